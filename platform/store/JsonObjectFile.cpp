@@ -1,0 +1,119 @@
+#include "platform/store/JsonObjectFile.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QLoggingCategory>
+#include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcJsonFile, "duv.store.file")
+
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+
+// Narrows the process umask while a secret file is created, so the temporary file
+// QSaveFile makes is never readable by others, not even for a moment.
+class ScopedOwnerOnlyUmask final
+{
+public:
+    explicit ScopedOwnerOnlyUmask(bool active)
+        : m_active(active)
+    {
+#ifdef Q_OS_UNIX
+        if (m_active)
+            m_previous = ::umask(077);
+#endif
+    }
+    ~ScopedOwnerOnlyUmask()
+    {
+#ifdef Q_OS_UNIX
+        if (m_active)
+            ::umask(m_previous);
+#endif
+    }
+    ScopedOwnerOnlyUmask(const ScopedOwnerOnlyUmask&) = delete;
+    ScopedOwnerOnlyUmask& operator=(const ScopedOwnerOnlyUmask&) = delete;
+
+private:
+    bool m_active;
+#ifdef Q_OS_UNIX
+    mode_t m_previous = 0;
+#endif
+};
+
+} // namespace
+
+JsonObjectFile::JsonObjectFile(QString path, Access access)
+    : m_path(std::move(path))
+    , m_access(access)
+{ }
+
+QJsonObject JsonObjectFile::load() const
+{
+    QFile file(m_path);
+    if (!file.exists())
+        return {};
+    if (m_access == Access::OwnerOnly && file.permissions() != kOwnerOnly) {
+        // An older or foreign writer left it wider open than a secret file may be.
+        file.setPermissions(kOwnerOnly);
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcJsonFile) << "cannot read" << m_path << file.errorString();
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        qCWarning(lcJsonFile) << "unreadable store, starting empty:" << m_path
+                              << error.errorString();
+        keepCorruptCopy();
+        return {};
+    }
+    return document.object();
+}
+
+bool JsonObjectFile::save(const QJsonObject& object) const
+{
+    const bool ownerOnly = m_access == Access::OwnerOnly;
+    QSaveFile file(m_path);
+    {
+        ScopedOwnerOnlyUmask umaskGuard(ownerOnly);
+        if (!file.open(QIODevice::WriteOnly)) {
+            qCWarning(lcJsonFile) << "cannot write" << m_path << file.errorString();
+            return false;
+        }
+    }
+    if (ownerOnly)
+        file.setPermissions(kOwnerOnly);
+    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    if (file.write(bytes) != bytes.size()) {
+        qCWarning(lcJsonFile) << "short write to" << m_path << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        qCWarning(lcJsonFile) << "cannot commit" << m_path << file.errorString();
+        return false;
+    }
+    if (ownerOnly)
+        QFile::setPermissions(m_path, kOwnerOnly);
+    return true;
+}
+
+void JsonObjectFile::keepCorruptCopy() const
+{
+    const QString copy = corruptCopyPath();
+    QFile::remove(copy);
+    if (!QFile::copy(m_path, copy))
+        qCWarning(lcJsonFile) << "cannot keep a copy of" << m_path;
+    if (m_access == Access::OwnerOnly)
+        QFile::setPermissions(copy, kOwnerOnly);
+}

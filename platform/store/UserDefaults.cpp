@@ -1,0 +1,309 @@
+#include "platform/store/UserDefaults.h"
+
+#include "platform/store/AppPaths.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QLocale>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+
+std::unique_ptr<UserDefaults> UserDefaults::s_standard;
+
+namespace {
+
+void assertMainThread()
+{
+    Q_ASSERT_X(!QCoreApplication::instance()
+            || QThread::currentThread() == QCoreApplication::instance()->thread(),
+        "UserDefaults", "used off the main thread");
+}
+
+QString dateText(const QDateTime& date)
+{
+    return date.toUTC().toString(Qt::ISODateWithMs);
+}
+
+qint64 clampedInteger(double number)
+{
+    if (std::isnan(number))
+        return 0;
+    constexpr double kMax = 9007199254740992.0; // 2^53: beyond this a double skips integers
+    return static_cast<qint64>(std::clamp(std::trunc(number), -kMax, kMax));
+}
+
+QString numberText(double number)
+{
+    if (std::trunc(number) == number && std::abs(number) < 9007199254740992.0)
+        return QString::number(static_cast<qint64>(number));
+    return QString::number(number, 'g', QLocale::FloatingPointShortest);
+}
+
+} // namespace
+
+UserDefaults& UserDefaults::standard()
+{
+    assertMainThread();
+    if (!s_standard)
+        s_standard.reset(
+            new UserDefaults(AppPaths::dataDirectory() + QStringLiteral("/defaults.json")));
+    return *s_standard;
+}
+
+void UserDefaults::resetForTests()
+{
+    s_standard.reset();
+}
+
+UserDefaults::UserDefaults(const QString& path)
+    : m_file(path)
+    , m_values(m_file.load())
+{ }
+
+QStringList UserDefaults::keys() const
+{
+    return m_values.keys();
+}
+
+bool UserDefaults::contains(const QString& key) const
+{
+    return m_values.contains(key);
+}
+
+QVariant UserDefaults::value(const QString& key) const
+{
+    const auto it = m_values.constFind(key);
+    return it == m_values.constEnd() ? QVariant() : it->toVariant();
+}
+
+QString UserDefaults::stringValue(const QString& key) const
+{
+    const QJsonValue v = m_values.value(key);
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble())
+        return numberText(v.toDouble());
+    return {};
+}
+
+qint64 UserDefaults::integerValue(const QString& key, qint64 fallback) const
+{
+    const QJsonValue v = m_values.value(key);
+    if (v.isDouble())
+        return clampedInteger(v.toDouble());
+    if (v.isBool())
+        return v.toBool() ? 1 : 0;
+    if (v.isString()) {
+        bool ok = false;
+        const qint64 number = v.toString().trimmed().toLongLong(&ok);
+        return ok ? number : fallback;
+    }
+    return fallback;
+}
+
+double UserDefaults::doubleValue(const QString& key, double fallback) const
+{
+    const QJsonValue v = m_values.value(key);
+    if (v.isDouble())
+        return v.toDouble();
+    if (v.isBool())
+        return v.toBool() ? 1.0 : 0.0;
+    if (v.isString()) {
+        bool ok = false;
+        const double number = v.toString().trimmed().toDouble(&ok);
+        return ok ? number : fallback;
+    }
+    return fallback;
+}
+
+bool UserDefaults::boolValue(const QString& key, bool fallback) const
+{
+    const QJsonValue v = m_values.value(key);
+    if (v.isBool())
+        return v.toBool();
+    if (v.isDouble())
+        return v.toDouble() != 0.0;
+    if (v.isString()) {
+        const QString text = v.toString().trimmed().toLower();
+        if (text == u"1" || text == u"true" || text == u"yes")
+            return true;
+        if (text == u"0" || text == u"false" || text == u"no")
+            return false;
+    }
+    return fallback;
+}
+
+QStringList UserDefaults::stringList(const QString& key) const
+{
+    const QJsonValue v = m_values.value(key);
+    QStringList list;
+    if (v.isArray()) {
+        for (const QJsonValue& item : v.toArray()) {
+            if (item.isString())
+                list.append(item.toString());
+            else if (item.isDouble())
+                list.append(numberText(item.toDouble()));
+        }
+    } else if (v.isString()) {
+        list.append(v.toString());
+    }
+    return list;
+}
+
+QDateTime UserDefaults::dateValue(const QString& key) const
+{
+    return dateFromJson(m_values.value(key));
+}
+
+QVariantMap UserDefaults::mapValue(const QString& key) const
+{
+    const QJsonValue v = m_values.value(key);
+    return v.isObject() ? v.toObject().toVariantMap() : QVariantMap();
+}
+
+QMap<QString, QDateTime> UserDefaults::dateMapValue(const QString& key) const
+{
+    QMap<QString, QDateTime> map;
+    const QJsonValue v = m_values.value(key);
+    if (!v.isObject())
+        return map;
+    const QJsonObject object = v.toObject();
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        const QDateTime date = dateFromJson(it.value());
+        if (date.isValid())
+            map.insert(it.key(), date);
+    }
+    return map;
+}
+
+void UserDefaults::setValue(const QString& key, const QVariant& value)
+{
+    assertMainThread();
+    if (applyValue(key, toJson(value)))
+        write();
+}
+
+void UserDefaults::setDateMap(const QString& key, const QMap<QString, QDateTime>& map)
+{
+    QJsonObject object;
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+        object.insert(it.key(), dateText(it.value()));
+    assertMainThread();
+    if (applyValue(key, object))
+        write();
+}
+
+void UserDefaults::setValues(const QVariantMap& values)
+{
+    assertMainThread();
+    bool changed = false;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        changed = applyValue(it.key(), toJson(it.value())) || changed;
+    if (changed)
+        write();
+}
+
+void UserDefaults::remove(const QString& key)
+{
+    assertMainThread();
+    if (m_values.contains(key)) {
+        m_values.remove(key);
+        write();
+    }
+}
+
+void UserDefaults::remove(const QStringList& keys)
+{
+    assertMainThread();
+    bool changed = false;
+    for (const QString& key : keys) {
+        if (m_values.contains(key)) {
+            m_values.remove(key);
+            changed = true;
+        }
+    }
+    if (changed)
+        write();
+}
+
+QJsonValue UserDefaults::toJson(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QJsonValue(QJsonValue::Undefined);
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return dateText(value.toDateTime());
+    case QMetaType::QDate:
+        return dateText(value.toDate().startOfDay(Qt::UTC));
+    case QMetaType::QStringList: {
+        QJsonArray array;
+        for (const QString& text : value.toStringList())
+            array.append(text);
+        return array;
+    }
+    case QMetaType::QVariantList: {
+        QJsonArray array;
+        for (const QVariant& item : value.toList()) {
+            const QJsonValue json = toJson(item);
+            array.append(json.isUndefined() ? QJsonValue() : json);
+        }
+        return array;
+    }
+    case QMetaType::QVariantMap: {
+        QJsonObject object;
+        const QVariantMap map = value.toMap();
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            const QJsonValue json = toJson(it.value());
+            if (!json.isUndefined())
+                object.insert(it.key(), json);
+        }
+        return object;
+    }
+    case QMetaType::QJsonValue:
+        return value.toJsonValue();
+    case QMetaType::QJsonObject:
+        return value.toJsonObject();
+    case QMetaType::QJsonArray:
+        return value.toJsonArray();
+    default:
+        return QJsonValue::fromVariant(value);
+    }
+}
+
+QDateTime UserDefaults::dateFromJson(const QJsonValue& value)
+{
+    if (value.isString()) {
+        QDateTime date = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+        return date.isValid() ? date.toUTC() : QDateTime();
+    }
+    if (value.isDouble()) {
+        const double seconds = value.toDouble();
+        if (!std::isfinite(seconds))
+            return {};
+        return QDateTime::fromMSecsSinceEpoch(
+            static_cast<qint64>(std::llround(seconds * 1000.0)), Qt::UTC);
+    }
+    return {};
+}
+
+bool UserDefaults::applyValue(const QString& key, const QJsonValue& value)
+{
+    if (value.isUndefined() || value.isNull()) {
+        if (!m_values.contains(key))
+            return false;
+        m_values.remove(key);
+        return true;
+    }
+    const auto it = m_values.constFind(key);
+    if (it != m_values.constEnd() && *it == value)
+        return false;
+    m_values.insert(key, value);
+    return true;
+}
+
+void UserDefaults::write()
+{
+    // A failed write keeps the values in memory; the next change tries again.
+    (void)m_file.save(m_values);
+}
