@@ -1,0 +1,192 @@
+#pragma once
+
+#include "core/QXThirdPart.h"
+#include "core/QXUser.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QLatin1String>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// QXAccountType
+enum QXAccountType : int {
+    QXAccountTypeAnonymous = 0,
+    QXAccountTypeOwn = 1,
+    QXAccountTypeSina = 2,
+    QXAccountTypeTencent = 3,
+};
+
+// The person using the app: a guest (anonymous) or a member, with the member's profile
+// (it is a QXUser), credentials, session and chat tokens, the friend and request sets
+// from which the relation of any other user follows, the strangers met, and the bound
+// micro-blog accounts.
+//
+// Stored across launches: in the user defaults "type", "accessId", "encounterId" (list
+// of id texts) and "encounterDate" (id text -> date); the password or micro-blog access
+// token and its secret in the SecretStore under "accessToken" and "accessTokenSecret",
+// never in the user defaults. Values an older version left in the user defaults under
+// those two keys are moved to the SecretStore when the account loads.
+//
+// Main thread only.
+class AppAccount final : public QXUser
+{
+public:
+    static constexpr QLatin1String kTypeKey { "type" };
+    static constexpr QLatin1String kAccessIdKey { "accessId" };
+    static constexpr QLatin1String kAccessTokenKey { "accessToken" };
+    static constexpr QLatin1String kAccessTokenSecretKey { "accessTokenSecret" };
+    static constexpr QLatin1String kEncounterIdKey { "encounterId" };
+    static constexpr QLatin1String kEncounterDateKey { "encounterDate" };
+
+    [[nodiscard]] static AppAccount& account();
+    // The same object, for lists that hold users as QXUserPtr.
+    [[nodiscard]] static std::shared_ptr<AppAccount> sharedAccount();
+    // Every field back to a fresh start (the object stays the same).
+    static void resetForTests();
+    // Lets the entity model ask the account for relations, encounters and event sign-ups.
+    static void installModelHooks();
+
+    void loadAccount();
+    // Writes what is stored (see above); an own account's chat password follows its
+    // password.
+    void saveAccount();
+    // Sign-out, refused saved sign-in, banned account: every field reset, then saved.
+    void cleanAccount();
+
+    // Applies a whole session reply: "anonymitySessionToken" for a guest, "session" for a
+    // member. False, and nothing changes, when it carries no usable session: an empty
+    // guest token, or a member session without "sessionToken" or without a user id.
+    [[nodiscard]] bool updateWithDictionary(const QJsonObject& reply);
+    [[nodiscard]] static bool isUsableSessionReply(const QJsonObject& reply);
+    // A plain user object, such as the member's own profile.
+    void updateWithUserDictionary(const QJsonObject& user);
+
+    [[nodiscard]] bool isAnonymous() const { return m_type == QXAccountTypeAnonymous; }
+    [[nodiscard]] QXUserRelation relationByUserId(qint64 userId) const;
+
+    // Records a stranger met now (friends, the account itself and unknown ids are not
+    // recorded); written at once.
+    void addEncounterId(qint64 userId);
+    void removeEncounterId(qint64 userId);
+    [[nodiscard]] bool isEncounterId(qint64 userId) const;
+
+    [[nodiscard]] bool hasThirdparty(int type) const;
+    // Marks the binding of `type` as removed.
+    void cleanThirdparty(int type);
+    // A null pointer marks a removed binding.
+    void setThirdpart(int type, const QXThirdPartPtr& thirdpart);
+    [[nodiscard]] const QMap<int, QXThirdPartPtr>& thirdparts() const { return m_thirdparts; }
+
+    // Coach-mark flags, per account id.
+    [[nodiscard]] bool isTourShown(const QString& name) const;
+    void setTourShown(const QString& name);
+
+    [[nodiscard]] bool hasAppliedEvent(qint64 eventId) const;
+
+    [[nodiscard]] int type() const { return m_type; }
+    void setType(int type) { m_type = type; }
+    [[nodiscard]] const QString& accessId() const { return m_accessId; }
+    void setAccessId(const QString& value) { m_accessId = value; }
+    // The own account's password, or the micro-blog access token.
+    [[nodiscard]] const QString& accessToken() const { return m_accessToken; }
+    void setAccessToken(const QString& value) { m_accessToken = value; }
+    [[nodiscard]] const QString& accessTokenSecret() const { return m_accessTokenSecret; }
+    void setAccessTokenSecret(const QString& value) { m_accessTokenSecret = value; }
+    // The chat password.
+    [[nodiscard]] const QString& messageToken() const { return m_messageToken; }
+    void setMessageToken(const QString& value) { m_messageToken = value; }
+    // The session token sent with every request.
+    [[nodiscard]] const QString& backendToken() const { return m_backendToken; }
+    void setBackendToken(const QString& value) { m_backendToken = value; }
+    [[nodiscard]] bool isNewUser() const { return m_newUser; }
+    void setNewUser(bool value) { m_newUser = value; }
+
+    [[nodiscard]] const QString& realname() const { return m_realname; }
+    void setRealname(const QString& value) { m_realname = value; }
+    [[nodiscard]] const QString& phone() const { return m_phone; }
+    void setPhone(const QString& value) { m_phone = value; }
+    [[nodiscard]] const QString& email() const { return m_email; }
+    void setEmail(const QString& value) { m_email = value; }
+    [[nodiscard]] const QString& home() const { return m_home; }
+    void setHome(const QString& value) { m_home = value; }
+    [[nodiscard]] const QString& work() const { return m_work; }
+    void setWork(const QString& value) { m_work = value; }
+    [[nodiscard]] int ratingType() const { return m_ratingType; }
+    void setRatingType(int value) { m_ratingType = value; }
+    [[nodiscard]] const QString& msnAccount() const { return m_msnAccount; }
+    void setMsnAccount(const QString& value) { m_msnAccount = value; }
+    [[nodiscard]] const QString& msnNickname() const { return m_msnNickname; }
+    void setMsnNickname(const QString& value) { m_msnNickname = value; }
+    [[nodiscard]] int encounterTimes() const { return m_encounterTimes; }
+    void setEncounterTimes(int value) { m_encounterTimes = value; }
+
+    [[nodiscard]] const QSet<QString>& encounterId() const { return m_encounterId; }
+    void setEncounterId(const QSet<QString>& value) { m_encounterId = value; }
+    [[nodiscard]] const QMap<QString, QDateTime>& encounterDate() const { return m_encounterDate; }
+    void setEncounterDate(const QMap<QString, QDateTime>& value) { m_encounterDate = value; }
+
+    [[nodiscard]] const QSet<QString>& friendsId() const { return m_friendsId; }
+    void setFriendsId(const QSet<QString>& value) { m_friendsId = value; }
+    [[nodiscard]] const QSet<QString>& friendsInvitedId() const { return m_friendsInvitedId; }
+    void setFriendsInvitedId(const QSet<QString>& value) { m_friendsInvitedId = value; }
+    [[nodiscard]] const QSet<QString>& friendsUnapprovedId() const { return m_friendsUnapprovedId; }
+    void setFriendsUnapprovedId(const QSet<QString>& value) { m_friendsUnapprovedId = value; }
+
+    [[nodiscard]] const QStringList& createMediumId() const { return m_createMediumId; }
+    void setCreateMediumId(const QStringList& value) { m_createMediumId = value; }
+    [[nodiscard]] const QStringList& favoriteMediumId() const { return m_favoriteMediumId; }
+    void setFavoriteMediumId(const QStringList& value) { m_favoriteMediumId = value; }
+    [[nodiscard]] const QStringList& publishEventsId() const { return m_publishEventsId; }
+    void setPublishEventsId(const QStringList& value) { m_publishEventsId = value; }
+    [[nodiscard]] const QStringList& applyEventsId() const { return m_applyEventsId; }
+    void setApplyEventsId(const QStringList& value) { m_applyEventsId = value; }
+    [[nodiscard]] const QStringList& checkinEventsId() const { return m_checkinEventsId; }
+    void setCheckinEventsId(const QStringList& value) { m_checkinEventsId = value; }
+    [[nodiscard]] const QStringList& rateEventsId() const { return m_rateEventsId; }
+    void setRateEventsId(const QStringList& value) { m_rateEventsId = value; }
+
+    AppAccount(const AppAccount&) = delete;
+    AppAccount& operator=(const AppAccount&) = delete;
+
+private:
+    AppAccount() = default;
+    void resetAll();
+    void readSession(const QJsonObject& session);
+    void readRelationship(const QJsonObject& relationship);
+    void readIdLists(const QJsonObject& session);
+    void writeEncounters();
+    void updateMessageTokenFromPassword();
+
+    int m_type = QXAccountTypeAnonymous;
+    QString m_accessId;
+    QString m_accessToken;
+    QString m_accessTokenSecret;
+    QString m_messageToken;
+    QString m_backendToken;
+    bool m_newUser = false;
+    QString m_realname;
+    QString m_phone;
+    QString m_email;
+    QString m_home;
+    QString m_work;
+    int m_ratingType = 0;
+    QString m_msnAccount;
+    QString m_msnNickname;
+    int m_encounterTimes = 0;
+    QSet<QString> m_encounterId;
+    QMap<QString, QDateTime> m_encounterDate;
+    QMap<int, QXThirdPartPtr> m_thirdparts;
+    QSet<QString> m_friendsId;
+    QSet<QString> m_friendsInvitedId;
+    QSet<QString> m_friendsUnapprovedId;
+    QStringList m_createMediumId;
+    QStringList m_favoriteMediumId;
+    QStringList m_publishEventsId;
+    QStringList m_applyEventsId;
+    QStringList m_checkinEventsId;
+    QStringList m_rateEventsId;
+};

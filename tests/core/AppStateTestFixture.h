@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/AppAccount.h"
+#include "core/AppContext.h"
+#include "platform/store/AppPaths.h"
+#include "platform/store/SecretStore.h"
+#include "platform/store/UserDefaults.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// Gives the context and the account a fresh, private data directory for each test.
+class AppStateTestFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        AppPaths::setDataDirectory(m_dir.path());
+        restart();
+    }
+
+    void TearDown() override
+    {
+        AppAccount::resetForTests();
+        AppContext::resetForTests();
+        UserDefaults::resetForTests();
+        SecretStore::resetForTests();
+        AppPaths::resetForTests();
+    }
+
+    // As a new launch would: memory forgotten, files kept.
+    static void restart()
+    {
+        UserDefaults::resetForTests();
+        SecretStore::resetForTests();
+        AppContext::resetForTests();
+        AppAccount::resetForTests();
+    }
+
+    static QJsonObject json(const char* text)
+    {
+        return QJsonDocument::fromJson(QByteArray(text)).object();
+    }
+
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static std::string str(const QString& text) { return text.toStdString(); }
+
+    QTemporaryDir m_dir;
+};
