@@ -1,0 +1,107 @@
+#include "platform/device/Reachability.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace {
+
+QPointer<Reachability>& sharedInstance()
+{
+    static QPointer<Reachability> instance;
+    return instance;
+}
+
+// QNetworkInformation is one per process and loads its backend once.
+QNetworkInformation* systemBackend()
+{
+    if (!QNetworkInformation::instance())
+        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+    return QNetworkInformation::instance();
+}
+
+} // namespace
+
+Reachability::Reachability(Source source, QObject* parent)
+    : QObject(parent)
+{
+    if (source == Source::System) {
+        m_backend = systemBackend();
+        if (m_backend) {
+            connect(
+                m_backend, &QNetworkInformation::reachabilityChanged, this, &Reachability::refresh);
+            connect(m_backend, &QNetworkInformation::transportMediumChanged, this,
+                &Reachability::refresh);
+        }
+    }
+    m_last = status();
+}
+
+Reachability::~Reachability() = default;
+
+Reachability& Reachability::shared()
+{
+    QPointer<Reachability>& instance = sharedInstance();
+    if (!instance)
+        instance = new Reachability(Source::System, QCoreApplication::instance());
+    return *instance;
+}
+
+void Reachability::resetForTests()
+{
+    delete sharedInstance().data();
+    sharedInstance() = nullptr;
+}
+
+Reachability::Status Reachability::status() const
+{
+    if (m_manual)
+        return *m_manual;
+    if (!m_backend)
+        return m_fallback;
+    return statusFor(m_backend->reachability(), m_backend->transportMedium(), m_fallback);
+}
+
+void Reachability::setManualStatus(Status status)
+{
+    m_manual = status;
+    refresh();
+}
+
+void Reachability::clearManualStatus()
+{
+    m_manual.reset();
+    refresh();
+}
+
+void Reachability::setFallbackStatus(Status status)
+{
+    m_fallback = status;
+    refresh();
+}
+
+Reachability::Status Reachability::statusFor(QNetworkInformation::Reachability reachability,
+    QNetworkInformation::TransportMedium medium, Status fallback)
+{
+    using R = QNetworkInformation::Reachability;
+    switch (reachability) {
+    case R::Unknown:
+        return fallback;
+    case R::Disconnected:
+        return Status::NotReachable;
+    case R::Local:
+    case R::Site:
+    case R::Online:
+        break;
+    }
+    return medium == QNetworkInformation::TransportMedium::Cellular ? Status::ViaMobile
+                                                                    : Status::ViaWiFi;
+}
+
+void Reachability::refresh()
+{
+    const Status now = status();
+    if (now == m_last)
+        return;
+    m_last = now;
+    emit statusChanged(now);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QNetworkInformation>
+#include <QObject>
+#include <optional>
+
+// How the device reaches the network: Wi-Fi, mobile data or not at all.
+//
+// Source::System follows QNetworkInformation where a backend loads. Where none
+// does, or it cannot tell, the fallback status answers, and that defaults to
+// Wi-Fi: a desktop without a network-state service is not offline, and treating
+// it so would stop an app at its "no network" alert for ever. Source::Manual
+// (and setManualStatus() on either) reports a value set by hand, for tests,
+// demos and a command-line override. Main thread only.
+class Reachability final : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Status { NotReachable, ViaWiFi, ViaMobile };
+    Q_ENUM(Status)
+    enum class Source { System, Manual };
+
+    explicit Reachability(Source source = Source::System, QObject* parent = nullptr);
+    ~Reachability() override;
+
+    // The process-wide instance (system source), created on first use.
+    [[nodiscard]] static Reachability& shared();
+    // Drops the shared instance; the next shared() call makes a fresh one.
+    static void resetForTests();
+
+    [[nodiscard]] Status status() const;
+    [[nodiscard]] bool isReachable() const { return status() != Status::NotReachable; }
+    // True when a QNetworkInformation backend answers for this instance.
+    [[nodiscard]] bool hasSystemBackend() const { return m_backend != nullptr; }
+
+    // Overrides the system until clearManualStatus().
+    void setManualStatus(Status status);
+    void clearManualStatus();
+    [[nodiscard]] const std::optional<Status>& manualStatus() const { return m_manual; }
+
+    // Answers while the system gives no usable reading; ViaWiFi unless set.
+    void setFallbackStatus(Status status);
+    [[nodiscard]] Status fallbackStatus() const { return m_fallback; }
+
+    // The status for a system reading. Local and site-only networks count as
+    // reachable (the servers may well be on them); only "disconnected" is offline;
+    // "unknown" gives the fallback.
+    [[nodiscard]] static Status statusFor(QNetworkInformation::Reachability reachability,
+        QNetworkInformation::TransportMedium medium, Status fallback);
+
+signals:
+    void statusChanged(Reachability::Status status);
+
+private:
+    void refresh();
+
+    QNetworkInformation* m_backend = nullptr;
+    std::optional<Status> m_manual;
+    Status m_fallback = Status::ViaWiFi;
+    Status m_last = Status::ViaWiFi;
+};

@@ -1,0 +1,220 @@
+#include "platform/services/Geocoder.h"
+
+#include "platform/kit/Timer.h"
+#include "platform/net/CachePolicy.h"
+#include "platform/net/NetError.h"
+#include "platform/net/Request.h"
+#include "platform/net/RequestQueue.h"
+#include "platform/net/UrlQuery.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+// long_name of the first component carrying `type`; null when none does.
+QString componentOfType(const QJsonArray& components, QLatin1StringView type)
+{
+    for (const QJsonValue& value : components) {
+        const QJsonObject component = value.toObject();
+        const QJsonArray types = component.value(u"types").toArray();
+        if (!types.contains(QJsonValue(type)))
+            continue;
+        const QJsonValue name = component.value(u"long_name");
+        return name.isString() ? name.toString() : QString();
+    }
+    return {};
+}
+
+QString firstOf(const QJsonArray& components, std::initializer_list<QLatin1StringView> types)
+{
+    for (const QLatin1StringView type : types) {
+        QString name = componentOfType(components, type);
+        if (!name.isNull())
+            return name;
+    }
+    return {};
+}
+
+} // namespace
+
+Geocoder::Geocoder(QObject* parent)
+    : QObject(parent)
+    , m_timer(new Timer(this))
+{
+    m_timer->setSingleShot(true);
+    m_timer->setCallback([this] { onTimeout(); });
+}
+
+Geocoder::~Geocoder()
+{
+    cancel();
+}
+
+QUrl Geocoder::serviceUrlOnHostOf(const QUrl& url)
+{
+    QUrl service;
+    service.setScheme(url.scheme());
+    service.setHost(url.host());
+    service.setPort(url.port());
+    service.setPath(kServicePath);
+    return service;
+}
+
+QUrl Geocoder::lookupUrl(double latitude, double longitude) const
+{
+    UrlQuery query;
+    query.add(QStringLiteral("latlng"),
+        QString::number(latitude, 'f', 6) + QLatin1Char(',') + QString::number(longitude, 'f', 6));
+    query.add(QStringLiteral("sensor"), QStringLiteral("true"));
+    query.add(QStringLiteral("language"), m_language);
+    if (!m_apiKey.isEmpty())
+        query.add(QStringLiteral("key"), m_apiKey);
+
+    QUrl url = m_serviceUrl;
+    const QString existing = url.query(QUrl::FullyEncoded);
+    url.setQuery(
+        existing.isEmpty() ? query.toString() : existing + QLatin1Char('&') + query.toString(),
+        QUrl::StrictMode);
+    return url;
+}
+
+void Geocoder::reverseGeocode(double latitude, double longitude)
+{
+    cancel();
+    auto* request = new Request(lookupUrl(latitude, longitude), this);
+    request->setMethod(HttpMethod::Get);
+    request->setCachePolicy(CachePolicy::kNoCache);
+    request->setTimeoutMs(m_timeoutMs);
+    connect(request, &Request::finished, this, &Geocoder::onFinished);
+    connect(request, &Request::failed, this, &Geocoder::onFailed);
+    // Only cancel() stops a request, and that is silent here.
+    m_request = request;
+    RequestQueue& queue = m_queue ? *m_queue : RequestQueue::shared();
+    queue.add(request);
+    // The request's own time-out counts from the last byte; this one bounds the whole lookup.
+    if (m_timeoutMs > 0)
+        m_timer->start(m_timeoutMs);
+}
+
+void Geocoder::cancel()
+{
+    m_timer->stop();
+    if (Request* request = m_request.data()) {
+        m_request = nullptr;
+        request->abandon();
+    }
+}
+
+std::optional<Placemark> Geocoder::parseReply(const QByteArray& body, Error* error)
+{
+    Error failure;
+    failure.kind = Error::Kind::BadResponse;
+    const auto fail = [&](Error::Kind kind) {
+        failure.kind = kind;
+        if (error)
+            *error = failure;
+        return std::nullopt;
+    };
+
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        return fail(Error::Kind::BadResponse);
+    const QJsonObject root = document.object();
+    const QJsonValue status = root.value(u"status");
+    if (!status.isString())
+        return fail(Error::Kind::BadResponse);
+    failure.status = status.toString();
+    if (failure.status == u"ZERO_RESULTS")
+        return fail(Error::Kind::NoResult);
+    if (failure.status != u"OK")
+        return fail(Error::Kind::Refused);
+
+    const QJsonValue results = root.value(u"results");
+    if (!results.isArray())
+        return fail(Error::Kind::BadResponse);
+    const QJsonArray list = results.toArray();
+    if (list.isEmpty())
+        return fail(Error::Kind::NoResult);
+    if (!list.first().isObject())
+        return fail(Error::Kind::BadResponse);
+    const QJsonObject first = list.first().toObject();
+    if (!first.value(u"address_components").isArray()
+        && !first.value(u"formatted_address").isString())
+        return fail(Error::Kind::BadResponse);
+    return placemarkFrom(first);
+}
+
+Placemark Geocoder::placemarkFrom(const QJsonObject& result)
+{
+    const QJsonArray components = result.value(u"address_components").toArray();
+    Placemark placemark;
+    placemark.country = componentOfType(components, QLatin1StringView("country"));
+    placemark.state = componentOfType(components, QLatin1StringView("administrative_area_level_1"));
+    placemark.city = firstOf(
+        components, { QLatin1StringView("locality"), QLatin1StringView("natural_feature") });
+    placemark.district = firstOf(
+        components, { QLatin1StringView("sublocality_level_1"), QLatin1StringView("sublocality") });
+
+    const QString route = componentOfType(components, QLatin1StringView("route"));
+    const QString number = componentOfType(components, QLatin1StringView("street_number"));
+    if (!route.isNull() && !number.isNull())
+        placemark.street = route + QLatin1Char(' ') + number;
+    else if (!route.isNull())
+        placemark.street = route;
+    else if (!number.isNull())
+        placemark.street = number;
+
+    const QJsonValue formatted = result.value(u"formatted_address");
+    if (formatted.isString())
+        placemark.formattedAddress = formatted.toString();
+    return placemark;
+}
+
+void Geocoder::onFinished()
+{
+    Request* request = m_request.data();
+    if (!request || sender() != request)
+        return;
+    const QByteArray body = request->responseData();
+    m_request = nullptr;
+    m_timer->stop();
+    Error error;
+    const std::optional<Placemark> placemark = parseReply(body, &error);
+    if (placemark)
+        emit placemarkFound(*placemark);
+    else
+        emit lookupFailed(error);
+}
+
+void Geocoder::onFailed(const NetError& netError)
+{
+    if (!m_request || sender() != m_request.data())
+        return;
+    Error error;
+    error.code = netError.code;
+    if (netError.code == NetErrorCode::kTimedOut)
+        error.kind = Error::Kind::Timeout;
+    else if (netError.code > 0)
+        error.kind = Error::Kind::HttpStatus;
+    else
+        error.kind = Error::Kind::Network;
+    fail(error);
+}
+
+void Geocoder::onTimeout()
+{
+    if (!m_request)
+        return;
+    Error error;
+    error.kind = Error::Kind::Timeout;
+    error.code = NetErrorCode::kTimedOut;
+    fail(error);
+}
+
+void Geocoder::fail(const Error& error)
+{
+    cancel();
+    emit lookupFailed(error);
+}

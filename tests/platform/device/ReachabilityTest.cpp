@@ -1,0 +1,84 @@
+#include "platform/device/Reachability.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Status = Reachability::Status;
+using R = QNetworkInformation::Reachability;
+using M = QNetworkInformation::TransportMedium;
+
+struct MappingCase
+{
+    R reachability;
+    M medium;
+    Status fallback;
+    Status expected;
+};
+
+TEST(Reachability, SystemReadingsMapToStatuses)
+{
+    const MappingCase cases[] = {
+        { R::Online, M::WiFi, Status::NotReachable, Status::ViaWiFi },
+        { R::Online, M::Ethernet, Status::NotReachable, Status::ViaWiFi },
+        { R::Online, M::Unknown, Status::NotReachable, Status::ViaWiFi },
+        { R::Online, M::Cellular, Status::ViaWiFi, Status::ViaMobile },
+        { R::Site, M::WiFi, Status::NotReachable, Status::ViaWiFi },
+        { R::Local, M::Ethernet, Status::NotReachable, Status::ViaWiFi },
+        { R::Local, M::Cellular, Status::NotReachable, Status::ViaMobile },
+        { R::Disconnected, M::WiFi, Status::ViaWiFi, Status::NotReachable },
+        { R::Disconnected, M::Unknown, Status::ViaWiFi, Status::NotReachable },
+        { R::Unknown, M::Unknown, Status::ViaWiFi, Status::ViaWiFi },
+        { R::Unknown, M::Cellular, Status::ViaMobile, Status::ViaMobile },
+        { R::Unknown, M::WiFi, Status::NotReachable, Status::NotReachable },
+    };
+    for (const MappingCase& c : cases) {
+        EXPECT_EQ(Reachability::statusFor(c.reachability, c.medium, c.fallback), c.expected)
+            << int(c.reachability) << " " << int(c.medium);
+    }
+}
+
+TEST(Reachability, WithoutABackendTheDeviceCountsAsOnWiFi)
+{
+    Reachability reachability(Reachability::Source::Manual);
+    EXPECT_FALSE(reachability.hasSystemBackend());
+    EXPECT_EQ(reachability.status(), Status::ViaWiFi);
+    EXPECT_TRUE(reachability.isReachable());
+}
+
+TEST(Reachability, ManualValuesOverrideAndAnnounceRealChangesOnly)
+{
+    Reachability reachability(Reachability::Source::Manual);
+    QSignalSpy changes(&reachability, &Reachability::statusChanged);
+
+    reachability.setManualStatus(Status::NotReachable);
+    reachability.setManualStatus(Status::NotReachable);
+    reachability.setManualStatus(Status::ViaMobile);
+    EXPECT_EQ(reachability.status(), Status::ViaMobile);
+    reachability.clearManualStatus();
+    EXPECT_EQ(reachability.status(), Status::ViaWiFi);
+    reachability.setFallbackStatus(Status::NotReachable);
+    EXPECT_FALSE(reachability.isReachable());
+
+    ASSERT_EQ(changes.count(), 4);
+    EXPECT_EQ(changes.at(0).at(0).value<Status>(), Status::NotReachable);
+    EXPECT_EQ(changes.at(1).at(0).value<Status>(), Status::ViaMobile);
+    EXPECT_EQ(changes.at(2).at(0).value<Status>(), Status::ViaWiFi);
+    EXPECT_EQ(changes.at(3).at(0).value<Status>(), Status::NotReachable);
+}
+
+TEST(Reachability, SharedInstanceTakesAnOverrideAndResets)
+{
+    Reachability::shared().setManualStatus(Status::NotReachable);
+    EXPECT_EQ(Reachability::shared().status(), Status::NotReachable);
+    Reachability::resetForTests();
+    EXPECT_FALSE(Reachability::shared().manualStatus().has_value());
+    // The system source never reads "offline" merely because it cannot tell.
+    if (!Reachability::shared().hasSystemBackend()) {
+        EXPECT_EQ(Reachability::shared().status(), Status::ViaWiFi);
+    }
+    Reachability::resetForTests();
+}
+
+} // namespace
