@@ -1,0 +1,36 @@
+#include "platform/net/RequestQueue.h"
+
+#include "platform/net/Request.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
+
+namespace {
+QPointer<RequestQueue> s_shared;
+}
+
+RequestQueue::RequestQueue(QObject* parent)
+    : QObject(parent)
+{
+    // No QNetworkDiskCache and no cookie jar use: see Request::startNetwork().
+    m_manager.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+}
+
+RequestQueue::~RequestQueue() = default;
+
+RequestQueue& RequestQueue::shared()
+{
+    if (!s_shared) {
+        Q_ASSERT_X(QCoreApplication::instance(), "RequestQueue", "needs the application object");
+        s_shared = new RequestQueue(QCoreApplication::instance());
+    }
+    return *s_shared;
+}
+
+void RequestQueue::add(Request* request)
+{
+    Q_ASSERT_X(QThread::currentThread() == thread(), "RequestQueue", "main thread only");
+    Q_ASSERT(request);
+    request->enqueue(this);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/net/ReplyCache.h"
+
+#include <QNetworkAccessManager>
+#include <QObject>
+
+class Request;
+
+// The app's one HTTP queue: a single QNetworkAccessManager, the reply cache and
+// the reply size cap. Main thread only.
+class RequestQueue final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit RequestQueue(QObject* parent = nullptr);
+    ~RequestQueue() override;
+
+    // Created on first use, owned by the application object.
+    [[nodiscard]] static RequestQueue& shared();
+
+    // Starts the request once control returns to the event loop.
+    void add(Request* request);
+
+    // Replies above this many bytes fail with NetErrorCode::kReplyTooLarge,
+    // whether the size is announced or only seen while reading. 0 = no cap.
+    void setMaxContentLength(qint64 bytes) { m_maxContentLength = bytes; }
+    [[nodiscard]] qint64 maxContentLength() const { return m_maxContentLength; }
+
+    [[nodiscard]] ReplyCache& replyCache() { return m_cache; }
+    [[nodiscard]] QNetworkAccessManager& networkAccessManager() { return m_manager; }
+
+private:
+    QNetworkAccessManager m_manager;
+    ReplyCache m_cache;
+    qint64 m_maxContentLength = 0;
+};
