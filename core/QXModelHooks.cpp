@@ -1,0 +1,98 @@
+#include "core/QXModelHooks.h"
+
+#include "platform/kit/Clock.h"
+
+namespace {
+
+QXModelHooks::Providers& installed()
+{
+    static QXModelHooks::Providers providers;
+    return providers;
+}
+
+} // namespace
+
+void QXModelHooks::install(const Providers& providers)
+{
+    Providers& current = installed();
+    if (providers.accountId)
+        current.accountId = providers.accountId;
+    if (providers.relation)
+        current.relation = providers.relation;
+    if (providers.isEncounterUser)
+        current.isEncounterUser = providers.isEncounterUser;
+    if (providers.hasAppliedEvent)
+        current.hasAppliedEvent = providers.hasAppliedEvent;
+    if (providers.deviceLocation)
+        current.deviceLocation = providers.deviceLocation;
+    if (providers.trafficLevel)
+        current.trafficLevel = providers.trafficLevel;
+    if (providers.networkType)
+        current.networkType = providers.networkType;
+    if (providers.mediaServer)
+        current.mediaServer = providers.mediaServer;
+    if (providers.now)
+        current.now = providers.now;
+}
+
+void QXModelHooks::reset()
+{
+    installed() = Providers();
+}
+
+qint64 QXModelHooks::accountId()
+{
+    const auto& f = installed().accountId;
+    return f ? f() : 0;
+}
+
+QXUserRelation QXModelHooks::relation(qint64 userId)
+{
+    const auto& f = installed().relation;
+    if (f)
+        return f(userId);
+    const qint64 own = accountId();
+    return own > 0 && own == userId ? QXUserRelation::Self : QXUserRelation::Stranger;
+}
+
+bool QXModelHooks::isEncounterUser(qint64 userId)
+{
+    const auto& f = installed().isEncounterUser;
+    return f ? f(userId) : false;
+}
+
+bool QXModelHooks::hasAppliedEvent(qint64 eventId)
+{
+    const auto& f = installed().hasAppliedEvent;
+    return f ? f(eventId) : false;
+}
+
+QXLocationPtr QXModelHooks::deviceLocation()
+{
+    const auto& f = installed().deviceLocation;
+    return f ? f() : QXLocationPtr();
+}
+
+int QXModelHooks::trafficLevel()
+{
+    const auto& f = installed().trafficLevel;
+    return f ? f() : 2;
+}
+
+int QXModelHooks::networkType()
+{
+    const auto& f = installed().networkType;
+    return f ? f() : 1;
+}
+
+QString QXModelHooks::mediaServer()
+{
+    const auto& f = installed().mediaServer;
+    return f ? f() : QString();
+}
+
+QDateTime QXModelHooks::now()
+{
+    const auto& f = installed().now;
+    return f ? f() : Clock::now();
+}

@@ -1,0 +1,116 @@
+#include "platform/kit/IcuRegex.h"
+
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
+namespace {
+
+icu::UnicodeString toIcu(const QString& text)
+{
+    return icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+}
+
+QString fromIcu(const icu::UnicodeString& text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+uint32_t icuFlags(unsigned flags)
+{
+    uint32_t result = 0;
+    if (flags & IcuRegex::CaseInsensitive)
+        result |= UREGEX_CASE_INSENSITIVE;
+    if (flags & IcuRegex::MultiLine)
+        result |= UREGEX_MULTILINE;
+    if (flags & IcuRegex::DotAll)
+        result |= UREGEX_DOTALL;
+    return result;
+}
+
+} // namespace
+
+IcuRegex::IcuRegex(const QString& pattern, unsigned flags)
+    : m_source(pattern)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError parseError {};
+    std::unique_ptr<icu::RegexPattern> compiled(
+        icu::RegexPattern::compile(toIcu(pattern), icuFlags(flags), parseError, status));
+    if (U_FAILURE(status)) {
+        m_error = QStringLiteral("%1 at offset %2")
+                      .arg(QString::fromLatin1(u_errorName(status)))
+                      .arg(parseError.offset);
+        return;
+    }
+    m_pattern = std::move(compiled);
+}
+
+IcuRegex::~IcuRegex() = default;
+IcuRegex::IcuRegex(IcuRegex&& other) noexcept = default;
+IcuRegex& IcuRegex::operator=(IcuRegex&& other) noexcept = default;
+
+bool IcuRegex::matches(const QString& text) const
+{
+    if (!m_pattern)
+        return false;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString input = toIcu(text);
+    std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(input, status));
+    if (U_FAILURE(status))
+        return false;
+    const bool result = matcher->matches(status);
+    return U_SUCCESS(status) && result;
+}
+
+bool IcuRegex::contains(const QString& text) const
+{
+    if (!m_pattern)
+        return false;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString input = toIcu(text);
+    std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(input, status));
+    if (U_FAILURE(status))
+        return false;
+    const bool result = matcher->find(0, status);
+    return U_SUCCESS(status) && result;
+}
+
+QList<IcuRegex::Match> IcuRegex::findAll(const QString& text) const
+{
+    QList<Match> matches;
+    if (!m_pattern)
+        return matches;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString input = toIcu(text);
+    std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(input, status));
+    if (U_FAILURE(status))
+        return matches;
+    while (matcher->find(status) && U_SUCCESS(status)) {
+        Match match;
+        match.start = matcher->start(status);
+        match.length = matcher->end(status) - match.start;
+        const int32_t groups = matcher->groupCount();
+        for (int32_t g = 0; g <= groups; ++g) {
+            UErrorCode groupStatus = U_ZERO_ERROR;
+            const icu::UnicodeString group = matcher->group(g, groupStatus);
+            match.groups.append(U_SUCCESS(groupStatus) ? fromIcu(group) : QString());
+        }
+        if (U_FAILURE(status))
+            break;
+        matches.append(std::move(match));
+    }
+    return matches;
+}
+
+QString IcuRegex::replaceAll(const QString& text, const QString& replacement) const
+{
+    if (!m_pattern)
+        return text;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString input = toIcu(text);
+    std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(input, status));
+    if (U_FAILURE(status))
+        return text;
+    const icu::UnicodeString result = matcher->replaceAll(toIcu(replacement), status);
+    return U_SUCCESS(status) ? fromIcu(result) : text;
+}

@@ -1,0 +1,291 @@
+#include "core/QXUtilities.h"
+
+#include "ModelTestSupport.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+class QXUtilitiesTest : public ModelTest
+{
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        QXModelHooks::install({
+            .trafficLevel = [this] { return m_level; },
+            .networkType = [this] { return m_network; },
+            .mediaServer = [this] { return m_media; },
+        });
+    }
+
+    int m_level = QXTrafficHigh;
+    int m_network = QXNetworkWifi;
+    QString m_media = QStringLiteral("http://media.test");
+};
+
+TEST_F(QXUtilitiesTest, RelativeTimeAcrossEveryBoundary)
+{
+    const qint64 minute = 60, hour = 3600, day = 86400;
+    struct Case
+    {
+        qint64 secondsAgo;
+        const char* text;
+    };
+    const Case cases[] = {
+        { -5 * minute, "1分钟前" },
+        { 0, "1分钟前" },
+        { 119, "1分钟前" },
+        { 120, "2分钟前" },
+        { 59 * minute + 59, "59分钟前" },
+        { hour, "1小时前" },
+        { 23 * hour + 59 * minute, "23小时前" },
+        { day, "1天前" },
+        { 15 * day + 23 * hour, "15天前" },
+        { 16 * day, "4月15日" },
+        { 89 * day + 23 * hour, "1月31日" },
+        { 90 * day, "很久前" },
+        { 4000 * day, "很久前" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QXUtilities::formatedStringSinceDate(now().addSecs(-c.secondsAgo)),
+            QString::fromUtf8(c.text))
+            << c.secondsAgo;
+    }
+    EXPECT_TRUE(QXUtilities::formatedStringSinceDate(QDateTime()).isEmpty());
+}
+
+TEST_F(QXUtilitiesTest, OlderDatesShowTheYearOnlyOutsideTheCurrentOne)
+{
+    setNow(local(2013, 1, 20, 12, 0));
+    EXPECT_EQ(QXUtilities::formatedStringSinceDate(local(2012, 12, 15, 12, 0)),
+        QStringLiteral("2012年12月15日"));
+    setNow(local(2013, 5, 1, 17, 41));
+    EXPECT_EQ(
+        QXUtilities::formatedStringSinceDate(local(2013, 4, 1, 9, 0)), QStringLiteral("4月1日"));
+    // Half past midnight in Beijing is still the day before in UTC: the device zone decides.
+    EXPECT_EQ(
+        QXUtilities::formatedStringSinceDate(local(2013, 4, 1, 0, 30)), QStringLiteral("4月1日"));
+    // New Year's morning in Beijing, seen from March of that year.
+    setNow(local(2013, 3, 1, 12, 0));
+    EXPECT_EQ(
+        QXUtilities::formatedStringSinceDate(local(2013, 1, 1, 0, 30)), QStringLiteral("1月1日"));
+}
+
+TEST_F(QXUtilitiesTest, DistanceTexts)
+{
+    struct Case
+    {
+        double km;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 0.0, "0.01km" },
+        { 0.01, "0.01km" },
+        { 0.005, "0.01km" },
+        { 0.011, "0.01km" },
+        { 0.256, "0.26km" },
+        { 9.49, "9.49km" },
+        { 9.5, "9.5km" },
+        { 10.0, "10.0km" },
+        { 99.49, "99.5km" },
+        { 99.5, "100km" },
+        { 150.7, "151km" },
+        { 12345.4, "12345km" },
+        { -1.0, "0.01km" },
+        { std::nan(""), "0.01km" },
+        { std::numeric_limits<double>::infinity(), "" },
+        { -std::numeric_limits<double>::infinity(), "" },
+        { 1e300, "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QXUtilities::formaterDistanceString(c.km), QString::fromUtf8(c.text)) << c.km;
+}
+
+TEST_F(QXUtilitiesTest, SourceTexts)
+{
+    const std::pair<int, const char*> cases[] = {
+        { 0, "来自网站" },
+        { 1, "来自客服" },
+        { 2, "来自地球" },
+        { 3, "来自地球" },
+        { 4, "来自iPhone" },
+        { 5, "来自Android" },
+        { 6, "来自iPad" },
+        { 7, "来自地球" },
+        { -1, "来自地球" },
+    };
+    for (const auto& [source, text] : cases)
+        EXPECT_EQ(QXUtilities::formaterSourceString(source), QString::fromUtf8(text)) << source;
+}
+
+TEST_F(QXUtilitiesTest, EventDayInterval)
+{
+    struct Case
+    {
+        QDateTime start, end;
+        const char* text;
+    };
+    const Case cases[] = {
+        { local(2013, 6, 1, 15, 0), local(2013, 6, 3, 15, 0), "6月1日 03:00开始 为期2天" },
+        { local(2013, 6, 1, 9, 5), local(2013, 6, 1, 20, 0), "6月1日 09:05开始 为期0天" },
+        { local(2013, 6, 3, 0, 0), local(2013, 6, 1, 0, 0), "6月3日 12:00开始 为期2天" },
+        { local(2013, 12, 31, 23, 0), local(2014, 1, 2, 22, 59), "12月31日 11:00开始 为期1天" },
+        { QDateTime(), local(2013, 6, 1), "" },
+        { local(2013, 6, 1), QDateTime(), "" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            QXUtilities::formaterDayintervalStringFrom(c.start, c.end), QString::fromUtf8(c.text))
+            << c.text;
+    }
+}
+
+TEST_F(QXUtilitiesTest, DatesAndPlaces)
+{
+    EXPECT_EQ(
+        QXUtilities::formaterDateString(local(2013, 6, 1, 15, 4), QStringLiteral("MM月dd日 HH:mm")),
+        QStringLiteral("06月01日 15:04"));
+    EXPECT_TRUE(QXUtilities::formaterDateString(QDateTime(), QStringLiteral("HH:mm")).isEmpty());
+    EXPECT_EQ(
+        QXUtilities::parseDateString(QStringLiteral("2013-06-01"), QStringLiteral("yyyy-MM-dd")),
+        local(2013, 6, 1));
+    EXPECT_FALSE(QXUtilities::parseDateString(QStringLiteral("junk"), QStringLiteral("yyyy-MM-dd"))
+                     .isValid());
+
+    EXPECT_TRUE(QXUtilities::formaterPlacesString(nullptr).isEmpty());
+    auto place = std::make_shared<QXLocation>();
+    EXPECT_TRUE(QXUtilities::formaterPlacesString(place).isEmpty());
+    place->setRemark(QStringLiteral("国贸"));
+    EXPECT_EQ(QXUtilities::formaterPlacesString(place), QStringLiteral("国贸"));
+}
+
+TEST_F(QXUtilitiesTest, EmojiConversionTouchesOnlyTheOldCodes)
+{
+    const std::pair<char16_t, char32_t> table[] = {
+        { 0xE415, 0x1F604 },
+        { 0xE056, 0x1F60A },
+        { 0xE057, 0x1F603 },
+        { 0xE414, 0x263A },
+        { 0xE405, 0x1F609 },
+        { 0xE106, 0x1F60D },
+        { 0xE418, 0x1F618 },
+        { 0xE417, 0x1F61A },
+        { 0xE40D, 0x1F633 },
+        { 0xE40A, 0x1F60C },
+        { 0xE404, 0x1F601 },
+        { 0xE105, 0x1F61C },
+        { 0xE409, 0x1F61D },
+        { 0xE40E, 0x1F612 },
+        { 0xE402, 0x1F60F },
+        { 0xE108, 0x1F613 },
+        { 0xE403, 0x1F614 },
+        { 0xE058, 0x1F61E },
+        { 0xE407, 0x1F616 },
+        { 0xE401, 0x1F625 },
+        { 0xE40F, 0x1F630 },
+        { 0xE40B, 0x1F628 },
+        { 0xE406, 0x1F623 },
+        { 0xE413, 0x1F622 },
+        { 0xE411, 0x1F62D },
+        { 0xE412, 0x1F602 },
+        { 0xE410, 0x1F632 },
+        { 0xE107, 0x1F631 },
+    };
+    for (const auto& [old, replacement] : table) {
+        const QString input = QString(QChar(old)) + QStringLiteral("中");
+        const char32_t ucs4[] = { replacement };
+        EXPECT_EQ(QXUtilities::stringByConvertingEmojiEncoding(input),
+            QString::fromUcs4(ucs4, 1) + QStringLiteral("中"))
+            << std::hex << int(old);
+    }
+    EXPECT_EQ(QXUtilities::stringByConvertingEmojiEncoding(QString(QChar(0xE414))).size(), 1);
+
+    const QString plain = QStringLiteral("今天天气不错，出去走走");
+    EXPECT_EQ(QXUtilities::stringByConvertingEmojiEncoding(plain), plain);
+    // Neighbours of table entries, private-use units outside it and real emoji stay.
+    const QString untouched = QString(QChar(0xE416)) + QChar(0xE000) + QChar(0xE4FF)
+        + QString::fromUtf16(u"\U0001F604") + QChar(0xD83D);
+    EXPECT_EQ(QXUtilities::stringByConvertingEmojiEncoding(untouched), untouched);
+    EXPECT_EQ(QXUtilities::stringByConvertingEmojiEncoding(QString()), QString());
+    EXPECT_EQ(QXUtilities::stringByConvertingEmojiEncoding(QString(QChar(0xE415)) + QChar(0xE415)),
+        QString::fromUtf16(u"\U0001F604\U0001F604"));
+}
+
+TEST_F(QXUtilitiesTest, ImageUrlsBySizeAndTrafficLevel)
+{
+    const QString path = QStringLiteral("/photo/origin/1.jpg");
+    // Rows: quality 0-6; columns: level 1, level 2, level 3 ("origin" where unchanged).
+    const char* expected[7][3] = {
+        { "400", "400", "origin" },
+        { "32", "32", "64" },
+        { "32", "64", "100" },
+        { "64", "100", "200" },
+        { "100", "200", "300" },
+        { "200", "300", "400" },
+        { "300", "400", "origin" },
+    };
+    for (int quality = 0; quality <= 6; ++quality) {
+        for (int column = 0; column < 3; ++column) {
+            const QString url = QStringLiteral("http://media.test/photo/%1/1.jpg")
+                                    .arg(QString::fromLatin1(expected[quality][column]));
+            EXPECT_EQ(QXUtilities::imagePath(path, quality, column + 1), url)
+                << "quality " << quality << " level " << column + 1;
+        }
+        const QString normal = QStringLiteral("http://media.test/photo/%1/1.jpg")
+                                   .arg(QString::fromLatin1(expected[quality][0]));
+        const QString high = QStringLiteral("http://media.test/photo/%1/1.jpg")
+                                 .arg(QString::fromLatin1(expected[quality][1]));
+        m_network = QXNetworkMobile;
+        EXPECT_EQ(QXUtilities::imagePath(path, quality, QXTrafficAutomatic), normal);
+        m_network = QXNetworkWifi;
+        EXPECT_EQ(QXUtilities::imagePath(path, quality, QXTrafficAutomatic), high);
+        m_network = QXNetworkNone;
+        EXPECT_EQ(QXUtilities::imagePath(path, quality, QXTrafficAutomatic), high);
+        EXPECT_EQ(QXUtilities::imagePath(path, quality, 5), high);
+        EXPECT_EQ(QXUtilities::imagePath(path, quality, -1), high);
+    }
+}
+
+TEST_F(QXUtilitiesTest, ImageUrlsThatAreEmpty)
+{
+    for (int level = -1; level <= 5; ++level) {
+        for (int quality : { -1, 7, 100 })
+            EXPECT_TRUE(QXUtilities::imagePath(QStringLiteral("/p/origin/1.jpg"), quality, level)
+                            .isEmpty());
+        EXPECT_TRUE(QXUtilities::imagePath(QString(), 3, level).isEmpty());
+    }
+    for (int quality = 0; quality <= 6; ++quality)
+        EXPECT_TRUE(
+            QXUtilities::imagePath(QStringLiteral("/p/origin/1.jpg"), quality, 0).isEmpty());
+
+    // The level in use comes from the hooks.
+    m_level = QXTrafficNoImages;
+    EXPECT_TRUE(QXUtilities::imagePath(QStringLiteral("/p/origin/1.jpg"), 3).isEmpty());
+    EXPECT_EQ(QXUtilities::imageFullPathWithoutTrafficControl(QStringLiteral("/p/origin/1.jpg")),
+        QStringLiteral("http://media.test/p/origin/1.jpg"));
+    EXPECT_TRUE(QXUtilities::imageFullPathWithoutTrafficControl(QString()).isEmpty());
+    m_level = QXTrafficSuperHigh;
+    EXPECT_EQ(QXUtilities::imagePath(QStringLiteral("/p/origin/1.jpg"), 3),
+        QStringLiteral("http://media.test/p/200/1.jpg"));
+}
+
+TEST_F(QXUtilitiesTest, OnlyTheSizeWordIsReplaced)
+{
+    for (int level = 1; level <= 4; ++level) {
+        for (int quality = 0; quality <= 6; ++quality) {
+            EXPECT_EQ(QXUtilities::imagePath(QStringLiteral("/p/1.jpg"), quality, level),
+                QStringLiteral("http://media.test/p/1.jpg"));
+        }
+    }
+    m_media = QStringLiteral("http://origin.media.test");
+    EXPECT_EQ(QXUtilities::imagePath(QStringLiteral("/original/origin/1_origin.jpg"), 3, 2),
+        QStringLiteral("http://origin.media.test/original/100/1_100.jpg"));
+    EXPECT_EQ(QXUtilities::imagePath(QStringLiteral("/origin"), 1, 1),
+        QStringLiteral("http://origin.media.test/32"));
+    EXPECT_EQ(QXUtilities::imagePath(QStringLiteral("/p/aboriginal.jpg"), 1, 1),
+        QStringLiteral("http://origin.media.test/p/aboriginal.jpg"));
+}
+
+} // namespace
