@@ -94,5 +94,8 @@ QString QXModelHooks::mediaServer()
 QDateTime QXModelHooks::now()
 {
     const auto& f = installed().now;
-    return f ? f() : Clock::now();
+    if (f)
+        return f();
+    // UTC: the same instant as Clock::now() without a local-time conversion per call.
+    return QDateTime::fromMSecsSinceEpoch(Clock::nowMs(), Qt::UTC);
 }
