@@ -150,6 +150,11 @@ struct ReplyCase
     bool ok;
 };
 
+void PrintTo(const ReplyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ReplyBodyTest : public HandlerTest, public ::testing::WithParamInterface<ReplyCase>
 {
 };
@@ -193,6 +198,11 @@ struct FailureCase
     int code;
     int subCode;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FailureTest : public HandlerTest, public ::testing::WithParamInterface<FailureCase>
 {

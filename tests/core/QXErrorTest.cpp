@@ -13,6 +13,11 @@ struct ErrorCase
     int expectedSubCode;
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* os)
+{
+    *os << c.code << ' ' << c.body.constData();
+}
+
 class QXErrorBodyTest : public ::testing::TestWithParam<ErrorCase>
 {
 };
@@ -53,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Bodies, QXErrorBodyTest,
         // Network failures.
         ErrorCase { NetErrorCode::kTimedOut, "", NetErrorCode::kTimedOut },
         ErrorCase { NetErrorCode::kCannotConnectToHost, "", NetErrorCode::kCannotConnectToHost },
-        ErrorCase { NetErrorCode::kReplyTooLarge, "", NetErrorCode::kReplyTooLarge }));
+        ErrorCase { NetErrorCode::kReplyTooLarge, "", NetErrorCode::kReplyTooLarge }),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(QXErrorTest, ClientSideCodeAndSetters)
 {

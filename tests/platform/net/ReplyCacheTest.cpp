@@ -48,6 +48,11 @@ struct PolicyCase
     bool stored;
 };
 
+void PrintTo(const PolicyCase& c, std::ostream* os)
+{
+    *os << c.policy;
+}
+
 class CachePolicyTest : public CacheTest, public ::testing::WithParamInterface<PolicyCase>
 {
 };
@@ -75,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Policies, CachePolicyTest,
         PolicyCase {
             CachePolicy::kMemoryCacheMayAnswer | CachePolicy::kDiskCacheMayAnswer, true, true },
         PolicyCase { CachePolicy::kNoCache, false, false },
-        PolicyCase { CachePolicy::kNoCache | CachePolicy::kMemoryCacheMayAnswer, false, false }));
+        PolicyCase { CachePolicy::kNoCache | CachePolicy::kMemoryCacheMayAnswer, false, false }),
+    [](const auto& info) { return "policy" + std::to_string(info.param.policy); });
 
 TEST_F(CacheTest, WritesAreNeverCachedNorAnswered)
 {

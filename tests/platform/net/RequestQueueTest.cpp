@@ -14,6 +14,11 @@ struct MethodCase
     QByteArray sentBody;
 };
 
+void PrintTo(const MethodCase& c, std::ostream* os)
+{
+    *os << c.name.constData();
+}
+
 class MethodTest : public NetTest, public ::testing::WithParamInterface<MethodCase>
 {
 };
@@ -49,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Methods, MethodTest,
             HttpMethod::Post, "POST", "{\"session\":{\"a\":1}}", "{\"session\":{\"a\":1}}" },
         MethodCase { HttpMethod::Put, "PUT", "{\"user\":{\"nickname\":\"小雨\"}}",
             "{\"user\":{\"nickname\":\"小雨\"}}" },
-        MethodCase { HttpMethod::Delete, "DELETE", "ignored", "" }));
+        MethodCase { HttpMethod::Delete, "DELETE", "ignored", "" }),
+    [](const auto& info) { return info.param.name.toStdString(); });
 
 struct StatusCase
 {
@@ -58,6 +64,11 @@ struct StatusCase
     bool succeeds;
     QByteArray expectedData;
 };
+
+void PrintTo(const StatusCase& c, std::ostream* os)
+{
+    *os << c.status;
+}
 
 class StatusTest : public NetTest, public ::testing::WithParamInterface<StatusCase>
 {
@@ -89,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Statuses, StatusTest,
         StatusCase { 400, "{\"error\":{\"@code\":2024}}", false, "{\"error\":{\"@code\":2024}}" },
         StatusCase { 401, "{}", false, "{}" }, StatusCase { 404, "gone", false, "gone" },
         StatusCase { 412, "", false, "" }, StatusCase { 500, "oops", false, "oops" },
-        StatusCase { 503, "", false, "" }));
+        StatusCase { 503, "", false, "" }),
+    [](const auto& info) { return "status" + std::to_string(info.param.status); });
 
 TEST_F(NetTest, ConnectionRefusedIsCannotConnect)
 {
