@@ -15,24 +15,19 @@ QXModelHooks::Providers& installed()
 void QXModelHooks::install(const Providers& providers)
 {
     Providers& current = installed();
-    if (providers.accountId)
-        current.accountId = providers.accountId;
-    if (providers.relation)
-        current.relation = providers.relation;
-    if (providers.isEncounterUser)
-        current.isEncounterUser = providers.isEncounterUser;
-    if (providers.hasAppliedEvent)
-        current.hasAppliedEvent = providers.hasAppliedEvent;
-    if (providers.deviceLocation)
-        current.deviceLocation = providers.deviceLocation;
-    if (providers.trafficLevel)
-        current.trafficLevel = providers.trafficLevel;
-    if (providers.networkType)
-        current.networkType = providers.networkType;
-    if (providers.mediaServer)
-        current.mediaServer = providers.mediaServer;
-    if (providers.now)
-        current.now = providers.now;
+    const auto take = [](auto& slot, const auto& given) {
+        if (given)
+            slot = given;
+    };
+    take(current.accountId, providers.accountId);
+    take(current.relation, providers.relation);
+    take(current.isEncounterUser, providers.isEncounterUser);
+    take(current.hasAppliedEvent, providers.hasAppliedEvent);
+    take(current.deviceLocation, providers.deviceLocation);
+    take(current.trafficLevel, providers.trafficLevel);
+    take(current.networkType, providers.networkType);
+    take(current.mediaServer, providers.mediaServer);
+    take(current.now, providers.now);
 }
 
 void QXModelHooks::reset()

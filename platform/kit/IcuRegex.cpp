@@ -27,6 +27,19 @@ uint32_t icuFlags(unsigned flags)
     return result;
 }
 
+// A matcher over `input`, which must outlive it; null when the pattern cannot run.
+std::unique_ptr<icu::RegexMatcher> matcherFor(
+    const icu::RegexPattern* pattern, const icu::UnicodeString& input)
+{
+    if (!pattern)
+        return nullptr;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(input, status));
+    if (U_FAILURE(status))
+        return nullptr;
+    return matcher;
+}
+
 } // namespace
 
 IcuRegex::IcuRegex(const QString& pattern, unsigned flags)
@@ -51,26 +64,22 @@ IcuRegex& IcuRegex::operator=(IcuRegex&& other) noexcept = default;
 
 bool IcuRegex::matches(const QString& text) const
 {
-    if (!m_pattern)
+    const icu::UnicodeString input = toIcu(text);
+    const auto matcher = matcherFor(m_pattern.get(), input);
+    if (!matcher)
         return false;
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString input = toIcu(text);
-    std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(input, status));
-    if (U_FAILURE(status))
-        return false;
     const bool result = matcher->matches(status);
     return U_SUCCESS(status) && result;
 }
 
 bool IcuRegex::contains(const QString& text) const
 {
-    if (!m_pattern)
+    const icu::UnicodeString input = toIcu(text);
+    const auto matcher = matcherFor(m_pattern.get(), input);
+    if (!matcher)
         return false;
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString input = toIcu(text);
-    std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(input, status));
-    if (U_FAILURE(status))
-        return false;
     const bool result = matcher->find(0, status);
     return U_SUCCESS(status) && result;
 }
@@ -78,13 +87,11 @@ bool IcuRegex::contains(const QString& text) const
 QList<IcuRegex::Match> IcuRegex::findAll(const QString& text) const
 {
     QList<Match> matches;
-    if (!m_pattern)
+    const icu::UnicodeString input = toIcu(text);
+    const auto matcher = matcherFor(m_pattern.get(), input);
+    if (!matcher)
         return matches;
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString input = toIcu(text);
-    std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(input, status));
-    if (U_FAILURE(status))
-        return matches;
     while (matcher->find(status) && U_SUCCESS(status)) {
         Match match;
         match.start = matcher->start(status);
@@ -104,13 +111,11 @@ QList<IcuRegex::Match> IcuRegex::findAll(const QString& text) const
 
 QString IcuRegex::replaceAll(const QString& text, const QString& replacement) const
 {
-    if (!m_pattern)
+    const icu::UnicodeString input = toIcu(text);
+    const auto matcher = matcherFor(m_pattern.get(), input);
+    if (!matcher)
         return text;
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString input = toIcu(text);
-    std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(input, status));
-    if (U_FAILURE(status))
-        return text;
     const icu::UnicodeString result = matcher->replaceAll(toIcu(replacement), status);
     return U_SUCCESS(status) ? fromIcu(result) : text;
 }
