@@ -1,7 +1,113 @@
+#include "core/AppDelegate.h"
+#include "core/LaunchOptions.h"
+#include "platform/kit/AppLifecycle.h"
+#include "platform/kit/Fonts.h"
+#include "platform/kit/ScreenDriver.h"
+#include "platform/kit/Timer.h"
+#include "platform/kit/Window.h"
+#include "platform/store/AppPaths.h"
+
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <cstdio>
+
+namespace {
+
+void printError(const QString& text)
+{
+    std::fprintf(stderr, "duv: %s\n", qPrintable(text));
+}
+
+void installChineseTexts(QApplication& app)
+{
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
+// --screenshot: render the window after the delay, then quit unless a script runs.
+void scheduleScreenshot(const LaunchOptions& options, AppDelegate& delegate, bool quitAfter)
+{
+    const QString file = options.screenshotFile;
+    Timer::singleShot(options.screenshotDelayMs, &delegate, [&delegate, file, quitAfter] {
+        const bool saved = delegate.window() && delegate.window()->grabPng(file);
+        if (!saved)
+            printError(QStringLiteral("cannot write the screenshot %1").arg(file));
+        if (quitAfter)
+            QApplication::exit(saved ? 0 : 1);
+    });
+}
+
+// --drive: run the script against the window; its result is the exit status.
+bool startScript(const QString& path, AppDelegate& delegate)
+{
+    auto* driver = new ScreenDriver(delegate.window(), &delegate);
+    return driver->runScriptFile(
+        path, [](bool ok, int lineNumber, const QString& line, const QString& message) {
+            if (!ok)
+                printError(
+                    QStringLiteral("drive: line %1: %2: %3").arg(lineNumber).arg(line, message));
+            QApplication::exit(ok ? 0 : 1);
+        });
+}
+
+bool asksForHelp(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--help" || arg == "-h")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (asksForHelp(argc, argv)) {
+        // No window system needed to print the options.
+        QCoreApplication core(argc, argv);
+        std::printf("%s", qPrintable(LaunchOptions::usage()));
+        return 0;
+    }
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("duv"));
+    QApplication::setApplicationVersion(QStringLiteral("3.1.2"));
+
+    QString error;
+    const std::optional<LaunchOptions> options
+        = LaunchOptions::parse(app.arguments().mid(1), &error);
+    if (!options) {
+        printError(error);
+        std::fprintf(stderr, "%s", qPrintable(LaunchOptions::usage()));
+        return 2;
+    }
+    LaunchOptions::setCurrent(*options);
+    if (!options->dataDirectory.isEmpty())
+        AppPaths::setDataDirectory(options->dataDirectory);
+    if (!Fonts::installDefaults())
+        qWarning(
+            "duv: the Noto Sans CJK SC or Liberation Sans fonts are missing; texts use a fallback");
+    installChineseTexts(app);
+
+    AppDelegate delegate;
+    delegate.attach(AppLifecycle::shared());
+    AppLifecycle::shared().attach(&app);
+    delegate.applicationDidFinishLaunching();
+    if (!options->openUrl.isEmpty())
+        delegate.applicationHandleOpenURL(QUrl(options->openUrl));
+
+    const bool driving = !options->driveFile.isEmpty();
+    if (!options->screenshotFile.isEmpty())
+        scheduleScreenshot(*options, delegate, !driving);
+    if (driving && !startScript(options->driveFile, delegate)) {
+        printError(QStringLiteral("cannot read the script %1").arg(options->driveFile));
+        return 2;
+    }
+    return app.exec();
 }

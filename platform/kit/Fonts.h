@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QFont>
+
+// The two families the screens are drawn with: "system" text is Noto Sans CJK SC,
+// "Arial" is Liberation Sans. Sizes are pixel sizes.
+class Fonts final
+{
+public:
+    Fonts() = delete;
+
+    static constexpr const char* kSystemFamily = "Noto Sans CJK SC";
+    static constexpr const char* kArialFamily = "Liberation Sans";
+    static constexpr int kDefaultPixelSize = 14;
+
+    /// Makes the system family the application font and lets "system" and "Arial"
+    /// name the two families. Returns false when a family is not installed; text
+    /// then falls back to whatever font exists.
+    static bool installDefaults();
+
+    [[nodiscard]] static QFont system(int pixelSize, bool bold = false);
+    [[nodiscard]] static QFont boldSystem(int pixelSize) { return system(pixelSize, true); }
+    [[nodiscard]] static QFont arial(int pixelSize, bool bold = false);
+    [[nodiscard]] static QFont boldArial(int pixelSize) { return arial(pixelSize, true); }
+};

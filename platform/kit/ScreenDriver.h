@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QSharedPointer>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+struct DriverResult
+{
+    bool ok = true;
+    QString message;
+
+    [[nodiscard]] static DriverResult success() { return {}; }
+    [[nodiscard]] static DriverResult failure(const QString& message) { return { false, message }; }
+};
+
+// Acts on a window as a user would: finds the visible control, row or label that
+// shows a text and taps it, types into the focused field, goes back, waits, takes
+// screenshots. Screen tests call the actions directly; `duv --drive FILE` runs a
+// script of them, one command a line:
+//   tap TEXT | tapat X Y | type TEXT | focus PLACEHOLDER | back | wait MS
+//   waitfor TEXT [MS] | shot FILE      (blank lines and lines starting with # skip)
+// More commands (the shell's "alert BUTTON") are added with registerCommand().
+// Script waits run on the real clock: a script waits for the real application.
+class ScreenDriver final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Done = std::function<void(const DriverResult& result)>;
+
+    struct CommandLine
+    {
+        QString name;
+        QStringList args; // split at blanks; "quoted text" stays one argument
+        QString rest; // everything after the name, trimmed
+    };
+    using Command = std::function<void(ScreenDriver& driver, const CommandLine& line, Done done)>;
+    using ScriptFinished
+        = std::function<void(bool ok, int lineNumber, const QString& line, const QString& message)>;
+
+    struct Match
+    {
+        QPointer<QWidget> widget;
+        QRect rect; // visible part, in window coordinates
+        QString text;
+    };
+
+    static constexpr int kDefaultWaitForMs = 5000;
+
+    explicit ScreenDriver(QWidget* window, QObject* parent = nullptr);
+
+    [[nodiscard]] QWidget* window() const { return m_window; }
+
+    /// The topmost visible match: exact text first, then a text containing it.
+    /// With `tappable`, only matches not covered by another widget count.
+    [[nodiscard]] std::optional<Match> find(const QString& text, bool tappable = false) const;
+    [[nodiscard]] bool isShowing(const QString& text) const { return find(text).has_value(); }
+    /// Every text the driver can see, in paint order (for failure messages).
+    [[nodiscard]] QStringList visibleTexts() const;
+
+    DriverResult tap(const QString& text);
+    DriverResult tapAt(const QPoint& windowPos);
+    DriverResult type(const QString& text);
+    DriverResult focus(const QString& placeholder);
+    DriverResult back();
+    DriverResult shot(const QString& file);
+
+    /// Adds or replaces a script command.
+    static void registerCommand(const QString& name, Command command);
+    [[nodiscard]] static bool hasCommand(const QString& name);
+    [[nodiscard]] static CommandLine parseLine(const QString& line);
+
+    /// Runs one command line; `done` is called once, maybe later.
+    void run(const QString& line, Done done);
+    /// Runs the lines one after another, stopping at the first failure.
+    void runScript(const QStringList& lines, ScriptFinished finished);
+    /// Reads and runs a script file; false when the file cannot be read.
+    [[nodiscard]] bool runScriptFile(const QString& path, ScriptFinished finished);
+
+private:
+    void click(const QPoint& windowPos);
+    void runLineAt(QSharedPointer<QStringList> lines, int index, ScriptFinished finished);
+
+    QPointer<QWidget> m_window;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class Screen;
+class StatusBar;
+
+// The phone: a fixed 320 x 480 window with the 20-point status bar on top, one root
+// screen below it and a stack of overlays above everything (alerts, loading views,
+// the notification bar, coach marks). The window owns its root screen and its
+// overlays and gives the root its appearance calls when it is shown or hidden.
+class Window final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kWidth = 320;
+    static constexpr int kHeight = 480;
+    static constexpr int kStatusBarHeight = 20;
+
+    explicit Window(QWidget* parent = nullptr);
+    ~Window() override;
+
+    /// The window made key last (the first window until then), or null.
+    [[nodiscard]] static Window* keyWindow();
+    void makeKeyAndVisible();
+
+    /// Puts `screen` in the root slot; the previous root disappears and is deleted
+    /// unless it opted out (Screen::setDeletesWhenRemoved).
+    void setRootScreen(Screen* screen);
+    [[nodiscard]] Screen* rootScreen() const { return m_root; }
+
+    /// The root slot below the status bar: (0, 20, 320, 460).
+    [[nodiscard]] static QRect contentRect();
+
+    /// Adds `overlay` on top of everything; an empty frame means the whole window.
+    void pushOverlay(QWidget* overlay, const QRect& frame = {});
+    /// Takes `overlay` off the stack and deletes it.
+    void removeOverlay(QWidget* overlay);
+    [[nodiscard]] QList<QWidget*> overlays() const;
+    [[nodiscard]] QWidget* topOverlay() const;
+
+    [[nodiscard]] StatusBar* statusBar() const { return m_statusBar; }
+    void setStatusBarStyle(int style);
+
+    /// Renders the whole window (also offscreen and before it is shown).
+    [[nodiscard]] QImage grabImage();
+    [[nodiscard]] bool grabPng(const QString& path);
+
+signals:
+    void rootScreenChanged(Screen* screen);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void pruneOverlays();
+
+    StatusBar* m_statusBar = nullptr;
+    QPointer<Screen> m_root;
+    QList<QPointer<QWidget>> m_overlays;
+};

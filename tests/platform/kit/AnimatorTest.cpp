@@ -1,0 +1,99 @@
+#include "platform/kit/Animator.h"
+
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class AnimatorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_parent.resize(320, 480);
+        m_child = new QWidget(&m_parent);
+        m_child->setGeometry(0, 0, 100, 100);
+        m_parent.show();
+    }
+    void TearDown() override { Animator::setTimeScale(1); }
+
+    QWidget m_parent;
+    QWidget* m_child = nullptr;
+};
+
+TEST_F(AnimatorTest, AtTimeScaleZeroTheEndStateIsImmediateAndTheCompletionQueued)
+{
+    Animator::setTimeScale(0);
+    QStringList events;
+    AnimationOptions options;
+    options.started = [&] { events << "started"; };
+    options.completion = [&] { events << "done"; };
+    Animator::moveTo(m_child, QPoint(50, 60), options);
+    EXPECT_EQ(m_child->pos(), QPoint(50, 60));
+    EXPECT_EQ(events, QStringList({ "started" }));
+    EXPECT_FALSE(Animator::isAnimating(m_child));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events, QStringList({ "started", "done" }));
+
+    Animator::setGeometry(m_child, QRect(1, 2, 30, 40));
+    EXPECT_EQ(m_child->geometry(), QRect(1, 2, 30, 40));
+    Animator::fadeTo(m_child, 0.25);
+    EXPECT_DOUBLE_EQ(Animator::opacity(m_child), 0.25);
+}
+
+TEST_F(AnimatorTest, RealAnimationReachesItsEndThenCompletes)
+{
+    Animator::setTimeScale(0.1);
+    bool done = false;
+    Animator::moveTo(
+        m_child, QPoint(200, 10), AnimationOptions::lasting(300, [&] { done = true; }));
+    EXPECT_TRUE(Animator::isAnimating(m_child));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 3000));
+    EXPECT_EQ(m_child->pos(), QPoint(200, 10));
+}
+
+TEST_F(AnimatorTest, FinishAllAndASecondAnimationOfTheSameKindJumpToTheEnd)
+{
+    QStringList done;
+    Animator::moveTo(
+        m_child, QPoint(100, 0), AnimationOptions::lasting(10'000, [&] { done << "first"; }));
+    Animator::moveTo(
+        m_child, QPoint(0, 100), AnimationOptions::lasting(10'000, [&] { done << "second"; }));
+    EXPECT_EQ(done, QStringList({ "first" }));
+    Animator::finishAll(m_child);
+    EXPECT_EQ(done, QStringList({ "first", "second" }));
+    EXPECT_EQ(m_child->pos(), QPoint(0, 100));
+}
+
+TEST_F(AnimatorTest, NoCompletionAfterTheWidgetDied)
+{
+    for (const double scale : { 0.0, 1.0 }) {
+        Animator::setTimeScale(scale);
+        auto* doomed = new QWidget(&m_parent);
+        bool done = false;
+        Animator::fadeTo(doomed, 0, AnimationOptions::lasting(50, [&] { done = true; }));
+        delete doomed;
+        QTest::qWait(80);
+        EXPECT_FALSE(done) << "time scale " << scale;
+    }
+}
+
+TEST_F(AnimatorTest, FlyOutHidesTheWidgetAndLeavesNothingBehind)
+{
+    for (const double scale : { 0.0, 0.05 }) {
+        Animator::setTimeScale(scale);
+        m_child->show();
+        const int childrenBefore = static_cast<int>(m_parent.children().size());
+        bool done = false;
+        Animator::flyOut(
+            m_child, AnimationOptions::lasting(Animator::kFlyOutMs, [&] { done = true; }));
+        EXPECT_FALSE(m_child->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 3000)) << "time scale " << scale;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(static_cast<int>(m_parent.children().size()), childrenBefore)
+            << "the snapshot is gone";
+    }
+}
+
+} // namespace
