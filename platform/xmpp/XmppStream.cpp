@@ -1,0 +1,654 @@
+#include "platform/xmpp/XmppStream.h"
+
+#include "platform/xmpp/XmppNamespaces.h"
+
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QUuid>
+
+namespace {
+
+QString ns(const char* uri)
+{
+    return QLatin1String(uri);
+}
+
+// The first child element in `namespaceUri` other than <text/>: the error condition.
+QString conditionOf(const XmlElement& element, const QString& namespaceUri)
+{
+    for (const XmlElement* child : element.childElements()) {
+        if (child->namespaceUri() == namespaceUri && child->name() != u"text")
+            return child->name();
+    }
+    return {};
+}
+
+std::optional<QByteArray> decodeSaslPayload(const QString& text)
+{
+    const QByteArray raw = text.trimmed().toLatin1();
+    if (raw.isEmpty() || raw == "=")
+        return QByteArray();
+    const auto decoded
+        = QByteArray::fromBase64Encoding(raw, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return *decoded;
+}
+
+QString saslPayload(const QByteArray& data)
+{
+    return data.isEmpty() ? QStringLiteral("=") : QString::fromLatin1(data.toBase64());
+}
+
+} // namespace
+
+XmppStream::XmppStream(QObject* parent)
+    : QObject(parent)
+{
+    m_readyTimer.setSingleShot(true);
+    m_closeTimer.setSingleShot(true);
+    connect(&m_readyTimer, &QTimer::timeout, this, [this] {
+        failAndClose({ XmppStreamError::Kind::Timeout, QStringLiteral("connection-timeout"),
+                         QStringLiteral("the stream was not ready in time") },
+            QStringLiteral("connection-timeout"));
+    });
+    connect(&m_closeTimer, &QTimer::timeout, this, [this] { finish({}); });
+    connect(&m_keepAliveTimer, &QTimer::timeout, this, &XmppStream::onKeepAlive);
+}
+
+XmppStream::~XmppStream()
+{
+    // No signals to a half-destroyed owner: just drop the connection.
+    blockSignals(true);
+    abort();
+}
+
+void XmppStream::setSettings(const XmppStreamSettings& settings)
+{
+    m_settings = settings;
+}
+
+QString XmppStream::generateId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+void XmppStream::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+bool XmppStream::connectToServer()
+{
+    if (m_state != State::Disconnected)
+        return true;
+    const Jid& jid = m_settings.jid;
+    if (!jid.isValid() || jid.node().isEmpty() || m_settings.password.isEmpty()
+        || m_settings.port == 0)
+        return false;
+
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    if (!m_settings.caFile.isEmpty()) {
+        const QList<QSslCertificate> authorities = QSslCertificate::fromPath(m_settings.caFile);
+        if (authorities.isEmpty())
+            return false;
+        tls.addCaCertificates(authorities);
+    }
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    tls.setProtocol(QSsl::TlsV1_2OrLater);
+
+    attachSocket();
+    m_socket->setSslConfiguration(tls);
+    m_socket->setPeerVerifyName(
+        m_settings.tlsPeerName.isEmpty() ? jid.domain() : m_settings.tlsPeerName);
+    m_parser = std::make_unique<XmlStreamParser>(m_settings.limits);
+    ++m_epoch;
+    m_phase = Phase::Connecting;
+    m_secure = false;
+    m_authenticated = false;
+    m_streamOpenedOnce = false;
+    m_closingTagSent = false;
+    m_tlsErrors.clear();
+    setState(State::Connecting);
+    if (m_settings.readyTimeoutMs > 0)
+        m_readyTimer.start(m_settings.readyTimeoutMs);
+    const QString host = m_settings.host.isEmpty() ? jid.domain() : m_settings.host;
+    m_socket->connectToHost(host, m_settings.port);
+    return true;
+}
+
+void XmppStream::attachSocket()
+{
+    releaseSocket();
+    auto* socket = new QSslSocket(this);
+    m_socket = socket;
+    // Every handler checks it still serves the current socket: a released one may
+    // still be flushing its last bytes.
+    connect(socket, &QSslSocket::connected, this, [this, socket] {
+        if (socket == m_socket)
+            onSocketConnected();
+    });
+    connect(socket, &QSslSocket::readyRead, this, [this, socket] {
+        if (socket == m_socket)
+            onSocketReadyRead();
+    });
+    connect(socket, &QSslSocket::errorOccurred, this, [this, socket] {
+        if (socket == m_socket)
+            onSocketError();
+    });
+    connect(socket, &QSslSocket::disconnected, this, [this, socket] {
+        if (socket == m_socket)
+            onSocketError();
+    });
+    connect(socket, &QSslSocket::encrypted, this, [this, socket] {
+        if (socket == m_socket)
+            onSocketEncrypted();
+    });
+    connect(socket, &QSslSocket::sslErrors, this, [this, socket](const QList<QSslError>& errors) {
+        if (socket != m_socket)
+            return;
+        for (const QSslError& error : errors)
+            m_tlsErrors.append(error.errorString());
+    });
+}
+
+void XmppStream::releaseSocket()
+{
+    QSslSocket* socket = m_socket;
+    m_socket = nullptr;
+    if (!socket)
+        return;
+    socket->disconnect(this);
+    // Parentless, so a close can finish writing even if this stream goes away.
+    socket->setParent(nullptr);
+    connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+    if (socket->state() == QAbstractSocket::ConnectedState)
+        socket->disconnectFromHost(); // writes what is queued, then closes
+    else
+        socket->abort();
+    if (socket->state() == QAbstractSocket::UnconnectedState) {
+        socket->deleteLater();
+    } else {
+        const int grace = std::max(m_settings.closeTimeoutMs, 100);
+        QTimer::singleShot(grace, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
+    }
+}
+
+bool XmppStream::writeRaw(const QByteArray& bytes)
+{
+    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+        return false;
+    m_sinceWrite.restart();
+    return m_socket->write(bytes) == bytes.size();
+}
+
+void XmppStream::sendStreamHeader()
+{
+    QByteArray header = "<?xml version='1.0'?><stream:stream xmlns='jabber:client' "
+                        "xmlns:stream='http://etherx.jabber.org/streams' version='1.0' "
+                        "xml:lang='en' to='";
+    header += XmlElement::escapeAttribute(m_settings.jid.domain()) + '\'';
+    if (m_secure)
+        header += " from='" + XmlElement::escapeAttribute(m_settings.jid.bareString()) + '\'';
+    header += '>';
+    writeRaw(header);
+    m_phase = Phase::StreamHeader;
+}
+
+void XmppStream::restartStream()
+{
+    m_parser->reset();
+    ++m_epoch;
+    sendStreamHeader();
+}
+
+void XmppStream::onSocketConnected()
+{
+    m_socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    setState(State::Negotiating);
+    sendStreamHeader();
+}
+
+void XmppStream::onSocketReadyRead()
+{
+    const QByteArray data = m_socket->readAll();
+    if (m_phase == Phase::TlsHandshake)
+        return;
+    handleEvents(m_parser->feed(data));
+}
+
+void XmppStream::handleEvents(std::vector<XmlStreamParser::Event> events)
+{
+    const quint64 epoch = m_epoch;
+    const QPointer<XmppStream> guard(this);
+    for (XmlStreamParser::Event& event : events) {
+        // A handler may have restarted, closed or even deleted the stream.
+        if (!guard || epoch != m_epoch || m_state == State::Disconnected)
+            return;
+        switch (event.kind) {
+        case XmlStreamParser::Event::Kind::StreamOpened:
+            onStreamOpened(event.element);
+            break;
+        case XmlStreamParser::Event::Kind::Stanza:
+            onStanza(event.element);
+            break;
+        case XmlStreamParser::Event::Kind::StreamClosed:
+            onServerClosedStream();
+            break;
+        case XmlStreamParser::Event::Kind::Failed: {
+            const bool tooLarge = event.error == XmlStreamParser::Error::StanzaTooLarge
+                || event.error == XmlStreamParser::Error::TooDeep;
+            const QString condition = tooLarge ? QStringLiteral("policy-violation")
+                : event.error == XmlStreamParser::Error::RestrictedXml
+                ? QStringLiteral("restricted-xml")
+                : QStringLiteral("not-well-formed");
+            failAndClose(
+                { XmppStreamError::Kind::ProtocolError, condition, event.errorText }, condition);
+            return;
+        }
+        }
+    }
+}
+
+void XmppStream::onStreamOpened(const XmlElement& root)
+{
+    if (!root.is(u"stream", ns(XmppNamespaces::kStream))) {
+        failAndClose({ XmppStreamError::Kind::ProtocolError, QStringLiteral("invalid-namespace"),
+                         QStringLiteral("not a chat stream") },
+            QStringLiteral("invalid-namespace"));
+        return;
+    }
+    const QString version = root.attribute(u"version");
+    if (version.section(u'.', 0, 0).toInt() < 1) {
+        failAndClose({ XmppStreamError::Kind::ProtocolError, QStringLiteral("unsupported-version"),
+                         QStringLiteral("server stream version '%1'").arg(version) },
+            QStringLiteral("unsupported-version"));
+        return;
+    }
+    m_phase = Phase::Features;
+    if (!m_streamOpenedOnce) {
+        m_streamOpenedOnce = true;
+        emit connected();
+    }
+}
+
+void XmppStream::onStanza(const XmlElement& stanza)
+{
+    const QString& uri = stanza.namespaceUri();
+    if (uri == ns(XmppNamespaces::kStream)) {
+        if (stanza.name() == u"error") {
+            const QString streamErrors = ns(XmppNamespaces::kStreamErrors);
+            failAndClose({ XmppStreamError::Kind::StreamError, conditionOf(stanza, streamErrors),
+                stanza.childText(u"text", streamErrors) });
+        } else if (stanza.name() == u"features" && m_phase == Phase::Features) {
+            onFeatures(stanza);
+        }
+        return;
+    }
+    if (uri == ns(XmppNamespaces::kTls) && m_phase == Phase::TlsProceed) {
+        onTlsElement(stanza);
+        return;
+    }
+    if (uri == ns(XmppNamespaces::kSasl) && m_phase == Phase::Sasl) {
+        onSaslElement(stanza);
+        return;
+    }
+    if (uri != ns(XmppNamespaces::kClient))
+        return; // unknown namespaces are not ours to answer
+    if (stanza.name() == u"iq" && (m_phase == Phase::Bind || m_phase == Phase::Session)) {
+        onNegotiationIq(stanza);
+        return;
+    }
+    if (m_phase == Phase::Ready)
+        onReadyStanza(stanza);
+}
+
+void XmppStream::onFeatures(const XmlElement& features)
+{
+    if (!m_secure) {
+        if (!features.firstChild(u"starttls", ns(XmppNamespaces::kTls))) {
+            failAndClose({ XmppStreamError::Kind::TlsUnavailable, {},
+                QStringLiteral("the server offers no encryption") });
+            return;
+        }
+        writeRaw("<starttls xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>");
+        m_phase = Phase::TlsProceed;
+        return;
+    }
+    if (!m_authenticated) {
+        QStringList offered;
+        if (const XmlElement* mechanisms
+            = features.firstChild(u"mechanisms", ns(XmppNamespaces::kSasl))) {
+            for (const XmlElement* mechanism : mechanisms->childElements())
+                offered.append(mechanism->text().trimmed());
+        }
+        const Sasl::Mechanism mechanism = Sasl::choose(offered, m_secure);
+        m_sasl = std::make_unique<Sasl>(
+            mechanism, m_settings.jid.node(), m_settings.password, m_secure);
+        const std::optional<QByteArray> initial = m_sasl->initialResponse();
+        if (mechanism == Sasl::Mechanism::None || !initial) {
+            failAndClose({ XmppStreamError::Kind::AuthenticationFailed, {},
+                mechanism == Sasl::Mechanism::None
+                    ? QStringLiteral("no acceptable authentication mechanism")
+                    : m_sasl->errorText() });
+            return;
+        }
+        XmlElement auth(QStringLiteral("auth"), ns(XmppNamespaces::kSasl));
+        auth.setAttribute(QStringLiteral("mechanism"), Sasl::mechanismName(mechanism));
+        auth.appendText(saslPayload(*initial));
+        writeRaw(auth.toXml(ns(XmppNamespaces::kClient)));
+        m_phase = Phase::Sasl;
+        return;
+    }
+    if (!features.firstChild(u"bind", ns(XmppNamespaces::kBind))) {
+        failAndClose({ XmppStreamError::Kind::BindFailed, {},
+            QStringLiteral("the server offers no resource binding") });
+        return;
+    }
+    // Servers that still need a session say so by not marking it optional.
+    const XmlElement* session = features.firstChild(u"session", ns(XmppNamespaces::kSession));
+    m_sessionRequired = session && !session->firstChild(u"optional");
+    m_bindId = generateId();
+    XmlElement iq(QStringLiteral("iq"), ns(XmppNamespaces::kClient));
+    iq.setAttribute(QStringLiteral("type"), QStringLiteral("set"));
+    iq.setAttribute(QStringLiteral("id"), m_bindId);
+    XmlElement& bind
+        = iq.appendChild(XmlElement(QStringLiteral("bind"), ns(XmppNamespaces::kBind)));
+    if (!m_settings.jid.resource().isEmpty())
+        bind.appendTextChild(QStringLiteral("resource"), m_settings.jid.resource());
+    writeRaw(iq.toXml(ns(XmppNamespaces::kClient)));
+    m_phase = Phase::Bind;
+}
+
+void XmppStream::onTlsElement(const XmlElement& element)
+{
+    if (element.name() != u"proceed") {
+        failAndClose({ XmppStreamError::Kind::TlsFailed, element.name(),
+            QStringLiteral("the server refused to start encryption") });
+        return;
+    }
+    // What follows on the wire is the TLS handshake; nothing parsed so far still counts.
+    m_parser->reset();
+    ++m_epoch;
+    m_phase = Phase::TlsHandshake;
+    m_socket->startClientEncryption();
+}
+
+void XmppStream::onSocketEncrypted()
+{
+    m_secure = true;
+    const QPointer<XmppStream> guard(this);
+    emit secured();
+    if (guard && m_state != State::Disconnected)
+        restartStream();
+}
+
+void XmppStream::onSaslElement(const XmlElement& element)
+{
+    const QString& name = element.name();
+    if (name == u"challenge") {
+        const auto challenge = decodeSaslPayload(element.text());
+        const auto response = challenge ? m_sasl->respond(*challenge) : std::nullopt;
+        if (!response) {
+            writeRaw("<abort xmlns='urn:ietf:params:xml:ns:xmpp-sasl'/>");
+            failAndClose({ XmppStreamError::Kind::AuthenticationFailed, QStringLiteral("aborted"),
+                challenge ? m_sasl->errorText() : QStringLiteral("malformed challenge") });
+            return;
+        }
+        XmlElement reply(QStringLiteral("response"), ns(XmppNamespaces::kSasl));
+        reply.appendText(saslPayload(*response));
+        writeRaw(reply.toXml(ns(XmppNamespaces::kClient)));
+    } else if (name == u"success") {
+        const auto data = decodeSaslPayload(element.text());
+        if (!data || !m_sasl->finish(*data)) {
+            failAndClose({ XmppStreamError::Kind::AuthenticationFailed,
+                QStringLiteral("server-not-verified"),
+                data ? m_sasl->errorText() : QStringLiteral("malformed success data") });
+            return;
+        }
+        m_authenticated = true;
+        m_sasl.reset();
+        restartStream();
+    } else if (name == u"failure") {
+        const QString saslNs = ns(XmppNamespaces::kSasl);
+        failAndClose({ XmppStreamError::Kind::AuthenticationFailed, conditionOf(element, saslNs),
+            element.childText(u"text", saslNs) });
+    }
+}
+
+void XmppStream::onNegotiationIq(const XmlElement& iq)
+{
+    const QString id = iq.attribute(u"id");
+    const QString type = iq.attribute(u"type");
+    const bool isBind = m_phase == Phase::Bind && id == m_bindId;
+    const bool isSession = m_phase == Phase::Session && id == m_sessionId;
+    if (!isBind && !isSession) {
+        if (type == u"get" || type == u"set")
+            answerIq(iq);
+        return;
+    }
+    if (type != u"result") {
+        const XmlElement* error = iq.firstChild(u"error");
+        failAndClose({ XmppStreamError::Kind::BindFailed,
+            error ? conditionOf(*error, ns(XmppNamespaces::kStanzaErrors)) : QString(),
+            isBind ? QStringLiteral("resource binding refused")
+                   : QStringLiteral("session refused") });
+        return;
+    }
+    if (isBind) {
+        const XmlElement* bind = iq.firstChild(u"bind", ns(XmppNamespaces::kBind));
+        const Jid bound = Jid::fromString(bind ? bind->childText(u"jid").trimmed() : QString());
+        if (!bound.isValid() || bound.bare() != m_settings.jid.bare() || bound.isBare()) {
+            failAndClose({ XmppStreamError::Kind::BindFailed, QStringLiteral("bad-jid"),
+                QStringLiteral("the server bound an unexpected address") });
+            return;
+        }
+        m_boundJid = bound;
+        if (m_sessionRequired) {
+            m_sessionId = generateId();
+            XmlElement session(QStringLiteral("iq"), ns(XmppNamespaces::kClient));
+            session.setAttribute(QStringLiteral("type"), QStringLiteral("set"));
+            session.setAttribute(QStringLiteral("id"), m_sessionId);
+            session.appendChild(
+                XmlElement(QStringLiteral("session"), ns(XmppNamespaces::kSession)));
+            writeRaw(session.toXml(ns(XmppNamespaces::kClient)));
+            m_phase = Phase::Session;
+            return;
+        }
+    }
+    becomeReady();
+}
+
+void XmppStream::becomeReady()
+{
+    m_phase = Phase::Ready;
+    m_readyTimer.stop();
+    // Offline messages are only handed over after the initial presence.
+    if (m_settings.sendInitialPresence)
+        writeRaw("<presence/>");
+    if (m_settings.keepAliveIntervalMs > 0)
+        m_keepAliveTimer.start(m_settings.keepAliveIntervalMs);
+    setState(State::Ready);
+    if (m_state == State::Ready)
+        emit authenticated();
+}
+
+void XmppStream::onReadyStanza(const XmlElement& stanza)
+{
+    if (stanza.name() == u"message") {
+        emit messageReceived(XmppMessage::fromElement(stanza));
+    } else if (stanza.name() == u"presence") {
+        emit presenceReceived(XmppPresence::fromElement(stanza));
+    } else if (stanza.name() == u"iq") {
+        const QString type = stanza.attribute(u"type");
+        if (type == u"get" || type == u"set")
+            answerIq(stanza);
+        emit iqReceived(stanza);
+    }
+}
+
+void XmppStream::answerIq(const XmlElement& iq)
+{
+    XmlElement reply(QStringLiteral("iq"), ns(XmppNamespaces::kClient));
+    if (iq.hasAttribute(u"from"))
+        reply.setAttribute(QStringLiteral("to"), iq.attribute(u"from"));
+    reply.setAttribute(QStringLiteral("id"), iq.attribute(u"id"));
+    const bool isPing
+        = iq.attribute(u"type") == u"get" && iq.firstChild(u"ping", ns(XmppNamespaces::kPing));
+    if (isPing) {
+        reply.setAttribute(QStringLiteral("type"), QStringLiteral("result"));
+    } else {
+        // Every request needs an answer; we serve none but ping.
+        reply.setAttribute(QStringLiteral("type"), QStringLiteral("error"));
+        XmlElement& error = reply.appendChild(XmlElement(QStringLiteral("error")));
+        error.setAttribute(QStringLiteral("type"), QStringLiteral("cancel"));
+        error.appendChild(
+            XmlElement(QStringLiteral("service-unavailable"), ns(XmppNamespaces::kStanzaErrors)));
+    }
+    writeRaw(reply.toXml(ns(XmppNamespaces::kClient)));
+}
+
+void XmppStream::onServerClosedStream()
+{
+    if (m_state == State::Closing) {
+        finish({});
+        return;
+    }
+    failAndClose({ XmppStreamError::Kind::ConnectionLost, {},
+        QStringLiteral("the server closed the stream") });
+}
+
+void XmppStream::onSocketError()
+{
+    if (m_state == State::Closing) {
+        finish({});
+        return;
+    }
+    const QAbstractSocket::SocketError code = m_socket->error();
+    XmppStreamError error;
+    if (m_phase == Phase::TlsHandshake || code == QAbstractSocket::SslHandshakeFailedError) {
+        error.kind = XmppStreamError::Kind::TlsFailed;
+        error.text = m_tlsErrors.isEmpty() ? m_socket->errorString() : m_tlsErrors.join(u"; ");
+    } else if (m_phase == Phase::Connecting) {
+        error.kind = XmppStreamError::Kind::ConnectionFailed;
+        error.text = m_socket->errorString();
+    } else {
+        error.kind = XmppStreamError::Kind::ConnectionLost;
+        error.text = m_socket->errorString();
+    }
+    const QPointer<XmppStream> guard(this);
+    emit errorOccurred(error);
+    if (guard)
+        finish(error);
+}
+
+void XmppStream::onKeepAlive()
+{
+    if (m_state == State::Ready && m_sinceWrite.isValid()
+        && m_sinceWrite.elapsed() >= m_settings.keepAliveIntervalMs - 50)
+        writeRaw(" ");
+}
+
+bool XmppStream::send(const XmlElement& stanza)
+{
+    if (m_state != State::Ready || stanza.isNull())
+        return false;
+    return writeRaw(stanza.toXml(ns(XmppNamespaces::kClient)));
+}
+
+QString XmppStream::sendMessage(XmppMessage message)
+{
+    if (m_state != State::Ready)
+        return {};
+    if (message.id.isEmpty())
+        message.id = generateId();
+    return send(message.toElement()) ? message.id : QString();
+}
+
+bool XmppStream::sendPresence(const XmppPresence& presence)
+{
+    return send(presence.toElement());
+}
+
+void XmppStream::disconnectFromServer()
+{
+    switch (m_state) {
+    case State::Disconnected:
+    case State::Closing:
+        return;
+    case State::Connecting:
+        finish({});
+        return;
+    case State::Negotiating:
+    case State::Ready:
+        break;
+    }
+    if (m_phase == Phase::TlsHandshake) {
+        finish({});
+        return;
+    }
+    if (m_state == State::Ready)
+        writeRaw("<presence type='unavailable'/>");
+    writeRaw("</stream:stream>");
+    m_closingTagSent = true;
+    m_readyTimer.stop();
+    m_keepAliveTimer.stop();
+    setState(State::Closing);
+    m_closeTimer.start(std::max(m_settings.closeTimeoutMs, 0));
+}
+
+void XmppStream::abort()
+{
+    if (m_state == State::Disconnected) {
+        releaseSocket();
+        return;
+    }
+    if (m_socket)
+        m_socket->abort();
+    finish({});
+}
+
+void XmppStream::failAndClose(const XmppStreamError& error, const QString& ownCondition)
+{
+    if (m_state == State::Disconnected)
+        return;
+    if (!m_closingTagSent && m_phase != Phase::TlsHandshake && m_phase != Phase::Connecting) {
+        if (!ownCondition.isEmpty())
+            writeRaw("<stream:error><" + ownCondition.toLatin1()
+                + " xmlns='urn:ietf:params:xml:ns:xmpp-streams'/></stream:error>");
+        writeRaw("</stream:stream>");
+        m_closingTagSent = true;
+    }
+    const QPointer<XmppStream> guard(this);
+    emit errorOccurred(error);
+    if (guard)
+        finish(error);
+}
+
+void XmppStream::finish(const XmppStreamError& reason)
+{
+    if (m_state == State::Disconnected)
+        return;
+    ++m_epoch;
+    m_readyTimer.stop();
+    m_keepAliveTimer.stop();
+    m_closeTimer.stop();
+    releaseSocket();
+    m_parser.reset();
+    m_sasl.reset();
+    m_phase = Phase::Idle;
+    m_secure = false;
+    m_authenticated = false;
+    m_boundJid = {};
+    const QPointer<XmppStream> guard(this);
+    setState(State::Disconnected);
+    if (guard)
+        emit disconnected(reason);
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "platform/xmpp/Jid.h"
+#include "platform/xmpp/Sasl.h"
+#include "platform/xmpp/XmlStreamParser.h"
+#include "platform/xmpp/XmppMessage.h"
+#include "platform/xmpp/XmppPresence.h"
+#include "platform/xmpp/XmppStreamError.h"
+#include "platform/xmpp/XmppStreamSettings.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+class QSslSocket;
+
+// One client-to-server chat stream over TCP: stream header, STARTTLS (required: the
+// client never authenticates in clear), SASL, stream restarts, resource binding,
+// session, initial presence, then stanzas both ways. Runs on the main thread and never
+// blocks; every report is a signal, emitted on the main thread.
+//
+//   Disconnected -> Connecting -> Negotiating -> Ready -> Closing -> Disconnected
+//
+// A failure at any point emits errorOccurred() and then disconnected(); a close the
+// app asked for emits only disconnected() with kind None.
+class XmppStream final : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State { Disconnected, Connecting, Negotiating, Ready, Closing };
+    Q_ENUM(State)
+
+    explicit XmppStream(QObject* parent = nullptr);
+    ~XmppStream() override;
+
+    void setSettings(const XmppStreamSettings& settings);
+    [[nodiscard]] const XmppStreamSettings& settings() const { return m_settings; }
+
+    // Starts connecting. True when started, or when already connecting or connected;
+    // false when the settings cannot work (no valid address, password or CA file).
+    [[nodiscard]] bool connectToServer();
+    // Ends the stream cleanly: an unavailable presence (when ready), the closing tag,
+    // and the TCP close once everything queued has been written.
+    void disconnectFromServer();
+    // Drops the connection at once, sending nothing more.
+    void abort();
+
+    [[nodiscard]] State state() const { return m_state; }
+    [[nodiscard]] bool isReady() const { return m_state == State::Ready; }
+    [[nodiscard]] bool isSecure() const { return m_secure; }
+    // The full address the server bound; invalid until ready.
+    [[nodiscard]] const Jid& boundJid() const { return m_boundJid; }
+
+    // Sending works only when ready; false (or an empty id) otherwise.
+    [[nodiscard]] bool send(const XmlElement& stanza);
+    // Gives the message a new id when it has none and answers the id sent.
+    [[nodiscard]] QString sendMessage(XmppMessage message);
+    [[nodiscard]] bool sendPresence(const XmppPresence& presence);
+
+    [[nodiscard]] static QString generateId();
+
+signals:
+    void stateChanged(XmppStream::State state);
+    void connected(); // TCP up and the server's stream opened
+    void secured(); // TLS up, the server's certificate verified
+    void authenticated(); // authenticated, bound, session started, initial presence sent
+    void disconnected(const XmppStreamError& reason);
+    void errorOccurred(const XmppStreamError& error);
+    void messageReceived(const XmppMessage& message);
+    void presenceReceived(const XmppPresence& presence);
+    void iqReceived(const XmlElement& iq); // requests are already answered
+
+private:
+    enum class Phase {
+        Idle,
+        Connecting,
+        StreamHeader,
+        Features,
+        TlsProceed,
+        TlsHandshake,
+        Sasl,
+        Bind,
+        Session,
+        Ready,
+    };
+
+    void setState(State state);
+    void attachSocket();
+    void releaseSocket();
+    bool writeRaw(const QByteArray& bytes);
+    void sendStreamHeader();
+    void restartStream();
+
+    void onSocketConnected();
+    void onSocketReadyRead();
+    void onSocketError();
+    void onSocketEncrypted();
+
+    void handleEvents(std::vector<XmlStreamParser::Event> events);
+    void onStreamOpened(const XmlElement& root);
+    void onStanza(const XmlElement& stanza);
+    void onFeatures(const XmlElement& features);
+    void onTlsElement(const XmlElement& element);
+    void onSaslElement(const XmlElement& element);
+    void onNegotiationIq(const XmlElement& iq);
+    void onReadyStanza(const XmlElement& stanza);
+    void answerIq(const XmlElement& iq);
+    void becomeReady();
+    void onServerClosedStream();
+    void onKeepAlive();
+
+    // Reports the error, closes the stream (sending a stream error with
+    // `ownCondition` when we are the one refusing), and finishes.
+    void failAndClose(const XmppStreamError& error, const QString& ownCondition = {});
+    void finish(const XmppStreamError& reason);
+
+    XmppStreamSettings m_settings;
+    State m_state = State::Disconnected;
+    Phase m_phase = Phase::Idle;
+    QPointer<QSslSocket> m_socket;
+    std::unique_ptr<XmlStreamParser> m_parser;
+    std::unique_ptr<Sasl> m_sasl;
+    // Bumped whenever the parser is reset or the stream finishes, so events parsed
+    // for an earlier stream are dropped.
+    quint64 m_epoch = 0;
+    bool m_secure = false;
+    bool m_authenticated = false;
+    bool m_streamOpenedOnce = false;
+    bool m_closingTagSent = false;
+    bool m_sessionRequired = false;
+    QString m_bindId;
+    QString m_sessionId;
+    Jid m_boundJid;
+    QStringList m_tlsErrors;
+    QTimer m_readyTimer;
+    QTimer m_keepAliveTimer;
+    QTimer m_closeTimer;
+    QElapsedTimer m_sinceWrite;
+};

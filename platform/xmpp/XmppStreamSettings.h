@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/xmpp/Jid.h"
+#include "platform/xmpp/XmlStreamParser.h"
+
+#include <QString>
+
+// Where and as whom a stream connects. The password is a secret: never logged.
+struct XmppStreamSettings
+{
+    QString host; // empty: the address's domain
+    quint16 port = 5222;
+    Jid jid; // own address; its resource is the one asked for at binding
+    QString password;
+    // PEM file of extra certificate authorities trusted for this server, besides the
+    // system's (a private server's own CA). Peer verification stays on either way.
+    QString caFile;
+    // Name the server's certificate must carry; empty: the address's domain.
+    QString tlsPeerName;
+    bool sendInitialPresence = true;
+    int readyTimeoutMs = 20000; // from connecting until ready
+    int keepAliveIntervalMs = 60000; // a space is sent after this long without writing; 0: off
+    int closeTimeoutMs = 2000; // wait for the server's closing tag
+    XmlStreamParser::Limits limits;
+};

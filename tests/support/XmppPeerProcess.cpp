@@ -1,0 +1,169 @@
+#include "XmppPeerProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLockFile>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+constexpr int kInstallTimeoutMs = 170000;
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool copyOver(const QString& from, const QString& to)
+{
+    const QByteArray content = readAll(from);
+    if (content.isEmpty())
+        return false;
+    if (readAll(to) == content)
+        return true;
+    QFile target(to);
+    return target.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && target.write(content) == content.size();
+}
+
+} // namespace
+
+XmppPeerProcess::XmppPeerProcess()
+{
+    connect(&m_process, &QProcess::readyReadStandardOutput, this, &XmppPeerProcess::readLines);
+    connect(&m_process, &QProcess::readyReadStandardError, this,
+        [this] { m_stderr += QString::fromUtf8(m_process.readAllStandardError()); });
+}
+
+XmppPeerProcess::~XmppPeerProcess()
+{
+    stop();
+}
+
+bool XmppPeerProcess::prepare(const QString& sourceDir, const QString& workDir, QString* error)
+{
+    for (const char* program : { "node", "npm" }) {
+        if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty()) {
+            *error = QStringLiteral("%1 is not installed (scripts/setup installs Node.js and npm)")
+                         .arg(QLatin1String(program));
+            return false;
+        }
+    }
+    if (!QDir().mkpath(workDir)) {
+        *error = QStringLiteral("cannot create %1").arg(workDir);
+        return false;
+    }
+    // Several test processes may prepare at once; one installs, the others wait.
+    QLockFile lock(workDir + QStringLiteral("/.install.lock"));
+    lock.setStaleLockTime(kInstallTimeoutMs + 10000);
+    if (!lock.tryLock(kInstallTimeoutMs + 5000)) {
+        *error = QStringLiteral("timed out waiting for another npm install in %1").arg(workDir);
+        return false;
+    }
+    for (const char* name : { "package.json", "package-lock.json", "peer.mjs" }) {
+        if (!copyOver(
+                sourceDir + u'/' + QLatin1String(name), workDir + u'/' + QLatin1String(name))) {
+            *error = QStringLiteral("cannot copy %1 to %2").arg(QLatin1String(name), workDir);
+            return false;
+        }
+    }
+    // npm keeps a copy of the lock it installed from; equal means nothing to do.
+    const QByteArray wanted = readAll(workDir + QStringLiteral("/package-lock.json"));
+    const QString installedLock
+        = workDir + QStringLiteral("/node_modules/.duv-installed-lock.json");
+    if (QFile::exists(workDir + QStringLiteral("/node_modules/@xmpp/client/package.json"))
+        && readAll(installedLock) == wanted)
+        return true;
+
+    QProcess npm;
+    npm.setWorkingDirectory(workDir);
+    npm.setProcessChannelMode(QProcess::MergedChannels);
+    npm.start(QStringLiteral("npm"),
+        { QStringLiteral("ci"), QStringLiteral("--no-audit"), QStringLiteral("--no-fund"),
+            QStringLiteral("--loglevel=error") });
+    if (!npm.waitForFinished(kInstallTimeoutMs) || npm.exitStatus() != QProcess::NormalExit
+        || npm.exitCode() != 0) {
+        npm.kill();
+        *error = QStringLiteral("npm ci in %1 failed: %2")
+                     .arg(workDir, QString::fromUtf8(npm.readAll()).right(2000));
+        return false;
+    }
+    QFile marker(installedLock);
+    if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        marker.write(wanted);
+    return true;
+}
+
+bool XmppPeerProcess::start(const QString& workDir, const Login& login, QString* error)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("NODE_EXTRA_CA_CERTS"), login.caFile);
+    m_process.setProcessEnvironment(environment);
+    m_process.setWorkingDirectory(workDir);
+    m_process.start(QStringLiteral("node"),
+        { workDir + QStringLiteral("/peer.mjs"), QStringLiteral("--service"), login.service,
+            QStringLiteral("--domain"), login.domain, QStringLiteral("--user"), login.user,
+            QStringLiteral("--password"), login.password });
+    if (!m_process.waitForStarted(10000)) {
+        *error = QStringLiteral("node did not start: %1").arg(m_process.errorString());
+        return false;
+    }
+    return true;
+}
+
+void XmppPeerProcess::command(const QJsonObject& command)
+{
+    m_process.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
+}
+
+void XmppPeerProcess::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    command({ { QStringLiteral("cmd"), QStringLiteral("quit") } });
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(3000)) {
+        m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+}
+
+void XmppPeerProcess::readLines()
+{
+    m_buffer += m_process.readAllStandardOutput();
+    qsizetype newline;
+    while ((newline = m_buffer.indexOf('\n')) >= 0) {
+        const QByteArray line = m_buffer.left(newline);
+        m_buffer.remove(0, newline + 1);
+        const QJsonDocument document = QJsonDocument::fromJson(line);
+        if (document.isObject()) {
+            m_events.push_back(document.object());
+            m_taken.push_back(false);
+        } else if (!line.trimmed().isEmpty()) {
+            m_stderr += QString::fromUtf8(line) + u'\n';
+        }
+    }
+}
+
+QJsonObject XmppPeerProcess::waitForEvent(
+    const std::function<bool(const QJsonObject&)>& match, int timeoutMs)
+{
+    QJsonObject found;
+    const auto look = [&] {
+        for (size_t i = 0; i < m_events.size(); ++i) {
+            if (!m_taken[i] && match(m_events[i])) {
+                m_taken[i] = true;
+                found = m_events[i];
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!look())
+        (void)QTest::qWaitFor(look, timeoutMs);
+    return found;
+}
