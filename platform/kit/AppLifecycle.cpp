@@ -72,6 +72,15 @@ void AppLifecycle::openUrl(const QUrl& url)
     emit openUrlRequested(url);
 }
 
+void AppLifecycle::quit(int status)
+{
+    terminate();
+    if (m_exitHandler)
+        m_exitHandler(status);
+    else
+        QCoreApplication::exit(status);
+}
+
 AppLifecycle::TaskId AppLifecycle::beginBackgroundTask(std::function<void()> expiry)
 {
     const TaskId id = m_nextTask++;

@@ -40,6 +40,14 @@ public:
     void receiveMemoryWarning();
     void openUrl(const QUrl& url);
 
+    /// Ends the application with `status` (after willTerminate). Tests replace the
+    /// exit so the process lives on; the default leaves the main loop.
+    void quit(int status = 0);
+    void setExitHandlerForTests(std::function<void(int status)> handler)
+    {
+        m_exitHandler = std::move(handler);
+    }
+
     /// Starts a background task; `expiry` runs when its time is up, after which the
     /// task is ended anyway.
     TaskId beginBackgroundTask(std::function<void()> expiry);
@@ -73,6 +81,7 @@ private:
 
     void expire(TaskId task);
 
+    std::function<void(int)> m_exitHandler;
     QHash<TaskId, Task> m_tasks;
     TaskId m_nextTask = 1;
     int m_backgroundLimitMs = kDefaultBackgroundTimeMs;

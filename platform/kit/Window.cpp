@@ -34,7 +34,9 @@ Window::Window(QWidget* parent)
 
 Window::~Window()
 {
-    // The root's hooks must not run against a half-destroyed window.
+    // Their hooks must not run against a half-destroyed window.
+    for (Screen* screen : addedScreens())
+        delete screen;
     if (m_root)
         delete m_root.data();
 }
@@ -76,11 +78,7 @@ void Window::setRootScreen(Screen* screen)
         screen->show();
         screen->raise();
     }
-    m_statusBar->raise();
-    for (const QPointer<QWidget>& overlay : std::as_const(m_overlays)) {
-        if (overlay)
-            overlay->raise();
-    }
+    raiseChrome();
     if (old)
         old->hide();
     if (visible) {
@@ -89,13 +87,55 @@ void Window::setRootScreen(Screen* screen)
         if (screen)
             screen->endAppearanceTransition();
     }
-    if (old) {
-        if (old->deletesWhenRemoved())
-            old->deleteLater();
-        else
-            old->setParent(nullptr);
-    }
+    if (old)
+        dispose(old);
     emit rootScreenChanged(screen);
+}
+
+void Window::addScreen(Screen* screen)
+{
+    Q_ASSERT(screen && screen != m_root);
+    m_added.removeIf([](const QPointer<Screen>& s) { return s.isNull(); });
+    if (!screen || m_added.contains(screen))
+        return;
+    screen->setParent(this);
+    screen->setGeometry(contentRect());
+    screen->loadViewIfNeeded();
+    m_added.append(screen);
+    const bool visible = isVisible();
+    if (visible)
+        screen->beginAppearanceTransition(true, false);
+    screen->show();
+    if (m_root)
+        screen->stackUnder(m_root);
+    else
+        screen->raise();
+    raiseChrome();
+    if (visible)
+        screen->endAppearanceTransition();
+}
+
+void Window::removeScreen(Screen* screen)
+{
+    if (!screen || !m_added.removeAll(screen))
+        return;
+    const bool visible = isVisible();
+    if (visible)
+        screen->beginAppearanceTransition(false, false);
+    screen->hide();
+    if (visible)
+        screen->endAppearanceTransition();
+    dispose(screen);
+}
+
+QList<Screen*> Window::addedScreens() const
+{
+    QList<Screen*> list;
+    for (const QPointer<Screen>& s : m_added) {
+        if (s)
+            list.append(s);
+    }
+    return list;
 }
 
 QRect Window::contentRect()
@@ -162,19 +202,46 @@ bool Window::grabPng(const QString& path)
 void Window::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous() || !m_root)
+    if (event->spontaneous())
         return;
-    m_root->beginAppearanceTransition(true, false);
-    m_root->endAppearanceTransition();
+    QList<Screen*> screens = addedScreens();
+    if (m_root)
+        screens.append(m_root);
+    for (Screen* s : screens)
+        s->beginAppearanceTransition(true, false);
+    for (Screen* s : screens)
+        s->endAppearanceTransition();
 }
 
 void Window::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (event->spontaneous() || !m_root)
+    if (event->spontaneous())
         return;
-    m_root->beginAppearanceTransition(false, false);
-    m_root->endAppearanceTransition();
+    QList<Screen*> screens = addedScreens();
+    if (m_root)
+        screens.append(m_root);
+    for (Screen* s : screens)
+        s->beginAppearanceTransition(false, false);
+    for (Screen* s : screens)
+        s->endAppearanceTransition();
+}
+
+void Window::raiseChrome()
+{
+    m_statusBar->raise();
+    for (const QPointer<QWidget>& overlay : std::as_const(m_overlays)) {
+        if (overlay)
+            overlay->raise();
+    }
+}
+
+void Window::dispose(Screen* screen)
+{
+    if (screen->deletesWhenRemoved())
+        screen->deleteLater();
+    else
+        screen->setParent(nullptr);
 }
 
 void Window::pruneOverlays()

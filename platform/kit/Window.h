@@ -33,6 +33,15 @@ public:
     void setRootScreen(Screen* screen);
     [[nodiscard]] Screen* rootScreen() const { return m_root; }
 
+    /// Adds a screen to the root slot beneath the root screen: the navigator's root
+    /// lives there while the start-up cover stays the root in front of it. The
+    /// window owns it and gives it appearance calls like the root.
+    void addScreen(Screen* screen);
+    /// Takes an added screen out (deleted unless it opted out).
+    void removeScreen(Screen* screen);
+    /// The added screens, bottom first (the root not included).
+    [[nodiscard]] QList<Screen*> addedScreens() const;
+
     /// The root slot below the status bar: (0, 20, 320, 460).
     [[nodiscard]] static QRect contentRect();
 
@@ -59,8 +68,11 @@ protected:
 
 private:
     void pruneOverlays();
+    void raiseChrome();
+    static void dispose(Screen* screen);
 
     StatusBar* m_statusBar = nullptr;
     QPointer<Screen> m_root;
     QList<QPointer<QWidget>> m_overlays;
+    QList<QPointer<Screen>> m_added;
 };

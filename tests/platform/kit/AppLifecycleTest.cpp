@@ -33,6 +33,19 @@ TEST_F(AppLifecycleTest, EachChangeOfStateIsDeliveredOnce)
     EXPECT_EQ(terminate.count(), 1);
 }
 
+TEST_F(AppLifecycleTest, QuitTerminatesThenExitsWithTheStatus)
+{
+    AppLifecycle& app = AppLifecycle::shared();
+    QStringList events;
+    QObject::connect(&app, &AppLifecycle::willTerminate, [&] { events << "willTerminate"; });
+    app.setExitHandlerForTests(
+        [&](int status) { events << QStringLiteral("exit %1").arg(status); });
+    app.becomeActive();
+    app.quit(0);
+    EXPECT_EQ(events, QStringList({ "willTerminate", "exit 0" }));
+    EXPECT_FALSE(app.isActive());
+}
+
 TEST_F(AppLifecycleTest, BackgroundTaskExpiresAfterItsTimeUnlessEnded)
 {
     FakeClock clock;

@@ -76,6 +76,33 @@ TEST(Window, RootScreenSitsBelowTheStatusBarAndGetsAppearanceCalls)
     EXPECT_TRUE(old.isNull()) << "a replaced root is deleted";
 }
 
+TEST(Window, AddedScreensLieBeneathTheRootUntilItGoes)
+{
+    Window window;
+    auto* cover = new ColouredScreen(Qt::black);
+    window.setRootScreen(cover);
+    window.show();
+    auto* main = new ColouredScreen(Qt::white);
+    window.addScreen(main);
+    EXPECT_EQ(main->appearCount, 1);
+    EXPECT_EQ(main->geometry(), Window::contentRect());
+    EXPECT_EQ(window.childAt(160, 240), cover) << "the cover stays in front";
+    cover->hide();
+    EXPECT_EQ(window.childAt(160, 240), main);
+
+    window.hide();
+    EXPECT_EQ(main->disappearCount, 1);
+    window.show();
+    EXPECT_EQ(main->appearCount, 2);
+
+    QPointer<ColouredScreen> gone(main);
+    window.removeScreen(main);
+    EXPECT_EQ(main->disappearCount, 2);
+    EXPECT_TRUE(window.addedScreens().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+}
+
 TEST(Window, OverlaysStayAboveANewRoot)
 {
     Window window;
