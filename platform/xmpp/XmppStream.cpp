@@ -560,7 +560,12 @@ bool XmppStream::send(const XmlElement& stanza)
 {
     if (m_state != State::Ready || stanza.isNull())
         return false;
-    return writeRaw(stanza.toXml(ns(XmppNamespaces::kClient)));
+    const QByteArray bytes = stanza.toXml(ns(XmppNamespaces::kClient));
+    // A server ends the whole stream over a stanza above its limit; refuse it here so
+    // the caller learns this one was not sent and the connection stays up.
+    if (bytes.size() > m_settings.maxOutgoingStanzaBytes)
+        return false;
+    return writeRaw(bytes);
 }
 
 QString XmppStream::sendMessage(XmppMessage message)

@@ -54,7 +54,8 @@ public:
     // The full address the server bound; invalid until ready.
     [[nodiscard]] const Jid& boundJid() const { return m_boundJid; }
 
-    // Sending works only when ready; false (or an empty id) otherwise.
+    // Sending works only when ready and for stanzas within maxOutgoingStanzaBytes;
+    // false (or an empty id) otherwise.
     [[nodiscard]] bool send(const XmlElement& stanza);
     // Gives the message a new id when it has none and answers the id sent.
     [[nodiscard]] QString sendMessage(XmppMessage message);

@@ -21,5 +21,7 @@ struct XmppStreamSettings
     int readyTimeoutMs = 20000; // from connecting until ready
     int keepAliveIntervalMs = 60000; // a space is sent after this long without writing; 0: off
     int closeTimeoutMs = 2000; // wait for the server's closing tag
+    // Larger stanzas are not sent; servers commonly accept 256 KiB.
+    qsizetype maxOutgoingStanzaBytes = 256 * 1024 - 1024;
     XmlStreamParser::Limits limits;
 };

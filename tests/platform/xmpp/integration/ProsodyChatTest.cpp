@@ -1,54 +1,16 @@
-#include "TestChatClient.h"
-#include "support/ProsodyServer.h"
+#include "ProsodyFixture.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <iostream>
 
 namespace {
 
 using Kind = XmppStreamError::Kind;
 
-// Chat passwords are the hex MD5 of the account password, as the app derives them.
-QString chatPassword(const char* accountPassword)
+class ProsodyChatTest : public ProsodyFixture
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(accountPassword, QCryptographicHash::Md5).toHex());
-}
-
-class ProsodyChatTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        QString error;
-        ASSERT_TRUE(server.start(&error)) << error.toStdString();
-        ASSERT_TRUE(server.registerUser(QStringLiteral("1001"), chatPassword("secret1")));
-        ASSERT_TRUE(server.registerUser(QStringLiteral("1002"), chatPassword("secret2")));
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure())
-            std::cerr << server.logText().toStdString() << std::endl;
-    }
-
-    std::unique_ptr<TestChatClient> makeClient(const char* user, const char* password)
-    {
-        return std::make_unique<TestChatClient>(
-            server, QLatin1String(user), chatPassword(password));
-    }
-
-    static bool hasId(const std::vector<XmppMessage>& messages, const QString& id)
-    {
-        return std::any_of(
-            messages.begin(), messages.end(), [&](const XmppMessage& m) { return m.id == id; });
-    }
-
-    ProsodyServer server;
 };
 
 } // namespace

@@ -1,19 +1,11 @@
-#include "TestChatClient.h"
-#include "support/ProsodyServer.h"
+#include "ProsodyFixture.h"
 #include "support/XmppPeerProcess.h"
 
-#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 #include <iostream>
 
 namespace {
-
-QString chatPassword(const char* accountPassword)
-{
-    return QString::fromLatin1(
-        QCryptographicHash::hash(accountPassword, QCryptographicHash::Md5).toHex());
-}
 
 auto eventIs(const char* name)
 {
@@ -157,4 +149,29 @@ TEST_F(XmppJsPeerTest, TextReceiptAndChatStateFromThePeerToUs)
         = ours->messagesWhere([](const XmppMessage& m) { return m.id == u"peer-2"; })[0];
     EXPECT_EQ(gone.chatState, XmppChatState::Gone);
     EXPECT_TRUE(gone.body.isNull());
+}
+
+TEST_F(XmppJsPeerTest, RequestsToUsAreAnswered)
+{
+    std::vector<XmlElement> requests;
+    QObject::connect(&ours->stream(), &XmppStream::iqReceived, &ours->stream(),
+        [&](const XmlElement& iq) { requests.push_back(iq); });
+
+    peer.command({ { "cmd", "iq" }, { "to", ours->fullJid() }, { "id", "ping-1" },
+        { "name", "ping" }, { "xmlns", "urn:xmpp:ping" } });
+    const QJsonObject ping
+        = peer.waitForEvent([](const QJsonObject& e) { return e.value(u"id").toString() == u"ping-1"; });
+    ASSERT_FALSE(ping.isEmpty()) << peer.errorOutput().toStdString();
+    EXPECT_TRUE(ping.value(u"ok").toBool());
+
+    // A request we do not serve gets the standard refusal, not silence.
+    peer.command({ { "cmd", "iq" }, { "to", ours->fullJid() }, { "id", "version-1" },
+        { "name", "query" }, { "xmlns", "jabber:iq:version" } });
+    const QJsonObject version
+        = peer.waitForEvent([](const QJsonObject& e) { return e.value(u"id").toString() == u"version-1"; });
+    ASSERT_FALSE(version.isEmpty());
+    EXPECT_FALSE(version.value(u"ok").toBool());
+    EXPECT_EQ(version.value(u"condition").toString(), "service-unavailable");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].attribute(u"from"), peerJid);
 }

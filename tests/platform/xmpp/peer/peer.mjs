@@ -68,6 +68,17 @@ async function handle(command) {
       emit({ event: "sent", id });
       break;
     }
+    case "iq": {
+      // A get request with one child element; reports how it was answered.
+      const request = xml("iq", { type: "get", to: command.to, id: command.id }, xml(command.name, { xmlns: command.xmlns }));
+      try {
+        await xmpp.iqCaller.request(request, 10000);
+        emit({ event: "iq", id: command.id, ok: true });
+      } catch (e) {
+        emit({ event: "iq", id: command.id, ok: false, condition: String(e.condition ?? e.message ?? e) });
+      }
+      break;
+    }
     case "quit":
       await stop();
       break;

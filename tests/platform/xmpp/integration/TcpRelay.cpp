@@ -1,0 +1,55 @@
+#include "TcpRelay.h"
+
+TcpRelay::TcpRelay(quint16 targetPort)
+    : m_targetPort(targetPort)
+{
+    const bool listening = m_server.listen(QHostAddress::LocalHost, 0);
+    Q_ASSERT(listening);
+    connect(&m_server, &QTcpServer::newConnection, this, &TcpRelay::onNewConnection);
+}
+
+void TcpRelay::onNewConnection()
+{
+    while (QTcpSocket* client = m_server.nextPendingConnection()) {
+        client->setParent(this);
+        if (!m_accepting) {
+            client->abort();
+            client->deleteLater();
+            continue;
+        }
+        auto* server = new QTcpSocket(this);
+        // Bytes from the client wait in its socket until the server side is up.
+        connect(server, &QTcpSocket::connected, client, [this, client, server] {
+            const QByteArray early = client->readAll();
+            m_fromClients += early.size();
+            server->write(early);
+        });
+        connect(client, &QTcpSocket::readyRead, server, [this, client, server] {
+            if (server->state() != QAbstractSocket::ConnectedState)
+                return;
+            const QByteArray bytes = client->readAll();
+            m_fromClients += bytes.size();
+            server->write(bytes);
+        });
+        connect(server, &QTcpSocket::readyRead, client, [this, client, server] {
+            const QByteArray bytes = server->readAll();
+            m_fromServer += bytes.size();
+            client->write(bytes);
+        });
+        connect(client, &QTcpSocket::disconnected, server, &QTcpSocket::disconnectFromHost);
+        connect(server, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
+        server->connectToHost(QHostAddress::LocalHost, m_targetPort);
+        m_pairs.push_back({ client, server });
+    }
+}
+
+void TcpRelay::dropAll()
+{
+    for (Pair& pair : m_pairs) {
+        if (pair.client)
+            pair.client->abort();
+        if (pair.server)
+            pair.server->abort();
+    }
+    m_pairs.clear();
+}

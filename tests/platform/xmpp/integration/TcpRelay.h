@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <vector>
+
+// Sits between a client and the test server on 127.0.0.1, passing bytes both ways and
+// counting them. It can cut every connection without a word (as a dead network
+// does) and turn new connections away, so tests can see what the client makes of it.
+class TcpRelay final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TcpRelay(quint16 targetPort);
+
+    [[nodiscard]] quint16 port() const { return m_server.serverPort(); }
+    [[nodiscard]] qint64 bytesFromClients() const { return m_fromClients; }
+    [[nodiscard]] qint64 bytesFromServer() const { return m_fromServer; }
+
+    // Aborts both sides of every relayed connection.
+    void dropAll();
+    // While false, a new connection is closed as soon as it is accepted.
+    void setAccepting(bool accepting) { m_accepting = accepting; }
+
+private:
+    struct Pair
+    {
+        QPointer<QTcpSocket> client;
+        QPointer<QTcpSocket> server;
+    };
+
+    void onNewConnection();
+
+    QTcpServer m_server;
+    quint16 m_targetPort;
+    bool m_accepting = true;
+    qint64 m_fromClients = 0;
+    qint64 m_fromServer = 0;
+    std::vector<Pair> m_pairs;
+};
