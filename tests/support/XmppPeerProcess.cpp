@@ -64,7 +64,7 @@ bool XmppPeerProcess::prepare(const QString& sourceDir, const QString& workDir, 
         *error = QStringLiteral("timed out waiting for another npm install in %1").arg(workDir);
         return false;
     }
-    for (const char* name : { "package.json", "package-lock.json", "peer.mjs" }) {
+    for (const char* name : { "package.json", "package-lock.json", "peer.mjs", "bench.mjs" }) {
         if (!copyOver(
                 sourceDir + u'/' + QLatin1String(name), workDir + u'/' + QLatin1String(name))) {
             *error = QStringLiteral("cannot copy %1 to %2").arg(QLatin1String(name), workDir);

@@ -28,7 +28,7 @@ public:
     XmppPeerProcess();
     ~XmppPeerProcess() override;
 
-    // Copies the script from `sourceDir` to `workDir` and installs its packages there
+    // Copies the scripts from `sourceDir` to `workDir` and installs their packages there
     // unless they already match the lock file. False (with `error`) when node or npm
     // is missing or the install fails.
     [[nodiscard]] static bool prepare(
