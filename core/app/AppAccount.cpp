@@ -1,8 +1,8 @@
-#include "core/AppAccount.h"
+#include "core/app/AppAccount.h"
 
-#include "core/QXEncoding.h"
-#include "core/QXJson.h"
-#include "core/QXModelHooks.h"
+#include "core/model/QXEncoding.h"
+#include "core/model/QXJson.h"
+#include "core/model/QXModelHooks.h"
 #include "platform/kit/Clock.h"
 #include "platform/store/SecretStore.h"
 #include "platform/store/UserDefaults.h"

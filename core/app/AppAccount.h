@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/QXThirdPart.h"
-#include "core/QXUser.h"
+#include "core/model/QXThirdPart.h"
+#include "core/model/QXUser.h"
 
 #include <QDateTime>
 #include <QJsonObject>

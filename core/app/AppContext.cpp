@@ -1,8 +1,8 @@
-#include "core/AppContext.h"
+#include "core/app/AppContext.h"
 
-#include "core/QXJson.h"
-#include "core/QXModelHooks.h"
-#include "core/QXServerTime.h"
+#include "core/model/QXJson.h"
+#include "core/model/QXModelHooks.h"
+#include "core/model/QXServerTime.h"
 #include "platform/kit/Clock.h"
 #include "platform/store/AppPaths.h"
 #include "platform/store/UserDefaults.h"

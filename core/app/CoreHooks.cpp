@@ -1,6 +1,6 @@
-#include "core/CoreHooks.h"
+#include "core/app/CoreHooks.h"
 
-#include "core/LaunchCoverScreen.h"
+#include "core/app/LaunchCoverScreen.h"
 
 namespace {
 

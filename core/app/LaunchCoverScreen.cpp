@@ -1,4 +1,4 @@
-#include "core/LaunchCoverScreen.h"
+#include "core/app/LaunchCoverScreen.h"
 
 #include "platform/kit/Fonts.h"
 

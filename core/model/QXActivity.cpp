@@ -1,7 +1,7 @@
-#include "core/QXActivity.h"
+#include "core/model/QXActivity.h"
 
-#include "core/QXJson.h"
-#include "core/QXModelHooks.h"
+#include "core/model/QXJson.h"
+#include "core/model/QXModelHooks.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/QXComment.h"
-#include "core/QXEntity.h"
+#include "core/model/QXComment.h"
+#include "core/model/QXEntity.h"
 
 #include <QList>
 

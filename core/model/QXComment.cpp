@@ -1,7 +1,7 @@
-#include "core/QXComment.h"
+#include "core/model/QXComment.h"
 
-#include "core/QXJson.h"
-#include "core/QXUtilities.h"
+#include "core/model/QXJson.h"
+#include "core/model/QXUtilities.h"
 
 QXCommentPtr QXComment::objectWithDictionary(const QJsonValue& json)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/QXUser.h"
+#include "core/model/QXUser.h"
 
 #include <QDateTime>
 #include <QHashFunctions>

@@ -1,4 +1,4 @@
-#include "core/QXDevice.h"
+#include "core/model/QXDevice.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/QXEncoding.h"
+#include "core/model/QXEncoding.h"
 
 #include <QCryptographicHash>
 #include <array>

@@ -1,7 +1,7 @@
-#include "core/QXEntity.h"
+#include "core/model/QXEntity.h"
 
-#include "core/QXJson.h"
-#include "core/QXUtilities.h"
+#include "core/model/QXJson.h"
+#include "core/model/QXUtilities.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/QXLocation.h"
-#include "core/QXUser.h"
+#include "core/model/QXLocation.h"
+#include "core/model/QXUser.h"
 
 #include <QDateTime>
 #include <QHashFunctions>

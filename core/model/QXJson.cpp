@@ -1,6 +1,6 @@
-#include "core/QXJson.h"
+#include "core/model/QXJson.h"
 
-#include "core/QXServerTime.h"
+#include "core/model/QXServerTime.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

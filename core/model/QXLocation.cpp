@@ -1,6 +1,6 @@
-#include "core/QXLocation.h"
+#include "core/model/QXLocation.h"
 
-#include "core/QXJson.h"
+#include "core/model/QXJson.h"
 
 #include <algorithm>
 #include <cmath>

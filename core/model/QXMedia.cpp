@@ -1,6 +1,6 @@
-#include "core/QXMedia.h"
+#include "core/model/QXMedia.h"
 
-#include "core/QXJson.h"
+#include "core/model/QXJson.h"
 
 QXMedia::QXMedia() = default;
 

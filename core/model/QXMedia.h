@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/QXEntity.h"
+#include "core/model/QXEntity.h"
 
 class QXMedia;
 using QXMediaPtr = std::shared_ptr<QXMedia>;

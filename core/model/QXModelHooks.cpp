@@ -1,4 +1,4 @@
-#include "core/QXModelHooks.h"
+#include "core/model/QXModelHooks.h"
 
 #include "platform/kit/Clock.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/QXLocation.h"
-#include "core/QXUserRelation.h"
+#include "core/model/QXLocation.h"
+#include "core/model/QXUserRelation.h"
 
 #include <QDateTime>
 #include <QString>

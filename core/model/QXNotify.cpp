@@ -1,9 +1,9 @@
-#include "core/QXNotify.h"
+#include "core/model/QXNotify.h"
 
-#include "core/QXActivity.h"
-#include "core/QXJson.h"
-#include "core/QXMedia.h"
-#include "core/QXUtilities.h"
+#include "core/model/QXActivity.h"
+#include "core/model/QXJson.h"
+#include "core/model/QXMedia.h"
+#include "core/model/QXUtilities.h"
 
 namespace {
 

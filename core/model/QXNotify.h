@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/QXComment.h"
-#include "core/QXEntity.h"
-#include "core/QXLocation.h"
-#include "core/QXUser.h"
+#include "core/model/QXComment.h"
+#include "core/model/QXEntity.h"
+#include "core/model/QXLocation.h"
+#include "core/model/QXUser.h"
 
 #include <QDateTime>
 #include <QHashFunctions>

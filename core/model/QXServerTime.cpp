@@ -1,4 +1,4 @@
-#include "core/QXServerTime.h"
+#include "core/model/QXServerTime.h"
 
 #include <atomic>
 #include <cmath>

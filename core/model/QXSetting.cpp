@@ -1,6 +1,6 @@
-#include "core/QXSetting.h"
+#include "core/model/QXSetting.h"
 
-#include "core/QXJson.h"
+#include "core/model/QXJson.h"
 
 QXSettingPtr QXSetting::objectWithDictionary(const QJsonValue& json)
 {

@@ -1,4 +1,4 @@
-#include "core/QXThirdPart.h"
+#include "core/model/QXThirdPart.h"
 
 QXThirdPart::QXThirdPart(int type)
     : m_type(type)

@@ -1,8 +1,8 @@
-#include "core/QXUser.h"
+#include "core/model/QXUser.h"
 
-#include "core/QXJson.h"
-#include "core/QXModelHooks.h"
-#include "core/QXUtilities.h"
+#include "core/model/QXJson.h"
+#include "core/model/QXModelHooks.h"
+#include "core/model/QXUtilities.h"
 
 #include <cmath>
 

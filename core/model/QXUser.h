@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/QXLocation.h"
-#include "core/QXSetting.h"
-#include "core/QXUserRelation.h"
+#include "core/model/QXLocation.h"
+#include "core/model/QXSetting.h"
+#include "core/model/QXUserRelation.h"
 
 #include <QDateTime>
 #include <QHashFunctions>

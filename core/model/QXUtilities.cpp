@@ -1,6 +1,6 @@
-#include "core/QXUtilities.h"
+#include "core/model/QXUtilities.h"
 
-#include "core/QXModelHooks.h"
+#include "core/model/QXModelHooks.h"
 #include "platform/kit/IcuDateFormat.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/QXLocation.h"
+#include "core/model/QXLocation.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "core/QXBaseRequestHandler.h"
+#include "core/server/QXBaseRequestHandler.h"
 
-#include "core/QXJson.h"
+#include "core/model/QXJson.h"
 #include "platform/net/NetError.h"
 #include "platform/net/RequestQueue.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/QXError.h"
+#include "core/server/QXError.h"
 #include "platform/net/CachePolicy.h"
 #include "platform/net/Request.h"
 #include "platform/net/RequestDelegate.h"

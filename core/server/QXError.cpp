@@ -1,6 +1,6 @@
-#include "core/QXError.h"
+#include "core/server/QXError.h"
 
-#include "core/QXJson.h"
+#include "core/model/QXJson.h"
 #include "platform/net/NetError.h"
 
 QXError::QXError(const NetError& error)

@@ -1,6 +1,6 @@
 #include "AppStateTestFixture.h"
-#include "core/QXEncoding.h"
-#include "core/QXModelHooks.h"
+#include "core/model/QXEncoding.h"
+#include "core/model/QXModelHooks.h"
 #include "platform/kit/FakeClock.h"
 
 #include <QFileInfo>

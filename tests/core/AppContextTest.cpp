@@ -1,5 +1,5 @@
 #include "AppStateTestFixture.h"
-#include "core/QXServerTime.h"
+#include "core/model/QXServerTime.h"
 #include "platform/kit/FakeClock.h"
 
 #include <QTimeZone>

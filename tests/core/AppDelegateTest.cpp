@@ -1,8 +1,8 @@
-#include "core/AppDelegate.h"
+#include "core/app/AppDelegate.h"
 
 #include "AppStateTestFixture.h"
-#include "core/CoreHooks.h"
-#include "core/LaunchOptions.h"
+#include "core/app/CoreHooks.h"
+#include "core/app/LaunchOptions.h"
 #include "platform/kit/Animator.h"
 #include "platform/kit/FakeClock.h"
 #include "platform/kit/Screen.h"

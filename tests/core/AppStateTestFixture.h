@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/AppAccount.h"
-#include "core/AppContext.h"
+#include "core/app/AppAccount.h"
+#include "core/app/AppContext.h"
 #include "platform/store/AppPaths.h"
 #include "platform/store/SecretStore.h"
 #include "platform/store/UserDefaults.h"

@@ -1,4 +1,4 @@
-#include "core/LaunchOptions.h"
+#include "core/app/LaunchOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/QXModelHooks.h"
-#include "core/QXServerTime.h"
+#include "core/model/QXModelHooks.h"
+#include "core/model/QXServerTime.h"
 #include "platform/kit/FakeClock.h"
 #include "platform/kit/IcuDateFormat.h"
 

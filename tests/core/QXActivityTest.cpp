@@ -1,4 +1,4 @@
-#include "core/QXActivity.h"
+#include "core/model/QXActivity.h"
 
 #include "ModelTestSupport.h"
 

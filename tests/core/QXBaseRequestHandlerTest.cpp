@@ -1,4 +1,4 @@
-#include "core/QXBaseRequestHandler.h"
+#include "core/server/QXBaseRequestHandler.h"
 
 #include "platform/net/NetError.h"
 #include "platform/net/RequestQueue.h"

@@ -1,4 +1,4 @@
-#include "core/QXComment.h"
+#include "core/model/QXComment.h"
 
 #include "ModelTestSupport.h"
 

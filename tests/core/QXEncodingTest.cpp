@@ -1,6 +1,6 @@
-#include "core/QXEncoding.h"
+#include "core/model/QXEncoding.h"
 
-#include "core/QXDevice.h"
+#include "core/model/QXDevice.h"
 
 #include <gtest/gtest.h>
 

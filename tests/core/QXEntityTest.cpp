@@ -1,8 +1,8 @@
-#include "core/QXEntity.h"
+#include "core/model/QXEntity.h"
 
 #include "ModelTestSupport.h"
-#include "core/QXIdentity.h"
-#include "core/QXMedia.h"
+#include "core/model/QXIdentity.h"
+#include "core/model/QXMedia.h"
 
 #include <unordered_set>
 

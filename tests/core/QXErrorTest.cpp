@@ -1,4 +1,4 @@
-#include "core/QXError.h"
+#include "core/server/QXError.h"
 
 #include "platform/net/NetError.h"
 

@@ -1,4 +1,4 @@
-#include "core/QXJson.h"
+#include "core/model/QXJson.h"
 
 #include "ModelTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "core/QXLocation.h"
+#include "core/model/QXLocation.h"
 
 #include "ModelTestSupport.h"
 

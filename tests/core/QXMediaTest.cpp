@@ -1,7 +1,7 @@
-#include "core/QXMedia.h"
+#include "core/model/QXMedia.h"
 
 #include "ModelTestSupport.h"
-#include "core/QXJson.h"
+#include "core/model/QXJson.h"
 
 namespace {
 

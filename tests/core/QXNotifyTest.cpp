@@ -1,10 +1,10 @@
-#include "core/QXNotify.h"
+#include "core/model/QXNotify.h"
 
 #include "ModelTestSupport.h"
-#include "core/QXActivity.h"
-#include "core/QXIdentity.h"
-#include "core/QXJson.h"
-#include "core/QXMedia.h"
+#include "core/model/QXActivity.h"
+#include "core/model/QXIdentity.h"
+#include "core/model/QXJson.h"
+#include "core/model/QXMedia.h"
 
 #include <unordered_set>
 

@@ -1,4 +1,4 @@
-#include "core/QXSetting.h"
+#include "core/model/QXSetting.h"
 
 #include "ModelTestSupport.h"
 

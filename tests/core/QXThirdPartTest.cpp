@@ -1,4 +1,4 @@
-#include "core/QXThirdPart.h"
+#include "core/model/QXThirdPart.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "core/QXUser.h"
+#include "core/model/QXUser.h"
 
 #include "ModelTestSupport.h"
-#include "core/QXIdentity.h"
-#include "core/QXJson.h"
+#include "core/model/QXIdentity.h"
+#include "core/model/QXJson.h"
 
 #include <QSet>
 #include <unordered_set>

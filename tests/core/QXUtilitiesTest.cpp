@@ -1,4 +1,4 @@
-#include "core/QXUtilities.h"
+#include "core/model/QXUtilities.h"
 
 #include "ModelTestSupport.h"
 
