@@ -8,7 +8,6 @@
 #include "platform/store/UserDefaults.h"
 
 #include <QGuiApplication>
-#include <QHostAddress>
 #include <QLoggingCategory>
 #include <QScreen>
 #include <QSysInfo>
@@ -53,14 +52,6 @@ bool isHttpUrlWithHost(const QUrl& url)
 {
     return url.isValid() && !url.host().isEmpty()
         && (url.scheme() == u"http" || url.scheme() == u"https");
-}
-
-bool isLoopbackHost(const QString& host)
-{
-    if (host.compare(u"localhost", Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
 }
 
 QString configuredServer(QLatin1String key, QLatin1String fallback)
@@ -129,7 +120,7 @@ void AppContext::loadContext()
             m_sdkServer = withTrailingSlash(saved);
         else
             qCWarning(lcContext)
-                << "ignoring a saved server address that is neither HTTPS nor local";
+                << "ignoring a malformed saved server address";
     }
 }
 
@@ -328,9 +319,10 @@ QString AppContext::defaultMediaServer()
 bool AppContext::isAcceptableServerAddress(const QString& address)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
-    if (!isHttpUrlWithHost(url) || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
-        return false;
-    return url.scheme() == u"https" || isLoopbackHost(url.host());
+    // The testers' server switch may name any http(s) API server; only malformed
+    // addresses, credentials in the URL, queries and fragments are refused.
+    return isHttpUrlWithHost(url) && url.userInfo().isEmpty() && !url.hasQuery()
+        && !url.hasFragment();
 }
 
 QString AppContext::modelName(const QString& identifier)

@@ -116,7 +116,7 @@ public:
     // Built-in defaults, read from the settings.
     [[nodiscard]] static QString defaultSdkServer();
     [[nodiscard]] static QString defaultMediaServer();
-    // HTTPS, or HTTP to a loopback host; no user info, query or fragment.
+    // An http(s) URL with a host; no user info, query or fragment.
     [[nodiscard]] static bool isAcceptableServerAddress(const QString& address);
     [[nodiscard]] static QString modelName(const QString& identifier);
     [[nodiscard]] static int remoteTypeFor(

@@ -5,10 +5,13 @@
 #include "core/app/CoreHooks.h"
 #include "core/app/LaunchCoverScreen.h"
 #include "core/app/LaunchOptions.h"
+#include "core/server/QXBaseRequestHandler.h"
 #include "platform/kit/MainQueue.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/Window.h"
+#include "platform/net/ReplyCache.h"
 #include "platform/net/RequestQueue.h"
+#include "platform/store/AppPaths.h"
 #include "platform/store/UserDefaults.h"
 
 namespace {
@@ -66,6 +69,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     if (const QString api = LaunchOptions::current().apiBaseUrl; !api.isEmpty())
         (void)context.setSdkServerOverride(api); // checked when the options were parsed
     AppContext::installModelHooks();
+    QXBaseRequestHandler::setBaseUrlProvider([] { return AppContext::context().sdkServer(); });
+    RequestQueue::shared().replyCache().setDirectory(AppPaths::cachesPath() + QStringLiteral("/replies"));
 
     CoreHooks::migration().migrate();
     AppAccount::account().loadAccount();

@@ -68,7 +68,7 @@ TEST_F(AppContextTest, SavedTrafficLevelIsReadWhenInRange)
     }
 }
 
-TEST_F(AppContextTest, SavedServerChoiceIsHonouredOnlyWhenSecureOrLocal)
+TEST_F(AppContextTest, SavedServerChoiceIsHonouredOnlyWhenWellFormed)
 {
     const struct
     {
@@ -80,7 +80,7 @@ TEST_F(AppContextTest, SavedServerChoiceIsHonouredOnlyWhenSecureOrLocal)
         { "http://localhost:8080/api/", "http://localhost:8080/api/" },
         { "http://[::1]:8080/api/", "http://[::1]:8080/api/" },
         { " https://api.example.org/api/ ", "https://api.example.org/api/" },
-        { "http://api.example.org/api/", "http://127.0.0.1:8080/api/" },
+        { "http://api.example.org/api/", "http://api.example.org/api/" },
         { "ftp://127.0.0.1/api/", "http://127.0.0.1:8080/api/" },
         { "https://user:pw@api.example.org/api/", "http://127.0.0.1:8080/api/" },
         { "https://api.example.org/api/?session=1", "http://127.0.0.1:8080/api/" },
@@ -111,10 +111,11 @@ TEST_F(AppContextTest, RunOverrideWinsAndIsNeverSaved)
     EXPECT_EQ(str(context().sdkServer()), "https://saved.example.org/api/");
 }
 
-TEST_F(AppContextTest, SetSdkServerRefusesCleartextRemoteHosts)
+TEST_F(AppContextTest, SetSdkServerRefusesMalformedAddresses)
 {
     EXPECT_TRUE(context().setSdkServerOverride(QStringLiteral("http://127.0.0.1:1234/api/")));
-    EXPECT_FALSE(context().setSdkServer(QStringLiteral("http://api.example.org/api/")));
+    EXPECT_FALSE(context().setSdkServer(QStringLiteral("ftp://api.example.org/api/")));
+    EXPECT_FALSE(context().setSdkServer(QStringLiteral("https://user:pw@api.example.org/api/")));
     EXPECT_EQ(str(context().sdkServer()), "http://127.0.0.1:1234/api/");
 
     EXPECT_TRUE(context().setSdkServer(QStringLiteral("https://api.example.org/api/")));
