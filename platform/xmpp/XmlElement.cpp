@@ -223,8 +223,12 @@ QByteArray XmlElement::toXml(const QString& parentNamespace) const
 void XmlElement::write(QByteArray& out, const QString& parentNamespace) const
 {
     Q_ASSERT(!m_name.isEmpty());
-    out.append('<').append(m_name.toUtf8());
-    const bool declareNamespace = !m_namespaceUri.isEmpty() && m_namespaceUri != parentNamespace;
+    // The XML namespace has its fixed prefix and may never be declared as a default.
+    const bool inXmlNamespace = m_namespaceUri == QLatin1String(kXmlNamespace);
+    const QByteArray tag = (inXmlNamespace ? QByteArray("xml:") : QByteArray()) + m_name.toUtf8();
+    out.append('<').append(tag);
+    const bool declareNamespace
+        = !inXmlNamespace && !m_namespaceUri.isEmpty() && m_namespaceUri != parentNamespace;
     if (declareNamespace)
         out.append(" xmlns='").append(escapeAttribute(m_namespaceUri)).append('\'');
     int prefixCounter = 0;
@@ -247,14 +251,15 @@ void XmlElement::write(QByteArray& out, const QString& parentNamespace) const
         return;
     }
     out.append('>');
-    const QString& inScope = m_namespaceUri.isEmpty() ? parentNamespace : m_namespaceUri;
+    const QString& inScope
+        = m_namespaceUri.isEmpty() || inXmlNamespace ? parentNamespace : m_namespaceUri;
     for (const Node& node : m_children) {
         if (node.element)
             node.element->write(out, inScope);
         else
             out.append(escapeText(node.text));
     }
-    out.append("</").append(m_name.toUtf8()).append('>');
+    out.append("</").append(tag).append('>');
 }
 
 QByteArray XmlElement::escapeText(QStringView text)

@@ -112,11 +112,12 @@ bool XmppStream::connectToServer()
     m_streamOpenedOnce = false;
     m_closingTagSent = false;
     m_tlsErrors.clear();
-    setState(State::Connecting);
     if (m_settings.readyTimeoutMs > 0)
         m_readyTimer.start(m_settings.readyTimeoutMs);
     const QString host = m_settings.host.isEmpty() ? jid.domain() : m_settings.host;
     m_socket->connectToHost(host, m_settings.port);
+    // Last: a listener may act on the new state (even close the stream again).
+    setState(State::Connecting);
     return true;
 }
 
@@ -212,8 +213,10 @@ void XmppStream::onSocketConnected()
 {
     m_socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    const QPointer<XmppStream> guard(this);
     setState(State::Negotiating);
-    sendStreamHeader();
+    if (guard && m_state == State::Negotiating)
+        sendStreamHeader();
 }
 
 void XmppStream::onSocketReadyRead()
@@ -475,8 +478,9 @@ void XmppStream::becomeReady()
         writeRaw("<presence/>");
     if (m_settings.keepAliveIntervalMs > 0)
         m_keepAliveTimer.start(m_settings.keepAliveIntervalMs);
+    const QPointer<XmppStream> guard(this);
     setState(State::Ready);
-    if (m_state == State::Ready)
+    if (guard && m_state == State::Ready)
         emit authenticated();
 }
 

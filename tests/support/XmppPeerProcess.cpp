@@ -30,6 +30,27 @@ bool copyOver(const QString& from, const QString& to)
         && target.write(content) == content.size();
 }
 
+QString jsonVersion(const QByteArray& json, const QStringList& path)
+{
+    QJsonValue value = QJsonDocument::fromJson(json).object();
+    for (const QString& key : path)
+        value = value.toObject().value(key);
+    return value.toString();
+}
+
+// True when the installed client library is the version the lock file names (also
+// after an install made outside the tests, e.g. by a CI step running "npm ci").
+bool installedMatchesLock(const QString& workDir)
+{
+    const QString wanted = jsonVersion(readAll(workDir + QStringLiteral("/package-lock.json")),
+        { QStringLiteral("packages"), QStringLiteral("node_modules/@xmpp/client"),
+            QStringLiteral("version") });
+    const QString installed
+        = jsonVersion(readAll(workDir + QStringLiteral("/node_modules/@xmpp/client/package.json")),
+            { QStringLiteral("version") });
+    return !wanted.isEmpty() && installed == wanted;
+}
+
 } // namespace
 
 XmppPeerProcess::XmppPeerProcess()
@@ -71,12 +92,7 @@ bool XmppPeerProcess::prepare(const QString& sourceDir, const QString& workDir, 
             return false;
         }
     }
-    // npm keeps a copy of the lock it installed from; equal means nothing to do.
-    const QByteArray wanted = readAll(workDir + QStringLiteral("/package-lock.json"));
-    const QString installedLock
-        = workDir + QStringLiteral("/node_modules/.duv-installed-lock.json");
-    if (QFile::exists(workDir + QStringLiteral("/node_modules/@xmpp/client/package.json"))
-        && readAll(installedLock) == wanted)
+    if (installedMatchesLock(workDir))
         return true;
 
     QProcess npm;
@@ -92,9 +108,11 @@ bool XmppPeerProcess::prepare(const QString& sourceDir, const QString& workDir, 
                      .arg(workDir, QString::fromUtf8(npm.readAll()).right(2000));
         return false;
     }
-    QFile marker(installedLock);
-    if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        marker.write(wanted);
+    if (!installedMatchesLock(workDir)) {
+        *error
+            = QStringLiteral("npm ci in %1 did not install what the lock file names").arg(workDir);
+        return false;
+    }
     return true;
 }
 

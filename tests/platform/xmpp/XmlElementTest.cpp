@@ -102,6 +102,18 @@ TEST(XmlElement, SurvivesARoundTripThroughTheParser)
                                << message.toXml().toStdString();
 }
 
+TEST(XmlElement, WritesTheXmlNamespaceWithItsOwnPrefix)
+{
+    // A default declaration of the XML namespace is not well-formed; its prefix is fixed.
+    XmlElement message(QStringLiteral("message"), QStringLiteral("jabber:client"));
+    XmlElement& reserved = message.appendChild(
+        XmlElement(QStringLiteral("foo"), QString::fromLatin1(XmlElement::kXmlNamespace)));
+    reserved.appendChild(XmlElement(QStringLiteral("bar"), QStringLiteral("jabber:client")));
+    EXPECT_EQ(message.toXml(QStringLiteral("jabber:client")),
+        "<message><xml:foo><bar/></xml:foo></message>");
+    EXPECT_EQ(roundTrip(message), message);
+}
+
 TEST(XmlElement, CopiesAreDeep)
 {
     XmlElement original(QStringLiteral("a"));
