@@ -23,7 +23,7 @@
 // Each request carries its own operation type, object id and context, and
 // requestType()/objectId() are set to the reply's own values before every
 // handle call, so a second operation never relabels the first one's reply.
-// A 2xx reply that is not a JSON object or array (or is empty, unless the spec
+// A 2xx reply that is not a JSON object or array (or is empty, unless the request
 // allows it) is a failure with code NetErrorCode::kBadServerResponse. The
 // handler owns its requests: destroying it aborts them without any callback.
 class QXBaseRequestHandler : public QObject, public RequestDelegate
