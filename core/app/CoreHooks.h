@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class QXLocation;
 class Screen;
 
 // The seams through which core reaches subsystems built after it. Each subsystem
@@ -104,6 +105,12 @@ public:
         virtual void pause() { }
         virtual void resume() { }
         virtual void stop() { }
+        /// Whether the latest position is usable (a fix or a chosen city).
+        [[nodiscard]] virtual bool isLatestLocationAvailable() const { return false; }
+        /// Uploads the latest position for the signed-in member now.
+        virtual void updateLocationToServerImmediately() { }
+        /// Takes a copy of `location` as the latest position and saves it.
+        virtual void adoptLatestLocation(const QXLocation& location) { }
     };
 
     // The in-memory user cache.

@@ -1,0 +1,88 @@
+#include "core/session/QXMigrateManager.h"
+
+#include "core/app/AppAccount.h"
+#include "platform/store/SecretStore.h"
+#include "platform/store/UserDefaults.h"
+
+#include <QVariantMap>
+
+namespace {
+
+QXMigrateManager::MessageImporter& messageImporter()
+{
+    static QXMigrateManager::MessageImporter importer;
+    return importer;
+}
+
+// A text value of an old map entry; null when absent.
+QString textOf(const QVariantMap& map, const QString& key)
+{
+    const QVariant value = map.value(key);
+    return value.isValid() && !value.isNull() ? value.toString() : QString();
+}
+
+void writeSignIn(
+    int type, const QString& accessId, const QString& accessToken, const QString& secret)
+{
+    UserDefaults::standard().setValues({
+        { AppAccount::kTypeKey, type },
+        { AppAccount::kAccessIdKey, accessId.isNull() ? QVariant() : QVariant(accessId) },
+    });
+    auto& secrets = SecretStore::standard();
+    secrets.setSecret(AppAccount::kAccessTokenKey, accessToken);
+    secrets.setSecret(AppAccount::kAccessTokenSecretKey, secret);
+}
+
+} // namespace
+
+void QXMigrateManager::migrate()
+{
+    auto& defaults = UserDefaults::standard();
+    const bool hasLoginType = defaults.contains(kLoginTypeKey);
+    const bool hasMicroBlog = defaults.contains(kMicroBlogLoginKey);
+    const QString username = defaults.stringValue(kUsernameKey);
+    const QString password = defaults.stringValue(kPasswordKey);
+
+    if (hasLoginType && hasMicroBlog) {
+        const QVariantMap microBlog = defaults.mapValue(kMicroBlogLoginKey);
+        const int type = microBlog.value(QStringLiteral("type")).toInt() == 1
+            ? QXAccountTypeSina
+            : QXAccountTypeTencent;
+        writeSignIn(type, textOf(microBlog, QStringLiteral("account")),
+            textOf(microBlog, QStringLiteral("token")),
+            textOf(microBlog, QStringLiteral("tokenSecret")));
+    } else if (!username.isEmpty() && !password.isEmpty()) {
+        writeSignIn(QXAccountTypeOwn, username, password, QString());
+    }
+
+    // The old password must not stay behind in the defaults.
+    defaults.remove(QStringList { kLoginTypeKey, kUsernameKey, kPasswordKey, kMicroBlogLoginKey });
+}
+
+void QXMigrateManager::migrateMessageToCurrentVersionByUserId(qint64 userId)
+{
+    const MessageImporter& importer = messageImporter();
+    if (userId < 1 || !importer)
+        return;
+    const QString key = migrateMessageKey(userId);
+    auto& defaults = UserDefaults::standard();
+    if (defaults.boolValue(key))
+        return;
+    if (importer(userId))
+        defaults.setValue(key, true);
+}
+
+void QXMigrateManager::setMessageImporter(MessageImporter importer)
+{
+    messageImporter() = std::move(importer);
+}
+
+QString QXMigrateManager::migrateMessageKey(qint64 userId)
+{
+    return kMigrateMessagePrefix + QString::number(userId);
+}
+
+void QXMigrateManager::resetForTests()
+{
+    messageImporter() = {};
+}
