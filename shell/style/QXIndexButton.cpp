@@ -1,0 +1,3 @@
+#include "shell/style/QXIndexButton.h"
+
+QXIndexButton::~QXIndexButton() = default;
