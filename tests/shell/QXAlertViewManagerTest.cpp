@@ -1,0 +1,379 @@
+#include "shell/alert/QXAlertViewManager.h"
+
+#include "platform/kit/Button.h"
+#include "platform/kit/FakeClock.h"
+#include "platform/kit/Label.h"
+#include "shell/alert/QXAlertImageView.h"
+#include "shell/alert/QXAlertStage.h"
+#include "shell/alert/ShellAlerts.h"
+#include "support/OverlayTestSupport.h"
+
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QXAlertViewManager* manager()
+{
+    return QXAlertViewManager::sharedAlertViewManager();
+}
+
+class QXAlertViewManagerTest : public OverlayTest
+{
+protected:
+    void SetUp() override
+    {
+        OverlayTest::SetUp();
+        QXAlertViewManager::resetForTests();
+        installShellAlerts();
+    }
+    void TearDown() override
+    {
+        QXAlertViewManager::resetForTests();
+        OverlayTest::TearDown();
+    }
+
+    /// Answers the alert on top as a script would ("alert BUTTON").
+    DriverResult answer(const QString& button)
+    {
+        std::optional<DriverResult> result;
+        m_driver->run(
+            QStringLiteral("alert ") + button, [&](const DriverResult& r) { result = r; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 8000));
+        return result.value_or(DriverResult::failure(QStringLiteral("no answer")));
+    }
+
+    [[nodiscard]] static QString shownTitle()
+    {
+        QXAlertStage* stage = manager()->stageView();
+        return stage && stage->titleLabel() ? stage->titleLabel()->text() : QString();
+    }
+};
+
+TEST_F(QXAlertViewManagerTest, LoadingTurnsStopsWhenCoveredAndComesBackUpright)
+{
+    FakeClock clock;
+    manager()->showLoadingView(QStringLiteral("正在加载..."));
+    QXAlertStage* loading = manager()->stageView();
+    ASSERT_NE(loading, nullptr);
+    ASSERT_TRUE(loading->isLoading());
+    EXPECT_EQ(
+        QRectF(loading->alertView()->geometry()).center(), QPointF(QXAlertStage::kScreenCentre));
+    EXPECT_EQ(loading->loadingLabel()->text(), QStringLiteral("正在加载..."));
+    EXPECT_EQ(loading->loadingLabel()->y(), loading->alertView()->geometry().bottom() + 1 + 10);
+    EXPECT_EQ(Animator::opacity(loading->backdropView()), QXAlertStage::kBackdropOpacity);
+    keepScreenshot(QStringLiteral("shell-loading.png"));
+
+    clock.advance(3 * QXAlertStage::kLoadingTickMs);
+    EXPECT_NEAR(loading->loadingRotation(), 3 * QXAlertStage::kLoadingStep, 1e-5);
+
+    manager()->showAlertView(QStringLiteral("服务器正在维护"));
+    EXPECT_EQ(manager()->count(), 2);
+    EXPECT_EQ(shownTitle(), QStringLiteral("注意!"));
+    EXPECT_EQ(manager()->stageView()->messageLabel()->text(), QStringLiteral("服务器正在维护"));
+    ASSERT_NE(manager()->stageView()->leftButton(), nullptr);
+    EXPECT_EQ(manager()->stageView()->leftButton()->title(), QStringLiteral("确定"));
+    EXPECT_EQ(m_window.overlays().size(), 1) << "the indicator vanished at once";
+
+    ASSERT_TRUE(answer(QStringLiteral("确定")).ok);
+    settle();
+    QXAlertStage* back = manager()->stageView();
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(back->isLoading());
+    EXPECT_TRUE(back->isLoadingTurning());
+    EXPECT_EQ(back->loadingRotation(), 0) << "freshly built";
+    clock.advance(QXAlertStage::kLoadingTickMs);
+    EXPECT_NEAR(back->loadingRotation(), QXAlertStage::kLoadingStep, 1e-5);
+
+    manager()->dismiss();
+    settle();
+    EXPECT_EQ(manager()->count(), 0);
+    EXPECT_TRUE(m_window.overlays().isEmpty());
+}
+
+TEST_F(QXAlertViewManagerTest, NestedLoadingIndicatorsEndOneDismissEach)
+{
+    // Replies may come one after the other or both within the 0.2 s of a dismissal.
+    for (const bool together : { false, true }) {
+        SCOPED_TRACE(together ? "second dismiss while the first animates" : "one at a time");
+        manager()->showLoadingView(QStringLiteral("第一个"));
+        manager()->showLoadingView(QStringLiteral("第二个"));
+        EXPECT_EQ(manager()->stageView()->loadingLabel()->text(), QStringLiteral("第二个"));
+        manager()->dismiss();
+        if (!together) {
+            settle();
+            ASSERT_NE(manager()->stageView(), nullptr);
+            EXPECT_EQ(manager()->stageView()->loadingLabel()->text(), QStringLiteral("第一个"))
+                << "the covered indicator comes back";
+        }
+        manager()->dismiss();
+        settle();
+        EXPECT_EQ(manager()->count(), 0);
+        EXPECT_FALSE(manager()->isDismissing());
+        EXPECT_EQ(manager()->stageView(), nullptr);
+        EXPECT_TRUE(m_window.overlays().isEmpty());
+    }
+}
+
+TEST_F(QXAlertViewManagerTest, FailureTakesTheIndicatorsPlace)
+{
+    manager()->showLoadingView(QStringLiteral("正在提交"));
+    manager()->dismissWithFailedTitle(QStringLiteral("提交失败"), QStringLiteral("网络不可用"));
+    EXPECT_TRUE(manager()->isDismissing());
+    settle();
+    ASSERT_EQ(manager()->count(), 1);
+    EXPECT_EQ(manager()->topEntry()->alertType(), QXAlertTypeOneButton);
+    EXPECT_EQ(shownTitle(), QStringLiteral("提交失败"));
+    QXAlertStage* stage = manager()->stageView();
+    EXPECT_EQ(stage->messageLabel()->text(), QStringLiteral("网络不可用"));
+    EXPECT_EQ(stage->leftButton()->geometry(), QRect(90, 107, 90, 44)) << "one button, centred";
+    EXPECT_EQ(stage->rightButton(), nullptr);
+    EXPECT_EQ(stage->alertView()->geometry(), QRect(20, 153, 280, 175));
+
+    ASSERT_TRUE(answer(QStringLiteral("确定")).ok);
+    settle();
+    EXPECT_EQ(manager()->count(), 0);
+    EXPECT_TRUE(m_window.overlays().isEmpty());
+}
+
+TEST_F(QXAlertViewManagerTest, FailureWithoutAnIndicatorOnTopIsStillShown)
+{
+    manager()->dismissWithFailedTitle(QStringLiteral("失败"), QStringLiteral("没有指示器"));
+    EXPECT_EQ(shownTitle(), QStringLiteral("失败")) << "not lost";
+    ASSERT_TRUE(answer(QStringLiteral("确定")).ok);
+    settle();
+    EXPECT_EQ(manager()->count(), 0);
+
+    // Over a question: the failure shows on top and the question comes back unanswered;
+    // the indicator the failure belongs to ends.
+    int answers = 0;
+    manager()->showLoadingView(QStringLiteral("正在删除"));
+    manager()->createAlertViewWithTitleDeleteButton(QStringLiteral("删除"),
+        QStringLiteral("确定删除吗?"), QStringLiteral("删除"), QStringLiteral("取消"),
+        [&](bool) { ++answers; });
+    manager()->show();
+    manager()->dismissWithFailedTitle(QStringLiteral("删除失败"), QStringLiteral("请重试"));
+    EXPECT_EQ(shownTitle(), QStringLiteral("删除失败"));
+    EXPECT_EQ(manager()->count(), 2) << "the indicator under the question has ended";
+    ASSERT_TRUE(answer(QStringLiteral("确定")).ok);
+    settle();
+    EXPECT_EQ(shownTitle(), QStringLiteral("删除"));
+    EXPECT_EQ(answers, 0);
+    ASSERT_TRUE(answer(QStringLiteral("取消")).ok);
+    settle();
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(manager()->count(), 0);
+    EXPECT_TRUE(m_window.overlays().isEmpty());
+}
+
+struct QuestionCase
+{
+    const char* name;
+    bool deleting;
+    QString tap;
+    bool expected;
+};
+
+TEST_F(QXAlertViewManagerTest, LeftButtonSaysYesRightButtonSaysNoAfterThePanelLeft)
+{
+    const QList<QuestionCase> cases = {
+        { "confirm, left", false, QStringLiteral("退出"), true },
+        { "confirm, right", false, QStringLiteral("取消"), false },
+        { "delete, left", true, QStringLiteral("删除"), true },
+        { "delete, right", true, QStringLiteral("取消"), false },
+    };
+    for (const QuestionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<bool> heard;
+        int countWhenAnswered = -1;
+        bool panelGoneWhenAnswered = false;
+        auto block = [&](bool yes) {
+            heard = yes;
+            countWhenAnswered = manager()->count();
+            panelGoneWhenAnswered = manager()->stageView() == nullptr;
+        };
+        const QString left = c.deleting ? QStringLiteral("删除") : QStringLiteral("退出");
+        if (c.deleting) {
+            manager()->createAlertViewWithTitleDeleteButton(QStringLiteral("删除照片"),
+                QStringLiteral("删除后无法恢复"), left, QStringLiteral("取消"), block);
+        } else {
+            manager()->createAlertViewWithTitle(QStringLiteral("退出登录"),
+                QStringLiteral("确定要退出吗?"), left, QStringLiteral("取消"), block);
+        }
+        manager()->show();
+        QXAlertStage* stage = manager()->stageView();
+        ASSERT_NE(stage, nullptr);
+        EXPECT_EQ(stage->leftButton()->geometry(), QRect(40, 107, 90, 44));
+        EXPECT_EQ(stage->rightButton()->geometry(), QRect(150, 107, 90, 44));
+        const QImage face = stage->leftButton()->grab().toImage();
+        const QColor middle = face.pixelColor(8, 30);
+        if (c.deleting)
+            EXPECT_GT(middle.red(), middle.green() + 60) << "red delete button";
+        else
+            EXPECT_GT(middle.green(), middle.red() + 40) << "green confirm button";
+        if (!c.deleting && c.expected)
+            keepScreenshot(QStringLiteral("shell-two-button-alert.png"));
+
+        ASSERT_TRUE(answer(c.tap).ok);
+        EXPECT_FALSE(heard.has_value()) << "not before the panel has left";
+        settle();
+        ASSERT_TRUE(heard.has_value());
+        EXPECT_EQ(*heard, c.expected);
+        EXPECT_EQ(countWhenAnswered, 1) << "the block runs before the entry is popped";
+        EXPECT_TRUE(panelGoneWhenAnswered);
+        EXPECT_EQ(manager()->count(), 0);
+        EXPECT_TRUE(m_window.overlays().isEmpty());
+    }
+}
+
+TEST_F(QXAlertViewManagerTest, OnlyTheUsersTapAnswersAQuestion)
+{
+    int answers = 0;
+    manager()->showLoadingView(QStringLiteral("正在加载"));
+    manager()->createAlertViewWithTitle(QStringLiteral("解除绑定"), QStringLiteral("确定解除吗?"),
+        QStringLiteral("解除"), QStringLiteral("取消"), [&](bool) { ++answers; });
+    manager()->show();
+
+    // The loading indicator's request finishes while the question is up.
+    manager()->dismiss();
+    settle();
+    EXPECT_EQ(answers, 0);
+    EXPECT_EQ(manager()->count(), 1) << "the covered indicator ended instead";
+    EXPECT_EQ(shownTitle(), QStringLiteral("解除绑定"));
+    manager()->dismiss();
+    manager()->cancel();
+    settle();
+    EXPECT_EQ(answers, 0) << "nothing else to end: the question stays";
+    EXPECT_EQ(shownTitle(), QStringLiteral("解除绑定"));
+
+    ASSERT_TRUE(m_driver->tapAt(QPoint(160, 60)).ok);
+    EXPECT_EQ(m_behindTaps, 0) << "the backdrop takes touches outside the panel";
+
+    ASSERT_TRUE(answer(QStringLiteral("解除")).ok);
+    settle();
+    EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(m_window.overlays().isEmpty());
+}
+
+TEST_F(QXAlertViewManagerTest, SecondDismissWhileOneLeavesTakesNothingMore)
+{
+    int firstAnswers = 0;
+    int secondAnswers = 0;
+    manager()->createAlertViewWithTitle(QStringLiteral("第一"), QStringLiteral("一"),
+        QStringLiteral("好"), [&](bool) { ++firstAnswers; });
+    manager()->show();
+    manager()->createAlertViewWithTitle(QStringLiteral("第二"), QStringLiteral("二"),
+        QStringLiteral("好"), [&](bool) { ++secondAnswers; });
+    manager()->show();
+
+    ASSERT_TRUE(answer(QStringLiteral("好")).ok);
+    EXPECT_TRUE(manager()->isDismissing());
+    // A quick second tap, and code that dismisses and fails at the same time.
+    m_driver->tapAt(QPoint(160, 281));
+    manager()->dismiss();
+    manager()->cancel();
+    settle();
+    EXPECT_EQ(secondAnswers, 1);
+    EXPECT_EQ(firstAnswers, 0) << "the covered alert was not taken along";
+    EXPECT_EQ(shownTitle(), QStringLiteral("第一"));
+    EXPECT_EQ(manager()->count(), 1);
+}
+
+TEST_F(QXAlertViewManagerTest, EntriesQueuedDuringADismissalShowWhenItEnds)
+{
+    manager()->showLoadingView(QStringLiteral("保存中"));
+    manager()->dismiss();
+    ASSERT_TRUE(manager()->isDismissing());
+    manager()->createAlertViewWithTitle(
+        QStringLiteral("提示"), QStringLiteral("保存成功"), QStringLiteral("好"));
+    ASSERT_EQ(manager()->count(), 2);
+    EXPECT_TRUE(manager()->entryAt(0)->isShowing()) << "marked to show, under the leaving one";
+    // show() now would bring the leaving indicator back; it waits instead.
+    QXAlertStage* leaving = manager()->stageView();
+    manager()->show();
+    EXPECT_EQ(manager()->stageView(), leaving);
+    settle();
+    EXPECT_EQ(shownTitle(), QStringLiteral("提示"));
+    EXPECT_EQ(manager()->count(), 1);
+}
+
+TEST_F(QXAlertViewManagerTest, FailureDuringADismissalShowsWhenItEnds)
+{
+    manager()->showLoadingView(QStringLiteral("一"));
+    manager()->showLoadingView(QStringLiteral("二"));
+    manager()->dismiss();
+    manager()->dismissWithFailedTitle(QStringLiteral("失败"), QStringLiteral("第一个请求失败"));
+    settle();
+    EXPECT_EQ(shownTitle(), QStringLiteral("失败"));
+    EXPECT_EQ(manager()->count(), 1) << "both indicators ended";
+}
+
+TEST_F(QXAlertViewManagerTest, EmptyStackAndCleanUpAreQuiet)
+{
+    manager()->show();
+    manager()->dismiss();
+    manager()->cancel();
+    settle();
+    EXPECT_EQ(manager()->count(), 0);
+    EXPECT_TRUE(m_window.overlays().isEmpty());
+
+    int answers = 0;
+    manager()->createAlertViewWithTitle(QStringLiteral("标题"), QStringLiteral("内容"),
+        QStringLiteral("好"), [&](bool) { ++answers; });
+    manager()->show();
+    ASSERT_TRUE(answer(QStringLiteral("好")).ok);
+    manager()->cleanupAllViews();
+    settle();
+    EXPECT_EQ(answers, 0) << "no block after a clean-up";
+    EXPECT_FALSE(manager()->isDismissing());
+    EXPECT_EQ(manager()->count(), 0);
+    EXPECT_TRUE(m_window.overlays().isEmpty());
+
+    manager()->showLoadingView(QStringLiteral("再来"));
+    EXPECT_NE(manager()->stageView(), nullptr) << "works again afterwards";
+}
+
+TEST_F(QXAlertViewManagerTest, AWindowThatGoesDoesNotLeaveTheStackWaiting)
+{
+    {
+        Window other;
+        other.makeKeyAndVisible();
+        manager()->showLoadingView(QStringLiteral("加载"));
+        ASSERT_EQ(manager()->stageView()->parentWidget(), &other);
+        manager()->dismiss();
+    }
+    m_window.makeKeyAndVisible();
+    settle();
+    EXPECT_FALSE(manager()->isDismissing());
+    EXPECT_EQ(manager()->count(), 0);
+    manager()->showAlertView(QStringLiteral("还能用"));
+    EXPECT_EQ(manager()->stageView()->parentWidget(), &m_window);
+}
+
+TEST_F(QXAlertViewManagerTest, DriverWaitsForTheAlertToShow)
+{
+    QTimer::singleShot(
+        100, &m_window, [] { manager()->showAlertView(QStringLiteral("稍后出现")); });
+    EXPECT_TRUE(answer(QStringLiteral("确定")).ok);
+    settle();
+    EXPECT_EQ(manager()->count(), 0);
+}
+
+TEST_F(QXAlertViewManagerTest, PanelDropsInFromAboveAndLeavesUpwards)
+{
+    Animator::setTimeScale(1);
+    manager()->showAlertView(QStringLiteral("动画"));
+    QXAlertStage* stage = manager()->stageView();
+    EXPECT_LT(stage->alertView()->y(), 153) << "on its way down";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stage->alertView()->y() == 153; }, 2000));
+    manager()->dismiss();
+    QTest::qWait(QXAlertStage::kAnimationMs / 2);
+    ASSERT_EQ(manager()->stageView(), stage);
+    EXPECT_LT(stage->alertView()->y(), 153) << "rising out";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager()->count() == 0; }, 2000));
+    settle();
+    EXPECT_TRUE(m_window.overlays().isEmpty());
+}
+
+} // namespace
