@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform/kit/TextTargetSource.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+class QVariantAnimation;
+
+// Side-by-side wheels of text rows (components). The row resting in the middle
+// band of a wheel is its selected row. A drag turns a wheel and a release lets it
+// run on with the drag's speed before it snaps to the nearest row; a tap on a row
+// turns that row into the band. rowSelected() reports each change the user makes,
+// once the wheel has come to rest; selectRow() and setRows() report nothing.
+//
+//   +------------+------------+
+//   |   row -2   |            |   rows further from the band fade out
+//   |   row -1   |            |
+//   |==[row 0]===|============|   <- the band, kRowHeight high, in the middle
+//   |   row +1   |            |
+//   +------------+------------+
+//      component 0  component 1   (equal widths unless set)
+class PickerView final : public QWidget, public TextTargetSource
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kDefaultHeight = 216;
+    static constexpr int kRowHeight = 36;
+    // A touch that moves less than this is a tap.
+    static constexpr int kTapSlop = 6;
+    static constexpr int kSnapMs = 250;
+    static constexpr int kMaxCoastMs = 900;
+
+    explicit PickerView(QWidget* parent = nullptr);
+    ~PickerView() override;
+
+    /// Wheels are added empty or dropped from the right.
+    void setNumberOfComponents(int count);
+    [[nodiscard]] int numberOfComponents() const { return int(m_wheels.size()); }
+    /// The relative widths of the wheels; empty (the default) shares the width equally.
+    void setComponentWidths(const QList<int>& widths);
+
+    /// Replaces a wheel's rows. The selected row stays when it still exists, else
+    /// the first row is selected (none in an empty wheel). A moving wheel stops.
+    void setRows(int component, const QStringList& titles);
+    [[nodiscard]] QStringList rows(int component) const;
+    [[nodiscard]] int numberOfRows(int component) const;
+
+    /// Moves `row` into the band (clamped to the wheel's rows), at once or turning.
+    void selectRow(int row, int component, bool animated = false);
+    /// -1 for an empty wheel.
+    [[nodiscard]] int selectedRow(int component) const;
+    [[nodiscard]] QString selectedTitle(int component) const;
+    /// Whether the wheel is being dragged or is still turning.
+    [[nodiscard]] bool isMoving(int component) const;
+
+    [[nodiscard]] QRect componentRect(int component) const;
+    /// Where a row is drawn now, in the picker's coordinates (it may lie outside).
+    [[nodiscard]] QRect rectForRow(int row, int component) const;
+    /// The middle band.
+    [[nodiscard]] QRect selectionBand() const;
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QList<Target> textTargets() const override;
+
+signals:
+    void rowSelected(int row, int component);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    struct Wheel
+    {
+        QStringList rows;
+        int selected = -1;
+        // Distance turned from row 0 to the band, in pixels.
+        double offset = 0;
+        QPointer<QVariantAnimation> animation;
+    };
+    struct Drag
+    {
+        int component = -1;
+        double startY = 0;
+        double startOffset = 0;
+        bool moved = false;
+        // Recent (event time, y) samples for the release speed.
+        QList<QPair<qint64, double>> samples;
+    };
+
+    [[nodiscard]] bool isValid(int component) const;
+    [[nodiscard]] int componentAt(const QPointF& point) const;
+    [[nodiscard]] int rowAt(int component, double y) const;
+    [[nodiscard]] double maxOffset(int component) const;
+    [[nodiscard]] double bandTop() const;
+    [[nodiscard]] double releaseSpeed() const;
+    void stopAnimation(int component);
+    void turnTo(int component, int row, int durationMs, bool notify);
+    void settle(int component, int row, bool notify);
+    void drawWheel(QPainter& painter, int component) const;
+
+    QList<Wheel> m_wheels;
+    QList<int> m_widths;
+    Drag m_drag;
+};
