@@ -4,6 +4,7 @@
 #include "platform/kit/Screen.h"
 #include "platform/kit/Window.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 
 ChoiceOverlay::ChoiceOverlay(QWidget* parent)
@@ -52,6 +53,7 @@ bool ChoiceOverlay::attach(QWidget* host)
         return false;
     }
     m_shown = true;
+    m_previousFocus = QApplication::focusWidget();
     if (auto* phone = qobject_cast<Window*>(window)) {
         phone->pushOverlay(this);
     } else {
@@ -92,6 +94,10 @@ void ChoiceOverlay::dismissWithClickedButtonIndex(int index, bool animated)
 void ChoiceOverlay::finishDismissal(int index)
 {
     emit dismissed(index);
+    // Hiding a focused widget would pass the focus on to whatever comes next.
+    clearFocus();
+    if (m_previousFocus && m_previousFocus->isVisible())
+        m_previousFocus->setFocus(Qt::OtherFocusReason);
     if (auto* phone = qobject_cast<Window*>(parentWidget())) {
         phone->removeOverlay(this);
         return;

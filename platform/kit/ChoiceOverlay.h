@@ -84,6 +84,7 @@ private:
     void finishDismissal(int index);
 
     QList<Button*> m_buttons;
+    QPointer<QWidget> m_previousFocus; // gets the keyboard back when the overlay goes
     QPointer<QObject> m_handlerContext;
     Handler m_handler;
     bool m_hasHandlerContext = false;

@@ -13,6 +13,7 @@
 #include "shell/alert/QXAlertImageView.h"
 #include "shell/alert/QXAlertViewEntity.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <cmath>
 
@@ -154,6 +155,7 @@ void QXAlertStage::animateIn()
         QWidget::show();
         raise();
     }
+    m_previousFocus = QApplication::focusWidget();
     setFocus(Qt::OtherFocusReason);
 
     // Start: backdrop clear, the image or panel just above the screen, the text just
@@ -191,6 +193,10 @@ void QXAlertStage::removeFromWindow()
     ChoiceOverlay::setAwaitsAnswer(this, false);
     if (m_loadingTimer)
         m_loadingTimer->stop();
+    // Hiding a focused widget would pass the focus on to whatever comes next.
+    clearFocus();
+    if (m_previousFocus && m_previousFocus != this && m_previousFocus->isVisible())
+        m_previousFocus->setFocus(Qt::OtherFocusReason);
     if (auto* window = qobject_cast<Window*>(parentWidget())) {
         window->removeOverlay(this);
         return;

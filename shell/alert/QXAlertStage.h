@@ -78,6 +78,7 @@ private:
     void updateLoadingAnimation();
 
     QPointer<QWidget> m_window;
+    QPointer<QWidget> m_previousFocus; // gets the keyboard back when the stage goes
     QWidget* m_blackBG = nullptr;
     QXAlertImageView* m_alertView = nullptr;
     Label* m_loadingLabel = nullptr;

@@ -8,6 +8,7 @@
 #include "shell/alert/ShellAlerts.h"
 #include "support/OverlayTestSupport.h"
 
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -374,6 +375,23 @@ TEST_F(QXAlertViewManagerTest, PanelDropsInFromAboveAndLeavesUpwards)
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager()->count() == 0; }, 2000));
     settle();
     EXPECT_TRUE(m_window.overlays().isEmpty());
+}
+
+TEST_F(QXAlertViewManagerTest, TheFieldBelowGetsTheKeyboardBackAtTheEnd)
+{
+    auto* field = new QLineEdit(m_window.rootScreen());
+    field->setGeometry(10, 10, 200, 30);
+    field->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    field->setFocus();
+    manager()->showLoadingView(QStringLiteral("发送中"));
+    EXPECT_FALSE(field->hasFocus());
+    manager()->dismissWithFailedTitle(QStringLiteral("发送失败"), QStringLiteral("请重试"));
+    settle();
+    EXPECT_FALSE(field->hasFocus()) << "the failure alert has it now";
+    ASSERT_TRUE(answer(QStringLiteral("确定")).ok);
+    settle();
+    EXPECT_TRUE(field->hasFocus());
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "platform/kit/Label.h"
 #include "support/OverlayTestSupport.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -204,6 +206,28 @@ TEST_F(AlertViewTest, LongTitleAndMessageWrapInsideThePanel)
     EXPECT_LT(alert->messageLabel()->geometry().bottom(), alert->button(0)->geometry().top());
     EXPECT_GE(panel.top(), Window::kStatusBarHeight);
     EXPECT_LE(panel.bottom(), Window::kHeight);
+}
+
+TEST_F(AlertViewTest, KeyboardGoesToTheAlertAndBackToTheFieldAfterwards)
+{
+    auto* field = new QLineEdit(m_window.rootScreen());
+    field->setGeometry(10, 10, 200, 30);
+    field->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+
+    auto* alert = new AlertView(QStringLiteral("提示"), QStringLiteral("内容"),
+        QStringLiteral("取消"), { QStringLiteral("好") });
+    QList<int> answers;
+    QObject context;
+    alert->setHandler(&context, [&](int index) { answers.append(index); });
+    alert->show();
+    EXPECT_FALSE(field->hasFocus()) << "typing does not reach the field under the alert";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(answers, QList<int> { 0 }) << "Escape is the cancel button";
+    settle();
+    EXPECT_TRUE(field->hasFocus());
 }
 
 } // namespace
