@@ -1,0 +1,117 @@
+#pragma once
+
+#include "platform/framework/Navigator.h"
+
+#include <QHash>
+#include <QLatin1String>
+#include <QList>
+#include <QObject>
+#include <functional>
+#include <optional>
+
+class Screen;
+
+// The app's route table: every qx:// URL a screen, link or menu entry can open, the
+// screen class that answers it and how it is shown. The table is registered on the
+// navigator once (loadMap); screen classes are registered separately by the
+// subsystems that build them (registerScreen), so a route whose class has not landed
+// yet simply opens nothing.
+//
+//   AppMap::map()->registerScreen("ProfileViewController", "initWithUserId:",
+//       [](qint64 id) { return new ProfileViewController(id); });
+//   AppMap::map()->openUrl(QStringLiteral("qx://user/42"));
+//
+// URLs from other programs come in through openExternalUrl(), which opens only the
+// routes marked Reach::Outside, and only for a signed-in member.
+// One instance (map()); main thread only.
+class AppMap final : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// Makes a screen; `argument` is the URL's number for "(initXxx:)" routes, else 0.
+    using ScreenFactory = std::function<Screen*(qint64 argument)>;
+    using Action = std::function<void()>;
+
+    enum class Kind {
+        Push,
+        Shared,
+        Modal,
+        PushWithInitialiser, // pushed, made with the route's own initialiser
+    };
+
+    // Who may open a route.
+    enum class Reach {
+        Inside, // the app's own screens and links
+        Outside, // also URLs handed over by other programs, for a signed-in member
+        Never, // listed only: its screen is made directly, never through a URL
+    };
+
+    struct RouteEntry
+    {
+        QLatin1String pattern;
+        Kind kind;
+        QLatin1String className;
+        QLatin1String initialiser; // Kind::PushWithInitialiser only
+        Reach reach;
+    };
+
+    // Routes that screens add while they live.
+    static constexpr QLatin1String kWelcomeDetailRoute { "qx://welcome/(initWithMediaId:)" };
+    static constexpr QLatin1String kSinaSigninRoute { "qx://account/sina/signin" };
+    static constexpr QLatin1String kTenrSigninRoute { "qx://account/tenr/signin" };
+    static constexpr QLatin1String kWebPageClass { "WebPageScreen" };
+
+    /// The instance, created on first call.
+    [[nodiscard]] static AppMap* map();
+    /// Deletes the instance (its held screens and routes) and the class registry.
+    static void resetForTests();
+
+    [[nodiscard]] Navigator* navigator() const { return m_navigator; }
+    [[nodiscard]] bool isLoaded() const { return m_isLoaded; }
+    /// Registers the route table on the navigator, once.
+    void loadMap();
+    /// Closes every screen and registers the table again.
+    void reload();
+
+    /// The table in the order it is registered.
+    [[nodiscard]] static const QList<RouteEntry>& routeTable();
+    /// The class routes screens add at run time (the sign-in's are actions).
+    [[nodiscard]] static const QList<RouteEntry>& runtimeRoutes();
+    /// The table or run-time entry of this exact pattern.
+    [[nodiscard]] static std::optional<RouteEntry> entry(const QString& pattern);
+
+    /// Registers the factory of a screen class for its plain initialiser...
+    void registerScreen(const QString& className, ScreenFactory factory);
+    /// ...or for a named one ("initWithUserId:", "initWithMe"). A later call replaces.
+    void registerScreen(
+        const QString& className, const QString& initialiser, ScreenFactory factory);
+    [[nodiscard]] bool hasScreen(const QString& className, const QString& initialiser = {}) const;
+
+    /// Adds one of runtimeRoutes() for as long as `owner` lives.
+    bool addRoute(const QString& pattern, QObject* owner);
+    /// Adds a route whose opening calls `action`, for as long as `owner` lives.
+    bool addActionRoute(const QString& pattern, QObject* owner, Action action);
+    void removeRoutes(QObject* owner);
+
+    /// Opens a URL from inside the app. Returns the screen shown, or null.
+    Screen* openUrl(const QString& url, bool animated = true);
+    /// Opens a URL another program handed over; false when refused or nothing opened.
+    bool openExternalUrl(const QString& url);
+    /// Whether openExternalUrl() would accept `url` now.
+    [[nodiscard]] bool acceptsFromOutside(const QString& url) const;
+
+private:
+    explicit AppMap(QObject* parent = nullptr);
+    ~AppMap() override;
+
+    bool addClassRoute(const RouteEntry& entry, QObject* owner);
+    [[nodiscard]] Screen* createScreen(
+        const QString& className, const QString& initialiser, qint64 argument) const;
+    void openPendingUrlsLater();
+
+    Navigator* m_navigator = nullptr;
+    QHash<QString, ScreenFactory> m_factories; // "class|initialiser"
+    QHash<QString, Reach> m_reach; // per pattern
+    bool m_isLoaded = false;
+};

@@ -1,0 +1,359 @@
+#include "platform/framework/Navigator.h"
+
+#include "platform/framework/NavigatorContainer.h"
+#include "platform/kit/ModalPresenter.h"
+#include "platform/kit/NavigationStack.h"
+#include "platform/kit/Screen.h"
+#include "platform/kit/Window.h"
+
+#include <QDebug>
+
+namespace {
+
+// Unknown or unbuilt routes are normal while subsystems land; say so only in
+// debug builds.
+void note(const char* what, const QString& url)
+{
+#ifndef NDEBUG
+    qDebug("navigator: %s: %s", what, qPrintable(url));
+#endif
+}
+
+} // namespace
+
+Navigator::Navigator(QObject* parent)
+    : QObject(parent)
+{ }
+
+Navigator::~Navigator()
+{
+    for (const QPointer<Screen>& screen : std::as_const(m_held))
+        delete screen.data();
+}
+
+void Navigator::setWindow(Window* window)
+{
+    m_window = window;
+}
+
+Window* Navigator::window() const
+{
+    return m_window ? m_window.data() : Window::keyWindow();
+}
+
+bool Navigator::addRoute(Route route, QObject* owner)
+{
+    const std::optional<UrlPattern> pattern = UrlPattern::parse(route.pattern);
+    if (!pattern || (!route.factory && !route.action)) {
+        note("route refused", route.pattern);
+        return false;
+    }
+    Entry entry { *pattern, std::move(route), owner };
+    auto same = std::find_if(m_entries.begin(), m_entries.end(),
+        [&](const Entry& e) { return e.pattern.hasSameShape(entry.pattern); });
+    if (same != m_entries.end())
+        *same = std::move(entry);
+    else
+        m_entries.push_back(std::move(entry));
+    watchOwner(owner);
+    return true;
+}
+
+bool Navigator::removeRoute(const QString& pattern)
+{
+    return std::erase_if(m_entries, [&](const Entry& e) { return e.pattern.text() == pattern; })
+        > 0;
+}
+
+void Navigator::removeRoutes(const QObject* owner)
+{
+    if (!owner)
+        return;
+    std::erase_if(m_entries, [owner](const Entry& e) { return e.owner == owner; });
+    if (const auto it = m_owners.constFind(owner); it != m_owners.cend()) {
+        disconnect(*it);
+        m_owners.erase(it);
+    }
+}
+
+void Navigator::removeAllRoutes()
+{
+    m_entries.clear();
+    for (const QMetaObject::Connection& connection : std::as_const(m_owners))
+        disconnect(connection);
+    m_owners.clear();
+}
+
+bool Navigator::hasRoute(const QString& pattern) const
+{
+    return std::any_of(m_entries.cbegin(), m_entries.cend(),
+        [&](const Entry& e) { return e.pattern.text() == pattern; });
+}
+
+QStringList Navigator::patterns() const
+{
+    QStringList list;
+    for (const Entry& e : m_entries)
+        list.append(e.pattern.text());
+    return list;
+}
+
+std::optional<RouteMatch> Navigator::match(const QString& url) const
+{
+    RouteMatch match;
+    if (!find(url, &match))
+        return std::nullopt;
+    return match;
+}
+
+bool Navigator::isAppUrl(const QString& url) const
+{
+    const std::optional<UrlPattern::UrlParts> parts = UrlPattern::split(url);
+    return parts && std::any_of(m_entries.cbegin(), m_entries.cend(), [&](const Entry& e) {
+        return !e.pattern.isFallback() && e.pattern.scheme() == parts->scheme;
+    });
+}
+
+const Navigator::Entry* Navigator::find(const QString& url, RouteMatch* match) const
+{
+    const std::optional<UrlPattern::UrlParts> parts = UrlPattern::split(url);
+    if (!parts)
+        return nullptr;
+    const Entry* best = nullptr;
+    const Entry* fallback = nullptr;
+    std::optional<UrlPattern::Match> found;
+    for (const Entry& e : m_entries) {
+        if (e.pattern.isFallback()) {
+            fallback = &e;
+            continue;
+        }
+        std::optional<UrlPattern::Match> m = e.pattern.match(*parts);
+        if (m && (!best || e.pattern.isMoreSpecificThan(best->pattern))) {
+            best = &e;
+            found = m;
+        }
+    }
+    if (!best && fallback && !isAppUrl(url)) {
+        best = fallback;
+        found = fallback->pattern.match(*parts);
+    }
+    if (!best)
+        return nullptr;
+    match->url = url;
+    match->pattern = best->pattern.text();
+    match->kind = best->route.kind;
+    match->className = best->route.className;
+    match->initialiser = best->route.initialiser.isEmpty() ? best->pattern.parameterName()
+                                                           : best->route.initialiser;
+    match->argument = found->argument;
+    match->hasArgument = found->hasArgument;
+    match->isAction = static_cast<bool>(best->route.action);
+    match->key = found->key;
+    return best;
+}
+
+Screen* Navigator::openUrl(const QString& url, OpenOptions options)
+{
+    RouteMatch match;
+    const Entry* found = find(url, &match);
+    if (!found) {
+        note("no route", url);
+        return nullptr;
+    }
+    // The entry may go while its factory or action runs (routes added or removed).
+    const Entry entry = *found;
+    if (match.isAction) {
+        entry.route.action(match);
+        emit urlOpened(url, nullptr);
+        return nullptr;
+    }
+    bool isNew = false;
+    Screen* screen = obtain(entry, match, &isNew);
+    if (!screen)
+        return nullptr;
+    const bool shown = match.kind == RouteKind::Modal ? present(screen, options.animated)
+                                                      : show(screen, options.animated);
+    if (!shown) {
+        if (isNew) {
+            m_held.remove(match.key);
+            delete screen;
+        }
+        return nullptr;
+    }
+    m_currentUrl = url;
+    emit urlOpened(url, screen);
+    return screen;
+}
+
+Screen* Navigator::screenForUrl(const QString& url)
+{
+    RouteMatch match;
+    const Entry* found = find(url, &match);
+    if (!found) {
+        note("no route", url);
+        return nullptr;
+    }
+    if (match.isAction)
+        return nullptr;
+    const Entry entry = *found;
+    bool isNew = false;
+    return obtain(entry, match, &isNew);
+}
+
+Screen* Navigator::heldScreen(const QString& url) const
+{
+    RouteMatch match;
+    if (!find(url, &match) || match.kind != RouteKind::Shared)
+        return nullptr;
+    return m_held.value(match.key);
+}
+
+QList<Screen*> Navigator::heldScreens() const
+{
+    QList<Screen*> list;
+    for (const QPointer<Screen>& screen : m_held) {
+        if (screen)
+            list.append(screen);
+    }
+    return list;
+}
+
+NavigationStack* Navigator::currentStack() const
+{
+    if (ModalPresenter* presenter = ModalPresenter::forWindow(window())) {
+        if (NavigationStack* top = presenter->topStack())
+            return top;
+    }
+    if (!m_root)
+        return nullptr;
+    if (auto* container = dynamic_cast<NavigatorContainer*>(m_root.data()))
+        return container->navigatorStack();
+    return qobject_cast<NavigationStack*>(m_root.data());
+}
+
+Screen* Navigator::visibleScreen() const
+{
+    if (NavigationStack* stack = currentStack())
+        return stack->topScreen();
+    return m_root;
+}
+
+void Navigator::closeAllScreens()
+{
+    Window* w = window();
+    if (ModalPresenter* presenter = ModalPresenter::forWindow(w))
+        presenter->dismissAll();
+    const QList<QPointer<Screen>> held = m_held.values();
+    m_held.clear();
+    if (Screen* root = m_root) {
+        m_root = nullptr;
+        if (w && w->addedScreens().contains(root))
+            w->removeScreen(root);
+        else if (root->deletesWhenRemoved())
+            root->deleteLater();
+    }
+    for (const QPointer<Screen>& screen : held) {
+        if (screen) {
+            screen->hide();
+            screen->deleteLater();
+        }
+    }
+    m_currentUrl.clear();
+}
+
+Screen* Navigator::create(const Entry& entry, const RouteMatch& match) const
+{
+    Screen* screen = entry.route.factory ? entry.route.factory(match) : nullptr;
+    if (!screen)
+        note("no screen for", match.url);
+    return screen;
+}
+
+Screen* Navigator::obtain(const Entry& entry, const RouteMatch& match, bool* isNew)
+{
+    *isNew = false;
+    if (match.kind == RouteKind::Shared) {
+        if (Screen* held = m_held.value(match.key))
+            return held;
+    }
+    Screen* screen = create(entry, match);
+    if (!screen)
+        return nullptr;
+    *isNew = true;
+    if (match.kind == RouteKind::Shared)
+        hold(match.key, screen);
+    return screen;
+}
+
+void Navigator::hold(const QString& key, Screen* screen)
+{
+    // Stacks and the window hand a held screen back instead of deleting it.
+    screen->setDeletesWhenRemoved(false);
+    m_held.insert(key, screen);
+}
+
+bool Navigator::show(Screen* screen, bool animated)
+{
+    Window* w = window();
+    if (dynamic_cast<NavigatorContainer*>(screen)) {
+        if (screen != m_root) {
+            if (!w) {
+                note("no window for", screen->metaObject()->className());
+                return false;
+            }
+            setRoot(screen);
+        }
+        return true;
+    }
+    if (screen == m_root)
+        return true;
+    if (NavigationStack* holder = screen->navigationStack()) {
+        holder->popTo(screen, animated);
+        return true;
+    }
+    if (screen->parentWidget())
+        return true; // held inside another container (a tab of a switch screen)
+    if (NavigationStack* stack = currentStack()) {
+        stack->push(screen, animated);
+        return true;
+    }
+    if (m_root || !w) {
+        note("no stack to push", screen->metaObject()->className());
+        return false;
+    }
+    setRoot(new NavigationStack(screen));
+    return true;
+}
+
+bool Navigator::present(Screen* screen, bool animated)
+{
+    ModalPresenter* presenter = ModalPresenter::forWindow(window());
+    if (!presenter) {
+        note("no window for", screen->metaObject()->className());
+        return false;
+    }
+    presenter->present(screen, ModalPresenter::Options { .animated = animated });
+    return true;
+}
+
+void Navigator::setRoot(Screen* screen)
+{
+    Window* w = window();
+    Q_ASSERT(w);
+    QPointer<Screen> old = m_root;
+    m_root = screen;
+    w->addScreen(screen);
+    ModalPresenter::forWindow(w)->restack();
+    if (old && old != screen)
+        w->removeScreen(old);
+}
+
+void Navigator::watchOwner(const QObject* owner)
+{
+    if (!owner || m_owners.contains(owner))
+        return;
+    m_owners.insert(owner, connect(owner, &QObject::destroyed, this, [this, owner] {
+        m_owners.remove(owner);
+        removeRoutes(owner);
+    }));
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "platform/framework/UrlPattern.h"
+#include "platform/kit/Screen.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class NavigationStack;
+class Window;
+
+// How a route shows its screen.
+enum class RouteKind {
+    Push, // a new screen on every opening, pushed onto the current stack
+    Shared, // one screen per URL, held by the navigator and shown again on later openings
+    Modal, // a new screen on every opening, presented modally in a stack of its own
+};
+
+// What a URL resolved to.
+struct RouteMatch
+{
+    QString url; // as opened
+    QString pattern;
+    RouteKind kind = RouteKind::Push;
+    QString className;
+    /// The initialiser the screen is made with: the route's own, else the name in
+    /// the parameter segment; empty for the plain one.
+    QString initialiser;
+    qint64 argument = 0;
+    bool hasArgument = false;
+    bool isAction = false;
+    /// Canonical form of the URL; held screens are kept per key.
+    QString key;
+};
+
+struct OpenUrlOptions
+{
+    bool animated = true;
+};
+
+// One entry of the URL map: a pattern (see UrlPattern) with either a screen factory
+// or an action. A factory may return null ("no such screen yet"): then nothing opens.
+struct Route
+{
+    using Factory = std::function<Screen*(const RouteMatch& match)>;
+    using Action = std::function<void(const RouteMatch& match)>;
+
+    QString pattern;
+    RouteKind kind = RouteKind::Push;
+    QString className; // for listings and messages
+    QString initialiser; // a named initialiser without argument ("initWithMe")
+    Factory factory;
+    Action action; // set instead of a factory: the URL calls it and shows nothing
+};
+
+// The app's URL navigator: a map from URL patterns to screens, and the opening of
+// URLs onto the window.
+//
+// Matching: the route whose pattern matches with a literal where the others have
+// the parameter wins ("qx://user/me" before "qx://user/(initWithUserId:)"); the
+// fallback "*" takes what nothing else matches, except URLs of a scheme the map's
+// own patterns use (an unknown "qx://" route opens nothing).
+//
+// Where screens go: the first screen opened becomes the root, placed in the window
+// beneath its root screen (the start-up cover), inside a new navigation stack unless
+// it is a NavigatorContainer. A container opened later replaces the root. Pushes land
+// on the top modal's stack while a modal is shown, else on the root container's
+// stack (NavigatorContainer), else on the root stack. A shared screen that is shown
+// already is brought back to the top of its stack.
+//
+// Routes can be added while the app runs, bound to an owner object: they go when it
+// dies. Held screens are owned by the navigator until closeAllScreens().
+// Main thread only.
+class Navigator final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using OpenOptions = OpenUrlOptions;
+
+    explicit Navigator(QObject* parent = nullptr);
+    ~Navigator() override;
+
+    /// The window screens are opened on; Window::keyWindow() until one is set.
+    void setWindow(Window* window);
+    [[nodiscard]] Window* window() const;
+
+    /// Adds `route`, replacing a route with the same pattern shape. With an owner the
+    /// route is removed when the owner is destroyed. False for a malformed pattern or
+    /// a route with neither factory nor action.
+    bool addRoute(Route route, QObject* owner = nullptr);
+    /// Removes the route of this exact pattern text.
+    bool removeRoute(const QString& pattern);
+    void removeRoutes(const QObject* owner);
+    void removeAllRoutes();
+    [[nodiscard]] bool hasRoute(const QString& pattern) const;
+    /// Every pattern, in the order added.
+    [[nodiscard]] QStringList patterns() const;
+
+    /// The route `url` resolves to, without creating anything.
+    [[nodiscard]] std::optional<RouteMatch> match(const QString& url) const;
+    /// Whether `url` has the scheme of the map's own patterns.
+    [[nodiscard]] bool isAppUrl(const QString& url) const;
+
+    /// Opens `url`: shows the screen of its route, or runs its action. Returns the
+    /// screen shown (null for actions and when nothing opened).
+    Screen* openUrl(const QString& url, OpenOptions options = {});
+    /// The screen `url` maps to, not shown: a new one for push and modal routes (the
+    /// caller owns it), the held one for shared routes (created when missing). Null
+    /// for actions and URLs without a screen.
+    [[nodiscard]] Screen* screenForUrl(const QString& url);
+    /// The held screen of `url`, or null; never creates one.
+    [[nodiscard]] Screen* heldScreen(const QString& url) const;
+    [[nodiscard]] QList<Screen*> heldScreens() const;
+
+    /// The URL of the last screen opened through the navigator; empty before the
+    /// first and after closeAllScreens().
+    [[nodiscard]] QString currentUrl() const { return m_currentUrl; }
+    [[nodiscard]] Screen* rootScreen() const { return m_root; }
+    /// The stack a push lands on now, or null.
+    [[nodiscard]] NavigationStack* currentStack() const;
+    /// The screen on top of everything the navigator shows, or null.
+    [[nodiscard]] Screen* visibleScreen() const;
+
+    /// Closes every screen: modals, the root and all held screens (they are deleted
+    /// once control returns to the event loop, so a caller inside one is safe).
+    void closeAllScreens();
+
+signals:
+    /// A URL opened a screen (`screen` set) or ran an action (`screen` null).
+    void urlOpened(const QString& url, Screen* screen);
+
+private:
+    struct Entry
+    {
+        UrlPattern pattern;
+        Route route;
+        const QObject* owner = nullptr;
+    };
+
+    [[nodiscard]] const Entry* find(const QString& url, RouteMatch* match) const;
+    [[nodiscard]] Screen* create(const Entry& entry, const RouteMatch& match) const;
+    [[nodiscard]] Screen* obtain(const Entry& entry, const RouteMatch& match, bool* isNew);
+    void hold(const QString& key, Screen* screen);
+    [[nodiscard]] bool show(Screen* screen, bool animated);
+    [[nodiscard]] bool present(Screen* screen, bool animated);
+    void setRoot(Screen* screen);
+    void watchOwner(const QObject* owner);
+
+    QPointer<Window> m_window;
+    std::vector<Entry> m_entries;
+    QHash<const QObject*, QMetaObject::Connection> m_owners;
+    QHash<QString, QPointer<Screen>> m_held;
+    QPointer<Screen> m_root;
+    QString m_currentUrl;
+};
