@@ -138,8 +138,11 @@ AppMap::AppMap(QObject* parent)
     , m_navigator(new Navigator(this))
 {
     connect(m_navigator, &Navigator::urlOpened, this, [this](const QString&, Screen* screen) {
-        if (screen)
-            openPendingUrlsLater();
+        if (!screen)
+            return;
+        if (!m_waitingUrls.isEmpty())
+            MainQueue::post(this, [this] { openWaitingUrls(); });
+        openPendingUrlsLater();
     });
 }
 
@@ -288,6 +291,22 @@ Screen* AppMap::createScreen(
 Screen* AppMap::openUrl(const QString& url, bool animated)
 {
     return m_navigator->openUrl(url, Navigator::OpenOptions { .animated = animated });
+}
+
+void AppMap::openAfterFirstScreen(const QString& url)
+{
+    m_waitingUrls.append(url);
+    if (!m_navigator->currentUrl().isEmpty())
+        MainQueue::post(this, [this] { openWaitingUrls(); });
+}
+
+void AppMap::openWaitingUrls()
+{
+    if (m_navigator->currentUrl().isEmpty())
+        return;
+    const QStringList urls = std::exchange(m_waitingUrls, {});
+    for (const QString& url : urls)
+        openUrl(url);
 }
 
 bool AppMap::acceptsFromOutside(const QString& url) const

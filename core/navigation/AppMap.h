@@ -96,6 +96,9 @@ public:
 
     /// Opens a URL from inside the app. Returns the screen shown, or null.
     Screen* openUrl(const QString& url, bool animated = true);
+    /// Opens a URL from inside the app once the first screen is up (at once when one
+    /// is): the start-up flow must not be cut short. For the --open option.
+    void openAfterFirstScreen(const QString& url);
     /// Opens a URL another program handed over; false when refused or nothing opened.
     bool openExternalUrl(const QString& url);
     /// Whether openExternalUrl() would accept `url` now.
@@ -109,9 +112,11 @@ private:
     [[nodiscard]] Screen* createScreen(
         const QString& className, const QString& initialiser, qint64 argument) const;
     void openPendingUrlsLater();
+    void openWaitingUrls();
 
     Navigator* m_navigator = nullptr;
     QHash<QString, ScreenFactory> m_factories; // "class|initialiser"
     QHash<QString, Reach> m_reach; // per pattern
+    QStringList m_waitingUrls; // for the first screen
     bool m_isLoaded = false;
 };

@@ -324,6 +324,17 @@ TEST_F(AppMapTest, HookAnswersTheDelegateAndOpensUrlsQueuedAtStartUp)
     EXPECT_EQ(m_made, QStringList { "ProfileViewController initWithUserId: 42" });
     EXPECT_EQ(menu->navigatorStack()->count(), 2);
 
+    // The --open option opens any route of the app, but also waits for a first screen.
+    map()->navigator()->closeAllScreens();
+    registerPlaceholder(QStringLiteral("QXSettingViewController"));
+    map()->openAfterFirstScreen(QStringLiteral("qx://main/setting"));
+    settle();
+    EXPECT_FALSE(m_made.contains(QStringLiteral("QXSettingViewController  0")));
+    menu = static_cast<PlaceholderMenu*>(map()->openUrl(QStringLiteral("qx://main")));
+    settle();
+    EXPECT_TRUE(m_made.contains(QStringLiteral("QXSettingViewController  0")));
+    EXPECT_EQ(menu->navigatorStack()->count(), 2);
+
     // Later URLs from outside still pass the same check.
     CoreHooks::navigator().openUrl(QStringLiteral("qx://root"));
     EXPECT_EQ(map()->navigator()->rootScreen(), menu);
