@@ -1,0 +1,95 @@
+// Scrolling a 1,000-row list offscreen: the time of one frame (a new offset: rows
+// recycled and placed), with and without drawing the table.
+#include "platform/framework/table/ListDataSource.h"
+#include "platform/framework/table/TableTextItem.h"
+#include "platform/framework/table/TableView.h"
+#include "platform/framework/table/TableViewVarHeightDelegate.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kRows = 1000;
+constexpr int kStep = 7; // points per frame, a brisk finger
+
+QList<TableItemPtr> rows()
+{
+    QList<TableItemPtr> items;
+    for (int i = 0; i < kRows; ++i) {
+        items.append(TableTextItem::itemWithText(QStringLiteral("第 %1 行 row").arg(i),
+            i % 3 == 0 ? QStringLiteral("qx://row/%1").arg(i) : QString()));
+    }
+    return items;
+}
+
+struct ScrollingTable
+{
+    ListDataSource source { rows() };
+    TableViewVarHeightDelegate delegate { nullptr };
+    TableView table;
+    qreal y = 0;
+
+    ScrollingTable()
+    {
+        table.resize(320, 460);
+        table.setDelegate(&delegate);
+        table.setDataSource(&source);
+        table.reloadData();
+    }
+
+    void nextFrame()
+    {
+        y += kStep;
+        if (y > table.maximumContentOffsetY())
+            y = 0;
+        table.setContentOffset(QPointF(0, y));
+    }
+};
+
+void BM_TableScrollFrame(benchmark::State& state)
+{
+    ScrollingTable scrolling;
+    for (auto _ : state)
+        scrolling.nextFrame();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TableScrollFrame);
+
+void BM_TableScrollFrameDrawn(benchmark::State& state)
+{
+    ScrollingTable scrolling;
+    QImage frame(320, 460, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        scrolling.nextFrame();
+        QPainter painter(&frame);
+        scrolling.table.render(&painter);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TableScrollFrameDrawn);
+
+void BM_TableReload(benchmark::State& state)
+{
+    ScrollingTable scrolling;
+    for (auto _ : state)
+        scrolling.table.reloadData();
+}
+BENCHMARK(BM_TableReload);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

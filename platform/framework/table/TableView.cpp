@@ -1,0 +1,785 @@
+#include "platform/framework/table/TableView.h"
+
+#include "platform/framework/StyleSheet.h"
+#include "platform/framework/table/TableCell.h"
+#include "platform/framework/table/TableDataSource.h"
+#include "platform/framework/table/TableHeaderView.h"
+#include "platform/framework/table/TableViewDelegate.h"
+#include "platform/kit/Animator.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+#include <QWheelEvent>
+
+namespace {
+
+const QColor kGroupBorder(171, 171, 171);
+const QColor kPlainBackground(Qt::white);
+const QColor kGroupedBackground(197, 204, 212);
+const QColor kDefaultSeparator(224, 224, 224);
+
+// A drag past either end moves the content half as far as the finger.
+qreal rubberBand(qreal target, qreal min, qreal max)
+{
+    if (target < min)
+        return min - (min - target) / 2;
+    if (target > max)
+        return max + (target - max) / 2;
+    return target;
+}
+
+} // namespace
+
+TableView::TableView(Style style, QWidget* parent)
+    : QWidget(parent)
+    , m_style(style)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    const StyleSheet& sheet = StyleSheet::globalStyleSheet();
+    if (style == Style::Plain) {
+        m_backgroundColor = sheet.tablePlainBackgroundColor();
+        if (sheet.tablePlainSeparatorStyle() != StyleSheet::SeparatorStyle::None)
+            m_separatorColor = sheet.tablePlainSeparatorColor();
+    } else {
+        m_backgroundColor = sheet.tableGroupedBackgroundColor();
+        if (sheet.tableGroupedSeparatorStyle() != StyleSheet::SeparatorStyle::None)
+            m_separatorColor = sheet.tableGroupedSeparatorColor();
+    }
+    if (!m_backgroundColor.isValid())
+        m_backgroundColor = style == Style::Plain ? kPlainBackground : kGroupedBackground;
+}
+
+TableView::~TableView()
+{
+    // Cells borrow views from their items; let each give them back before it goes.
+    recycleAllCells();
+    for (auto& pool : m_pool)
+        qDeleteAll(pool);
+    m_pool.clear();
+}
+
+void TableView::setStyle(Style style)
+{
+    if (m_style == style)
+        return;
+    m_style = style;
+    for (TableHeaderView* header : std::as_const(m_defaultHeaderPool))
+        header->deleteLater();
+    m_defaultHeaderPool.clear();
+    reloadData();
+}
+
+TableDataSource* TableView::dataSource() const
+{
+    return m_dataSource;
+}
+
+TableViewDelegate* TableView::delegate() const
+{
+    return m_delegate;
+}
+
+void TableView::setDataSource(TableDataSource* dataSource)
+{
+    m_dataSource = dataSource;
+}
+
+void TableView::setDelegate(TableViewDelegate* delegate)
+{
+    m_delegate = delegate;
+}
+
+void TableView::setRowHeight(qreal height)
+{
+    m_rowHeight = height;
+}
+
+void TableView::setSectionHeaderHeight(qreal height)
+{
+    m_sectionHeaderHeight = height;
+}
+
+qreal TableView::defaultHeightForHeaderInSection(int section) const
+{
+    const bool titled = m_dataSource && !m_dataSource->titleForHeaderInSection(section).isEmpty();
+    if (m_style == Style::Grouped)
+        return titled ? kGroupedTitleHeaderHeight : kGroupedSectionSpacing;
+    return titled ? m_sectionHeaderHeight : 0;
+}
+
+void TableView::setSeparatorColor(const QColor& color)
+{
+    m_separatorColor = color;
+    layoutContent();
+}
+
+void TableView::setBackgroundColor(const QColor& color)
+{
+    m_backgroundColor = color;
+    update();
+}
+
+// --- Scrolling --------------------------------------------------------------------------
+
+void TableView::setContentInset(const QMarginsF& inset, bool animated)
+{
+    if (m_contentInset == inset)
+        return;
+    m_contentInset = inset;
+    if (!m_dragging)
+        settleContentOffset(animated);
+}
+
+void TableView::setContentOffset(const QPointF& offset, bool animated)
+{
+    if (animated) {
+        animateOffsetTo(offset);
+        return;
+    }
+    stopScrollAnimation();
+    setOffsetNow(offset);
+}
+
+QSizeF TableView::contentSize() const
+{
+    return QSizeF(width(), m_layout.contentHeight());
+}
+
+qreal TableView::minimumContentOffsetY() const
+{
+    return -m_contentInset.top();
+}
+
+qreal TableView::maximumContentOffsetY() const
+{
+    return std::max(
+        minimumContentOffsetY(), m_layout.contentHeight() + m_contentInset.bottom() - height());
+}
+
+void TableView::settleContentOffset(bool animated)
+{
+    const qreal y
+        = std::clamp(m_contentOffset.y(), minimumContentOffsetY(), maximumContentOffsetY());
+    if (qFuzzyCompare(y + 1, m_contentOffset.y() + 1))
+        return;
+    setContentOffset(QPointF(m_contentOffset.x(), y), animated);
+}
+
+bool TableView::isScrollAnimating() const
+{
+    return m_scrollAnimation && m_scrollAnimation->state() == QAbstractAnimation::Running;
+}
+
+void TableView::setOffsetNow(const QPointF& offset)
+{
+    if (offset == m_contentOffset)
+        return;
+    m_contentOffset = offset;
+    layoutContent();
+    if (m_delegate)
+        m_delegate->scrollViewDidScroll(this);
+}
+
+void TableView::animateOffsetTo(const QPointF& target)
+{
+    stopScrollAnimation();
+    const int duration = int(kScrollAnimationMs * Animator::timeScale());
+    if (duration <= 0 || target == m_contentOffset) {
+        setOffsetNow(target);
+        return;
+    }
+    m_scrollAnimation = new QVariantAnimation(this);
+    m_scrollAnimation->setStartValue(m_contentOffset);
+    m_scrollAnimation->setEndValue(target);
+    m_scrollAnimation->setDuration(duration);
+    m_scrollAnimation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_scrollAnimation, &QVariantAnimation::valueChanged, this,
+        [this](const QVariant& value) { setOffsetNow(value.toPointF()); });
+    m_scrollAnimation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void TableView::stopScrollAnimation()
+{
+    if (m_scrollAnimation) {
+        m_scrollAnimation->stop();
+        m_scrollAnimation = nullptr;
+    }
+}
+
+// --- Accessory content views --------------------------------------------------------------
+
+void TableView::setTableHeaderView(QWidget* view)
+{
+    replaceOwnedView(m_tableHeaderView, view);
+}
+
+void TableView::setTableFooterView(QWidget* view)
+{
+    replaceOwnedView(m_tableFooterView, view);
+}
+
+void TableView::replaceOwnedView(QPointer<QWidget>& slot, QWidget* view)
+{
+    if (slot == view)
+        return;
+    delete slot.data();
+    slot = view;
+    if (view) {
+        view->setParent(this);
+        view->show();
+    }
+    reloadData();
+}
+
+void TableView::addContentView(QWidget* view, const QRectF& frame)
+{
+    if (!view)
+        return;
+    view->setParent(this);
+    view->lower();
+    view->show();
+    m_contentViews.append({ view, frame });
+    layoutAccessoryViews();
+}
+
+void TableView::setContentViewFrame(QWidget* view, const QRectF& frame)
+{
+    for (auto& entry : m_contentViews) {
+        if (entry.first == view)
+            entry.second = frame;
+    }
+    layoutAccessoryViews();
+}
+
+// --- Rows ---------------------------------------------------------------------------------
+
+void TableView::reloadData()
+{
+    endTouch();
+    m_selected = {};
+    recycleAllCells();
+    releaseHeaders();
+    rebuildLayout();
+    layoutContent();
+    update();
+}
+
+void TableView::reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths)
+{
+    for (const IndexPath& indexPath : indexPaths) {
+        if (TableCell* cell = m_visibleCells.take(indexPath))
+            enqueue(cell);
+    }
+    rebuildLayout();
+    layoutContent();
+}
+
+void TableView::rebuildLayout()
+{
+    m_layout.reset(m_tableHeaderView ? m_tableHeaderView->height() : 0);
+    if (m_dataSource) {
+        const int sections = m_dataSource->numberOfSections();
+        for (int section = 0; section < sections; ++section) {
+            const qreal header = m_delegate ? m_delegate->heightForHeaderInSection(this, section)
+                                            : defaultHeightForHeaderInSection(section);
+            const int rows = m_dataSource->numberOfRowsInSection(section);
+            std::vector<qreal> heights;
+            heights.reserve(rows);
+            for (int row = 0; row < rows; ++row) {
+                const IndexPath indexPath { section, row };
+                heights.push_back(std::max<qreal>(0,
+                    m_delegate ? m_delegate->heightForRowAtIndexPath(this, indexPath)
+                               : m_rowHeight));
+            }
+            m_layout.appendSection(std::max<qreal>(0, header), heights);
+        }
+    }
+    m_layout.finish(m_tableFooterView ? m_tableFooterView->height() : 0);
+}
+
+QRectF TableView::rectForRowAtIndexPath(const IndexPath& indexPath) const
+{
+    if (!m_layout.contains(indexPath))
+        return {};
+    return QRectF(cellFrame(indexPath).x(), m_layout.rowTop(indexPath),
+        cellFrame(indexPath).width(), m_layout.rowHeight(indexPath));
+}
+
+QRectF TableView::rectForHeaderInSection(int section) const
+{
+    if (section < 0 || section >= m_layout.sectionCount())
+        return {};
+    const TableLayout::Section& s = m_layout.section(section);
+    return QRectF(0, s.top, width(), s.headerHeight);
+}
+
+QRectF TableView::rectForSection(int section) const
+{
+    if (section < 0 || section >= m_layout.sectionCount())
+        return {};
+    const TableLayout::Section& s = m_layout.section(section);
+    return QRectF(0, s.top, width(), s.bottom - s.top);
+}
+
+IndexPath TableView::indexPathForRowAtPoint(const QPointF& point) const
+{
+    const QPointF content = point + m_contentOffset;
+    // A pinned plain header covers the rows below it.
+    for (auto it = m_headers.cbegin(); it != m_headers.cend(); ++it) {
+        if (it.value().view && !it.value().view->isHidden()
+            && it.value().view->geometry().contains(point.toPoint()))
+            return {};
+    }
+    const IndexPath indexPath = m_layout.indexPathAt(content.y());
+    if (!indexPath.isValid())
+        return {};
+    const QRect frame = cellFrame(indexPath);
+    if (content.x() < frame.left() || content.x() > frame.right())
+        return {};
+    return indexPath;
+}
+
+QList<IndexPath> TableView::indexPathsForVisibleRows() const
+{
+    return m_visibleCells.keys();
+}
+
+QList<TableCell*> TableView::visibleCells() const
+{
+    return m_visibleCells.values();
+}
+
+TableCell* TableView::cellForRowAtIndexPath(const IndexPath& indexPath) const
+{
+    return m_visibleCells.value(indexPath, nullptr);
+}
+
+QWidget* TableView::headerViewForSection(int section) const
+{
+    const auto it = m_headers.constFind(section);
+    if (it == m_headers.cend() || !it->view || it->view->isHidden())
+        return nullptr;
+    return it->view;
+}
+
+TableCell* TableView::dequeueReusableCell(const QByteArray& identifier)
+{
+    auto it = m_pool.find(identifier);
+    if (it == m_pool.end() || it->isEmpty())
+        return nullptr;
+    TableCell* cell = it->takeLast();
+    cell->prepareForReuse();
+    return cell;
+}
+
+void TableView::scrollToRowAtIndexPath(
+    const IndexPath& indexPath, ScrollPosition position, bool animated)
+{
+    if (!m_layout.contains(indexPath))
+        return;
+    const qreal top = m_layout.rowTop(indexPath);
+    const qreal height = m_layout.rowHeight(indexPath);
+    // A pinned header would cover the row's top.
+    const qreal header
+        = m_style == Style::Plain ? m_layout.section(indexPath.section).headerHeight : 0;
+    const qreal visibleTop = m_contentOffset.y() + m_contentInset.top() + header;
+    const qreal visibleBottom = m_contentOffset.y() + this->height() - m_contentInset.bottom();
+    if (position == ScrollPosition::None) {
+        if (top < visibleTop)
+            position = ScrollPosition::Top;
+        else if (top + height > visibleBottom)
+            position = ScrollPosition::Bottom;
+        else
+            return;
+    }
+    qreal y = m_contentOffset.y();
+    switch (position) {
+    case ScrollPosition::Top:
+        y = top - header - m_contentInset.top();
+        break;
+    case ScrollPosition::Middle:
+        y = top + height / 2 - this->height() / 2.0;
+        break;
+    case ScrollPosition::Bottom:
+        y = top + height - this->height() + m_contentInset.bottom();
+        break;
+    case ScrollPosition::None:
+        break;
+    }
+    y = std::clamp(y, minimumContentOffsetY(), maximumContentOffsetY());
+    setContentOffset(QPointF(m_contentOffset.x(), y), animated);
+}
+
+// --- Selection ----------------------------------------------------------------------------
+
+void TableView::selectRowAtIndexPath(
+    const IndexPath& indexPath, bool animated, ScrollPosition position)
+{
+    if (m_selected.isValid() && m_selected != indexPath) {
+        if (TableCell* cell = cellForRowAtIndexPath(m_selected))
+            cell->setSelected(false);
+    }
+    m_selected = m_layout.contains(indexPath) ? indexPath : IndexPath();
+    if (!m_selected.isValid())
+        return;
+    if (TableCell* cell = cellForRowAtIndexPath(m_selected))
+        cell->setSelected(true);
+    if (position != ScrollPosition::None)
+        scrollToRowAtIndexPath(m_selected, position, animated);
+}
+
+void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool animated)
+{
+    if (TableCell* cell = cellForRowAtIndexPath(indexPath)) {
+        cell->setSelected(false);
+        cell->setHighlighted(false);
+    }
+    if (m_selected == indexPath)
+        m_selected = {};
+}
+
+// --- Placing views ------------------------------------------------------------------------
+
+QRect TableView::cellFrame(const IndexPath& indexPath) const
+{
+    const int inset = m_style == Style::Grouped ? kGroupedInset : 0;
+    return QRect(inset, 0, std::max(0, width() - 2 * inset), 0);
+}
+
+QColor TableView::separatorFor(const IndexPath& indexPath) const
+{
+    if (!m_separatorColor.isValid())
+        return {};
+    // A group's border closes its last row.
+    if (m_style == Style::Grouped && indexPath.row == m_layout.rowCount(indexPath.section) - 1)
+        return {};
+    return m_separatorColor;
+}
+
+void TableView::layoutContent()
+{
+    const qreal top = m_contentOffset.y();
+    const qreal bottom = top + height();
+    layoutCells(height() > 0 ? m_layout.rowsBetween(top, bottom) : QList<IndexPath>());
+    layoutHeaders();
+    layoutAccessoryViews();
+    update();
+}
+
+void TableView::layoutCells(const QList<IndexPath>& rows)
+{
+    // Rows that left the visible band give their cells back first, so the new rows can
+    // take them.
+    for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
+        if (!rows.contains(it.key())) {
+            enqueue(it.value());
+            it = m_visibleCells.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const QPointer<TableView> self(this);
+    for (const IndexPath& indexPath : rows) {
+        TableCell* cell = m_visibleCells.value(indexPath, nullptr);
+        const bool fresh = !cell;
+        if (fresh) {
+            if (!m_dataSource)
+                return;
+            cell = m_dataSource->cellForRowAtIndexPath(this, indexPath);
+            if (!self)
+                return;
+            if (!cell)
+                continue;
+            if (cell->parentWidget() != this)
+                cell->setParent(this);
+            m_visibleCells.insert(indexPath, cell);
+        }
+        const qreal y = m_layout.rowTop(indexPath) - m_contentOffset.y();
+        const int height = qRound(m_layout.rowHeight(indexPath));
+        cell->attach(this, indexPath, separatorFor(indexPath));
+        if (fresh) {
+            const QRect frame = cellFrame(indexPath);
+            cell->setGeometry(QRect(frame.x(), qRound(y), frame.width(), height));
+        } else {
+            // Only the row's place changes: a delegate may have moved the cell sideways.
+            cell->setGeometry(QRect(cell->x(), qRound(y), cell->width(), height));
+        }
+        if (fresh) {
+            cell->setSelected(indexPath == m_selected);
+            cell->layoutSubviews();
+            cell->show();
+            if (m_delegate)
+                m_delegate->willDisplayCell(this, cell, indexPath);
+            if (!self)
+                return;
+        }
+    }
+}
+
+void TableView::layoutHeaders()
+{
+    const qreal top = m_contentOffset.y();
+    const qreal bottom = top + height();
+    const QList<int> sections = height() > 0 ? m_layout.sectionsBetween(top, bottom) : QList<int>();
+    // Headers of sections that scrolled away: default ones go back to the pool.
+    for (auto it = m_headers.begin(); it != m_headers.end();) {
+        if (sections.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        if (it->view) {
+            it->view->hide();
+            if (it->isDefault)
+                m_defaultHeaderPool.append(static_cast<TableHeaderView*>(it->view.data()));
+        }
+        it = m_headers.erase(it);
+    }
+    QList<QWidget*> placed;
+    for (const int section : sections) {
+        const TableLayout::Section& s = m_layout.section(section);
+        if (s.headerHeight <= 0)
+            continue;
+        QWidget* view = headerFor(section);
+        // One view cannot stand in two places: a view shared by two sections shows once.
+        if (!view || placed.contains(view))
+            continue;
+        placed.append(view);
+        qreal y = s.top;
+        if (m_style == Style::Plain) {
+            const qreal pinned = top + m_contentInset.top();
+            y = std::max(y, std::min(pinned, s.bottom - s.headerHeight));
+        }
+        view->setGeometry(0, qRound(y - top), width(), qRound(s.headerHeight));
+        view->show();
+        view->raise();
+    }
+}
+
+QWidget* TableView::headerFor(int section)
+{
+    auto it = m_headers.find(section);
+    if (it != m_headers.end() && it->view)
+        return it->view;
+    HeaderSlot slot;
+    if (m_delegate)
+        slot.view = m_delegate->viewForHeaderInSection(this, section);
+    if (slot.view) {
+        adoptHeader(slot.view);
+    } else if (m_dataSource) {
+        const QString title = m_dataSource->titleForHeaderInSection(section);
+        if (title.isEmpty())
+            return nullptr;
+        TableHeaderView* header = m_defaultHeaderPool.isEmpty()
+            ? new TableHeaderView(m_style == Style::Grouped, this)
+            : m_defaultHeaderPool.takeLast();
+        header->setTitle(title);
+        slot.view = header;
+        slot.isDefault = true;
+    }
+    m_headers.insert(section, slot);
+    return slot.view;
+}
+
+void TableView::adoptHeader(QWidget* view)
+{
+    if (!m_headerGenerations.contains(view)) {
+        connect(
+            view, &QObject::destroyed, this, [this, view] { m_headerGenerations.remove(view); });
+    }
+    if (view->parentWidget() != this)
+        view->setParent(this);
+    m_headerGenerations.insert(view, m_generation);
+}
+
+void TableView::releaseHeaders()
+{
+    for (auto it = m_headers.begin(); it != m_headers.end(); ++it) {
+        if (!it->view)
+            continue;
+        it->view->hide();
+        if (it->isDefault)
+            m_defaultHeaderPool.append(static_cast<TableHeaderView*>(it->view.data()));
+    }
+    m_headers.clear();
+    ++m_generation;
+    // Views no section asked for during the last generation are gone for good.
+    for (auto it = m_headerGenerations.begin(); it != m_headerGenerations.end();) {
+        if (it.value() + 1 < m_generation) {
+            it.key()->hide();
+            it.key()->deleteLater();
+            it = m_headerGenerations.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TableView::layoutAccessoryViews()
+{
+    const qreal top = m_contentOffset.y();
+    if (m_tableHeaderView) {
+        m_tableHeaderView->setGeometry(0, qRound(-top), width(), m_tableHeaderView->height());
+    }
+    if (m_tableFooterView) {
+        m_tableFooterView->setGeometry(
+            0, qRound(m_layout.footerTop() - top), width(), m_tableFooterView->height());
+    }
+    for (const auto& [view, frame] : std::as_const(m_contentViews)) {
+        if (!view)
+            continue;
+        const qreal w = frame.width() > 0 ? frame.width() : width();
+        view->setGeometry(QRectF(frame.x(), frame.y() - top, w, frame.height()).toRect());
+    }
+}
+
+void TableView::enqueue(TableCell* cell)
+{
+    cell->hide();
+    cell->setHighlighted(false);
+    m_pool[cell->reuseIdentifier()].append(cell);
+}
+
+void TableView::recycleAllCells()
+{
+    for (TableCell* cell : std::as_const(m_visibleCells))
+        enqueue(cell);
+    m_visibleCells.clear();
+}
+
+// --- Events -------------------------------------------------------------------------------
+
+void TableView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Row heights may depend on the width.
+    const IndexPath selected = m_selected;
+    recycleAllCells();
+    releaseHeaders();
+    rebuildLayout();
+    m_selected = m_layout.contains(selected) ? selected : IndexPath();
+    layoutContent();
+}
+
+void TableView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_backgroundColor);
+    if (m_style != Style::Grouped)
+        return;
+    const qreal top = m_contentOffset.y();
+    painter.setPen(kGroupBorder);
+    for (const int section : m_layout.sectionsBetween(top, top + height())) {
+        const TableLayout::Section& s = m_layout.section(section);
+        if (s.rowHeights.empty())
+            continue;
+        const QRectF rows(kGroupedInset - 1, s.rowsTop() - top - 1, width() - 2 * kGroupedInset + 1,
+            s.bottom - s.rowsTop() + 1);
+        painter.fillRect(rows, Qt::white);
+        painter.drawRect(rows);
+    }
+}
+
+void TableView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    stopScrollAnimation();
+    m_touching = true;
+    m_dragging = false;
+    m_touchStart = event->position();
+    m_offsetAtTouchStart = m_contentOffset;
+    m_pressed = m_allowsSelection ? indexPathForRowAtPoint(event->position()) : IndexPath();
+    setPressedHighlight(true);
+}
+
+void TableView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_touching)
+        return;
+    event->accept();
+    const qreal dy = event->position().y() - m_touchStart.y();
+    const QPointer<TableView> self(this);
+    if (!m_dragging) {
+        if (std::abs(dy) <= kDragSlop)
+            return;
+        m_dragging = true;
+        setPressedHighlight(false);
+        m_pressed = {};
+        if (m_delegate)
+            m_delegate->scrollViewWillBeginDragging(this);
+        if (!self)
+            return;
+    }
+    const qreal target = m_offsetAtTouchStart.y() - dy;
+    setOffsetNow(QPointF(
+        m_contentOffset.x(), rubberBand(target, minimumContentOffsetY(), maximumContentOffsetY())));
+}
+
+void TableView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_touching || event->button() != Qt::LeftButton)
+        return;
+    event->accept();
+    const QPointer<TableView> self(this);
+    if (m_dragging) {
+        m_touching = false;
+        m_dragging = false;
+        if (m_delegate)
+            m_delegate->scrollViewDidEndDragging(this, false);
+        if (self)
+            settleContentOffset(true);
+        return;
+    }
+    const IndexPath pressed = m_pressed;
+    const bool inside = pressed.isValid() && indexPathForRowAtPoint(event->position()) == pressed;
+    setPressedHighlight(false);
+    endTouch();
+    if (!inside)
+        return;
+    selectRowAtIndexPath(pressed);
+    if (m_delegate)
+        m_delegate->didSelectRowAtIndexPath(this, pressed);
+}
+
+void TableView::wheelEvent(QWheelEvent* event)
+{
+    if (m_touching) {
+        event->accept();
+        return;
+    }
+    qreal dy = 0;
+    if (!event->pixelDelta().isNull())
+        dy = event->pixelDelta().y();
+    else
+        dy = event->angleDelta().y() / 120.0 * kWheelStep;
+    if (dy == 0) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    stopScrollAnimation();
+    const qreal y
+        = std::clamp(m_contentOffset.y() - dy, minimumContentOffsetY(), maximumContentOffsetY());
+    setOffsetNow(QPointF(m_contentOffset.x(), y));
+}
+
+void TableView::setPressedHighlight(bool on)
+{
+    if (!m_pressed.isValid())
+        return;
+    if (TableCell* cell = cellForRowAtIndexPath(m_pressed))
+        cell->setHighlighted(on);
+}
+
+void TableView::endTouch()
+{
+    if (m_touching && !m_dragging)
+        setPressedHighlight(false);
+    m_touching = false;
+    m_dragging = false;
+    m_pressed = {};
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/framework/table/TableBorrowedView.h"
+#include "platform/framework/table/TableCell.h"
+
+#include <QLineEdit>
+
+// The cell of QXTableTextFieldItem: a bold caption and the item's text field on a
+// 44-point row; never highlighted.
+//
+//   | 2 |caption (70 x 20, y 10)| ... |field (185 x 44) at x 84|
+class QXTableTextFieldCell : public TableCell
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kRowHeight = 44;
+    static constexpr QRect kCaptionFrame { 2, 10, 70, 20 };
+    static constexpr QRect kFieldFrame { 84, 0, 185, 44 };
+
+    explicit QXTableTextFieldCell(CellStyle style = CellStyle::Default, QWidget* parent = nullptr);
+    ~QXTableTextFieldCell() override;
+
+    [[nodiscard]] static qreal rowHeightForObject(
+        const TableView* tableView, const TableItemPtr& object);
+
+    void setObject(const TableItemPtr& object) override;
+    void layoutSubviews() override;
+
+    [[nodiscard]] QLineEdit* control() const { return qobject_cast<QLineEdit*>(m_control.view()); }
+
+private:
+    TableBorrowedView m_control;
+};

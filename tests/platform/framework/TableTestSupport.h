@@ -1,0 +1,132 @@
+#pragma once
+
+#include "platform/framework/table/ListDataSource.h"
+#include "platform/framework/table/RequestModel.h"
+#include "platform/framework/table/TableCell.h"
+#include "platform/framework/table/TableTextItem.h"
+#include "platform/framework/table/TableTextItemCell.h"
+#include "platform/framework/table/TableView.h"
+#include "platform/framework/table/TableViewDelegate.h"
+#include "platform/kit/Label.h"
+#include "platform/kit/TouchTestSupport.h"
+
+#include <QList>
+
+// Helpers shared by the table, table screen and list screen tests.
+namespace tabletest {
+
+inline QList<TableItemPtr> textItems(int count, const QString& prefix = QStringLiteral("row "))
+{
+    QList<TableItemPtr> items;
+    items.reserve(count);
+    for (int i = 0; i < count; ++i)
+        items.append(TableTextItem::itemWithText(prefix + QString::number(i)));
+    return items;
+}
+
+// The text a cell's text label shows.
+inline QString textOf(TableCell* cell)
+{
+    return cell && cell->hasTextLabel() ? cell->textLabel()->text() : QString();
+}
+
+// A row that counts how its cells are made and reused.
+class CountingCell final : public TableTextItemCell
+{
+public:
+    static inline int created = 0;
+    static inline int reused = 0;
+    static inline int alive = 0;
+
+    CountingCell()
+    {
+        ++created;
+        ++alive;
+    }
+    ~CountingCell() override { --alive; }
+
+    static void resetCounts()
+    {
+        created = 0;
+        reused = 0;
+    }
+
+    void prepareForReuse() override
+    {
+        ++reused;
+        TableTextItemCell::prepareForReuse();
+    }
+};
+
+// A list whose every row is a CountingCell.
+class CountingDataSource final : public ListDataSource
+{
+public:
+    using ListDataSource::ListDataSource;
+
+    TableCellClass cellClassForObject(const TableView*, const TableItemPtr&) const override
+    {
+        return TableCellClass::of<CountingCell>();
+    }
+};
+
+// Remembers what the table told it.
+class RecordingDelegate : public TableViewDelegate
+{
+public:
+    RecordingDelegate()
+        : TableViewDelegate(nullptr)
+    { }
+
+    QList<IndexPath> selected;
+    QList<IndexPath> displayed;
+    int dragsBegun = 0;
+    QList<qreal> dragEndOffsets;
+
+    void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override
+    {
+        selected.append(indexPath);
+    }
+    void willDisplayCell(TableView*, TableCell*, const IndexPath& indexPath) override
+    {
+        displayed.append(indexPath);
+    }
+    void scrollViewWillBeginDragging(TableView*) override { ++dragsBegun; }
+    void scrollViewDidEndDragging(TableView* tableView, bool) override
+    {
+        dragEndOffsets.append(tableView->contentOffset().y());
+    }
+};
+
+// A finger pressed at `from`, moved in `steps` to `to` and lifted there.
+inline void drag(QWidget* widget, QPointF from, QPointF to, int steps = 8)
+{
+    touch::press(widget, from);
+    for (int i = 1; i <= steps; ++i)
+        touch::move(widget, from + (to - from) * (qreal(i) / steps));
+    touch::release(widget, to);
+}
+
+// A model whose loads end only when the test says so.
+class ManualModel final : public RequestModel
+{
+public:
+    using RequestModel::RequestModel;
+
+    QList<QPair<int, bool>> loads; // (cache policy, more) of each load started
+    bool moreAvailable = false;
+
+    bool hasMore() const override { return moreAvailable; }
+    void load(int cachePolicy, bool more) override
+    {
+        if (isLoading())
+            return;
+        loads.append({ cachePolicy, more });
+        didStartLoad(more);
+    }
+    void finish() { didFinishLoad(); }
+    void fail(int code = -1004) { didFailLoadWithError({ code, code, {} }); }
+    void cancelLoad() { didCancelLoad(); }
+};
+
+} // namespace tabletest

@@ -1,0 +1,370 @@
+#include "platform/framework/table/TableView.h"
+
+#include "FrameworkTestSupport.h"
+#include "TableTestSupport.h"
+#include "platform/framework/table/SectionDataSource.h"
+#include "platform/framework/table/TableCellClass.h"
+#include "platform/framework/table/TableControlItem.h"
+#include "platform/framework/table/TableHeaderView.h"
+#include "platform/framework/table/TableLinkedItemCell.h"
+#include "platform/framework/table/TableViewVarHeightDelegate.h"
+#include "platform/kit/Animator.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QWheelEvent>
+
+using namespace tabletest;
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 460;
+
+class TableViewTest : public FrameworkTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameworkTest::SetUp();
+        Animator::setTimeScale(0);
+        CountingCell::resetCounts();
+        table = std::make_unique<TableView>();
+        table->resize(kWidth, kHeight);
+        table->setDelegate(&delegate);
+    }
+    void TearDown() override
+    {
+        table.reset();
+        Animator::setTimeScale(1);
+        FrameworkTest::TearDown();
+    }
+
+    void show(TableDataSource* source)
+    {
+        table->setDataSource(source);
+        table->reloadData();
+    }
+
+    [[nodiscard]] QList<TableCell*> allCells() const { return table->findChildren<TableCell*>(); }
+
+    RecordingDelegate delegate;
+    std::unique_ptr<TableView> table;
+};
+
+TEST_F(TableViewTest, OnlyTheVisibleRowsOfALongListHaveCells)
+{
+    CountingDataSource source(textItems(1000));
+    show(&source);
+    const int visible = int(std::ceil(kHeight / TableView::kDefaultRowHeight));
+    EXPECT_EQ(table->visibleCells().size(), visible);
+    EXPECT_EQ(table->layout().contentHeight(), 1000 * TableView::kDefaultRowHeight);
+
+    // Scroll through everything, a little at a time and in big jumps.
+    for (qreal y = 0; y <= table->maximumContentOffsetY(); y += 17)
+        table->setContentOffset(QPointF(0, y));
+    table->setContentOffset(QPointF(0, 30000));
+    table->setContentOffset(QPointF(0, 0));
+
+    // A cell per visible row, plus the one half-shown row a band can straddle.
+    EXPECT_LE(CountingCell::created, visible + 1);
+    EXPECT_EQ(CountingCell::alive, CountingCell::created);
+    EXPECT_EQ(allCells().size(), CountingCell::created);
+    EXPECT_GT(CountingCell::reused, 900);
+    EXPECT_EQ(textOf(table->cellForRowAtIndexPath({ 0, 0 })), QStringLiteral("row 0"));
+}
+
+TEST_F(TableViewTest, AReusedCellShowsOnlyItsNewRow)
+{
+    // Half the rows lead somewhere, half do not: a reused cell must not keep the
+    // disclosure mark, the highlight or the text of the row it showed before.
+    QList<TableItemPtr> items;
+    for (int i = 0; i < 200; ++i) {
+        items.append(TableTextItem::itemWithText(QStringLiteral("row %1").arg(i),
+            i % 2 == 0 ? QStringLiteral("qx://row/%1").arg(i) : QString()));
+    }
+    ListDataSource source(items);
+    show(&source);
+    TableCell* first = table->cellForRowAtIndexPath({ 0, 0 });
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->accessoryType(), TableCell::AccessoryType::DisclosureIndicator);
+    table->selectRowAtIndexPath({ 0, 0 });
+    first->setHighlighted(true);
+    ASSERT_TRUE(first->isSelected());
+
+    table->setContentOffset(QPointF(0, 45 * TableView::kDefaultRowHeight));
+    const IndexPath now = table->indexPathsForVisibleRows().value(0);
+    QList<TableCell*> cells = table->visibleCells();
+    ASSERT_TRUE(cells.contains(first)) << "the first cell was not reused";
+    const IndexPath shown = first->indexPath();
+    EXPECT_GE(shown.row, now.row);
+    EXPECT_EQ(textOf(first), QStringLiteral("row %1").arg(shown.row));
+    EXPECT_FALSE(first->isHighlighted());
+    EXPECT_FALSE(first->isSelected());
+    EXPECT_EQ(first->accessoryType(),
+        shown.row % 2 == 0 ? TableCell::AccessoryType::DisclosureIndicator
+                           : TableCell::AccessoryType::None);
+    // Back at the top, row 0 is still the selected one.
+    table->setContentOffset(QPointF(0, 0));
+    EXPECT_TRUE(table->cellForRowAtIndexPath({ 0, 0 })->isSelected());
+}
+
+TEST_F(TableViewTest, ATapSelectsTheRowUnderTheFinger)
+{
+    ListDataSource source(textItems(30));
+    show(&source);
+    touch::tap(table.get(), QPointF(100, 3 * 44 + 20));
+    ASSERT_EQ(delegate.selected.size(), 1);
+    EXPECT_EQ(delegate.selected.first(), (IndexPath { 0, 3 }));
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath { 0, 3 }));
+    EXPECT_TRUE(table->cellForRowAtIndexPath({ 0, 3 })->isSelected());
+
+    table->deselectRowAtIndexPath({ 0, 3 });
+    EXPECT_FALSE(table->indexPathForSelectedRow().isValid());
+    EXPECT_FALSE(table->cellForRowAtIndexPath({ 0, 3 })->isSelected());
+}
+
+TEST_F(TableViewTest, ARowIsHighlightedOnlyWhileTheFingerRestsOnIt)
+{
+    ListDataSource source(textItems(30));
+    show(&source);
+    TableCell* cell = table->cellForRowAtIndexPath({ 0, 1 });
+    touch::press(table.get(), QPointF(100, 60));
+    EXPECT_TRUE(cell->isHighlighted());
+    // The finger starts to drag: no highlight, no selection.
+    touch::move(table.get(), QPointF(100, 40));
+    EXPECT_FALSE(cell->isHighlighted());
+    touch::release(table.get(), QPointF(100, 40));
+    EXPECT_TRUE(delegate.selected.isEmpty());
+    EXPECT_EQ(delegate.dragsBegun, 1);
+}
+
+TEST_F(TableViewTest, ADragScrollsAndSettlesWithinTheContent)
+{
+    ListDataSource source(textItems(50));
+    show(&source);
+    drag(table.get(), QPointF(100, 400), QPointF(100, 100));
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 300);
+    EXPECT_EQ(table->indexPathsForVisibleRows().first(), (IndexPath { 0, 6 }));
+
+    // Past the top the content follows the finger half as far, then comes back.
+    table->setContentOffset(QPointF(0, 0));
+    drag(table.get(), QPointF(100, 100), QPointF(100, 300));
+    ASSERT_EQ(delegate.dragEndOffsets.size(), 2);
+    EXPECT_DOUBLE_EQ(delegate.dragEndOffsets.last(), -100);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0);
+
+    // Past the bottom as well.
+    drag(table.get(), QPointF(100, 400), QPointF(100, 0));
+    drag(table.get(), QPointF(100, 400), QPointF(100, 0));
+    drag(table.get(), QPointF(100, 400), QPointF(100, 0));
+    drag(table.get(), QPointF(100, 400), QPointF(100, 0));
+    drag(table.get(), QPointF(100, 400), QPointF(100, 0));
+    drag(table.get(), QPointF(100, 400), QPointF(100, 0));
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), table->maximumContentOffsetY());
+    EXPECT_DOUBLE_EQ(table->maximumContentOffsetY(), 50 * 44 - kHeight);
+}
+
+TEST_F(TableViewTest, TheWheelScrollsWithinTheContent)
+{
+    ListDataSource source(textItems(50));
+    show(&source);
+    const QPointF at(100, 100);
+    QWheelEvent down(at, table->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(table.get(), &down);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 2 * TableView::kWheelStep);
+    QWheelEvent up(at, table->mapToGlobal(at), QPoint(), QPoint(0, 2400), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(table.get(), &up);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0);
+}
+
+TEST_F(TableViewTest, TitledSectionsGetHeadersThatStayOnTopOfTheirRows)
+{
+    SectionDataSource source({ { QStringLiteral("A"), textItems(10, QStringLiteral("a")) },
+        { QString(), textItems(2, QStringLiteral("b")) },
+        { QStringLiteral("C"), textItems(10, QStringLiteral("c")) } });
+    show(&source);
+    EXPECT_EQ(table->numberOfSections(), 3);
+    EXPECT_EQ(table->rectForRowAtIndexPath({ 0, 0 }).top(), 22);
+    EXPECT_EQ(table->rectForRowAtIndexPath({ 1, 0 }).top(), 22 + 440);
+    EXPECT_EQ(table->rectForRowAtIndexPath({ 2, 0 }).top(), 22 + 440 + 88 + 22);
+
+    auto* a = qobject_cast<TableHeaderView*>(table->headerViewForSection(0));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->title(), QStringLiteral("A"));
+    EXPECT_EQ(a->y(), 0);
+    EXPECT_FALSE(table->headerViewForSection(1)) << "an untitled section has no header";
+
+    // Scrolled into section 0, its header stays pinned at the top...
+    table->setContentOffset(QPointF(0, 100));
+    EXPECT_EQ(a->y(), 0);
+    // ... until the end of its rows pushes it up.
+    table->setContentOffset(QPointF(0, 450));
+    EXPECT_EQ(a->y(), 462 - 22 - 450);
+    // A tap on the pinned header selects nothing.
+    table->setContentOffset(QPointF(0, 100));
+    touch::tap(table.get(), QPointF(100, 10));
+    EXPECT_TRUE(delegate.selected.isEmpty());
+}
+
+// Gives every section the same header view.
+class SharedHeaderDelegate final : public TableViewDelegate
+{
+public:
+    SharedHeaderDelegate()
+        : TableViewDelegate(nullptr)
+    { }
+    QPointer<QWidget> shared;
+    QWidget* viewForHeaderInSection(TableView*, int) override
+    {
+        if (!shared)
+            shared = new QWidget();
+        return shared;
+    }
+    qreal heightForHeaderInSection(TableView*, int) override { return 30; }
+};
+
+TEST_F(TableViewTest, AHeaderViewGivenForTwoSectionsStandsInOnePlace)
+{
+    SharedHeaderDelegate headers;
+    table->setDelegate(&headers);
+    SectionDataSource source(
+        { { QStringLiteral("x"), textItems(1) }, { QStringLiteral("x"), textItems(1) } });
+    show(&source);
+    ASSERT_TRUE(headers.shared);
+    EXPECT_EQ(headers.shared->parentWidget(), table.get());
+    EXPECT_EQ(headers.shared->y(), 0);
+    EXPECT_EQ(table->headerViewForSection(0), headers.shared.data());
+
+    // A view no section asks for any more is deleted after the next reloads.
+    table->setDelegate(&delegate);
+    table->reloadData();
+    table->reloadData();
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(headers.shared);
+}
+
+// Rows as high as their cell class says for the item.
+class TallCell final : public TableCell
+{
+public:
+    static qreal rowHeightForObject(const TableView*, const TableItemPtr& object)
+    {
+        const auto* text = dynamic_cast<const TableTextItem*>(object.get());
+        return text ? 50 + text->text().size() : 10;
+    }
+};
+
+class TallDataSource final : public ListDataSource
+{
+public:
+    using ListDataSource::ListDataSource;
+    TableCellClass cellClassForObject(const TableView*, const TableItemPtr&) const override
+    {
+        return TableCellClass::of<TallCell>();
+    }
+};
+
+TEST_F(TableViewTest, AVariableHeightDelegateAsksTheCellClassPerItem)
+{
+    TableViewVarHeightDelegate varHeight(nullptr);
+    table->setDelegate(&varHeight);
+    TallDataSource source({ TableTextItem::itemWithText(QStringLiteral("a")),
+        TableTextItem::itemWithText(QStringLiteral("abcd")), std::make_shared<TableItem>() });
+    show(&source);
+    EXPECT_EQ(table->rectForRowAtIndexPath({ 0, 1 }), QRectF(0, 51, kWidth, 54));
+    EXPECT_EQ(table->rectForRowAtIndexPath({ 0, 2 }).height(), 10);
+    EXPECT_EQ(table->cellForRowAtIndexPath({ 0, 1 })->height(), 54);
+}
+
+TEST_F(TableViewTest, ReloadShowsTheNewRowsAndForgetsTheSelection)
+{
+    ListDataSource source(textItems(3));
+    show(&source);
+    table->selectRowAtIndexPath({ 0, 1 });
+    source.setItems(textItems(5, QStringLiteral("new ")));
+    table->reloadData();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 5);
+    EXPECT_EQ(textOf(table->cellForRowAtIndexPath({ 0, 4 })), QStringLiteral("new 4"));
+    EXPECT_FALSE(table->indexPathForSelectedRow().isValid());
+    for (TableCell* cell : table->visibleCells())
+        EXPECT_FALSE(cell->isSelected());
+
+    source.setItems({});
+    table->reloadData();
+    EXPECT_TRUE(table->visibleCells().isEmpty());
+    EXPECT_EQ(table->layout().contentHeight(), 0);
+}
+
+TEST_F(TableViewTest, ScrollToRowPutsTheRowWhereAsked)
+{
+    ListDataSource source(textItems(100));
+    show(&source);
+    const struct
+    {
+        TableView::ScrollPosition position;
+        int row;
+        qreal offset;
+    } cases[] = {
+        { TableView::ScrollPosition::Top, 20, 20 * 44 },
+        { TableView::ScrollPosition::Bottom, 20, 21 * 44 - kHeight },
+        { TableView::ScrollPosition::Middle, 20, 20 * 44 + 22 - kHeight / 2.0 },
+        { TableView::ScrollPosition::Top, 99, 100 * 44 - kHeight }, // clamped at the end
+        { TableView::ScrollPosition::Top, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        table->scrollToRowAtIndexPath({ 0, c.row }, c.position);
+        EXPECT_DOUBLE_EQ(table->contentOffset().y(), c.offset) << "row " << c.row;
+        EXPECT_TRUE(table->cellForRowAtIndexPath({ 0, c.row }));
+    }
+    // Already in view: no move.
+    table->scrollToRowAtIndexPath({ 0, 3 }, TableView::ScrollPosition::None);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0);
+}
+
+TEST_F(TableViewTest, AControlRowOnlyBorrowsItsControl)
+{
+    auto* field = new QLineEdit();
+    QPointer<QLineEdit> watch(field);
+    QList<TableItemPtr> items { TableControlItem::itemWithCaption(QStringLiteral("名字"), field) };
+    items.append(textItems(100));
+    {
+        ListDataSource source(items);
+        show(&source);
+        field->setText(QStringLiteral("typed"));
+        ASSERT_TRUE(table->cellForRowAtIndexPath({ 0, 0 })->isAncestorOf(field));
+        // Scrolled away and back: the field and its text are still the row's.
+        table->setContentOffset(QPointF(0, 2000));
+        table->setContentOffset(QPointF(0, 0));
+        ASSERT_TRUE(watch);
+        EXPECT_EQ(field->text(), QStringLiteral("typed"));
+        EXPECT_TRUE(table->cellForRowAtIndexPath({ 0, 0 })->isAncestorOf(field));
+        // The table goes; the item keeps its field.
+        table.reset();
+        ASSERT_TRUE(watch);
+        EXPECT_FALSE(field->parent());
+        items.clear();
+        source.setItems({});
+    }
+    EXPECT_FALSE(watch) << "the item deletes its control";
+}
+
+TEST_F(TableViewTest, GroupedRowsStandInsetWithoutALastSeparator)
+{
+    table = std::make_unique<TableView>(TableView::Style::Grouped);
+    table->resize(kWidth, kHeight);
+    table->setSeparatorColor(Qt::gray);
+    SectionDataSource source({ { QStringLiteral("G"), textItems(2) } });
+    show(&source);
+    EXPECT_EQ(table->rectForRowAtIndexPath({ 0, 0 }),
+        QRectF(10, TableView::kGroupedTitleHeaderHeight, kWidth - 20, 44));
+    EXPECT_EQ(table->cellForRowAtIndexPath({ 0, 0 })->geometry().x(), 10);
+    auto* header = qobject_cast<TableHeaderView*>(table->headerViewForSection(0));
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(header->isGrouped());
+}
+
+} // namespace
