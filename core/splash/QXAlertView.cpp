@@ -1,4 +1,4 @@
-#include "shell/alert/QXAlertView.h"
+#include "core/splash/QXAlertView.h"
 
 #include "platform/kit/AlertChrome.h"
 #include "platform/kit/Fonts.h"

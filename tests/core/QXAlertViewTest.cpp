@@ -1,8 +1,8 @@
-#include "shell/alert/QXAlertView.h"
+#include "core/splash/QXAlertView.h"
 
 #include "platform/kit/Button.h"
+#include "platform/kit/ChoiceOverlay.h"
 #include "platform/kit/Label.h"
-#include "shell/alert/ShellAlerts.h"
 #include "support/OverlayTestSupport.h"
 
 #include <QScrollArea>
@@ -15,15 +15,7 @@ namespace {
 const QString kNetworkMessage = QStringLiteral(
     "可能原因\n1,您打开了飞行模式;\n2,你所在地区网络信号不好；\n3,服务器正在维护.");
 
-class QXAlertViewTest : public OverlayTest
-{
-protected:
-    void SetUp() override
-    {
-        OverlayTest::SetUp();
-        installShellAlerts();
-    }
-};
+using QXAlertViewTest = OverlayTest;
 
 TEST_F(QXAlertViewTest, FirstLineIsABoldSecondTitleAndTheRestScrolls)
 {
@@ -46,12 +38,12 @@ TEST_F(QXAlertViewTest, FirstLineIsABoldSecondTitleAndTheRestScrolls)
     EXPECT_EQ(alert->buttonTitle(0), QStringLiteral("关闭"));
     EXPECT_EQ(alert->buttonTitle(1), QStringLiteral("重试"));
     EXPECT_TRUE(m_driver->isShowing(QStringLiteral("2,你所在地区网络信号不好；")));
-    keepScreenshot(QStringLiteral("shell-long-alert.png"));
+    keepScreenshot(QStringLiteral("long-alert.png"));
 
-    std::optional<DriverResult> result;
-    m_driver->run(QStringLiteral("alert 重试"), [&](const DriverResult& r) { result = r; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 8000));
-    EXPECT_TRUE(result->ok) << result->message.toStdString();
+    Button* retry = ChoiceOverlay::answerButton(&m_window, QStringLiteral("重试"));
+    ASSERT_NE(retry, nullptr);
+    const DriverResult tapped = m_driver->tapAt(retry->mapTo(&m_window, retry->rect().center()));
+    EXPECT_TRUE(tapped.ok) << tapped.message.toStdString();
     EXPECT_EQ(answers, QList<int> { 1 });
 }
 

@@ -1,0 +1,41 @@
+#include "core/splash/InstallSplash.h"
+
+#include "core/app/AppContext.h"
+#include "core/app/CoreHooks.h"
+#include "core/navigation/AppMap.h"
+#include "core/splash/GuestWelcomeScreen.h"
+#include "core/splash/QXRootViewController.h"
+#include "core/splash/SplashHook.h"
+#include "platform/device/Reachability.h"
+
+#include <memory>
+
+namespace {
+
+// QXNetworkType: 0 none, 1 Wi-Fi, 3 mobile data.
+int networkType()
+{
+    switch (Reachability::shared().status()) {
+    case Reachability::Status::NotReachable:
+        return 0;
+    case Reachability::Status::ViaMobile:
+        return 3;
+    case Reachability::Status::ViaWiFi:
+        break;
+    }
+    return 1;
+}
+
+} // namespace
+
+void installSplash()
+{
+    CoreHooks::setSplash(std::make_unique<SplashHook>());
+    AppContext::context().setNetworkTypeProvider(&networkType);
+
+    const std::optional<AppMap::RouteEntry> welcome
+        = AppMap::entry(QString(QXRootViewController::kWelcomeUrl));
+    AppMap* map = AppMap::map();
+    if (welcome && !map->hasScreen(welcome->className))
+        map->registerScreen(welcome->className, [](qint64) { return new GuestWelcomeScreen; });
+}
