@@ -1,5 +1,5 @@
-#include "core/AppDelegate.h"
-#include "core/LaunchOptions.h"
+#include "core/app/AppDelegate.h"
+#include "core/app/LaunchOptions.h"
 #include "platform/kit/AppLifecycle.h"
 #include "platform/kit/Fonts.h"
 #include "platform/kit/ScreenDriver.h"

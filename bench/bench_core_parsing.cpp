@@ -1,6 +1,6 @@
 // Reading a page of 25 users, the size every user list asks for.
-#include "core/QXJson.h"
-#include "core/QXUser.h"
+#include "core/model/QXJson.h"
+#include "core/model/QXUser.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // The texts and URLs each list row builds: image URLs, relative times, distances, emoji.
-#include "core/QXModelHooks.h"
-#include "core/QXUtilities.h"
+#include "core/model/QXModelHooks.h"
+#include "core/model/QXUtilities.h"
 #include "platform/kit/IcuDateFormat.h"
 
 #include <benchmark/benchmark.h>
