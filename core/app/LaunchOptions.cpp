@@ -1,6 +1,7 @@
 #include "core/app/LaunchOptions.h"
 
 #include <QCommandLineParser>
+#include <cmath>
 
 namespace {
 
@@ -19,7 +20,10 @@ std::optional<LaunchOptions::Position> parsePosition(const QString& text)
     bool okLon = false;
     const double lat = parts[0].trimmed().toDouble(&okLat);
     const double lon = parts[1].trimmed().toDouble(&okLon);
-    if (!okLat || !okLon || lat < -90 || lat > 90 || lon < -180 || lon > 180)
+    // "nan" and "inf" parse as numbers; NaN would also slip through the range test.
+    if (!okLat || !okLon || !std::isfinite(lat) || !std::isfinite(lon))
+        return std::nullopt;
+    if (lat < -90 || lat > 90 || lon < -180 || lon > 180)
         return std::nullopt;
     return LaunchOptions::Position { lat, lon };
 }
