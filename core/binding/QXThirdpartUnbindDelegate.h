@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/server/QXError.h"
+
+// Told how removing a micro-blog binding ended; both operations are optional.
+class QXThirdpartUnbindDelegate
+{
+public:
+    virtual ~QXThirdpartUnbindDelegate() = default;
+
+    /// `thirdpart` is the QXThirdPartType that was unbound.
+    virtual void unbindDidFinish(int thirdpart) { }
+    virtual void unbindDidFailWithError(const QXError& error, int thirdpart) { }
+};
