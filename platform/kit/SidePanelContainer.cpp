@@ -101,6 +101,27 @@ void SidePanelContainer::setCenterScreen(Screen* screen)
         releaseCenter(old);
 }
 
+void SidePanelContainer::setLeftScreen(Screen* screen)
+{
+    if (screen == m_left)
+        return;
+    closeLeftView(false);
+    QPointer<Screen> old = m_left;
+    m_left = screen;
+    if (screen) {
+        screen->setParent(this);
+        screen->hide();
+        screen->setGeometry(0, 0, leftPanelWidth(), height());
+    }
+    if (old) {
+        old->hide();
+        if (old->deletesWhenRemoved())
+            old->deleteLater();
+        else if (old->parentWidget() == this)
+            old->setParent(nullptr);
+    }
+}
+
 void SidePanelContainer::releaseCenter(Screen* screen)
 {
     screen->hide();

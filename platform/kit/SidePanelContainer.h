@@ -47,6 +47,9 @@ public:
     ~SidePanelContainer() override;
 
     [[nodiscard]] Screen* leftScreen() const { return m_left; }
+    /// Puts `screen` in the left panel (owned). An open panel closes first, at once; the
+    /// previous screen is deleted unless it opted out of deletion.
+    void setLeftScreen(Screen* screen);
     [[nodiscard]] Screen* centerScreen() const { return m_center; }
     /// Puts `screen` in the centre position (nothing when it is there already). The
     /// previous centre is hidden and taken out: deleted, unless it opted out with

@@ -1,0 +1,43 @@
+#include "shell/menu/MenuScreenHooks.h"
+
+namespace {
+
+MenuScreenHooks::PostScreenFactory& postFactory()
+{
+    static MenuScreenHooks::PostScreenFactory factory;
+    return factory;
+}
+
+MenuScreenHooks::PhoneAuthentScreenFactory& phoneAuthentFactory()
+{
+    static MenuScreenHooks::PhoneAuthentScreenFactory factory;
+    return factory;
+}
+
+} // namespace
+
+void MenuScreenHooks::setPostScreenFactory(PostScreenFactory factory)
+{
+    postFactory() = std::move(factory);
+}
+
+void MenuScreenHooks::setPhoneAuthentScreenFactory(PhoneAuthentScreenFactory factory)
+{
+    phoneAuthentFactory() = std::move(factory);
+}
+
+Screen* MenuScreenHooks::createPostScreen(MenuViewController* controller, int type)
+{
+    return postFactory() ? postFactory()(controller, type) : nullptr;
+}
+
+Screen* MenuScreenHooks::createPhoneAuthentScreen(MenuViewController* controller)
+{
+    return phoneAuthentFactory() ? phoneAuthentFactory()(controller) : nullptr;
+}
+
+void MenuScreenHooks::resetForTests()
+{
+    postFactory() = {};
+    phoneAuthentFactory() = {};
+}

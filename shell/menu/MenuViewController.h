@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/framework/NavigatorContainer.h"
+#include "platform/framework/table/TableItem.h"
+#include "platform/kit/SidePanelContainer.h"
+
+#include <QLatin1String>
+#include <QList>
+#include <QPointer>
+#include <memory>
+
+class MenuItemController;
+class NavigationStack;
+class QXUserRequestHandler;
+class TourManager;
+
+// The signed-in member's root screen, held by the navigator for "qx://main": a side
+// panel container with the menu (MenuItemController) in its left panel and, in the
+// centre, one navigation stack per menu row, built when the screen loads from the
+// rows' routes. A destination whose screen is not part of the app yet gets a
+// placeholder screen with its title, so row n always shows stack n.
+//
+// The root screen of the centre stack carries the menu button. Selecting a row with the
+// menu open slides the old centre off to the right, swaps in the chosen stack (back at
+// its root) and slides it back; with the menu closed the swap is immediate. While the
+// container is the navigator's root, every pushed route lands on the centre stack.
+// Around the menu's opening it hides the notification bar, refreshes the unread badge
+// and shows the menu's coach mark once per member; after closing, the notification
+// bar comes back. On appearing it asks a member marked for it to rate the app.
+//
+// Ownership: the container owns the menu and the stacks; the menu only points back.
+// Main thread only.
+class MenuViewController final : public SidePanelContainer, public NavigatorContainer
+{
+    Q_OBJECT
+
+public:
+    static constexpr QLatin1String kRoute { "qx://main" };
+    static constexpr QLatin1String kClassName { "MenuViewController" };
+    /// Index of the member's own profile, shown first after sign-up.
+    static constexpr int kProfileIndex = 0;
+    /// Index of the feed, shown first otherwise.
+    static constexpr int kFeedIndex = 1;
+
+    explicit MenuViewController(QWidget* parent = nullptr);
+    ~MenuViewController() override;
+
+    [[nodiscard]] MenuItemController* menuItemController() const;
+    /// The stack in the centre, or null before the screen has loaded.
+    [[nodiscard]] NavigationStack* centerController() const;
+    /// The stacks, one per menu row, in menu order.
+    [[nodiscard]] QList<NavigationStack*> viewControllers() const;
+    /// Replaces the stacks (the container owns them); the centre stays unless it is gone.
+    void setViewControllers(const QList<NavigationStack*>& stacks);
+    /// Index of the centre stack, -1 when none.
+    [[nodiscard]] int selectedIndex() const;
+
+    /// Shows stack `index` at its root. An index without a stack is ignored.
+    void setSelectedIndex(int index, bool animated = false);
+    /// The same for a stack of the list; any other stack is ignored.
+    void setSelectedViewController(NavigationStack* stack, bool animated = false);
+
+    /// Puts the menu button on the new centre stack's top screen, then makes it the centre.
+    void setCenterScreen(Screen* screen) override;
+
+    [[nodiscard]] NavigationStack* navigatorStack() const override { return centerController(); }
+    [[nodiscard]] TourManager* tourManager() const { return m_tourManager.get(); }
+
+protected:
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    [[nodiscard]] bool leftPanelWillOpen() override;
+    void leftPanelDidClose() override;
+
+private:
+    void buildStacks();
+    [[nodiscard]] static Screen* screenForItem(const TableItemPtr& item);
+    void keepStack(NavigationStack* stack);
+    void showRatingPrompt();
+    void answerRating(bool rate);
+
+    QList<QPointer<NavigationStack>> m_viewControllers;
+    std::unique_ptr<TourManager> m_tourManager;
+    QPointer<QXUserRequestHandler> m_userRequestHandler;
+    bool m_askingForRating = false;
+};

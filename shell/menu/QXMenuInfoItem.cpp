@@ -1,0 +1,5 @@
+#include "shell/menu/QXMenuInfoItem.h"
+
+QXMenuInfoItem::QXMenuInfoItem() = default;
+
+QXMenuInfoItem::~QXMenuInfoItem() = default;
