@@ -316,8 +316,8 @@ TEST_F(LeftMenuTest, ScreenshotOfTheMenuLooksLikeTheMenu)
     MenuItemController* menu = openMenu();
     ASSERT_TRUE(menu);
     const QImage shot = window->grabImage();
-    keepMenuPicture(shot, QStringLiteral("left-menu.png"));
-    keepMenuPicture(menu->grab().toImage(), QStringLiteral("left-menu-panel.png"));
+    keepPicture(shot, QStringLiteral("left-menu.png"));
+    keepPicture(menu->grab().toImage(), QStringLiteral("left-menu-panel.png"));
     // The badge's red shows at the messages row's right end.
     auto* badge = cellAt<QXMenuLinkCell>(6)->badgeView();
     const QPoint inWindow = badge->mapTo(window.get(), badge->rect().center() + QPoint(-6, 3));

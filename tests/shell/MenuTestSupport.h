@@ -17,9 +17,9 @@
 #include "shell/style/QXDefaultStyleSheet.h"
 #include "shell/style/QXNavigationStyle.h"
 #include "tests/core/ServerTestFixture.h"
+#include "tests/shell/ShellStyleTestSupport.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTest>
 
 // Counts and calls of the notification center as the menu sees them.
@@ -149,13 +149,3 @@ protected:
 private:
     int m_liveBefore = 0;
 };
-
-// Set DUV_SHOWCASE_DIR to keep pictures of what the menu tests draw.
-inline void keepMenuPicture(const QImage& image, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("DUV_SHOWCASE_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    image.save(QDir(dir).filePath(name));
-}

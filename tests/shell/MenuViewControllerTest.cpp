@@ -328,13 +328,13 @@ TEST_F(MenuViewControllerTest, ScreenshotsOfTheContainerClosedAndOpen)
     MenuViewController* main = openMain();
     ASSERT_TRUE(main);
     const QImage closed = window->grabImage();
-    keepMenuPicture(closed, QStringLiteral("menu-container-closed.png"));
+    keepPicture(closed, QStringLiteral("menu-container-closed.png"));
     EXPECT_EQ(closed.size(), QSize(320, 480));
 
     tapMenuButton();
     dismissCoachMark();
     const QImage open = window->grabImage();
-    keepMenuPicture(open, QStringLiteral("menu-container-open.png"));
+    keepPicture(open, QStringLiteral("menu-container-open.png"));
     // The menu's grey fills the panel below the rows' curve; the centre shows at the edge.
     EXPECT_EQ(QColor(open.pixel(5, 470)).rgb() & 0xffffff, QColor(66, 66, 66).rgb() & 0xffffff);
     EXPECT_NE(open.pixel(300, 300), open.pixel(5, 470));
