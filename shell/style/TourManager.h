@@ -1,9 +1,10 @@
 #pragma once
 
+#include "shell/style/TourOverlayView.h"
+
 #include <QPointer>
 #include <QString>
 
-class TourOverlayView;
 class Window;
 
 // QXTourType: which coach mark a manager shows.

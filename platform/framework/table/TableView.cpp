@@ -57,6 +57,11 @@ TableView::~TableView()
     for (auto& pool : m_pool)
         qDeleteAll(pool);
     m_pool.clear();
+    // Header views a delegate handed over are still our children; their destroyed()
+    // handlers must not reach the members gone before QWidget deletes them.
+    for (auto it = m_headerGenerations.cbegin(); it != m_headerGenerations.cend(); ++it)
+        disconnect(it.key(), &QObject::destroyed, this, nullptr);
+    m_headerGenerations.clear();
 }
 
 void TableView::setStyle(Style style)
