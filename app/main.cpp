@@ -1,5 +1,7 @@
 #include "core/app/AppDelegate.h"
 #include "core/app/LaunchOptions.h"
+#include "core/navigation/AppMap.h"
+#include "platform/framework/Navigator.h"
 #include "platform/kit/AppLifecycle.h"
 #include "platform/kit/Fonts.h"
 #include "platform/kit/ScreenDriver.h"
@@ -8,10 +10,13 @@
 #include "platform/store/AppPaths.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <chrono>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -55,6 +60,26 @@ bool startScript(const QString& path, AppDelegate& delegate)
         });
 }
 
+// --exit-after-first-screen: once the navigator has opened a screen, print the time
+// since main() began and the wall clock (for tools/coldstart), then quit.
+void exitAfterFirstScreen(QElapsedTimer sinceMain, QObject* context)
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(AppMap::map()->navigator(), &Navigator::urlOpened, context,
+        [sinceMain, connection](const QString& url, Screen* screen) {
+            if (!screen)
+                return;
+            QObject::disconnect(*connection);
+            const auto epochUs = std::chrono::duration_cast<std::chrono::microseconds>(
+                std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
+            std::printf("first-screen %s main_ms=%.1f epoch_us=%lld\n", qPrintable(url),
+                double(sinceMain.nsecsElapsed()) / 1e6, static_cast<long long>(epochUs));
+            std::fflush(stdout);
+            QApplication::exit(0);
+        });
+}
+
 bool asksForHelp(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
@@ -69,6 +94,8 @@ bool asksForHelp(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    QElapsedTimer sinceMain;
+    sinceMain.start();
     if (asksForHelp(argc, argv)) {
         // No window system needed to print the options.
         QCoreApplication core(argc, argv);
@@ -96,6 +123,8 @@ int main(int argc, char** argv)
     installChineseTexts(app);
 
     AppDelegate delegate;
+    if (options->exitAfterFirstScreen)
+        exitAfterFirstScreen(sinceMain, &delegate);
     delegate.attach(AppLifecycle::shared());
     AppLifecycle::shared().attach(&app);
     delegate.applicationDidFinishLaunching();

@@ -53,6 +53,8 @@ void addOptions(QCommandLineParser& parser)
         parser.addOption(QCommandLineOption(QString::fromLatin1(spec.name),
             QString::fromLatin1(spec.description), QString::fromLatin1(spec.value)));
     }
+    parser.addOption(QCommandLineOption(QStringLiteral("exit-after-first-screen"),
+        QStringLiteral("Print the time to the first screen, then quit.")));
     parser.addOption(QCommandLineOption(
         { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Show the options.")));
 }
@@ -84,6 +86,7 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
     options.screenshotFile = parser.value(QStringLiteral("screenshot"));
     options.openUrl = parser.value(QStringLiteral("open"));
     options.driveFile = parser.value(QStringLiteral("drive"));
+    options.exitAfterFirstScreen = parser.isSet(QStringLiteral("exit-after-first-screen"));
 
     if (parser.isSet(QStringLiteral("api"))) {
         QString api = parser.value(QStringLiteral("api")).trimmed();

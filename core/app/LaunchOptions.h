@@ -28,6 +28,9 @@ public:
     int screenshotDelayMs = kDefaultScreenshotDelayMs; // --after MS
     QString openUrl; // --open URL
     QString driveFile; // --drive FILE
+    // Print how long the launch took to open its first screen, then quit
+    // (the cold-start measurement).
+    bool exitAfterFirstScreen = false; // --exit-after-first-screen
     bool helpRequested = false; // --help
 
     /// Parses the arguments after the program name. On a refusal returns nullopt and
