@@ -228,6 +228,19 @@ TEST_F(SplashFlowIntegrationTest, ServerMaintenanceAsksAndRetryGetsThrough)
     EXPECT_EQ(sessionRequests(), "POST /api/anonymities.cn.json | POST /api/anonymities.cn.json");
 }
 
+TEST_F(SplashFlowIntegrationTest, AReplyWithoutASessionIsAFailureNotAWayIn)
+{
+    m_server.route("POST", QStringLiteral("anonymities.cn.json"),
+        FakeServerReply::json(R"({"client":{"version":"3.1.2"}})"));
+    launch();
+    const std::optional<ShownAlert> shown = waitForAlert();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->tag, QXRootViewController::kNetworkAlertTag);
+    EXPECT_EQ(shown->message, QStringLiteral("网络不可用或服务器正在维护,请稍侯重试."));
+    EXPECT_TRUE(currentUrl().isEmpty());
+    EXPECT_TRUE(AppAccount::account().backendToken().isEmpty());
+}
+
 TEST_F(SplashFlowIntegrationTest, NoNetworkAsksBeforeAnyRequest)
 {
     Reachability::shared().setManualStatus(Reachability::Status::NotReachable);
