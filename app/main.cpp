@@ -1,4 +1,5 @@
 #include "core/app/AppDelegate.h"
+#include "core/app/CoreModule.h"
 #include "core/app/LaunchOptions.h"
 #include "core/navigation/AppMap.h"
 #include "platform/framework/Navigator.h"
@@ -8,6 +9,7 @@
 #include "platform/kit/Timer.h"
 #include "platform/kit/Window.h"
 #include "platform/store/AppPaths.h"
+#include "shell/ShellModule.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -122,14 +124,18 @@ int main(int argc, char** argv)
             "duv: the Noto Sans CJK SC or Liberation Sans fonts are missing; texts use a fallback");
     installChineseTexts(app);
 
+    installCore();
+    installShell();
+
     AppDelegate delegate;
     if (options->exitAfterFirstScreen)
         exitAfterFirstScreen(sinceMain, &delegate);
     delegate.attach(AppLifecycle::shared());
     AppLifecycle::shared().attach(&app);
     delegate.applicationDidFinishLaunching();
+    // --open comes from the person starting the app, not from another program.
     if (!options->openUrl.isEmpty())
-        delegate.applicationHandleOpenURL(QUrl(options->openUrl));
+        AppMap::map()->openAfterFirstScreen(options->openUrl);
 
     const bool driving = !options->driveFile.isEmpty();
     if (!options->screenshotFile.isEmpty())
