@@ -1,6 +1,8 @@
 #include "shell/ShellModule.h"
 
+#include "core/binding/QXThirdpartManager.h"
 #include "platform/framework/table/TableRefreshHeaderView.h"
+#include "shell/alert/QXAlertViewManager.h"
 #include "shell/alert/ShellAlerts.h"
 #include "shell/menu/ShellMenu.h"
 #include "shell/style/QXDefaultStyleSheet.h"
@@ -12,4 +14,8 @@ void installShell()
     installShellAlerts();
     installShellMenu();
     TableRefreshHeaderView::setLastUpdatedText(&QXDefaultStyleSheet::lastUpdatedText);
+    // Binding failures speak through the alert stack like every other notice.
+    QXThirdpartManager::setAlertPresenter([](const QString& message) {
+        QXAlertViewManager::sharedAlertViewManager()->showAlertView(message);
+    });
 }

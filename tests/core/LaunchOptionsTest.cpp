@@ -18,7 +18,7 @@ TEST(LaunchOptions, ReadsEveryOption)
     const auto options = LaunchOptions::parse(
         args({ "--data-dir", "/tmp/d", "--api", "http://127.0.0.1:8080/api", "--location",
             "39.9042,116.4074", "--chat-ca", "ca.pem", "--screenshot", "s.png", "--after", "1500",
-            "--open", "qx://user/42", "--drive=script.txt" }),
+            "--open", "qx://user/42", "--drive=script.txt", "--exit-after-first-screen" }),
         &error);
     ASSERT_TRUE(options) << error.toStdString();
     EXPECT_EQ(options->dataDirectory, "/tmp/d");
@@ -31,6 +31,7 @@ TEST(LaunchOptions, ReadsEveryOption)
     EXPECT_EQ(options->screenshotDelayMs, 1500);
     EXPECT_EQ(options->openUrl, "qx://user/42");
     EXPECT_EQ(options->driveFile, "script.txt");
+    EXPECT_TRUE(options->exitAfterFirstScreen);
     EXPECT_FALSE(options->helpRequested);
 }
 
@@ -41,6 +42,7 @@ TEST(LaunchOptions, DefaultsWhenNothingIsGiven)
     EXPECT_TRUE(options->apiBaseUrl.isEmpty());
     EXPECT_FALSE(options->location);
     EXPECT_EQ(options->screenshotDelayMs, LaunchOptions::kDefaultScreenshotDelayMs);
+    EXPECT_FALSE(options->exitAfterFirstScreen);
 
     const auto withNmea
         = LaunchOptions::parse(args({ "--nmea", "track.nmea", "--screenshot", "a.png" }), nullptr);
