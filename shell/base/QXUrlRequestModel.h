@@ -35,7 +35,7 @@ public:
 protected:
     /// The request of a first page (`more` false) or of the next one; nullopt when there
     /// is nothing to fetch (the load then finishes at once). `cachePolicy` is the
-    /// caller's wish; the spec's own policy is what the request uses.
+    /// caller's wish; the returned request's own policy is what is sent.
     [[nodiscard]] virtual std::optional<QXBaseRequestHandler::RequestSpec> requestForLoad(
         int cachePolicy, bool more)
         = 0;
