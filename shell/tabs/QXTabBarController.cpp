@@ -64,6 +64,8 @@ void QXTabBarController::setViewControllers(const QList<Screen*>& screens)
         if (!old || next.contains(old))
             continue;
         disconnect(old, nullptr, this, nullptr);
+        if (old->parentWidget() != m_containerView)
+            continue; // shown elsewhere by now
         hideChild(old);
         if (m_borrowed.contains(old))
             old->setParent(nullptr);
@@ -318,7 +320,8 @@ void QXTabBarController::releaseChildren()
         if (!child)
             continue;
         disconnect(child, nullptr, this, nullptr);
-        if (m_borrowed.contains(child)) {
+        // A held child the navigator has shown elsewhere since is left where it is.
+        if (m_borrowed.contains(child) && child->parentWidget() == m_containerView) {
             child->hide();
             child->setParent(nullptr);
         }

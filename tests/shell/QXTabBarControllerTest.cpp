@@ -393,8 +393,15 @@ TEST_F(QXTabBarControllerTest, MadeChildrenGoWithTheScreenAndHeldOnesStayWithThe
     EXPECT_EQ(held->parentWidget(), nullptr);
 
     // A later switch screen gets the same held instances.
-    TestSwitch again(kFeedUrls);
-    EXPECT_EQ(again.viewControllers().at(0), held);
+    QWidget elsewhere;
+    {
+        TestSwitch again(kFeedUrls);
+        EXPECT_EQ(again.viewControllers().at(0), held);
+        // A held child taken away to be shown elsewhere stays there when the screen goes.
+        again.viewControllers().at(1)->setParent(&elsewhere);
+    }
+    EXPECT_EQ(navigator->heldScreen(kFeedUrls.at(1))->parentWidget(), &elsewhere);
+    navigator->heldScreen(kFeedUrls.at(1))->setParent(nullptr);
 }
 
 TEST_F(QXTabBarControllerTest, BadgesAndPicture)
