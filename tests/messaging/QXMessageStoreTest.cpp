@@ -1,0 +1,398 @@
+#include "messaging/QXMessageStore.h"
+
+#include "platform/store/AppPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+QDateTime at(qint64 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+}
+
+QXMessageEntity message(const QString& id, qint64 peer, qint64 seconds, bool outbound, bool read,
+    const QString& content = QStringLiteral("你好"))
+{
+    QXMessageEntity m;
+    m.setMessageId(id);
+    m.setUserId(peer);
+    m.setContent(content);
+    m.setCreateDate(at(seconds));
+    m.setIsOutbound(outbound);
+    m.setHasBeenRead(read);
+    m.setHasBeenDelivered(!outbound);
+    return m;
+}
+
+QStringList ids(const std::vector<QXMessageEntity>& messages)
+{
+    QStringList list;
+    for (const auto& m : messages)
+        list.append(m.messageId());
+    return list;
+}
+
+void sql(const QString& path, const char* statement)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+class MessageStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        AppPaths::setDataDirectory(m_dir.path());
+    }
+    void TearDown() override { AppPaths::resetForTests(); }
+
+    QString storePath(qint64 account = 1001) const
+    {
+        return QXMessageStore::pathForAccount(account);
+    }
+
+    void openStore()
+    {
+        const auto result = m_store.open(1001);
+        ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    }
+
+    // Peer 7: two read (one sent), two unread received; peer 12: one read;
+    // a peer id above 32 bits: one unread.
+    void fillConversations()
+    {
+        openStore();
+        for (auto m : { message("a", 7, 1000, false, true), message("b", 7, 2000, true, true),
+                 message("c", 7, 3000, false, false), message("d", 7, 4000, false, false),
+                 message("e", 12, 1500, false, true),
+                 message("f", 3000000000LL, 500, false, false) })
+            ASSERT_EQ(m_store.insert(m), QXMessageStore::InsertResult::Stored);
+    }
+
+    QTemporaryDir m_dir;
+    QXMessageStore m_store;
+};
+
+TEST_F(MessageStoreTest, OneFilePerAccountKeptAcrossOpens)
+{
+    openStore();
+    EXPECT_EQ(m_store.path(), AppPaths::documentsPath() + "/1001.sqlite");
+    auto sent = message("m1", 7, 100, true, true, "hello");
+    ASSERT_EQ(m_store.insert(sent), QXMessageStore::InsertResult::Stored);
+    EXPECT_GT(sent.rowId(), 0);
+    m_store.close();
+    EXPECT_FALSE(m_store.isOpen());
+
+    QXMessageStore other;
+    ASSERT_TRUE(other.open(2002).ok());
+    EXPECT_TRUE(other.conversation(7).empty());
+
+    openStore();
+    const auto stored = m_store.conversation(7);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front(), sent);
+}
+
+TEST_F(MessageStoreTest, StoreThatCannotBeOpenedIsReported)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString&)> prepare;
+        QXMessageStore::OpenStatus status;
+    } cases[] = {
+        { "directory in its place", [](const QString& p) { QDir().mkpath(p); },
+            QXMessageStore::OpenStatus::CannotOpen },
+        { "corrupt file",
+            [](const QString& p) {
+                QFile f(p);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(QByteArray(4096, 'x'));
+            },
+            QXMessageStore::OpenStatus::NotADatabase },
+        { "foreign database", [](const QString& p) { sql(p, "CREATE TABLE other (x)"); },
+            QXMessageStore::OpenStatus::NotADatabase },
+        { "newer schema", [](const QString& p) { sql(p, "PRAGMA user_version = 99"); },
+            QXMessageStore::OpenStatus::NewerSchema },
+    };
+    qint64 account = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = storePath(account);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        c.prepare(path);
+        QXMessageStore store;
+        QSignalSpy failed(&store, &QXMessageStore::failed);
+        const auto result = store.open(account++);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_FALSE(result.ok());
+        EXPECT_FALSE(result.error.isEmpty());
+        EXPECT_FALSE(store.isOpen());
+        EXPECT_EQ(failed.count(), 1);
+
+        // Later use answers nothing and reports every failed write.
+        auto m = message("x", 7, 1, false, false);
+        EXPECT_EQ(store.insert(m), QXMessageStore::InsertResult::Failed);
+        EXPECT_EQ(store.allUnreadCount(), 0);
+        EXPECT_TRUE(store.conversationUserIds().isEmpty());
+        EXPECT_FALSE(store.beginTransaction());
+        EXPECT_GE(failed.count(), 2);
+    }
+    // A foreign file is left as it was.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(storePath(3)).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "SELECT x FROM other", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_NE(sqlite3_exec(db, "SELECT id FROM message", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+TEST_F(MessageStoreTest, SchemaVersionIsRecorded)
+{
+    openStore();
+    m_store.close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(storePath()).constData(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), QXMessageStore::kSchemaVersion);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    openStore(); // reopening a current store is fine
+}
+
+TEST_F(MessageStoreTest, QueriesOfAConversation)
+{
+    fillConversations();
+    EXPECT_EQ(ids(m_store.unreadMessages(7)), QStringList({ "d", "c" }));
+    EXPECT_EQ(m_store.unreadCount(7), 2);
+    EXPECT_EQ(m_store.unreadCount(12), 0);
+    EXPECT_EQ(m_store.unreadCount(3000000000LL), 1);
+    EXPECT_EQ(m_store.allUnreadCount(), 3);
+
+    ASSERT_TRUE(m_store.latestMessage(7).has_value());
+    EXPECT_EQ(m_store.latestMessage(7)->messageId(), "d");
+    EXPECT_FALSE(m_store.latestMessage(99).has_value());
+
+    EXPECT_EQ(ids(m_store.history(7, 0)), QStringList({ "b", "a" }));
+    EXPECT_EQ(ids(m_store.history(7, 1)), QStringList({ "b" }));
+    EXPECT_EQ(m_store.historyCount(7), 2);
+    EXPECT_EQ(ids(m_store.conversation(7)), QStringList({ "d", "c", "b", "a" }));
+    EXPECT_EQ(m_store.conversationUserIds(), QStringList({ "3000000000", "12", "7" }));
+
+    const auto b = m_store.messageById("b");
+    ASSERT_TRUE(b.has_value());
+    EXPECT_TRUE(b->isOutbound());
+    EXPECT_TRUE(b->hasBeenRead());
+    EXPECT_FALSE(b->hasBeenDelivered());
+    EXPECT_EQ(b->userId(), 7);
+    EXPECT_EQ(b->createDate(), at(2000));
+    EXPECT_EQ(b->content(), "你好");
+    EXPECT_FALSE(m_store.messageById("zz").has_value());
+    EXPECT_FALSE(m_store.messageById("").has_value());
+}
+
+TEST_F(MessageStoreTest, EmptyStoreAnswersNothing)
+{
+    openStore();
+    EXPECT_TRUE(m_store.conversationUserIds().isEmpty());
+    EXPECT_EQ(m_store.allUnreadCount(), 0);
+    EXPECT_TRUE(m_store.historyPage(7, 20).empty());
+}
+
+TEST_F(MessageStoreTest, HistoryIsPagedByKeyAcrossEqualDates)
+{
+    openStore();
+    // Seven read messages, three pairs sharing a second, and unread ones between.
+    const qint64 seconds[] = { 200, 100, 200, 100, 50, 200, 100 };
+    int n = 0;
+    for (qint64 s : seconds) {
+        auto m = message(QStringLiteral("r%1").arg(n), 5, s, n % 2 == 1, true);
+        ASSERT_EQ(m_store.insert(m), QXMessageStore::InsertResult::Stored);
+        auto unread = message(QStringLiteral("u%1").arg(n++), 5, s, false, false);
+        ASSERT_EQ(m_store.insert(unread), QXMessageStore::InsertResult::Stored);
+    }
+    const QStringList all = ids(m_store.history(5, 0));
+    EXPECT_EQ(all, QStringList({ "r5", "r2", "r0", "r6", "r3", "r1", "r4" }));
+
+    EXPECT_TRUE(m_store.historyPage(5, 0).empty());
+    QStringList walked;
+    std::optional<QXMessageStore::Key> after;
+    std::vector<int> sizes;
+    for (;;) {
+        const auto page = m_store.historyPage(5, 2, after);
+        if (page.empty())
+            break;
+        sizes.push_back(int(page.size()));
+        walked += ids(page);
+        after = QXMessageStore::Key::of(page.back());
+        if (sizes.size() == 1) {
+            // A message arriving while paging does not shift later pages.
+            auto newer = message("new", 5, 900, true, true);
+            ASSERT_EQ(m_store.insert(newer), QXMessageStore::InsertResult::Stored);
+        }
+    }
+    EXPECT_EQ(walked, all);
+    EXPECT_EQ(sizes, std::vector<int>({ 2, 2, 2, 1 }));
+    EXPECT_EQ(m_store.historyCount(5), 8);
+}
+
+TEST_F(MessageStoreTest, MarkReadChangesOnlyUnreadOnes)
+{
+    fillConversations();
+    auto unread = m_store.conversation(7);
+    EXPECT_EQ(m_store.markRead(unread), 2);
+    for (const auto& m : unread)
+        EXPECT_TRUE(m.hasBeenRead()) << m.messageId().toStdString();
+    EXPECT_EQ(m_store.unreadCount(7), 0);
+    EXPECT_EQ(m_store.historyCount(7), 4);
+    EXPECT_EQ(m_store.allUnreadCount(), 1);
+    EXPECT_EQ(m_store.markRead(unread), 0); // all read: nothing written
+
+    EXPECT_EQ(m_store.markReadByMessageId("f"), 1);
+    EXPECT_EQ(m_store.markReadByMessageId("f"), 0);
+    EXPECT_EQ(m_store.allUnreadCount(), 0);
+}
+
+TEST_F(MessageStoreTest, MarkDeliveredOnlyOnce)
+{
+    fillConversations();
+    auto sent = *m_store.messageById("b");
+    EXPECT_TRUE(m_store.markDelivered(sent));
+    EXPECT_TRUE(sent.hasBeenDelivered());
+    EXPECT_TRUE(m_store.messageById("b")->hasBeenDelivered());
+    EXPECT_FALSE(m_store.markDelivered(sent));
+
+    auto second = message("s2", 12, 5000, true, true);
+    ASSERT_EQ(m_store.insert(second), QXMessageStore::InsertResult::Stored);
+    EXPECT_TRUE(m_store.markDeliveredByMessageId("s2"));
+    EXPECT_TRUE(m_store.messageById("s2")->hasBeenDelivered());
+    EXPECT_FALSE(m_store.markDeliveredByMessageId("s2"));
+    EXPECT_FALSE(m_store.markDeliveredByMessageId("nope"));
+    // A receipt never names a received message.
+    EXPECT_FALSE(m_store.markDeliveredByMessageId("a"));
+}
+
+TEST_F(MessageStoreTest, RedeliveredMessageIsStoredOnce)
+{
+    openStore();
+    auto first = message("dup", 7, 10, false, false);
+    ASSERT_EQ(m_store.insert(first), QXMessageStore::InsertResult::Stored);
+    auto again = message("dup", 7, 11, false, false, "again");
+    EXPECT_EQ(m_store.insert(again), QXMessageStore::InsertResult::Duplicate);
+    EXPECT_EQ(again.rowId(), first.rowId());
+
+    auto otherPeer = message("dup", 8, 10, false, false);
+    EXPECT_EQ(m_store.insert(otherPeer), QXMessageStore::InsertResult::Stored);
+    auto sentSameId = message("dup", 7, 12, true, true);
+    EXPECT_EQ(m_store.insert(sentSameId), QXMessageStore::InsertResult::Stored);
+    for (int i = 0; i < 2; ++i) {
+        auto noId = message("", 7, 20, false, false);
+        EXPECT_EQ(m_store.insert(noId), QXMessageStore::InsertResult::Stored);
+    }
+    EXPECT_EQ(m_store.conversation(7).size(), 4u);
+    EXPECT_EQ(m_store.conversation(7).back().content(), "你好");
+}
+
+TEST_F(MessageStoreTest, HostileTextIsStoredVerbatim)
+{
+    fillConversations();
+    const QString hostile[] = {
+        "x' OR messageId != '",
+        "'; DROP TABLE message; --",
+        "\" OR 1=1 --",
+        "%@ %ld %s",
+        QString::fromUtf8("a\0b", 3),
+        "😀 表情",
+    };
+    qint64 seconds = 6000;
+    for (const QString& text : hostile) {
+        SCOPED_TRACE(text.toStdString());
+        auto m = message(text, 40, seconds++, false, false, text);
+        ASSERT_EQ(m_store.insert(m), QXMessageStore::InsertResult::Stored);
+        const auto found = m_store.messageById(text);
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(found->messageId(), text);
+        EXPECT_EQ(found->content(), text);
+        EXPECT_EQ(m_store.markReadByMessageId(text), 1);
+    }
+    EXPECT_EQ(m_store.historyCount(40), int(std::size(hostile)));
+    EXPECT_EQ(m_store.conversation(7).size(), 4u);
+    EXPECT_EQ(m_store.unreadCount(7), 2);
+    EXPECT_FALSE(m_store.deleteMessage("x' OR '1'='1"));
+    EXPECT_EQ(m_store.allUnreadCount(), 3);
+}
+
+TEST_F(MessageStoreTest, DeleteMessageAndConversation)
+{
+    fillConversations();
+    EXPECT_TRUE(m_store.deleteMessage("a"));
+    EXPECT_FALSE(m_store.deleteMessage("a"));
+    EXPECT_EQ(ids(m_store.conversation(7)), QStringList({ "d", "c", "b" }));
+    EXPECT_TRUE(m_store.deleteConversation(7));
+    EXPECT_TRUE(m_store.conversation(7).empty());
+    EXPECT_EQ(m_store.conversationUserIds(), QStringList({ "3000000000", "12" }));
+}
+
+TEST_F(MessageStoreTest, TransactionRollsBackEverything)
+{
+    openStore();
+    ASSERT_TRUE(m_store.beginTransaction());
+    EXPECT_FALSE(m_store.beginTransaction());
+    auto m = message("t", 7, 1, false, false);
+    ASSERT_EQ(m_store.insert(m), QXMessageStore::InsertResult::Stored);
+    std::vector<QXMessageEntity> list { m };
+    EXPECT_EQ(m_store.markRead(list), 1); // joins the open transaction
+    m_store.rollbackTransaction();
+    EXPECT_TRUE(m_store.conversation(7).empty());
+    ASSERT_TRUE(m_store.beginTransaction());
+    ASSERT_EQ(m_store.insert(m), QXMessageStore::InsertResult::Stored);
+    ASSERT_TRUE(m_store.commitTransaction());
+    EXPECT_EQ(m_store.conversation(7).size(), 1u);
+}
+
+TEST(MessageEntityTest, CompareOrdersPreviews)
+{
+    const QDateTime today = at(1'700'000'000);
+    const QDateTime yesterday = today.addDays(-1);
+    const auto entity = [](bool read, const QDateTime& date) {
+        QXMessageEntity m;
+        m.setHasBeenRead(read);
+        m.setCreateDate(date);
+        return m;
+    };
+    const struct
+    {
+        const char* name;
+        QXMessageEntity a, b;
+        int expected;
+    } cases[] = {
+        { "unread of yesterday before read of today", entity(false, yesterday), entity(true, today),
+            -1 },
+        { "read of today after unread of yesterday", entity(true, today), entity(false, yesterday),
+            1 },
+        { "newer read first", entity(true, today), entity(true, yesterday), -1 },
+        { "older unread after newer unread", entity(false, yesterday), entity(false, today), 1 },
+        { "equal dates equal", entity(true, today), entity(true, today), 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.a.compare(c.b), c.expected);
+    }
+    QXMessageEntity local;
+    local.setCreateDate(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::LocalTime));
+    EXPECT_EQ(local.createDate().timeSpec(), Qt::UTC);
+}
+
+} // namespace
