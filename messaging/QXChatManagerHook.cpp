@@ -1,0 +1,31 @@
+#include "messaging/QXChatManagerHook.h"
+
+#include "messaging/QXMessageManager.h"
+
+void QXChatManagerHook::cleanup()
+{
+    QXMessageManager::cleanup();
+}
+
+void QXChatManagerHook::initCoreData()
+{
+    // A store that cannot open is reported by the manager; chat still connects.
+    (void)QXMessageManager::sharedMessageManager()->initCoreData();
+}
+
+bool QXChatManagerHook::connect()
+{
+    return QXMessageManager::sharedMessageManager()->connect();
+}
+
+void QXChatManagerHook::removeAllDelegates()
+{
+    if (QXMessageManager* manager = QXMessageManager::existingMessageManager())
+        manager->removeAllDelegates();
+}
+
+void QXChatManagerHook::disconnect()
+{
+    if (QXMessageManager* manager = QXMessageManager::existingMessageManager())
+        manager->disconnect();
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "messaging/QXMessageEntity.h"
+#include "messaging/QXMessageManagerDelegate.h"
+#include "messaging/QXMessageStore.h"
+#include "platform/xmpp/XmppMessage.h"
+#include "platform/xmpp/XmppReconnect.h"
+#include "platform/xmpp/XmppStream.h"
+#include "platform/xmpp/XmppTimer.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The signed-in member's chat: one stream to the chat server, the member's message
+// store, and an ordered list of listeners that hear about receipts, chat states,
+// stored messages and server events.
+//
+// Only members of the chat domain ("<digits>@<domain>") are heard as peers, and only
+// the domain itself may send server events; everything else is dropped. A received
+// message is stored before its receipt goes out, and a redelivered one is not stored
+// twice. Main thread only.
+class QXMessageManager final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char* kConnectErrorText = "连接错误，请检查！";
+
+    // Host and port are taken from the context now; the own address and password
+    // at connect(). The timer drives the reconnect schedule (tests inject one).
+    explicit QXMessageManager(
+        std::unique_ptr<XmppTimer> reconnectTimer = {}, QObject* parent = nullptr);
+    ~QXMessageManager() override;
+
+    // The process-wide instance, created on first use.
+    [[nodiscard]] static QXMessageManager* sharedMessageManager();
+    // The process-wide instance if there is one; never creates it.
+    [[nodiscard]] static QXMessageManager* existingMessageManager();
+    // Drops the process-wide instance: its stream stops at once, the object goes
+    // once the current event is done.
+    static void cleanup();
+    // Shows the connect-failure alert; the app installs its alert stack here.
+    static void setAlertHandler(std::function<void(const QString&)> handler);
+
+    // Opens the store of the signed-in account; false (reported) when it cannot.
+    bool initCoreData();
+    // Opens a given store file instead (tests, tools).
+    bool initCoreDataAt(const QString& path);
+    [[nodiscard]] QXMessageStore& store() { return m_store; }
+    [[nodiscard]] const QXMessageStore& store() const { return m_store; }
+
+    // True when connecting started or is under way; false, after an alert, when it
+    // cannot start (no account, no server, no password, unreadable CA file).
+    [[nodiscard]] bool connect();
+    // Unavailable presence, then the stream closes once everything queued is written.
+    void disconnect();
+    [[nodiscard]] bool isAuthenticated() const { return m_stream->isReady(); }
+
+    void addDelegate(QXMessageManagerDelegate* listener);
+    void removeDelegate(QXMessageManagerDelegate* listener);
+    void removeAllDelegates();
+    [[nodiscard]] int delegateCount() const;
+
+    // Stores and sends a chat message; nothing (and nothing stored) unless signed in.
+    std::optional<QXMessageEntity> sendMessage(
+        const QString& text, qint64 userId, bool needReceipt = true);
+    // Sends one chat state (QXChatState; other codes send "active").
+    void sendChatStateUpdate(int state, qint64 userId);
+    void subscribeUserStatus(qint64 userId);
+    void unsubscribeUserStatus(qint64 userId);
+
+    [[nodiscard]] XmppStream* xmppStream() const { return m_stream; }
+    [[nodiscard]] XmppReconnect* xmppReconnect() const { return m_reconnect; }
+
+    [[nodiscard]] qint64 ownUserId() const { return m_ownUserId; }
+
+    // "<id>@<domain>/<resource>" of the context.
+    [[nodiscard]] static QString fullJIDStringFromUserId(qint64 userId);
+    // The member id a sender address stands for, or 0 when it is not a member of
+    // the chat domain.
+    [[nodiscard]] static qint64 memberIdFromJid(const QString& jid);
+    [[nodiscard]] static bool isServerAddress(const QString& jid);
+
+signals:
+    void storeFailed(const QString& error);
+
+private:
+    struct Listener
+    {
+        QXMessageManagerDelegate* delegate = nullptr;
+        QPointer<QObject> guard; // set when the listener is a QObject
+        bool guarded = false;
+    };
+
+    void setupStream(std::unique_ptr<XmppTimer> reconnectTimer);
+    void teardownStream();
+    void handleMessage(const XmppMessage& message);
+    void handleReceipt(const XmppMessage& message, qint64 peerId);
+    void handleChatMessage(const XmppMessage& message, qint64 peerId);
+    void handleServerEvent(const XmppMessage& message);
+    void sendReceipt(const XmppMessage& message);
+    void sendSubscription(const QString& type, qint64 userId);
+    [[nodiscard]] XmppMessage messageTemplate(const QString& type, qint64 userId) const;
+    [[nodiscard]] std::vector<QXMessageManagerDelegate*> liveListeners() const;
+    [[nodiscard]] bool isListed(QXMessageManagerDelegate* listener) const;
+    void showConnectError();
+
+    QXMessageStore m_store;
+    QPointer<XmppStream> m_stream;
+    QPointer<XmppReconnect> m_reconnect;
+    std::vector<Listener> m_listeners;
+    qint64 m_ownUserId = 0; // the member signed in at connect()
+    bool m_tornDown = false;
+};

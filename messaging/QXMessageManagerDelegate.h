@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class QXMessageEntity;
+
+// Chat states of the other user, as the listeners receive them.
+enum QXChatState {
+    QXChatStateActive = 1,
+    QXChatStateComposing = 2,
+    QXChatStatePaused = 3,
+    QXChatStateInactive = 4,
+    QXChatStateGone = 5,
+};
+
+// Event codes the chat server sends; passed on unchanged.
+enum QXServerEventType {
+    QXServerEventFriendRequest = 1,
+    QXServerEventFriendAccepted = 2,
+    QXServerEventFriendDeclined = 3,
+    QXServerEventFriendEnded = 4,
+    QXServerEventNone = 5,
+    QXServerEventAtMe = 6,
+};
+
+// Listener of the chat manager; every operation is optional. A listener that is also
+// a QObject is dropped from the manager's list automatically when it is destroyed;
+// any other listener must remove itself before it goes.
+class QXMessageManagerDelegate
+{
+public:
+    virtual ~QXMessageManagerDelegate() = default;
+
+    // A delivery receipt named this sent message.
+    virtual void didReceiveDeliverdResponse(const QString& messageId) { Q_UNUSED(messageId) }
+    virtual void didReceiveChatStateUpdate(int state, qint64 userId)
+    {
+        Q_UNUSED(state)
+        Q_UNUSED(userId)
+    }
+    // A chat message arrived and was stored.
+    virtual void didReceiveMessage(const QXMessageEntity& message) { Q_UNUSED(message) }
+    virtual void didReceiveEvent(int type, qint64 userId)
+    {
+        Q_UNUSED(type)
+        Q_UNUSED(userId)
+    }
+};

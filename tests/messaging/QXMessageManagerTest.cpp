@@ -1,0 +1,439 @@
+#include "messaging/QXMessageManager.h"
+
+#include "core/app/AppAccount.h"
+#include "core/app/AppContext.h"
+#include "core/app/LaunchOptions.h"
+#include "messaging/QXServerEvent.h"
+#include "platform/xmpp/XmppNamespaces.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr const char* kDomain = "chat.test";
+
+// Records every report as one line, in arrival order.
+class RecordingListener : public QObject, public QXMessageManagerDelegate
+{
+public:
+    explicit RecordingListener(QStringList* log, QString name = QStringLiteral("L"))
+        : m_log(log)
+        , m_name(std::move(name))
+    { }
+
+    void didReceiveDeliverdResponse(const QString& messageId) override
+    {
+        *m_log << m_name + QStringLiteral(" delivered ") + messageId;
+    }
+    void didReceiveChatStateUpdate(int state, qint64 userId) override
+    {
+        *m_log << m_name + QStringLiteral(" state %1 from %2").arg(state).arg(userId);
+        if (onState)
+            onState();
+    }
+    void didReceiveMessage(const QXMessageEntity& message) override
+    {
+        *m_log << m_name
+                + QStringLiteral(" message %1 from %2: %3")
+                      .arg(message.messageId())
+                      .arg(message.userId())
+                      .arg(message.content());
+        last = message;
+    }
+    void didReceiveEvent(int type, qint64 userId) override
+    {
+        *m_log << m_name + QStringLiteral(" event %1 about %2").arg(type).arg(userId);
+    }
+
+    std::function<void()> onState;
+    QXMessageEntity last;
+
+private:
+    QStringList* m_log;
+    QString m_name;
+};
+
+XmppMessage chat(const QString& from, const QString& id, const QString& body)
+{
+    XmppMessage message;
+    message.from = from;
+    message.to = QStringLiteral("1001@chat.test/iPhoneClient");
+    message.id = id;
+    message.type = QStringLiteral("chat");
+    message.body = body;
+    return message;
+}
+
+class QXMessageManagerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AppContext::resetForTests();
+        AppAccount::resetForTests();
+        QJsonObject client {
+            { "xmppHost", "127.0.0.1" },
+            { "xmppPort", 1 },
+            { "xmppDomain", kDomain },
+        };
+        AppContext::context().updateWithDictionary(QJsonObject { { "client", client } });
+        AppAccount::account().setId(1001);
+        AppAccount::account().setMessageToken(QStringLiteral("token"));
+        ASSERT_TRUE(dir.isValid());
+        manager = std::make_unique<QXMessageManager>();
+        ASSERT_TRUE(manager->initCoreDataAt(dir.filePath(QStringLiteral("1001.sqlite"))));
+        manager->addDelegate(&listener);
+    }
+
+    void TearDown() override
+    {
+        manager.reset();
+        QXMessageManager::setAlertHandler({});
+        AppContext::resetForTests();
+        AppAccount::resetForTests();
+    }
+
+    void receive(const XmppMessage& message)
+    {
+        emit manager->xmppStream()->messageReceived(message);
+    }
+
+    QTemporaryDir dir;
+    QStringList log;
+    RecordingListener listener { &log };
+    std::unique_ptr<QXMessageManager> manager;
+};
+
+} // namespace
+
+TEST(QXMessageManagerAddressTest, OnlyNumericMembersOfTheChatDomainAreMembers)
+{
+    AppContext::resetForTests();
+    AppContext::context().updateWithDictionary(
+        QJsonObject { { "client", QJsonObject { { "xmppDomain", kDomain } } } });
+    const struct
+    {
+        const char* jid;
+        qint64 member;
+        bool server;
+    } table[] = {
+        { "5@chat.test/iPhoneClient", 5, false },
+        { "5@chat.test/other", 5, false },
+        { "5@CHAT.test", 5, false },
+        { "5@other.example/iPhoneClient", 0, false },
+        { "alice@chat.test/iPhoneClient", 0, false },
+        { "5a@chat.test", 0, false },
+        { "-5@chat.test", 0, false },
+        { "0@chat.test", 0, false },
+        { "99999999999999999999@chat.test", 0, false },
+        { "chat.test", 0, true },
+        { "chat.test/admin", 0, false },
+        { "other.example", 0, false },
+        { "", 0, false },
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(QXMessageManager::memberIdFromJid(QString::fromUtf8(row.jid)), row.member)
+            << row.jid;
+        EXPECT_EQ(QXMessageManager::isServerAddress(QString::fromUtf8(row.jid)), row.server)
+            << row.jid;
+    }
+    EXPECT_EQ(QXMessageManager::fullJIDStringFromUserId(42), "42@chat.test/iPhoneClient");
+    AppContext::resetForTests();
+}
+
+TEST(QXServerEventTest, ReadsTypeAndUserFromEscapedOrPlainBodies)
+{
+    const struct
+    {
+        const char* body;
+        bool ok;
+        int type;
+        qint64 userId;
+    } table[] = {
+        { "<o><type>1</type><userId>1002</userId></o>", true, 1, 1002 },
+        { "&lt;o&gt;&lt;type&gt;6&lt;/type&gt;&lt;userId&gt;7&lt;/userId&gt;&lt;/o&gt;", true, 6,
+            7 },
+        { "<o><userId>7</userId><extra>x</extra></o>", true, 0, 7 },
+        { "<o><type>2</type><type>3</type><userId>7</userId></o>", true, 0, 7 },
+        { "<o><type>x</type></o>", true, 0, 0 },
+        { "<p><type>1</type></p>", false, 0, 0 },
+        { "<o><type>1</type>", false, 0, 0 },
+        { "not xml at all", false, 0, 0 },
+        { "<!DOCTYPE o [<!ENTITY e \"1\">]><o><type>&e;</type></o>", false, 0, 0 },
+    };
+    for (const auto& row : table) {
+        const auto event = QXServerEvent::parse(QString::fromUtf8(row.body));
+        ASSERT_EQ(event.has_value(), row.ok) << row.body;
+        if (event) {
+            EXPECT_EQ(event->type, row.type) << row.body;
+            EXPECT_EQ(event->userId, row.userId) << row.body;
+        }
+    }
+    EXPECT_EQ(QXServerEvent::unescapeHtml(QStringLiteral("a&amp;b&#65;&#x42;&bogus;&")),
+        QStringLiteral("a&bAB&bogus;&"));
+}
+
+TEST_F(QXMessageManagerTest, ChatMessageReportsStateThenStoresAndReportsTheMessage)
+{
+    XmppMessage message = chat(QStringLiteral("7@chat.test/iPhoneClient"), QStringLiteral("m1"),
+        QStringLiteral("<b>hi</b> & \"you\""));
+    message.chatState = XmppChatState::Composing;
+    message.receiptRequested = true;
+    receive(message);
+
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[0], "L state 2 from 7");
+    EXPECT_EQ(log[1], "L message m1 from 7: <b>hi</b> & \"you\"");
+    const auto stored = manager->store().messageById(QStringLiteral("m1"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->userId(), 7);
+    EXPECT_FALSE(stored->isOutbound());
+    EXPECT_FALSE(stored->hasBeenRead());
+    EXPECT_TRUE(stored->hasBeenDelivered());
+    EXPECT_EQ(stored->content(), "<b>hi</b> & \"you\"");
+}
+
+TEST_F(QXMessageManagerTest, StateOnlyOrEmptyChatMessages)
+{
+    XmppMessage stateOnly = chat(QStringLiteral("7@chat.test/x"), QStringLiteral("s1"), {});
+    stateOnly.chatState = XmppChatState::Paused;
+    receive(stateOnly);
+    receive(chat(QStringLiteral("7@chat.test/x"), QStringLiteral("s2"), QString()));
+    EXPECT_EQ(log, QStringList { "L state 3 from 7" });
+    EXPECT_EQ(manager->store().conversation(7).size(), 0u);
+}
+
+TEST_F(QXMessageManagerTest, RedeliveredMessageIsStoredAndReportedOnce)
+{
+    const XmppMessage message = chat(
+        QStringLiteral("7@chat.test/iPhoneClient"), QStringLiteral("dup"), QStringLiteral("once"));
+    receive(message);
+    receive(message);
+    EXPECT_EQ(log, QStringList { "L message dup from 7: once" });
+    EXPECT_EQ(manager->store().conversation(7).size(), 1u);
+    // The same id from another peer is a different message.
+    receive(chat(QStringLiteral("8@chat.test/iPhoneClient"), QStringLiteral("dup"),
+        QStringLiteral("other")));
+    EXPECT_EQ(manager->store().conversation(8).size(), 1u);
+}
+
+TEST_F(QXMessageManagerTest, DelayStampsAreDatedOnTheDeviceClock)
+{
+    // The server runs an hour ahead of the device.
+    const qint64 serverNowMs = (QDateTime::currentSecsSinceEpoch() + 3600) * 1000;
+    AppContext::context().updateWithDictionary(
+        QJsonObject { { "client", QJsonObject { { "serverTime", double(serverNowMs) } } } });
+    const qint64 offset = AppContext::context().differentFromServerTimeSeconds();
+    ASSERT_NEAR(offset, 3600, 1);
+
+    const QString legacyNs = QString::fromLatin1(XmppNamespaces::kLegacyDelay);
+    const QString delayNs = QString::fromLatin1(XmppNamespaces::kDelay);
+    const struct
+    {
+        const char* name;
+        QString ns;
+        const char* stamp;
+    } table[] = {
+        { "delay", delayNs, "2026-01-02T10:00:00Z" },
+        { "delay", delayNs, "2026-01-02T12:00:00.250+02:00" },
+        { "x", legacyNs, "20260102T10:00:00" },
+        { "delay", legacyNs, "20260102T10:00:00" },
+    };
+    int n = 0;
+    for (const auto& row : table) {
+        const QString id = QStringLiteral("d%1").arg(++n);
+        XmlElement stanza(QStringLiteral("message"));
+        stanza.setAttribute(QStringLiteral("from"), QStringLiteral("7@chat.test/iPhoneClient"));
+        stanza.setAttribute(QStringLiteral("id"), id);
+        stanza.setAttribute(QStringLiteral("type"), QStringLiteral("chat"));
+        stanza.appendTextChild(QStringLiteral("body"), QStringLiteral("late"));
+        XmlElement delay(QString::fromLatin1(row.name), row.ns);
+        delay.setAttribute(QStringLiteral("stamp"), QString::fromLatin1(row.stamp));
+        stanza.appendChild(std::move(delay));
+        receive(XmppMessage::fromElement(stanza));
+        const auto stored = manager->store().messageById(id);
+        ASSERT_TRUE(stored) << row.stamp;
+        const qint64 expected = QDateTime(QDate(2026, 1, 2), QTime(10, 0), Qt::UTC)
+                                    .addSecs(-offset)
+                                    .toMSecsSinceEpoch()
+            + (n == 2 ? 250 : 0);
+        EXPECT_EQ(stored->createDateMsecs(), expected) << row.stamp;
+    }
+}
+
+TEST_F(QXMessageManagerTest, MessagesFromStrangersAndOtherKindsAreDropped)
+{
+    const char* senders[] = {
+        "alice@chat.test/iPhoneClient",
+        "7@other.example/iPhoneClient",
+        "0@chat.test/iPhoneClient",
+        "chat.test/admin",
+        "",
+    };
+    int n = 0;
+    for (const char* from : senders) {
+        XmppMessage message = chat(QString::fromUtf8(from), QStringLiteral("x%1").arg(++n),
+            QStringLiteral("<o><type>1</type><userId>7</userId></o>"));
+        message.chatState = XmppChatState::Composing;
+        receive(message);
+        message.type.clear(); // also as a would-be server event
+        message.id += u'e';
+        receive(message);
+    }
+    XmppMessage group
+        = chat(QStringLiteral("7@chat.test/x"), QStringLiteral("g"), QStringLiteral("hi"));
+    group.type = QStringLiteral("groupchat");
+    receive(group);
+    XmppMessage error = group;
+    error.type = QStringLiteral("error");
+    receive(error);
+    EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(manager->store().conversationUserIds().isEmpty());
+}
+
+TEST_F(QXMessageManagerTest, ServerEventsComeOnlyFromTheDomainAddress)
+{
+    XmppMessage event;
+    event.from = QString::fromLatin1(kDomain);
+    event.body = QStringLiteral(
+        "&lt;o&gt;&lt;type&gt;2&lt;/type&gt;&lt;userId&gt;1002&lt;/userId&gt;&lt;/o&gt;");
+    receive(event);
+    event.type = QStringLiteral("normal");
+    event.body = QStringLiteral("<o><type>6</type><userId>9</userId></o>");
+    receive(event);
+    event.body = QStringLiteral("<o><type>1</type"); // unreadable: dropped
+    receive(event);
+    event.body.clear(); // no body: nothing
+    receive(event);
+    event.type = QStringLiteral("chat"); // the domain is no chat peer
+    event.body = QStringLiteral("hello");
+    receive(event);
+    EXPECT_EQ(log, (QStringList { "L event 2 about 1002", "L event 6 about 9" }));
+    EXPECT_TRUE(manager->store().conversationUserIds().isEmpty());
+}
+
+TEST_F(QXMessageManagerTest, ReceiptsMarkOnlyThePeersOwnMessages)
+{
+    QXMessageEntity sent;
+    sent.setMessageId(QStringLiteral("out-\"1'"));
+    sent.setUserId(7);
+    sent.setContent(QStringLiteral("hello"));
+    sent.setIsOutbound(true);
+    sent.setHasBeenRead(true);
+    sent.setCreateDate(QDateTime::currentDateTimeUtc());
+    ASSERT_EQ(manager->store().insert(sent), QXMessageStore::InsertResult::Stored);
+
+    XmppMessage receipt;
+    receipt.from = QStringLiteral("8@chat.test/iPhoneClient");
+    receipt.isReceipt = true;
+    receipt.receiptFor = sent.messageId();
+    receive(receipt); // someone else cannot confirm it
+    EXPECT_FALSE(manager->store().messageById(sent.messageId())->hasBeenDelivered());
+    EXPECT_TRUE(log.isEmpty());
+
+    receipt.from = QStringLiteral("7@chat.test/iPhoneClient");
+    receive(receipt);
+    EXPECT_TRUE(manager->store().messageById(sent.messageId())->hasBeenDelivered());
+    receipt.receiptFor = QStringLiteral("unknown");
+    receive(receipt); // listeners still hear of it
+    EXPECT_EQ(log, (QStringList { "L delivered out-\"1'", "L delivered unknown" }));
+
+    // A message that asks for a receipt is not read as one.
+    XmppMessage both = receipt;
+    both.receiptFor = sent.messageId();
+    both.receiptRequested = true;
+    log.clear();
+    receive(both);
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(QXMessageManagerTest, ListenersAreOrderedUniqueAndNeverReachedAfterTheyGo)
+{
+    QStringList order;
+    RecordingListener first(&order, QStringLiteral("A"));
+    auto second = std::make_unique<RecordingListener>(&order, QStringLiteral("B"));
+    RecordingListener third(&order, QStringLiteral("C"));
+    manager->removeAllDelegates();
+    manager->addDelegate(&first);
+    manager->addDelegate(second.get());
+    manager->addDelegate(&first);
+    manager->addDelegate(&third);
+    EXPECT_EQ(manager->delegateCount(), 3);
+
+    XmppMessage state = chat(QStringLiteral("7@chat.test/x"), QStringLiteral("s"), {});
+    state.chatState = XmppChatState::Gone;
+    receive(state);
+    EXPECT_EQ(order, (QStringList { "A state 5 from 7", "B state 5 from 7", "C state 5 from 7" }));
+
+    // A listener that removes a later one during a report: the removed one is skipped.
+    order.clear();
+    first.onState = [&] { manager->removeDelegate(&third); };
+    receive(state);
+    EXPECT_EQ(order, (QStringList { "A state 5 from 7", "B state 5 from 7" }));
+
+    // A destroyed listener is no longer reached.
+    order.clear();
+    first.onState = nullptr;
+    second.reset();
+    receive(state);
+    EXPECT_EQ(order, QStringList { "A state 5 from 7" });
+    EXPECT_EQ(manager->delegateCount(), 1);
+
+    manager->removeAllDelegates();
+    receive(state);
+    EXPECT_EQ(manager->delegateCount(), 0);
+}
+
+TEST_F(QXMessageManagerTest, NothingIsSentOrStoredUntilSignedIn)
+{
+    EXPECT_FALSE(manager->sendMessage(QStringLiteral("hi"), 7));
+    manager->sendChatStateUpdate(QXChatStateComposing, 7);
+    EXPECT_TRUE(manager->store().conversationUserIds().isEmpty());
+}
+
+TEST_F(QXMessageManagerTest, ConnectReportsWhatCannotStart)
+{
+    QStringList alerts;
+    QXMessageManager::setAlertHandler([&](const QString& text) { alerts << text; });
+
+    AppAccount::account().setId(0); // no member signed in
+    EXPECT_FALSE(manager->connect());
+    AppAccount::account().setId(1001);
+    LaunchOptions options;
+    options.chatCaFile = dir.filePath(QStringLiteral("missing-ca.pem"));
+    LaunchOptions::setCurrent(options);
+    QXMessageManager unreadableCa;
+    EXPECT_FALSE(unreadableCa.connect());
+    LaunchOptions::setCurrent(LaunchOptions {});
+    EXPECT_EQ(alerts, (QStringList { "连接错误，请检查！", "连接错误，请检查！" }));
+
+    // Started (against a closed port): a second connect changes nothing.
+    alerts.clear();
+    EXPECT_TRUE(manager->connect());
+    EXPECT_NE(manager->xmppStream()->state(), XmppStream::State::Disconnected);
+    EXPECT_TRUE(manager->connect());
+    EXPECT_EQ(manager->xmppStream()->settings().jid.toString(), "1001@chat.test/iPhoneClient");
+    EXPECT_EQ(manager->xmppStream()->settings().password, "token");
+    EXPECT_EQ(manager->xmppStream()->settings().tlsPeerName, "127.0.0.1");
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(QXMessageManagerTest, SharedInstanceIsReplacedByCleanup)
+{
+    QXMessageManager* first = QXMessageManager::sharedMessageManager();
+    EXPECT_EQ(QXMessageManager::sharedMessageManager(), first);
+    EXPECT_EQ(QXMessageManager::existingMessageManager(), first);
+    QPointer<QXMessageManager> guard(first);
+    QXMessageManager::cleanup();
+    EXPECT_EQ(QXMessageManager::existingMessageManager(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 2000));
+    QXMessageManager* second = QXMessageManager::sharedMessageManager();
+    EXPECT_NE(second, nullptr);
+    QXMessageManager::cleanup();
+}

@@ -1,0 +1,327 @@
+#include "core/app/AppAccount.h"
+#include "core/app/AppContext.h"
+#include "core/app/LaunchOptions.h"
+#include "messaging/QXMessageManager.h"
+#include "platform/xmpp/XmppNamespaces.h"
+#include "support/ProsodyServer.h"
+
+#include <QCryptographicHash>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+QString chatPassword(const char* accountPassword)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(accountPassword, QCryptographicHash::Md5).toHex());
+}
+
+class Recorder : public QObject, public QXMessageManagerDelegate
+{
+public:
+    void didReceiveDeliverdResponse(const QString& messageId) override { delivered << messageId; }
+    void didReceiveChatStateUpdate(int state, qint64 userId) override
+    {
+        states << QStringLiteral("%1:%2").arg(userId).arg(state);
+    }
+    void didReceiveMessage(const QXMessageEntity& message) override { messages.push_back(message); }
+    void didReceiveEvent(int type, qint64 userId) override
+    {
+        events << QStringLiteral("%1:%2").arg(type).arg(userId);
+    }
+
+    [[nodiscard]] int countOf(const QString& content) const
+    {
+        return static_cast<int>(std::count_if(messages.begin(), messages.end(),
+            [&](const QXMessageEntity& m) { return m.content() == content; }));
+    }
+
+    QStringList delivered;
+    QStringList states;
+    QStringList events;
+    std::vector<QXMessageEntity> messages;
+};
+
+// Two members, 1001 and 1002, each with a chat manager, on a private server.
+class ChatIntegrationTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(server.start(&error)) << error.toStdString();
+        ASSERT_TRUE(server.registerUser(QStringLiteral("1001"), chatPassword("secret1")));
+        ASSERT_TRUE(server.registerUser(QStringLiteral("1002"), chatPassword("secret2")));
+        ASSERT_TRUE(dir.isValid());
+        AppContext::resetForTests();
+        AppAccount::resetForTests();
+        const QJsonObject client {
+            { "xmppHost", "127.0.0.1" },
+            { "xmppPort", server.port() },
+            { "xmppDomain", server.domain() },
+        };
+        AppContext::context().updateWithDictionary(QJsonObject { { "client", client } });
+        LaunchOptions options;
+        options.chatCaFile = server.caFile();
+        LaunchOptions::setCurrent(options);
+        first = makeMember(1001, &firstRecorder);
+        second = makeMember(1002, &secondRecorder);
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::cerr << server.logText().toStdString() << std::endl;
+        first.reset();
+        second.reset();
+        LaunchOptions::setCurrent(LaunchOptions {});
+        AppContext::resetForTests();
+        AppAccount::resetForTests();
+    }
+
+    std::unique_ptr<QXMessageManager> makeMember(qint64 id, Recorder* recorder)
+    {
+        auto manager = std::make_unique<QXMessageManager>();
+        EXPECT_TRUE(manager->initCoreDataAt(dir.filePath(QStringLiteral("%1.sqlite").arg(id))));
+        manager->addDelegate(recorder);
+        return manager;
+    }
+
+    // Signs the member in as the account of the moment, as the app does.
+    bool signIn(QXMessageManager& manager, qint64 id, const char* secret)
+    {
+        AppAccount::account().setId(id);
+        AppAccount::account().setMessageToken(chatPassword(secret));
+        if (!manager.connect())
+            return false;
+        return QTest::qWaitFor([&] { return manager.isAuthenticated(); }, 10000);
+    }
+
+    void signInBoth()
+    {
+        ASSERT_TRUE(signIn(*first, 1001, "secret1"));
+        ASSERT_TRUE(signIn(*second, 1002, "secret2"));
+    }
+
+    // A plain stream as any account (strangers, hand-made stanzas).
+    std::unique_ptr<XmppStream> rawStream(const QString& user, const QString& password)
+    {
+        auto stream = std::make_unique<XmppStream>();
+        XmppStreamSettings settings;
+        settings.host = QStringLiteral("127.0.0.1");
+        settings.port = server.port();
+        settings.jid = Jid::fromParts(user, server.domain(), QStringLiteral("raw"));
+        settings.password = password;
+        settings.caFile = server.caFile();
+        stream->setSettings(settings);
+        EXPECT_TRUE(stream->connectToServer());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stream->isReady(); }, 10000));
+        return stream;
+    }
+
+    // Injects a stanza as the server itself would route it.
+    bool inject(const QString& from, const QString& type, const QString& body)
+    {
+        const QString line
+            = QStringLiteral(
+                ">prosody.core_post_stanza(prosody.hosts[\"%1\"], require\"util.stanza\".message("
+                "{from=%2, to=\"1001@%1/iPhoneClient\", type=%3}, %4)); return true, \"injected\"")
+                  .arg(server.domain(), luaString(from), luaString(type), luaString(body));
+        return !server.shell(line).isNull();
+    }
+
+    static QString luaString(const QString& text)
+    {
+        QString out = QStringLiteral("\"");
+        for (const QChar c : text) {
+            if (c == u'"' || c == u'\\')
+                out += u'\\';
+            out += c;
+        }
+        return out + u'"';
+    }
+
+    ProsodyServer server;
+    QTemporaryDir dir;
+    Recorder firstRecorder;
+    Recorder secondRecorder;
+    std::unique_ptr<QXMessageManager> first;
+    std::unique_ptr<QXMessageManager> second;
+};
+
+} // namespace
+
+TEST_F(ChatIntegrationTest, MembersChatBothWaysWithStatesAndReceipts)
+{
+    signInBoth();
+    const auto sent = first->sendMessage(QStringLiteral("你好 1002"), 1002);
+    ASSERT_TRUE(sent);
+    EXPECT_FALSE(first->store().messageById(sent->messageId())->hasBeenDelivered());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !secondRecorder.messages.empty(); }, 5000));
+    const QXMessageEntity& got = secondRecorder.messages.front();
+    EXPECT_EQ(got.messageId(), sent->messageId());
+    EXPECT_EQ(got.userId(), 1001);
+    EXPECT_EQ(got.content(), "你好 1002");
+    EXPECT_FALSE(got.isOutbound());
+    EXPECT_EQ(secondRecorder.states, QStringList { "1001:1" }); // the active state it carried
+
+    // The receipt comes back and marks the sent message delivered.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !firstRecorder.delivered.isEmpty(); }, 5000));
+    EXPECT_EQ(firstRecorder.delivered, QStringList { sent->messageId() });
+    EXPECT_TRUE(first->store().messageById(sent->messageId())->hasBeenDelivered());
+
+    second->sendChatStateUpdate(QXChatStateComposing, 1001);
+    const auto reply = second->sendMessage(QStringLiteral("hi 1001"), 1001, false);
+    ASSERT_TRUE(reply);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !firstRecorder.messages.empty(); }, 5000));
+    EXPECT_EQ(firstRecorder.states, (QStringList { "1002:2", "1002:1" }));
+    EXPECT_EQ(firstRecorder.messages.front().content(), "hi 1001");
+    QTest::qWait(300);
+    EXPECT_TRUE(secondRecorder.delivered.isEmpty()); // no receipt asked for
+    EXPECT_EQ(first->store().conversation(1002).size(), 2u);
+}
+
+TEST_F(ChatIntegrationTest, OfflineMessageArrivesDatedOnTheDeviceClock)
+{
+    ASSERT_TRUE(signIn(*first, 1001, "secret1"));
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    ASSERT_TRUE(first->sendMessage(QStringLiteral("while you were away"), 1002));
+    QTest::qWait(300);
+
+    // This device's clock runs an hour behind the server's.
+    const qint64 serverNowMs = (QDateTime::currentSecsSinceEpoch() + 3600) * 1000;
+    AppContext::context().updateWithDictionary(
+        QJsonObject { { "client", QJsonObject { { "serverTime", double(serverNowMs) } } } });
+    ASSERT_TRUE(signIn(*second, 1002, "secret2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !secondRecorder.messages.empty(); }, 5000));
+    const QDateTime dated = secondRecorder.messages.front().createDate();
+    const qint64 expected = before.toSecsSinceEpoch() - 3600;
+    EXPECT_NEAR(dated.toSecsSinceEpoch(), expected, 2) << dated.toString(Qt::ISODate).toStdString();
+    // The receipt still reaches the sender.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return firstRecorder.delivered.size() == 1; }, 5000));
+}
+
+TEST_F(ChatIntegrationTest, KickedMemberComesBackOnScheduleWithoutLosingOrRepeating)
+{
+    signInBoth();
+    ASSERT_TRUE(first->sendMessage(QStringLiteral("one"), 1002));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstRecorder.delivered.size() == 1; }, 5000));
+
+    QSignalSpy scheduled(second->xmppReconnect(), &XmppReconnect::scheduled);
+    ASSERT_TRUE(server.kick(QStringLiteral("1002@localhost"), QStringLiteral("policy-violation"),
+        QStringLiteral("test kick")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !second->isAuthenticated(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scheduled.count() > 0; }, 2000));
+    EXPECT_EQ(scheduled.first().first().toInt(), XmppReconnect::kFirstDelayMs);
+
+    // Sent while 1002 is away: kept by the server and handed over on return.
+    ASSERT_TRUE(first->sendMessage(QStringLiteral("two"), 1002));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second->isAuthenticated(); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return secondRecorder.countOf("two") == 1; }, 5000));
+    ASSERT_TRUE(first->sendMessage(QStringLiteral("three"), 1002));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return secondRecorder.countOf("three") == 1; }, 5000));
+    QTest::qWait(300);
+
+    EXPECT_EQ(secondRecorder.messages.size(), 3u);
+    EXPECT_EQ(second->store().conversation(1001).size(), 3u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return firstRecorder.delivered.size() == 3; }, 5000))
+        << firstRecorder.delivered.join(u' ').toStdString();
+}
+
+TEST_F(ChatIntegrationTest, StrangersAndForgedEventsAreDroppedAndServerEventsArrive)
+{
+    ASSERT_TRUE(server.registerUser(QStringLiteral("alice"), QStringLiteral("pw")));
+    signInBoth();
+    auto alice = rawStream(QStringLiteral("alice"), QStringLiteral("pw"));
+    XmppMessage fromAlice;
+    fromAlice.to = QStringLiteral("1001@localhost/iPhoneClient");
+    fromAlice.type = QStringLiteral("chat");
+    fromAlice.body = QStringLiteral("I am nobody");
+    fromAlice.receiptRequested = true;
+    EXPECT_FALSE(alice->sendMessage(fromAlice).isEmpty());
+    // Forged: an event from a member, a chat from another domain, an event from a
+    // resource of the domain.
+    ASSERT_TRUE(inject(QStringLiteral("1002@localhost/iPhoneClient"), QStringLiteral("normal"),
+        QStringLiteral("<o><type>2</type><userId>1002</userId></o>")));
+    ASSERT_TRUE(inject(QStringLiteral("5@other.example/iPhoneClient"), QStringLiteral("chat"),
+        QStringLiteral("from afar")));
+    ASSERT_TRUE(inject(QStringLiteral("localhost/admin"), QStringLiteral("normal"),
+        QStringLiteral("<o><type>4</type><userId>1002</userId></o>")));
+    // The real event, then a member's message as a marker that all came through.
+    ASSERT_TRUE(inject(server.domain(), QStringLiteral("normal"),
+        QStringLiteral("<o><type>1</type><userId>1002</userId></o>")));
+    ASSERT_TRUE(second->sendMessage(QStringLiteral("marker"), 1001));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstRecorder.countOf("marker") == 1; }, 5000));
+    QTest::qWait(200);
+
+    EXPECT_EQ(firstRecorder.events, QStringList { "1:1002" });
+    EXPECT_EQ(firstRecorder.messages.size(), 1u);
+    EXPECT_EQ(first->store().conversationUserIds(), QStringList { "1002" });
+}
+
+TEST_F(ChatIntegrationTest, MarkupAndQuotesAreStoredVerbatimAndAnsweredSafely)
+{
+    ASSERT_TRUE(signIn(*first, 1001, "secret1"));
+    auto raw = rawStream(QStringLiteral("1002"), chatPassword("secret2"));
+    std::vector<XmppMessage> seenByRaw;
+    QObject::connect(raw.get(), &XmppStream::messageReceived,
+        [&](const XmppMessage& m) { seenByRaw.push_back(m); });
+
+    const QString body = QStringLiteral("<script>alert('x')</script> &amp; \"q\" ]]>");
+    const QString id = QStringLiteral("id\"with'quotes<&>");
+    XmppMessage message;
+    message.id = id;
+    message.to = QStringLiteral("1001@localhost/iPhoneClient");
+    message.type = QStringLiteral("chat");
+    message.body = body;
+    message.receiptRequested = true;
+    EXPECT_EQ(raw->sendMessage(message), id);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !firstRecorder.messages.empty(); }, 5000));
+    const auto stored = first->store().messageById(id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->content(), body);
+    EXPECT_EQ(stored->userId(), 1002);
+
+    // The receipt names the odd id exactly, in the attribute and the child.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seenByRaw.empty(); }, 5000));
+    EXPECT_TRUE(seenByRaw.front().isReceipt);
+    EXPECT_EQ(seenByRaw.front().receiptFor, id);
+    const XmlElement* received = seenByRaw.front().element.firstChild(
+        u"received", QString::fromLatin1(XmppNamespaces::kReceipts));
+    ASSERT_NE(received, nullptr);
+    EXPECT_EQ(received->childText(u"id"), id);
+
+    // A receipt with a quoted id for nothing stored marks nothing.
+    XmlElement receipt(QStringLiteral("message"));
+    receipt.setAttribute(QStringLiteral("to"), QStringLiteral("1001@localhost/iPhoneClient"));
+    XmlElement part(QStringLiteral("received"), QString::fromLatin1(XmppNamespaces::kReceipts));
+    part.setAttribute(QStringLiteral("id"), QStringLiteral("' OR '1'='1"));
+    receipt.appendChild(std::move(part));
+    EXPECT_TRUE(raw->send(receipt));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !firstRecorder.delivered.isEmpty(); }, 5000));
+    EXPECT_EQ(firstRecorder.delivered, QStringList { "' OR '1'='1" });
+    EXPECT_FALSE(first->store().messageById(id)->isOutbound());
+    EXPECT_EQ(first->store().conversation(1002).size(), 1u);
+}
+
+TEST_F(ChatIntegrationTest, DisconnectSignsOutAndStaysOut)
+{
+    signInBoth();
+    QSignalSpy scheduled(first->xmppReconnect(), &XmppReconnect::scheduled);
+    first->disconnect();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return first->xmppStream()->state() == XmppStream::State::Disconnected; }, 5000));
+    QTest::qWait(300);
+    EXPECT_EQ(scheduled.count(), 0);
+    EXPECT_FALSE(first->sendMessage(QStringLiteral("after"), 1002));
+    // Back in with the same manager.
+    EXPECT_TRUE(signIn(*first, 1001, "secret1"));
+}
