@@ -1,6 +1,8 @@
 #include "core/app/AppDelegate.h"
 #include "core/app/CoreModule.h"
 #include "core/app/LaunchOptions.h"
+#include "messaging/InstallMessaging.h"
+#include "messaging/QXMessageManager.h"
 #include "core/navigation/AppMap.h"
 #include "platform/framework/Navigator.h"
 #include "platform/kit/AppLifecycle.h"
@@ -10,6 +12,7 @@
 #include "platform/kit/Window.h"
 #include "platform/store/AppPaths.h"
 #include "shell/ShellModule.h"
+#include "shell/alert/QXAlertViewManager.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -126,6 +129,11 @@ int main(int argc, char** argv)
 
     installCore();
     installShell();
+    installMessaging();
+    // Messaging sits below the shell's alerts in the build; the app joins them.
+    QXMessageManager::setAlertHandler([](const QString& text) {
+        QXAlertViewManager::sharedAlertViewManager()->showAlertView(text);
+    });
 
     AppDelegate delegate;
     if (options->exitAfterFirstScreen)
