@@ -1,0 +1,148 @@
+#include "platform/framework/styledtext/StyledText.h"
+
+#include "platform/framework/StyleSheet.h"
+#include "platform/framework/styledtext/StyledTextBuilder.h"
+#include "platform/framework/styledtext/StyledTextImageHandler.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace {
+const QColor kPressedLinkColor(0, 0, 0, 40);
+constexpr qreal kPressedLinkRadius = 3;
+} // namespace
+
+StyledText::StyledText() = default;
+StyledText::~StyledText() = default;
+
+std::shared_ptr<StyledText> StyledText::fromXhtml(const QString& markup)
+{
+    return StyledTextBuilder::build(markup);
+}
+
+std::shared_ptr<StyledText> StyledText::fromPlainText(const QString& text)
+{
+    return StyledTextBuilder::buildPlain(text);
+}
+
+QString StyledText::plainText() const
+{
+    QString text = m_document->toPlainText();
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QChar::Nbsp, QLatin1Char(' '));
+    return text;
+}
+
+void StyledText::layout(qreal width)
+{
+    if (width == m_width)
+        return;
+    m_width = width;
+    m_document->setTextWidth(width > 0 ? width : -1);
+    (void)m_document->size(); // lays the whole text out now
+}
+
+qreal StyledText::height() const
+{
+    if (m_width < 0)
+        return 0;
+    return m_document->size().height();
+}
+
+QStringList StyledText::links() const
+{
+    QStringList urls;
+    for (const LinkRange& range : m_linkRanges)
+        urls.append(range.url);
+    return urls;
+}
+
+QList<QRectF> StyledText::rangeRects(int start, int end) const
+{
+    QList<QRectF> rects;
+    if (m_width < 0)
+        return rects;
+    for (QTextBlock block = m_document->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (layout == nullptr)
+            continue;
+        const int base = block.position();
+        const QPointF origin = layout->position();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int from = std::max(start, base + line.textStart());
+            const int to = std::min(end, base + line.textStart() + line.textLength());
+            if (from >= to)
+                continue;
+            const qreal x1 = line.cursorToX(from - base);
+            const qreal x2 = line.cursorToX(to - base);
+            rects.append(QRectF(origin.x() + std::min(x1, x2), origin.y() + line.y(),
+                std::abs(x2 - x1), line.height()));
+        }
+    }
+    return rects;
+}
+
+QString StyledText::linkAt(const QPointF& point) const
+{
+    for (const LinkRange& range : m_linkRanges) {
+        for (const QRectF& rect : rangeRects(range.start, range.end)) {
+            if (rect.contains(point))
+                return range.url;
+        }
+    }
+    return {};
+}
+
+QList<QRectF> StyledText::linkRects(const QString& url) const
+{
+    QList<QRectF> rects;
+    for (const LinkRange& range : m_linkRanges) {
+        if (range.url == url)
+            rects += rangeRects(range.start, range.end);
+    }
+    return rects;
+}
+
+QRectF StyledText::imageRect(const QString& src) const
+{
+    for (const ImageBox& box : m_imageBoxes) {
+        if (box.src != src)
+            continue;
+        const QList<QRectF> rects = rangeRects(box.position, box.position + 1);
+        if (rects.isEmpty())
+            return {};
+        // The box stands on the line's baseline.
+        const QTextBlock block = m_document->findBlock(box.position);
+        const QTextLine line = block.layout()->lineForTextPosition(box.position - block.position());
+        const qreal baseline = block.layout()->position().y() + line.y() + line.ascent();
+        return QRectF(QPointF(rects.first().left(), baseline - box.size.height()), box.size);
+    }
+    return {};
+}
+
+void StyledText::setImage(const QString& src, const QPixmap& pixmap)
+{
+    m_images->setPixmap(src, pixmap);
+}
+
+void StyledText::draw(QPainter& painter, const QPointF& origin, const QString& pressedLink) const
+{
+    painter.save();
+    painter.translate(origin);
+    if (!pressedLink.isEmpty()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kPressedLinkColor);
+        for (const QRectF& rect : linkRects(pressedLink))
+            painter.drawRoundedRect(rect, kPressedLinkRadius, kPressedLinkRadius);
+    }
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, StyleSheet::globalStyleSheet().textColor());
+    m_document->documentLayout()->draw(&painter, context);
+    painter.restore();
+}

@@ -1,0 +1,46 @@
+#include "platform/framework/styledtext/StyledTextImageHandler.h"
+
+#include <QPainter>
+
+namespace {
+const QColor kPlaceholderColor(216, 216, 216);
+}
+
+StyledTextImageHandler::StyledTextImageHandler(QObject* parent)
+    : QObject(parent)
+{ }
+
+void StyledTextImageHandler::setPixmap(const QString& src, const QPixmap& pixmap)
+{
+    if (pixmap.isNull())
+        m_pixmaps.remove(src);
+    else
+        m_pixmaps.insert(src, pixmap);
+}
+
+QSizeF StyledTextImageHandler::intrinsicSize(QTextDocument*, int, const QTextFormat& format)
+{
+    return { format.doubleProperty(kWidthProperty), format.doubleProperty(kHeightProperty) };
+}
+
+void StyledTextImageHandler::drawObject(
+    QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format)
+{
+    if (rect.isEmpty())
+        return;
+    const QPixmap pixmap = m_pixmaps.value(format.stringProperty(kSourceProperty));
+    if (pixmap.isNull()) {
+        painter->fillRect(rect, kPlaceholderColor);
+        return;
+    }
+    // Aspect fill: cover the box, centre, cut what overflows.
+    const QSizeF own = pixmap.deviceIndependentSize();
+    const qreal scale = std::max(rect.width() / own.width(), rect.height() / own.height());
+    const QSizeF drawn = own * scale;
+    const QRectF target(rect.center().x() - drawn.width() / 2,
+        rect.center().y() - drawn.height() / 2, drawn.width(), drawn.height());
+    painter->save();
+    painter->setClipRect(rect, Qt::IntersectClip);
+    painter->drawPixmap(target, pixmap, QRectF(QPointF(0, 0), pixmap.size()));
+    painter->restore();
+}
