@@ -7,9 +7,10 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-// A loopback image server for tests of network images: "/img/<colour>.png" answers a
-// small PNG of that colour ("red", "#00ff00" ...), after `delayMs` when it is given as
-// "/img/<colour>.png?delay=<ms>" by route; "/missing.png" is 404; "/text.png" is text.
+// A loopback image server for tests of network images: "/img/{red,green,blue}.png" are
+// 8 x 6 PNGs of that colour, "/img/big.png" a 64 x 64 yellow one, "/slow/{red,blue}.png"
+// answer after 400 ms, "/hang.png" never answers, "/missing.png" is 404 and "/text.png"
+// is not an image.
 inline QByteArray solidPng(const QColor& colour, QSize size = QSize(8, 6))
 {
     QImage image(size, QImage::Format_ARGB32);

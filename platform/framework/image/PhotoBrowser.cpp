@@ -5,6 +5,7 @@
 #include "platform/kit/ActionSheet.h"
 #include "platform/kit/ActivityIndicator.h"
 #include "platform/kit/AlertView.h"
+#include "platform/kit/Animator.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/Fonts.h"
 #include "platform/kit/Label.h"
@@ -163,7 +164,10 @@ void PhotoBrowser::showInWindow(Window* window)
         window = Window::keyWindow();
     if (!window)
         return;
+    // Cross-dissolve in and out, like the other full-screen previews.
+    Animator::setOpacity(this, 0);
     window->pushOverlay(this);
+    Animator::fadeTo(this, 1, AnimationOptions::lasting(kFadeMs));
 }
 
 void PhotoBrowser::closeBrowser()
@@ -173,11 +177,14 @@ void PhotoBrowser::closeBrowser()
     m_closing = true;
     emit closing();
     m_imageView->stopLoading();
-    auto* window = qobject_cast<Window*>(this->window());
-    if (window && window->overlays().contains(this))
-        window->removeOverlay(this);
-    else
-        deleteLater();
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    Animator::fadeTo(this, 0, AnimationOptions::lasting(kFadeMs, [this] {
+        auto* window = qobject_cast<Window*>(this->window());
+        if (window && window->overlays().contains(this))
+            window->removeOverlay(this);
+        else
+            deleteLater();
+    }));
 }
 
 void PhotoBrowser::setCurrentIndex(int index)
@@ -284,9 +291,9 @@ void PhotoBrowser::showActions()
 void PhotoBrowser::chooseAction(int index, const QStringList& titles)
 {
     const QString title = titles.value(index);
-    if (title == QLatin1String("保存"))
+    if (title == QStringLiteral("保存"))
         savePhoto();
-    else if (title == QLatin1String("复制"))
+    else if (title == QStringLiteral("复制"))
         copyPhoto();
     else if (title == QLatin1String("Email"))
         emailPhoto();

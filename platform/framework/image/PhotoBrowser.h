@@ -32,6 +32,7 @@ public:
     static constexpr int kSwipeDistance = 40;
     static constexpr int kTapSlop = 10;
     static constexpr int kMessageMs = 1500;
+    static constexpr int kFadeMs = 300;
 
     using CanSendMail = std::function<bool()>;
     /// Sends `data` attached as `fileName` of `type`; false when it could not be sent.
@@ -49,7 +50,7 @@ public:
 
     /// Shows the browser over `window` (default: the key window), which then owns it.
     void showInWindow(Window* window = nullptr);
-    /// Takes the browser off its window and deletes it.
+    /// Fades the browser out, then takes it off its window and deletes it.
     void closeBrowser();
 
     [[nodiscard]] int photoCount() const { return int(m_photos.size()); }

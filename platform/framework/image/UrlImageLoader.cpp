@@ -148,9 +148,13 @@ void UrlImageLoader::finishAll(const QString& key, const QImage& image, const Ne
     for (const Waiter& waiter : waiters) {
         m_ticketKeys.remove(waiter.ticket);
         disconnect(m_contextWatches.take(waiter.ticket));
+        m_delivering.insert(waiter.ticket);
     }
-    for (const Waiter& waiter : waiters)
-        waiter.deliver(image, error);
+    // A callback may cancel a later waiter (a view dropping another's URL): skip it then.
+    for (const Waiter& waiter : waiters) {
+        if (m_delivering.remove(waiter.ticket))
+            waiter.deliver(image, error);
+    }
 }
 
 void UrlImageLoader::cancel(quint64 ticket)
@@ -161,6 +165,7 @@ void UrlImageLoader::cancel(quint64 ticket)
 void UrlImageLoader::dropTicket(quint64 ticket, bool abandonIfIdle)
 {
     m_immediate.remove(ticket);
+    m_delivering.remove(ticket);
     const auto keyIt = m_ticketKeys.find(ticket);
     if (keyIt == m_ticketKeys.end())
         return;

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -109,6 +110,7 @@ private:
     QHash<QString, Pending> m_pending;
     QHash<quint64, QString> m_ticketKeys; // tickets of requests in flight
     QHash<quint64, QMetaObject::Connection> m_contextWatches;
+    QSet<quint64> m_delivering; // tickets of a finished request not yet told
     QHash<quint64, Waiter> m_immediate; // cache hits and refusals, answered on the next turn
     quint64 m_nextTicket = 1;
     int m_cachePolicy;

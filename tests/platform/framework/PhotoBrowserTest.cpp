@@ -6,6 +6,7 @@
 #include "platform/kit/ActivityIndicator.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/ChoiceOverlay.h"
 #include "platform/kit/Label.h"
 #include "platform/net/CachePolicy.h"
 #include "platform/net/RequestQueue.h"
@@ -195,6 +196,23 @@ TEST_F(PhotoBrowserTest, EmailIsOfferedOnlyWithAMailerAndItsFailureIsShown)
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->title(), QStringLiteral("Email"));
     EXPECT_EQ(alert->message(), QStringLiteral("Email failed to send. Please try again."));
+}
+
+TEST_F(PhotoBrowserTest, ActionButtonOpensTheSheetWhoseSaveSavesThePhoto)
+{
+    QTemporaryDir folder;
+    PhotoBrowser::setSaveFolder(folder.path());
+    PhotoBrowser* browser = show({ { url("/img/blue.png"), {} } });
+    browser->setDisplaysActionButton(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !browser->imageView()->image().isNull(); }, 5000));
+
+    click(browser->actionButton()->geometry().center());
+    settle();
+    EXPECT_EQ(ChoiceOverlay::answerTitles(&m_window), (QStringList { "保存", "复制", "取消" }));
+    ASSERT_TRUE(m_driver->tap(QStringLiteral("保存")).ok);
+    settle();
+    EXPECT_EQ(QDir(folder.path()).entryList({ "*.png" }, QDir::Files).size(), 1);
+    EXPECT_EQ(browser->messageLabel()->text(), QStringLiteral("已保存"));
 }
 
 TEST_F(PhotoBrowserTest, RendersOverTheWindow)

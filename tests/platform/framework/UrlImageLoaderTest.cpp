@@ -144,6 +144,21 @@ TEST_F(UrlImageLoaderTest, DeadContextIsNotToldButOthersAre)
     EXPECT_FALSE(dead.done());
 }
 
+TEST_F(UrlImageLoaderTest, WaiterCancelledByAnEarlierOneIsNotTold)
+{
+    Outcome second;
+    quint64 secondTicket = 0;
+    UrlImageCallbacks first;
+    first.loaded = [&](const QImage&) { m_loader.cancel(secondTicket); };
+    m_loader.load(QUrl(m_images.url(QStringLiteral("/img/green.png"))), nullptr, first);
+    secondTicket = load(QStringLiteral("/img/green.png"), second);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !m_loader.isLoading(QUrl(m_images.url(QStringLiteral("/img/green.png")))); },
+        5000));
+    QTest::qWait(20);
+    EXPECT_FALSE(second.done());
+}
+
 TEST_F(UrlImageLoaderTest, MemoryCacheStaysWithinItsLimit)
 {
     const qint64 oneImage = QImage(8, 6, QImage::Format_ARGB32).sizeInBytes();
