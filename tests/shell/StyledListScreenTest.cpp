@@ -278,6 +278,27 @@ TEST_F(StyledListScreenTest, ATapOnANicknameOpensThatMembersProfile)
     EXPECT_EQ(rowCount(), kPageSize + 1);
 }
 
+TEST_F(StyledListScreenTest, APullThatStartsOnANicknameRefreshesAndOpensNothing)
+{
+    openList();
+    auto* cell = dynamic_cast<StyledRowCell*>(table()->cellForRowAtIndexPath({ 0, 0 }));
+    ASSERT_TRUE(cell);
+    StyledTextView* view = cell->textView();
+    const QRectF nick = view->styledText()->linkRects(QStringLiteral("qx://user/1002")).first();
+    const QPoint start = view->mapTo(window.get(), nick.center().toPoint());
+    QWindow* handle = window->windowHandle();
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(handle, start + QPoint(0, step * 20));
+    EXPECT_LT(table()->contentOffset().y(), -60);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, start + QPoint(0, 200));
+    EXPECT_TRUE(screen->pages->isLoading());
+    ASSERT_TRUE(waitForLoad());
+    EXPECT_EQ(pagesAsked(), (QStringList { "1", "1" }));
+    EXPECT_TRUE(profiles.isEmpty());
+    EXPECT_DOUBLE_EQ(table()->contentOffset().y(), 0);
+}
+
 TEST_F(StyledListScreenTest, MarkupInANicknameOrTextIsShownAsItIs)
 {
     servePages({ { 1, fixture("hostile.json") } });

@@ -1,7 +1,9 @@
 #include "platform/framework/styledtext/StyledTextView.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 StyledTextView::StyledTextView(QWidget* parent)
     : QWidget(parent)
@@ -93,14 +95,28 @@ void StyledTextView::mousePressEvent(QMouseEvent* event)
     }
     m_pressedLink = link;
     m_onPressedLink = true;
+    m_pressPosition = event->position();
+    m_passingOn = false;
     event->accept();
     update();
 }
 
 void StyledTextView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_passingOn) {
+        passOn(QEvent::MouseMove, event->position(), event);
+        return;
+    }
     if (m_pressedLink.isEmpty()) {
         event->ignore();
+        return;
+    }
+    if (std::abs(event->position().y() - m_pressPosition.y()) > kScrollSlop) {
+        // Not a tap but a scroll: the widgets below get the touch from where it began.
+        cancelTouch();
+        m_passingOn = true;
+        passOn(QEvent::MouseButtonPress, m_pressPosition, event);
+        passOn(QEvent::MouseMove, event->position(), event);
         return;
     }
     const bool on = m_text->linkAt(event->position()) == m_pressedLink;
@@ -113,6 +129,11 @@ void StyledTextView::mouseMoveEvent(QMouseEvent* event)
 
 void StyledTextView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (m_passingOn) {
+        m_passingOn = false;
+        passOn(QEvent::MouseButtonRelease, event->position(), event);
+        return;
+    }
     if (m_pressedLink.isEmpty()) {
         event->ignore();
         return;
@@ -125,6 +146,21 @@ void StyledTextView::mouseReleaseEvent(QMouseEvent* event)
     update();
     if (tapped)
         emit linkTapped(link);
+}
+
+void StyledTextView::passOn(QEvent::Type type, const QPointF& position, QMouseEvent* event)
+{
+    event->accept();
+    QWidget* below = parentWidget();
+    if (!below)
+        return;
+    // Qt carries the event up from parent to parent until one takes it (the list).
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons buttons
+        = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent passed(
+        type, mapToParent(position), mapToGlobal(position), button, buttons, event->modifiers());
+    QCoreApplication::sendEvent(below, &passed);
 }
 
 void StyledTextView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -240,6 +240,68 @@ TEST_F(StyledTextTest, ViewReportsLinkTapsAndKeepsThemFromTheRow)
     EXPECT_EQ(tapped.size(), 2);
 }
 
+// A list stand-in that records the touch it is handed, in its own coordinates.
+class ScrollingRow final : public QWidget
+{
+public:
+    QStringList touches;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { record("press", event); }
+    void mouseMoveEvent(QMouseEvent* event) override { record("move", event); }
+    void mouseReleaseEvent(QMouseEvent* event) override { record("release", event); }
+
+private:
+    void record(const char* what, QMouseEvent* event)
+    {
+        touches << QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(event->position().y());
+        event->accept();
+    }
+};
+
+TEST_F(StyledTextTest, ATouchOnALinkThatMovesUpOrDownScrollsWhatHoldsTheView)
+{
+    const QString url = QStringLiteral("qx://user/9");
+    ScrollingRow row;
+    row.resize(320, 140);
+    auto* view = new StyledTextView(&row);
+    view->setGeometry(0, 40, 320, 100);
+    view->setStyledText(StyledText::fromXhtml(QStringLiteral("<a href=\"%1\">小红</a>").arg(url)));
+    row.show();
+    QStringList tapped;
+    view->setLinkHandler(&row, [&](const QString& link) { tapped.append(link); });
+    const QPoint onLink = view->styledText()->linkRects(url).first().center().toPoint();
+    const int y = onLink.y() + 40; // in the row
+
+    // A wobble within a tap's reach, or a slide sideways, stays the link's.
+    QTest::mousePress(view, Qt::LeftButton, {}, onLink);
+    QTest::mouseMove(view, onLink + QPoint(0, 5));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, onLink + QPoint(0, 5));
+    EXPECT_EQ(tapped, QStringList { url });
+    QTest::mousePress(view, Qt::LeftButton, {}, onLink);
+    QTest::mouseMove(view, onLink + QPoint(200, 0));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, onLink + QPoint(200, 0));
+    EXPECT_EQ(tapped.size(), 1);
+    EXPECT_TRUE(row.touches.isEmpty());
+
+    // Further up or down it is a scroll: the row gets the whole touch from its start,
+    // and the link is neither drawn pressed nor reported, even lifted on it.
+    QTest::mousePress(view, Qt::LeftButton, {}, onLink);
+    QTest::mouseMove(view, onLink + QPoint(0, 20));
+    EXPECT_FALSE(view->isTouchingLink());
+    QTest::mouseMove(view, onLink + QPoint(0, 40));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, onLink);
+    EXPECT_EQ(tapped.size(), 1);
+    EXPECT_EQ(row.touches,
+        (QStringList { QStringLiteral("press %1").arg(y), QStringLiteral("move %1").arg(y + 20),
+            QStringLiteral("move %1").arg(y + 40), QStringLiteral("release %1").arg(y) }));
+
+    // The next touch on the link is a tap again.
+    QTest::mouseClick(view, Qt::LeftButton, {}, onLink);
+    EXPECT_EQ(tapped.size(), 2);
+    EXPECT_EQ(row.touches.size(), 4);
+}
+
 TEST_F(StyledTextTest, ViewHeightForWidthLeavesTheDrawnLayout)
 {
     StyledTextView view;
