@@ -18,6 +18,9 @@
 #include "tests/shell/StyledListTestSupport.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 namespace {
@@ -297,6 +300,37 @@ TEST_F(StyledListScreenTest, APullThatStartsOnANicknameRefreshesAndOpensNothing)
     EXPECT_EQ(pagesAsked(), (QStringList { "1", "1" }));
     EXPECT_TRUE(profiles.isEmpty());
     EXPECT_DOUBLE_EQ(table()->contentOffset().y(), 0);
+
+    // A long list scrolls up from a name too, while that row's cell leaves the screen.
+    QJsonArray events;
+    for (int i = 0; i < 15; ++i)
+        events.append(
+            QJsonObject { { "id", 700 + i }, { "description", QStringLiteral("第%1个").arg(i) },
+                { "creator",
+                    QJsonObject {
+                        { "id", 1100 + i }, { "nickname", QStringLiteral("会员%1").arg(i) } } } });
+    servePages({ { 1,
+        QJsonDocument(QJsonObject { { "@count", 15 }, { "activity", events } }).toJson() } });
+    screen->reload();
+    ASSERT_TRUE(waitForLoad());
+    ASSERT_EQ(rowCount(), 15);
+    table()->setContentOffset({ 0, 0 });
+    auto* first = dynamic_cast<StyledRowCell*>(table()->cellForRowAtIndexPath({ 0, 0 }));
+    ASSERT_TRUE(first);
+    const QPoint name = first->textView()->mapTo(window.get(),
+        first->textView()
+            ->styledText()
+            ->linkRects(QStringLiteral("qx://user/1100"))
+            .first()
+            .center()
+            .toPoint());
+    QTest::mousePress(handle, Qt::LeftButton, {}, name);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(handle, name - QPoint(0, step * 30));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, name - QPoint(0, 300));
+    ASSERT_GT(table()->maximumContentOffsetY(), 100);
+    EXPECT_DOUBLE_EQ(table()->contentOffset().y(), table()->maximumContentOffsetY());
+    EXPECT_TRUE(profiles.isEmpty());
 }
 
 TEST_F(StyledListScreenTest, MarkupInANicknameOrTextIsShownAsItIs)

@@ -86,6 +86,7 @@ void StyledTextView::resizeEvent(QResizeEvent* event)
 
 void StyledTextView::mousePressEvent(QMouseEvent* event)
 {
+    m_passingOn = false;
     const QString link = (m_text && event->button() == Qt::LeftButton)
         ? m_text->linkAt(event->position())
         : QString();
@@ -96,7 +97,6 @@ void StyledTextView::mousePressEvent(QMouseEvent* event)
     m_pressedLink = link;
     m_onPressedLink = true;
     m_pressPosition = event->position();
-    m_passingOn = false;
     event->accept();
     update();
 }
@@ -172,5 +172,6 @@ void StyledTextView::mouseDoubleClickEvent(QMouseEvent* event)
 void StyledTextView::hideEvent(QHideEvent* event)
 {
     cancelTouch();
+    m_passingOn = false; // a hidden widget loses the touch; the rest goes where Qt sends it
     QWidget::hideEvent(event);
 }
