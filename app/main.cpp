@@ -1,9 +1,9 @@
 #include "core/app/AppDelegate.h"
 #include "core/app/CoreModule.h"
 #include "core/app/LaunchOptions.h"
+#include "core/navigation/AppMap.h"
 #include "messaging/InstallMessaging.h"
 #include "messaging/QXMessageManager.h"
-#include "core/navigation/AppMap.h"
 #include "platform/framework/Navigator.h"
 #include "platform/kit/AppLifecycle.h"
 #include "platform/kit/Fonts.h"
@@ -11,6 +11,7 @@
 #include "platform/kit/Timer.h"
 #include "platform/kit/Window.h"
 #include "platform/store/AppPaths.h"
+#include "platform/store/UserDefaults.h"
 #include "shell/ShellModule.h"
 #include "shell/alert/QXAlertViewManager.h"
 
@@ -134,6 +135,13 @@ int main(int argc, char** argv)
     QXMessageManager::setAlertHandler([](const QString& text) {
         QXAlertViewManager::sharedAlertViewManager()->showAlertView(text);
     });
+    UserDefaults::setWriteFailureHandler([] {
+        // Told once the window is up, whenever the first write fails.
+        Timer::singleShot(0, QApplication::instance(), [] {
+            QXAlertViewManager::sharedAlertViewManager()->showAlertView(
+                QStringLiteral("设置无法保存，请检查存储空间！"));
+        });
+    });
 
     AppDelegate delegate;
     if (options->exitAfterFirstScreen)
@@ -143,7 +151,8 @@ int main(int argc, char** argv)
     delegate.applicationDidFinishLaunching();
     // --open comes from the person starting the app, not from another program.
     if (!options->openUrl.isEmpty())
-        AppMap::map()->openAfterFirstScreen(options->openUrl);
+        AppMap::map()->openAfterFirstScreen(options->openUrl,
+            [](const QString& why) { printError(QStringLiteral("--open: %1").arg(why)); });
 
     const bool driving = !options->driveFile.isEmpty();
     if (!options->screenshotFile.isEmpty())

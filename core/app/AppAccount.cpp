@@ -36,17 +36,27 @@ bool isIdValue(const QJsonValue& value)
 }
 
 // Moves a secret an older version kept in the user defaults into the secret store.
+// The old copy goes only once the store's file holds the secret: a store that
+// cannot be written must not cost the member the saved password.
 QString loadSecret(QLatin1String key)
 {
     auto& secrets = SecretStore::standard();
     auto& defaults = UserDefaults::standard();
-    if (defaults.contains(key)) {
-        const QString legacy = defaults.stringValue(key);
-        if (!secrets.contains(key) && !legacy.isEmpty())
-            secrets.setSecret(key, legacy);
+    if (!defaults.contains(key))
+        return secrets.secret(key);
+    const QString legacy = defaults.stringValue(key);
+    if (legacy.isEmpty()) {
         defaults.remove(key);
+        return secrets.secret(key);
     }
-    return secrets.secret(key);
+    const bool moved = secrets.contains(key) ? secrets.isSaved(key, secrets.secret(key))
+                                             : secrets.setSecret(key, legacy);
+    if (moved) {
+        defaults.remove(key);
+        return secrets.secret(key);
+    }
+    qWarning("duv: the secret store cannot be written; a saved sign-in stays where it was");
+    return secrets.contains(key) ? secrets.secret(key) : legacy;
 }
 
 } // namespace
@@ -131,18 +141,22 @@ void AppAccount::saveAccount()
     for (auto it = m_encounterDate.constBegin(); it != m_encounterDate.constEnd(); ++it)
         dates.insert(it.key(), it.value());
 
-    UserDefaults::standard().setValues({
+    auto& secrets = SecretStore::standard();
+    const bool secretsSaved = secrets.setSecret(kAccessTokenKey, m_accessToken)
+        && secrets.setSecret(kAccessTokenSecretKey, m_accessTokenSecret);
+    QVariantMap values {
         { kTypeKey, m_type },
         { kAccessIdKey, m_accessId.isNull() ? QVariant() : QVariant(m_accessId) },
         { kEncounterIdKey, sortedList(m_encounterId) },
         { kEncounterDateKey, dates },
-        // Never in the defaults, whatever an older version wrote there.
-        { kAccessTokenKey, QVariant() },
-        { kAccessTokenSecretKey, QVariant() },
-    });
-    auto& secrets = SecretStore::standard();
-    secrets.setSecret(kAccessTokenKey, m_accessToken);
-    secrets.setSecret(kAccessTokenSecretKey, m_accessTokenSecret);
+    };
+    // Never in the defaults, whatever an older version wrote there; an older copy
+    // goes once the secret store holds the account's own.
+    if (secretsSaved) {
+        values.insert(kAccessTokenKey, QVariant());
+        values.insert(kAccessTokenSecretKey, QVariant());
+    }
+    UserDefaults::standard().setValues(values);
     updateMessageTokenFromPassword();
 }
 

@@ -119,8 +119,7 @@ void AppContext::loadContext()
         if (isAcceptableServerAddress(saved))
             m_sdkServer = withTrailingSlash(saved);
         else
-            qCWarning(lcContext)
-                << "ignoring a malformed saved server address";
+            qCWarning(lcContext) << "ignoring a malformed saved server address";
     }
 }
 
@@ -165,12 +164,11 @@ void AppContext::updateWithDictionary(const QJsonObject& reply)
         m_remoteDescription = QXJson::string(client, u"versionDescription");
     if (QXJson::has(client, u"serverTime")) {
         const auto millis = QXJson::toDouble(client.value(u"serverTime"));
-        if (millis) {
-            m_serverTimeSeconds = static_cast<qint64>(std::trunc(*millis / 1000.0));
-            const double deviceSeconds = static_cast<double>(Clock::nowMs()) / 1000.0;
-            const auto offset = static_cast<qint64>(
-                std::trunc(static_cast<double>(m_serverTimeSeconds) - deviceSeconds));
-            QXServerTime::setOffsetSeconds(offset);
+        const auto offset
+            = millis ? QXServerTime::offsetFromServerMillis(*millis, Clock::nowMs()) : std::nullopt;
+        if (offset) {
+            m_serverTimeSeconds = static_cast<qint64>(*millis) / 1000;
+            QXServerTime::setOffsetSeconds(*offset);
         }
     }
 }

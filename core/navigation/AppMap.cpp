@@ -293,9 +293,9 @@ Screen* AppMap::openUrl(const QString& url, bool animated)
     return m_navigator->openUrl(url, Navigator::OpenOptions { .animated = animated });
 }
 
-void AppMap::openAfterFirstScreen(const QString& url)
+void AppMap::openAfterFirstScreen(const QString& url, std::function<void(const QString&)> report)
 {
-    m_waitingUrls.append(url);
+    m_waitingUrls.append({ url, std::move(report) });
     if (!m_navigator->currentUrl().isEmpty())
         MainQueue::post(this, [this] { openWaitingUrls(); });
 }
@@ -304,9 +304,44 @@ void AppMap::openWaitingUrls()
 {
     if (m_navigator->currentUrl().isEmpty())
         return;
-    const QStringList urls = std::exchange(m_waitingUrls, {});
-    for (const QString& url : urls)
-        openUrl(url);
+    const QList<WaitingUrl> waiting = std::exchange(m_waitingUrls, {});
+    for (const WaitingUrl& entry : waiting) {
+        const auto report = [&entry](const QString& why) {
+            if (entry.report)
+                entry.report(why);
+        };
+        if (!opensForCurrentAccount(entry.url)) {
+            // Where a guest's own tap on a member's screen would go; there is no
+            // guest sign-in prompt yet, so nowhere.
+            report(QStringLiteral("%1 is for signed-in members; a guest opens nothing there")
+                       .arg(entry.url));
+            continue;
+        }
+        const std::optional<RouteMatch> match = m_navigator->match(entry.url);
+        if (!openUrl(entry.url) && !(match && match->isAction))
+            report(QStringLiteral("%1 opens nothing").arg(entry.url));
+    }
+}
+
+bool AppMap::opensForCurrentAccount(const QString& url) const
+{
+    if (!AppAccount::account().isAnonymous())
+        return true;
+    if (!m_navigator->isAppUrl(url))
+        return true; // web pages
+    const std::optional<RouteMatch> match = m_navigator->match(url);
+    if (!match)
+        return true; // opens nothing either way; said as such
+    static const QStringList kGuestRoutes {
+        QStringLiteral("qx://welcome"),
+        kWelcomeDetailRoute,
+        QStringLiteral("qx://account/signin"),
+        QStringLiteral("qx://account/signup"),
+        QStringLiteral("qx://account/forgetpassword/(initWithType:)"),
+        kSinaSigninRoute,
+        kTenrSigninRoute,
+    };
+    return kGuestRoutes.contains(match->pattern);
 }
 
 bool AppMap::acceptsFromOutside(const QString& url) const

@@ -97,8 +97,13 @@ public:
     /// Opens a URL from inside the app. Returns the screen shown, or null.
     Screen* openUrl(const QString& url, bool animated = true);
     /// Opens a URL from inside the app once the first screen is up (at once when one
-    /// is): the start-up flow must not be cut short. For the --open option.
-    void openAfterFirstScreen(const QString& url);
+    /// is): the start-up flow must not be cut short. For the --open option: a guest
+    /// opens only what a guest's own taps reach; `report` hears why nothing opened.
+    void openAfterFirstScreen(
+        const QString& url, std::function<void(const QString& why)> report = {});
+    /// Whether the person signed in now may open `url` from inside the app: a member
+    /// any route, a guest only the guest's own screens and web pages.
+    [[nodiscard]] bool opensForCurrentAccount(const QString& url) const;
     /// Opens a URL another program handed over; false when refused or nothing opened.
     bool openExternalUrl(const QString& url);
     /// Whether openExternalUrl() would accept `url` now.
@@ -117,6 +122,11 @@ private:
     Navigator* m_navigator = nullptr;
     QHash<QString, ScreenFactory> m_factories; // "class|initialiser"
     QHash<QString, Reach> m_reach; // per pattern
-    QStringList m_waitingUrls; // for the first screen
+    struct WaitingUrl
+    {
+        QString url;
+        std::function<void(const QString&)> report;
+    };
+    QList<WaitingUrl> m_waitingUrls; // for the first screen
     bool m_isLoaded = false;
 };

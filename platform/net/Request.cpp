@@ -16,6 +16,8 @@ Request::Request(const QUrl& url, QObject* owner)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &Request::onTimeout);
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, &Request::onTimeout);
 }
 
 Request::~Request()
@@ -142,6 +144,15 @@ void Request::startNetwork(QNetworkAccessManager& manager)
         m_timer.setInterval(m_timeoutMs);
         m_timer.start();
     }
+    if (const int deadline = deadlineMs(); deadline > 0)
+        m_deadline.start(deadline);
+}
+
+int Request::deadlineMs() const
+{
+    if (m_deadlineMs >= 0)
+        return m_deadlineMs;
+    return m_queue ? m_queue->deadlineMs() : kDefaultDeadlineMs;
 }
 
 qint64 Request::maxContentLength() const
@@ -213,6 +224,7 @@ void Request::onTimeout()
 void Request::dropReply()
 {
     m_timer.stop();
+    m_deadline.stop();
     if (!m_reply)
         return;
     QNetworkReply* reply = m_reply;

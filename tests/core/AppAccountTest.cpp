@@ -3,6 +3,7 @@
 #include "core/model/QXModelHooks.h"
 #include "platform/kit/FakeClock.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 
@@ -162,6 +163,20 @@ TEST_F(AppAccountTest, MemberReplyFillsTheAccount)
     EXPECT_FALSE(account().hasAppliedEvent(4));
 }
 
+TEST_F(AppAccountTest, IdsAbove2To53SignInAsThemselves)
+{
+    const QByteArray text = R"({"client": {}, "session": {"sessionToken": "S-1",
+        "user": {"id": 9007199254740993, "nickname": "n"},
+        "relationship": {"friends": {"id": [9007199254740995, 9007199254740997]}}}})";
+    ASSERT_TRUE(account().updateWithDictionary(QJsonDocument::fromJson(text).object()));
+    EXPECT_EQ(account().id(), 9007199254740993);
+    EXPECT_EQ(account().friendsId(), set({ "9007199254740995", "9007199254740997" }));
+    EXPECT_EQ(
+        account().relationByUserId(9007199254740995), account().relationByUserId(9007199254740997));
+    EXPECT_NE(
+        account().relationByUserId(9007199254740995), account().relationByUserId(9007199254740994));
+}
+
 TEST_F(AppAccountTest, RelationSetsAcceptEveryIdShapeAndKeepContentOtherwise)
 {
     signInMember(
@@ -312,6 +327,38 @@ TEST_F(AppAccountTest, SecretsLeftInTheDefaultsMoveToTheSecretStore)
     EXPECT_FALSE(defaults().contains(QStringLiteral("accessTokenSecret")));
     EXPECT_FALSE(fileBytes(defaults().filePath()).contains("legacy"));
 
+    restart();
+    account().loadAccount();
+    EXPECT_EQ(str(account().accessToken()), "legacy-pw");
+}
+
+TEST_F(AppAccountTest, SecretLeftInTheDefaultsStaysThereUntilTheSecretStoreHoldsIt)
+{
+    defaults().setValues(
+        { { QStringLiteral("type"), 1 }, { QStringLiteral("accessId"), QStringLiteral("old") },
+            { QStringLiteral("accessToken"), QStringLiteral("legacy-pw") } });
+    // The secret store cannot be written: its file's place is taken by a folder.
+    const QString secretsFile = m_dir.filePath(QStringLiteral("secrets.json"));
+    ASSERT_TRUE(QDir().mkpath(secretsFile));
+    restart();
+    account().loadAccount();
+    EXPECT_EQ(str(account().accessToken()), "legacy-pw"); // usable this run
+    EXPECT_EQ(str(defaults().stringValue(QStringLiteral("accessToken"))), "legacy-pw");
+    account().saveAccount();
+    EXPECT_TRUE(defaults().contains(QStringLiteral("accessToken")));
+
+    // Next start, still unwritable: the password is still there.
+    restart();
+    account().loadAccount();
+    EXPECT_EQ(str(account().accessToken()), "legacy-pw");
+
+    // Once the store can be written it moves, and only then leaves the defaults.
+    ASSERT_TRUE(QDir(secretsFile).removeRecursively());
+    restart();
+    account().loadAccount();
+    EXPECT_EQ(str(account().accessToken()), "legacy-pw");
+    EXPECT_FALSE(defaults().contains(QStringLiteral("accessToken")));
+    EXPECT_TRUE(fileBytes(secretsFile).contains("legacy-pw"));
     restart();
     account().loadAccount();
     EXPECT_EQ(str(account().accessToken()), "legacy-pw");

@@ -243,6 +243,14 @@ TEST_F(AppContextTest, ServerClockOffsetIsWholeSecondsTruncated)
     EXPECT_EQ(context().differentFromServerTimeSeconds(), -30);
     context().updateWithDictionary(json(R"({"client": {"serverTime": "soon"}})"));
     EXPECT_EQ(context().differentFromServerTimeSeconds(), -30);
+    // A clock value no server can have leaves the offset and the server time alone.
+    for (const char* broken :
+        { R"({"client": {"serverTime": 1e300}})", R"({"client": {"serverTime": -1e300}})",
+            R"({"client": {"serverTime": 1e15}})", R"({"client": {"serverTime": 0}})" }) {
+        context().updateWithDictionary(json(broken));
+        EXPECT_EQ(context().differentFromServerTimeSeconds(), -30) << broken;
+        EXPECT_EQ(context().serverTimeSeconds(), (deviceMs - 30'000) / 1000) << broken;
+    }
 }
 
 TEST_F(AppContextTest, RemoteTypeComparesVersionsPartByPart)

@@ -301,6 +301,39 @@ TEST_F(AppMapTest, OtherProgramsReachOnlyContentRoutesOfAMember)
     EXPECT_EQ(m_made, QStringList { "ProfileViewController initWithUserId: 42" });
 }
 
+TEST_F(AppMapTest, OpenOptionLetsAGuestReachOnlyWhatAGuestsTapsReach)
+{
+    for (const char* name : { "MenuViewController", "QXSettingViewController",
+             "QXWelcomeViewController", "SigninViewController" })
+        registerPlaceholder(QString::fromLatin1(name));
+    registerPlaceholder(
+        QStringLiteral("ProfileViewController"), { QStringLiteral("initWithUserId:") });
+    ASSERT_TRUE(AppAccount::account().isAnonymous());
+    ASSERT_NE(map()->openUrl(QStringLiteral("qx://welcome")), nullptr); // the guest's first screen
+    m_made.clear();
+
+    QStringList said;
+    const auto report = [&said](const QString& why) { said << why; };
+    for (const char* url :
+        { "qx://main", "qx://main/setting", "qx://user/0", "qx://nowhere", "qx://account/signin" })
+        map()->openAfterFirstScreen(QString::fromLatin1(url), report);
+    settle();
+    EXPECT_EQ(m_made, QStringList { "SigninViewController  0" });
+    ASSERT_EQ(said.size(), 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(said[i].contains(u"members")) << said[i].toStdString();
+    EXPECT_EQ(said[3], "qx://nowhere opens nothing");
+
+    // A member opens the same routes.
+    signInAsMember();
+    said.clear();
+    m_made.clear();
+    map()->openAfterFirstScreen(QStringLiteral("qx://main/setting"), report);
+    settle();
+    EXPECT_TRUE(said.isEmpty());
+    EXPECT_EQ(m_made, QStringList { "QXSettingViewController  0" });
+}
+
 TEST_F(AppMapTest, HookAnswersTheDelegateAndOpensUrlsQueuedAtStartUp)
 {
     installNavigation();

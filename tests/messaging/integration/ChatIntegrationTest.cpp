@@ -6,6 +6,7 @@
 #include "support/ProsodyServer.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -310,6 +312,63 @@ TEST_F(ChatIntegrationTest, MarkupAndQuotesAreStoredVerbatimAndAnsweredSafely)
     EXPECT_EQ(firstRecorder.delivered, QStringList { "' OR '1'='1" });
     EXPECT_FALSE(first->store().messageById(id)->isOutbound());
     EXPECT_EQ(first->store().conversation(1002).size(), 1u);
+}
+
+TEST_F(ChatIntegrationTest, UnsavableMessagesAreKeptAndConfirmedOnlyOnceStoredAndReusedIdsAreNew)
+{
+    // 1001's store opens but cannot take a message (a foreign file claiming our schema).
+    const QString path = dir.filePath(QStringLiteral("1001.sqlite"));
+    const auto sql = [&path](const char* statement) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    first.reset();
+    sql("ALTER TABLE message RENAME TO elsewhere");
+    first = makeMember(1001, &firstRecorder);
+    ASSERT_TRUE(signIn(*first, 1001, "secret1"));
+
+    auto peer = rawStream(QStringLiteral("1002"), chatPassword("secret2"));
+    QStringList receipts;
+    QObject::connect(peer.get(), &XmppStream::messageReceived, [&](const XmppMessage& m) {
+        if (m.isReceipt)
+            receipts << m.receiptFor;
+    });
+    const auto send = [&](const QString& id, const QString& body) {
+        XmppMessage message;
+        message.id = id;
+        message.to = QStringLiteral("1001@localhost/iPhoneClient");
+        message.type = QStringLiteral("chat");
+        message.body = body;
+        message.receiptRequested = true;
+        EXPECT_EQ(peer->sendMessage(message), id);
+    };
+
+    // Two sessions of the peer that both count from 1.
+    send(QStringLiteral("1"), QStringLiteral("first session"));
+    send(QStringLiteral("1"), QStringLiteral("second session"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstRecorder.messages.size() == 2; }, 5000));
+    QTest::qWait(300);
+    EXPECT_TRUE(receipts.isEmpty()); // nothing is stored, so nothing is confirmed
+    EXPECT_EQ(first->unsavedMessages().size(), 2u);
+
+    // The store takes messages again: both are written, then both confirmed.
+    sql("ALTER TABLE elsewhere RENAME TO message");
+    EXPECT_TRUE(first->storeUnsavedMessages());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receipts.size() == 2; }, 5000));
+    EXPECT_EQ(receipts, (QStringList { "1", "1" }));
+    const auto stored = first->store().conversation(1002);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].content(), "second session");
+    EXPECT_EQ(stored[1].content(), "first session");
+
+    // A true redelivery is stored once, reported once, and may be confirmed again.
+    send(QStringLiteral("1"), QStringLiteral("first session"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receipts.size() == 3; }, 5000));
+    EXPECT_EQ(firstRecorder.messages.size(), 2u);
+    EXPECT_EQ(first->store().conversation(1002).size(), 2u);
 }
 
 TEST_F(ChatIntegrationTest, DisconnectSignsOutAndStaysOut)
