@@ -5,6 +5,7 @@
 #include "core/app/LaunchOptions.h"
 #include "messaging/QXServerEvent.h"
 #include "platform/xmpp/XmppNamespaces.h"
+#include "support/SqliteTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
-#include <sqlite3.h>
 
 namespace {
 
@@ -72,6 +72,20 @@ XmppMessage chat(const QString& from, const QString& id, const QString& body)
     message.type = QStringLiteral("chat");
     message.body = body;
     return message;
+}
+
+// A chat message from member 7 with a delayed-delivery stamp.
+XmppMessage delayed(const QString& id, const QString& name, const QString& ns, const char* stamp)
+{
+    XmlElement stanza(QStringLiteral("message"));
+    stanza.setAttribute(QStringLiteral("from"), QStringLiteral("7@chat.test/iPhoneClient"));
+    stanza.setAttribute(QStringLiteral("id"), id);
+    stanza.setAttribute(QStringLiteral("type"), QStringLiteral("chat"));
+    stanza.appendTextChild(QStringLiteral("body"), QStringLiteral("late"));
+    XmlElement delay(name, ns);
+    delay.setAttribute(QStringLiteral("stamp"), QString::fromLatin1(stamp));
+    stanza.appendChild(std::move(delay));
+    return XmppMessage::fromElement(stanza);
 }
 
 class QXMessageManagerTest : public testing::Test
@@ -257,15 +271,7 @@ TEST_F(QXMessageManagerTest, DelayStampsAreDatedOnTheDeviceClock)
     int n = 0;
     for (const auto& row : table) {
         const QString id = QStringLiteral("d%1").arg(++n);
-        XmlElement stanza(QStringLiteral("message"));
-        stanza.setAttribute(QStringLiteral("from"), QStringLiteral("7@chat.test/iPhoneClient"));
-        stanza.setAttribute(QStringLiteral("id"), id);
-        stanza.setAttribute(QStringLiteral("type"), QStringLiteral("chat"));
-        stanza.appendTextChild(QStringLiteral("body"), QStringLiteral("late"));
-        XmlElement delay(QString::fromLatin1(row.name), row.ns);
-        delay.setAttribute(QStringLiteral("stamp"), QString::fromLatin1(row.stamp));
-        stanza.appendChild(std::move(delay));
-        receive(XmppMessage::fromElement(stanza));
+        receive(delayed(id, QString::fromLatin1(row.name), row.ns, row.stamp));
         const auto stored = manager->store().messageById(id);
         ASSERT_TRUE(stored) << row.stamp;
         const qint64 expected = QDateTime(QDate(2026, 1, 2), QTime(10, 0), Qt::UTC)
@@ -294,16 +300,9 @@ TEST_F(QXMessageManagerTest, ImplausibleDelayStampsAndServerTimesAreNotUsed)
     int n = 0;
     for (const char* stamp : stamps) {
         const QString id = QStringLiteral("late%1").arg(++n);
-        XmlElement stanza(QStringLiteral("message"));
-        stanza.setAttribute(QStringLiteral("from"), QStringLiteral("7@chat.test/iPhoneClient"));
-        stanza.setAttribute(QStringLiteral("id"), id);
-        stanza.setAttribute(QStringLiteral("type"), QStringLiteral("chat"));
-        stanza.appendTextChild(QStringLiteral("body"), QStringLiteral("late"));
-        XmlElement delay(QStringLiteral("delay"), QString::fromLatin1(XmppNamespaces::kDelay));
-        delay.setAttribute(QStringLiteral("stamp"), QString::fromLatin1(stamp));
-        stanza.appendChild(std::move(delay));
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
-        receive(XmppMessage::fromElement(stanza));
+        receive(delayed(
+            id, QStringLiteral("delay"), QString::fromLatin1(XmppNamespaces::kDelay), stamp));
         const auto stored = manager->store().messageById(id);
         ASSERT_TRUE(stored) << stamp;
         // Dated on arrival instead.
@@ -320,14 +319,7 @@ TEST_F(QXMessageManagerTest, MessagesTheStoreCannotTakeAreKeptToldOnceAndStoredL
         QXMessageStore probe;
         ASSERT_TRUE(probe.openFile(path).ok());
     }
-    const auto sql = [&path](const char* statement) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(db);
-        sqlite3_close(db);
-    };
-    sql("ALTER TABLE message RENAME TO kept_elsewhere");
+    runSql(path, "ALTER TABLE message RENAME TO kept_elsewhere");
     manager = std::make_unique<QXMessageManager>();
     manager->addDelegate(&listener);
     ASSERT_TRUE(manager->initCoreDataAt(path));
@@ -353,7 +345,7 @@ TEST_F(QXMessageManagerTest, MessagesTheStoreCannotTakeAreKeptToldOnceAndStoredL
     EXPECT_FALSE(manager->storeUnsavedMessages());
 
     // The store takes messages again: the kept ones go in, in the order they came.
-    sql("ALTER TABLE kept_elsewhere RENAME TO message");
+    runSql(path, "ALTER TABLE kept_elsewhere RENAME TO message");
     EXPECT_TRUE(manager->storeUnsavedMessages());
     EXPECT_TRUE(manager->unsavedMessages().empty());
     const auto stored = manager->store().conversation(7);

@@ -1,6 +1,7 @@
 #include "messaging/QXMessageStore.h"
 
 #include "platform/store/AppPaths.h"
+#include "support/SqliteTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,15 +37,6 @@ QStringList ids(const std::vector<QXMessageEntity>& messages)
     for (const auto& m : messages)
         list.append(m.messageId());
     return list;
-}
-
-void sql(const QString& path, const char* statement)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(db);
-    sqlite3_close(db);
 }
 
 class MessageStoreTest : public ::testing::Test
@@ -121,9 +113,9 @@ TEST_F(MessageStoreTest, StoreThatCannotBeOpenedIsReported)
                 f.write(QByteArray(4096, 'x'));
             },
             QXMessageStore::OpenStatus::NotADatabase },
-        { "foreign database", [](const QString& p) { sql(p, "CREATE TABLE other (x)"); },
+        { "foreign database", [](const QString& p) { runSql(p, "CREATE TABLE other (x)"); },
             QXMessageStore::OpenStatus::NotADatabase },
-        { "newer schema", [](const QString& p) { sql(p, "PRAGMA user_version = 99"); },
+        { "newer schema", [](const QString& p) { runSql(p, "PRAGMA user_version = 99"); },
             QXMessageStore::OpenStatus::NewerSchema },
     };
     qint64 account = 1;
@@ -343,7 +335,7 @@ TEST_F(MessageStoreTest, VersionOneStoreIsUpgradedAndTakesMessagesSharingAnId)
 {
     const QString path = storePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    sql(path,
+    runSql(path,
         "CREATE TABLE message (id INTEGER PRIMARY KEY, messageId TEXT NOT NULL DEFAULT '', "
         "userId INTEGER NOT NULL, content TEXT NOT NULL DEFAULT '', createDate INTEGER NOT NULL, "
         "outbound INTEGER NOT NULL DEFAULT 0, read INTEGER NOT NULL DEFAULT 0, "

@@ -4,6 +4,7 @@
 #include "messaging/QXMessageManager.h"
 #include "platform/xmpp/XmppNamespaces.h"
 #include "support/ProsodyServer.h"
+#include "support/SqliteTestSupport.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
-#include <sqlite3.h>
 
 namespace {
 
@@ -22,6 +22,18 @@ QString chatPassword(const char* accountPassword)
 {
     return QString::fromLatin1(
         QCryptographicHash::hash(accountPassword, QCryptographicHash::Md5).toHex());
+}
+
+// A chat message to member 1001 that asks for a receipt.
+XmppMessage chatTo1001(const QString& id, const QString& body)
+{
+    XmppMessage message;
+    message.id = id;
+    message.to = QStringLiteral("1001@localhost/iPhoneClient");
+    message.type = QStringLiteral("chat");
+    message.body = body;
+    message.receiptRequested = true;
+    return message;
 }
 
 class Recorder : public QObject, public QXMessageManagerDelegate
@@ -278,13 +290,7 @@ TEST_F(ChatIntegrationTest, MarkupAndQuotesAreStoredVerbatimAndAnsweredSafely)
 
     const QString body = QStringLiteral("<script>alert('x')</script> &amp; \"q\" ]]>");
     const QString id = QStringLiteral("id\"with'quotes<&>");
-    XmppMessage message;
-    message.id = id;
-    message.to = QStringLiteral("1001@localhost/iPhoneClient");
-    message.type = QStringLiteral("chat");
-    message.body = body;
-    message.receiptRequested = true;
-    EXPECT_EQ(raw->sendMessage(message), id);
+    EXPECT_EQ(raw->sendMessage(chatTo1001(id, body)), id);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !firstRecorder.messages.empty(); }, 5000));
     const auto stored = first->store().messageById(id);
@@ -318,15 +324,8 @@ TEST_F(ChatIntegrationTest, UnsavableMessagesAreKeptAndConfirmedOnlyOnceStoredAn
 {
     // 1001's store opens but cannot take a message (a foreign file claiming our schema).
     const QString path = dir.filePath(QStringLiteral("1001.sqlite"));
-    const auto sql = [&path](const char* statement) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(db);
-        sqlite3_close(db);
-    };
     first.reset();
-    sql("ALTER TABLE message RENAME TO elsewhere");
+    runSql(path, "ALTER TABLE message RENAME TO elsewhere");
     first = makeMember(1001, &firstRecorder);
     ASSERT_TRUE(signIn(*first, 1001, "secret1"));
 
@@ -337,13 +336,7 @@ TEST_F(ChatIntegrationTest, UnsavableMessagesAreKeptAndConfirmedOnlyOnceStoredAn
             receipts << m.receiptFor;
     });
     const auto send = [&](const QString& id, const QString& body) {
-        XmppMessage message;
-        message.id = id;
-        message.to = QStringLiteral("1001@localhost/iPhoneClient");
-        message.type = QStringLiteral("chat");
-        message.body = body;
-        message.receiptRequested = true;
-        EXPECT_EQ(peer->sendMessage(message), id);
+        EXPECT_EQ(peer->sendMessage(chatTo1001(id, body)), id);
     };
 
     // Two sessions of the peer that both count from 1.
@@ -355,7 +348,7 @@ TEST_F(ChatIntegrationTest, UnsavableMessagesAreKeptAndConfirmedOnlyOnceStoredAn
     EXPECT_EQ(first->unsavedMessages().size(), 2u);
 
     // The store takes messages again: both are written, then both confirmed.
-    sql("ALTER TABLE elsewhere RENAME TO message");
+    runSql(path, "ALTER TABLE elsewhere RENAME TO message");
     EXPECT_TRUE(first->storeUnsavedMessages());
     ASSERT_TRUE(QTest::qWaitFor([&] { return receipts.size() == 2; }, 5000));
     EXPECT_EQ(receipts, (QStringList { "1", "1" }));
