@@ -370,9 +370,7 @@ void QXMessageManager::handleMessage(const XmppMessage& message)
         handleChatMessage(message, peerId);
         return;
     }
-    // Other kinds carry nothing for the member; a receipt request is still answered.
-    if (message.receiptRequested)
-        sendReceipt(message);
+    // Other kinds carry nothing for the member: dropped, so never confirmed.
 }
 
 void QXMessageManager::handleReceipt(const XmppMessage& message, qint64 peerId)

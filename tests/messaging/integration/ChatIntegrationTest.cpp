@@ -362,6 +362,14 @@ TEST_F(ChatIntegrationTest, UnsavableMessagesAreKeptAndConfirmedOnlyOnceStoredAn
     ASSERT_TRUE(QTest::qWaitFor([&] { return receipts.size() == 3; }, 5000));
     EXPECT_EQ(firstRecorder.messages.size(), 2u);
     EXPECT_EQ(first->store().conversation(1002).size(), 2u);
+
+    // A kind of message the member never sees is dropped, and so never confirmed.
+    XmppMessage other = chatTo1001(QStringLiteral("2"), QStringLiteral("headline"));
+    other.type = QStringLiteral("headline");
+    EXPECT_EQ(peer->sendMessage(other), QStringLiteral("2"));
+    QTest::qWait(400);
+    EXPECT_EQ(receipts.size(), 3);
+    EXPECT_EQ(first->store().conversation(1002).size(), 2u);
 }
 
 TEST_F(ChatIntegrationTest, DisconnectSignsOutAndStaysOut)
