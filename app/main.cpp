@@ -134,6 +134,10 @@ int main(int argc, char** argv)
     QXMessageManager::setAlertHandler([](const QString& text) {
         QXAlertViewManager::sharedAlertViewManager()->showAlertView(text);
     });
+    // Every subsystem has registered its screens by now: a route left without one is
+    // named in the log, and stops a debug build.
+    [[maybe_unused]] const bool screensComplete = AppMap::map()->checkScreensRegistered();
+    Q_ASSERT_X(screensComplete, "duv", "a route's screen class is not registered");
 
     AppDelegate delegate;
     if (options->exitAfterFirstScreen)

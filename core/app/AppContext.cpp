@@ -119,8 +119,7 @@ void AppContext::loadContext()
         if (isAcceptableServerAddress(saved))
             m_sdkServer = withTrailingSlash(saved);
         else
-            qCWarning(lcContext)
-                << "ignoring a malformed saved server address";
+            qCWarning(lcContext) << "ignoring a malformed saved server address";
     }
 }
 

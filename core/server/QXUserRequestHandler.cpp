@@ -2,9 +2,9 @@
 
 #include "core/app/AppAccount.h"
 #include "core/app/CoreHooks.h"
+#include "core/app/QXBroadcasts.h"
 #include "core/model/QXEncoding.h"
 #include "core/model/QXJson.h"
-#include "platform/kit/Broadcasts.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -152,9 +152,9 @@ bool isRelationOperation(int type)
 void announce(const Effects& effects, qint64 userId)
 {
     if (effects.relationChanged)
-        Broadcasts::post(QXUserRequestHandler::kFriendsRelationChange, idText(userId));
+        QXBroadcasts::kFriendsRelationChange.post(userId);
     if (effects.profileUpdated)
-        Broadcasts::post(QXUserRequestHandler::kProfileUpdate, idText(userId));
+        QXBroadcasts::kProfileUpdate.post(userId);
     if (effects.refreshBar)
         CoreHooks::notificationCenter().refreshNotificationBar();
     if (effects.relationChanged)
@@ -395,7 +395,7 @@ void QXUserRequestHandler::handleError(const QXError& error)
         = type == QXUserRequestTypeDeleteAvatar || type == QXUserRequestTypeDeleteBackground;
     if (isDeletion && restorePicture()) {
         QPointer<QXUserRequestHandler> self(this);
-        Broadcasts::post(kProfileUpdate, idText(userId));
+        QXBroadcasts::kProfileUpdate.post(userId);
         if (!self)
             return;
         setRequestType(type);

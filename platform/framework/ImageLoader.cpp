@@ -61,6 +61,7 @@ void ImageLoader::resetForTests()
 {
     rootOverride().clear();
     shared().clearCache();
+    shared().m_reportedMisses.clear();
 }
 
 void ImageLoader::clearCache()
@@ -133,7 +134,9 @@ const ImageLoader::Source* ImageLoader::source(const QString& nameOrUrl)
         found.pointSize = QSizeF(reader.size()) / scale;
         if (found.pointSize.isEmpty())
             found.path.clear();
-    } else {
+    } else if (!nameOrUrl.trimmed().isEmpty() && !m_reportedMisses.contains(nameOrUrl)) {
+        // Once per name, even after the cache is emptied: a list redraws often.
+        m_reportedMisses.insert(nameOrUrl);
         qWarning() << "ImageLoader: no image named" << nameOrUrl << "under" << resourceRoot();
     }
     const auto it = m_sources.insert(base, found);

@@ -83,8 +83,14 @@ StylePtr StyleSheet::styleWithSelector(const QString& name, int state) const
 {
     // A copy: a factory may build from other styles of this sheet.
     const StyleFactory factory = m_factories.value(name);
-    if (!factory)
+    if (!factory) {
+        // A misspelt or unregistered name shows as an unstyled view: say which, once.
+        if (!m_reportedMisses.contains(name)) {
+            m_reportedMisses.insert(name);
+            qWarning("StyleSheet: no style named \"%s\"", qPrintable(name));
+        }
         return nullptr;
+    }
     const int used = takesState(name) ? state : 0;
     const QString key = name + QLatin1Char('#') + QString::number(used);
     if (const auto cached = m_cache.constFind(key); cached != m_cache.cend())

@@ -25,9 +25,6 @@ class MenuItemController final : public TableScreen
 
 public:
     static constexpr QRect kPickerFrame { -110, 133, 240, 240 };
-    static constexpr const char* kProfileUpdateNotification = "QXProfileUpdateNotification";
-    static constexpr const char* kBadgeNotifications[] = { "QXReceiveChattingMessageNotification",
-        "QXAtMeChangeNotification", "QXFriendsRelationChangeNotification" };
 
     explicit MenuItemController(MenuViewController* controller, QWidget* parent = nullptr);
     ~MenuItemController() override;
