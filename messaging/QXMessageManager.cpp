@@ -292,7 +292,7 @@ std::optional<QXMessageEntity> QXMessageManager::sendMessage(
     return entity;
 }
 
-void QXMessageManager::sendChatStateUpdate(int state, qint64 userId)
+void QXMessageManager::sendChatStateUpdate(QXChatState state, qint64 userId)
 {
     if (userId <= 0)
         return;
@@ -409,7 +409,7 @@ void QXMessageManager::handleChatMessage(const XmppMessage& message, qint64 peer
         sendReceipt(message);
 
     if (message.chatState != XmppChatState::None) {
-        const int state = static_cast<int>(message.chatState);
+        const auto state = static_cast<QXChatState>(message.chatState);
         for (QXMessageManagerDelegate* listener : liveListeners()) {
             if (isListed(listener))
                 listener->didReceiveChatStateUpdate(state, peerId);

@@ -262,9 +262,9 @@ qint64 AppContext::differentFromServerTimeSeconds() const
     return QXServerTime::offsetSeconds();
 }
 
-void AppContext::setTrafficControlLevel(int level)
+void AppContext::setTrafficControlLevel(QXTrafficControlLevel level)
 {
-    if (level >= NoImages && level <= Automatic)
+    if (level >= QXTrafficNoImages && level <= QXTrafficAutomatic)
         m_trafficControlLevel = level;
 }
 

@@ -60,10 +60,10 @@ struct Effects
 Effects bookRelation(int type, qint64 userId, const QStringList& ids)
 {
     AppAccount& account = AppAccount::account();
-    const QString id = idText(userId);
-    QSet<QString> friends = account.friendsId();
-    QSet<QString> invited = account.friendsInvitedId();
-    QSet<QString> unapproved = account.friendsUnapprovedId();
+    const qint64 id = userId;
+    QSet<qint64> friends = account.friendsId();
+    QSet<qint64> invited = account.friendsInvitedId();
+    QSet<qint64> unapproved = account.friendsUnapprovedId();
     Effects effects;
     switch (type) {
     case QXUserRequestTypeRemoveFriend:
@@ -79,8 +79,9 @@ Effects bookRelation(int type, qint64 userId, const QStringList& ids)
     case QXUserRequestTypeAddFriend:
         if (ids.isEmpty())
             invited.insert(id);
+        // The ids were checked to be whole numbers when the request was made.
         for (const QString& each : ids)
-            invited.insert(each);
+            invited.insert(each.toLongLong());
         effects.relationChanged = true;
         break;
     case QXUserRequestTypeAcceptFriend:

@@ -22,7 +22,7 @@ QString textOf(const QVariantMap& map, const QString& key)
 }
 
 void writeSignIn(
-    int type, const QString& accessId, const QString& accessToken, const QString& secret)
+    QXAccountType type, const QString& accessId, const QString& accessToken, const QString& secret)
 {
     UserDefaults::standard().setValues({
         { AppAccount::kTypeKey, type },
@@ -45,7 +45,7 @@ void QXMigrateManager::migrate()
 
     if (hasLoginType && hasMicroBlog) {
         const QVariantMap microBlog = defaults.mapValue(kMicroBlogLoginKey);
-        const int type = microBlog.value(QStringLiteral("type")).toInt() == 1
+        const QXAccountType type = microBlog.value(QStringLiteral("type")).toInt() == 1
             ? QXAccountTypeSina
             : QXAccountTypeTencent;
         writeSignIn(type, textOf(microBlog, QStringLiteral("account")),

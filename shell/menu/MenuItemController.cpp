@@ -162,7 +162,7 @@ void MenuItemController::publish()
     }
 }
 
-void MenuItemController::compose(int type)
+void MenuItemController::compose(QXPostType type)
 {
     if (!m_controller)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/framework/table/TableScreen.h"
+#include "shell/menu/MenuScreenHooks.h"
 
 #include <QList>
 #include <QPointer>
@@ -53,7 +54,7 @@ protected:
     void didShowModel(bool firstTime) override;
 
 private:
-    void compose(int type);
+    void compose(QXPostType type);
     void askForAuthentication();
     void openFromMenu(Screen* screen);
     void refreshRow(int row);

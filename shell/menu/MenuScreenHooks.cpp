@@ -26,7 +26,7 @@ void MenuScreenHooks::setPhoneAuthentScreenFactory(PhoneAuthentScreenFactory fac
     phoneAuthentFactory() = std::move(factory);
 }
 
-Screen* MenuScreenHooks::createPostScreen(MenuViewController* controller, int type)
+Screen* MenuScreenHooks::createPostScreen(MenuViewController* controller, QXPostType type)
 {
     return postFactory() ? postFactory()(controller, type) : nullptr;
 }

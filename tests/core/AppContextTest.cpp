@@ -148,9 +148,9 @@ TEST_F(AppContextTest, CleanContextRemovesSavedKeysButKeepsMemory)
 
 TEST_F(AppContextTest, TrafficLevelSetterRefusesUnknownLevels)
 {
-    context().setTrafficControlLevel(4);
-    context().setTrafficControlLevel(5);
-    context().setTrafficControlLevel(-1);
+    context().setTrafficControlLevel(QXTrafficAutomatic);
+    context().setTrafficControlLevel(QXTrafficControlLevel(5));
+    context().setTrafficControlLevel(QXTrafficControlLevel(-1));
     EXPECT_EQ(context().trafficControlLevel(), 4);
 }
 

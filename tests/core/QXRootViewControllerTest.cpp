@@ -120,7 +120,7 @@ protected:
     static void setMember(int type = QXAccountTypeOwn)
     {
         AppAccount& account = AppAccount::account();
-        account.setType(type);
+        account.setType(QXAccountType(type));
         account.setAccessId(QStringLiteral("xiaoman@example.com"));
         account.setAccessToken(QStringLiteral("pa55word"));
         account.setAccessTokenSecret(QString());

@@ -159,7 +159,7 @@ class UserCacheRequestTest : public UserCacheTest, public ::testing::WithParamIn
 TEST_P(UserCacheRequestTest, AsksInTheAccountsName)
 {
     const SessionCase& c = GetParam();
-    AppAccount::account().setType(c.accountType);
+    AppAccount::account().setType(QXAccountType(c.accountType));
     Result result;
     if (c.single)
         cache().refreshCacheById(2002, &caller, into(&result));
