@@ -19,29 +19,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcContext, "duv.core.context")
 
-struct ModelEntry
-{
-    const char16_t* identifier;
-    const char16_t* name;
-};
-
-constexpr ModelEntry kModelNames[] = {
-    { u"iPhone1,1", u"iPhone 1G" },
-    { u"iPhone1,2", u"iPhone 3G" },
-    { u"iPhone2,1", u"iPhone 3GS" },
-    { u"iPhone3,1", u"iPhone 4 (GSM)" },
-    { u"iPhone3,2", u"iPhone 4 (CDMA)" },
-    { u"iPod1,1", u"iPod Touch 1G" },
-    { u"iPod2,1", u"iPod Touch 2G" },
-    { u"iPod3,1", u"iPod Touch 3G" },
-    { u"iPod4,1", u"iPod Touch 4G" },
-    { u"iPad1,1", u"iPad" },
-    { u"iPad2,1", u"iPad 2 (WiFi)" },
-    { u"iPad2,2", u"iPad 2 (GSM)" },
-    { u"iPad2,3", u"iPad 2 (CDMA)" },
-    { u"i386", u"Simulator" },
-};
-
 // Every path is appended to the base, so the base must end in "/".
 QString withTrailingSlash(const QString& address)
 {
@@ -217,7 +194,7 @@ QString AppContext::clientOS() const
 
 QString AppContext::clientPlatform() const
 {
-    return modelName(m_modelIdentifier ? m_modelIdentifier() : QStringLiteral("Linux"));
+    return QXDevice::platform(m_modelIdentifier ? m_modelIdentifier() : QStringLiteral("Linux"));
 }
 
 QString AppContext::clientDimension() const
@@ -322,15 +299,6 @@ bool AppContext::isAcceptableServerAddress(const QString& address)
     // addresses, credentials in the URL, queries and fragments are refused.
     return isHttpUrlWithHost(url) && url.userInfo().isEmpty() && !url.hasQuery()
         && !url.hasFragment();
-}
-
-QString AppContext::modelName(const QString& identifier)
-{
-    for (const ModelEntry& entry : kModelNames) {
-        if (identifier == QStringView(entry.identifier))
-            return QString::fromUtf16(entry.name);
-    }
-    return identifier;
 }
 
 int AppContext::remoteTypeFor(const QString& clientVersion, const QString& remoteVersion)

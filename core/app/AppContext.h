@@ -122,7 +122,6 @@ public:
     [[nodiscard]] static QString defaultMediaServer();
     // An http(s) URL with a host; no user info, query or fragment.
     [[nodiscard]] static bool isAcceptableServerAddress(const QString& address);
-    [[nodiscard]] static QString modelName(const QString& identifier);
     [[nodiscard]] static int remoteTypeFor(
         const QString& clientVersion, const QString& remoteVersion);
     [[nodiscard]] static QString deviceTokenText(const QByteArray& token);
