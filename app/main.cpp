@@ -1,9 +1,9 @@
 #include "core/app/AppDelegate.h"
-#include "core/app/CoreModule.h"
+#include "core/app/InstallCore.h"
 #include "core/app/LaunchOptions.h"
+#include "core/navigation/AppMap.h"
 #include "messaging/InstallMessaging.h"
 #include "messaging/QXMessageManager.h"
-#include "core/navigation/AppMap.h"
 #include "platform/framework/Navigator.h"
 #include "platform/kit/AppLifecycle.h"
 #include "platform/kit/Fonts.h"
@@ -11,7 +11,7 @@
 #include "platform/kit/Timer.h"
 #include "platform/kit/Window.h"
 #include "platform/store/AppPaths.h"
-#include "shell/ShellModule.h"
+#include "shell/InstallShell.h"
 #include "shell/alert/QXAlertViewManager.h"
 
 #include <QApplication>

@@ -5,6 +5,7 @@
 #include "core/app/LaunchOptions.h"
 #include "core/model/QXUtilities.h"
 #include "messaging/QXServerEvent.h"
+#include "platform/kit/SoftCheck.h"
 #include "platform/xmpp/XmppNamespaces.h"
 #include "platform/xmpp/XmppReconnect.h"
 #include "platform/xmpp/XmppTimer.h"
@@ -426,10 +427,11 @@ void QXMessageManager::handleChatMessage(const XmppMessage& message, qint64 peer
 void QXMessageManager::handleServerEvent(const XmppMessage& message)
 {
     const std::optional<QXServerEvent> event = QXServerEvent::parse(message.body);
-    if (!event)
+    // The server's own address sent something that is no event: dropped, and said so.
+    if (!QX_SOFT_CHECK(event))
         return;
     for (QXMessageManagerDelegate* listener : liveListeners()) {
         if (isListed(listener))
-            listener->didReceiveEvent(event->type, event->userId);
+            listener->didReceiveEvent(static_cast<QXServerEventType>(event->type), event->userId);
     }
 }

@@ -4,6 +4,8 @@
 #include "core/model/QXJson.h"
 #include "core/model/QXModelHooks.h"
 #include "platform/kit/Clock.h"
+#include "platform/kit/SingletonResets.h"
+#include "platform/kit/SoftCheck.h"
 #include "platform/store/SecretStore.h"
 #include "platform/store/UserDefaults.h"
 
@@ -89,6 +91,7 @@ AppAccount& AppAccount::account()
 
 std::shared_ptr<AppAccount> AppAccount::sharedAccount()
 {
+    SingletonResets::addOnce<&AppAccount::resetForTests>();
     static const std::shared_ptr<AppAccount> instance(new AppAccount);
     return instance;
 }
@@ -145,14 +148,15 @@ void AppAccount::loadAccount()
 {
     const auto& defaults = UserDefaults::standard();
     const qint64 type = defaults.integerValue(kTypeKey, QXAccountTypeAnonymous);
-    m_type = type >= QXAccountTypeAnonymous && type <= QXAccountTypeTencent
-        ? static_cast<int>(type)
+    // A stored type outside the list (a damaged or foreign file) is a guest.
+    m_type = QX_SOFT_CHECK(type >= QXAccountTypeAnonymous && type <= QXAccountTypeTencent)
+        ? static_cast<QXAccountType>(type)
         : QXAccountTypeAnonymous;
     m_accessId = defaults.contains(kAccessIdKey) ? defaults.stringValue(kAccessIdKey) : QString();
     m_accessToken = loadSecret(kAccessTokenKey);
     m_accessTokenSecret = loadSecret(kAccessTokenSecretKey);
-    m_encounterId = toSet(UserDefaults::standard().stringList(kEncounterIdKey));
-    m_encounterDate = UserDefaults::standard().dateMapValue(kEncounterDateKey);
+    m_encounterId = toIdSet(UserDefaults::standard().stringList(kEncounterIdKey));
+    m_encounterDate = toIdDateMap(UserDefaults::standard().dateMapValue(kEncounterDateKey));
     updateMessageTokenFromPassword();
 }
 

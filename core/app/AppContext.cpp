@@ -1,9 +1,12 @@
 #include "core/app/AppContext.h"
 
+#include "core/model/QXDevice.h"
 #include "core/model/QXJson.h"
 #include "core/model/QXModelHooks.h"
 #include "core/model/QXServerTime.h"
 #include "platform/kit/Clock.h"
+#include "platform/kit/SingletonResets.h"
+#include "platform/kit/SoftCheck.h"
 #include "platform/store/AppPaths.h"
 #include "platform/store/UserDefaults.h"
 
@@ -55,6 +58,7 @@ QString storedDeviceIdentifier()
 
 AppContext& AppContext::context()
 {
+    SingletonResets::addOnce<&AppContext::resetForTests>();
     static AppContext instance;
     return instance;
 }
@@ -86,8 +90,8 @@ void AppContext::loadContext()
     if (defaults.contains(kTrafficControlLevelKey)) {
         const qint64 level
             = defaults.integerValue(kTrafficControlLevelKey, kDefaultTrafficControlLevel);
-        if (level >= NoImages && level <= Automatic)
-            m_trafficControlLevel = static_cast<int>(level);
+        if (QX_SOFT_CHECK(level >= QXTrafficNoImages && level <= QXTrafficAutomatic))
+            m_trafficControlLevel = static_cast<QXTrafficControlLevel>(level);
     }
 
     m_sdkServer.clear();

@@ -4,6 +4,7 @@
 #include "core/app/AppDelegate.h"
 #include "platform/framework/WebPageScreen.h"
 #include "platform/kit/MainQueue.h"
+#include "platform/kit/SingletonResets.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -215,6 +216,7 @@ AppMap::~AppMap()
 
 AppMap* AppMap::map()
 {
+    SingletonResets::addOnce<&AppMap::resetForTests>();
     if (!g_map)
         g_map = new AppMap(QCoreApplication::instance());
     return g_map;

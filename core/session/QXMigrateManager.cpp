@@ -1,6 +1,7 @@
 #include "core/session/QXMigrateManager.h"
 
 #include "core/app/AppAccount.h"
+#include "platform/kit/SingletonResets.h"
 #include "platform/store/SecretStore.h"
 #include "platform/store/UserDefaults.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 QXMigrateManager::MessageImporter& messageImporter()
 {
+    SingletonResets::addOnce<&QXMigrateManager::resetForTests>();
     static QXMigrateManager::MessageImporter importer;
     return importer;
 }

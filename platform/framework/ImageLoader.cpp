@@ -1,5 +1,7 @@
 #include "platform/framework/ImageLoader.h"
 
+#include "platform/kit/SingletonResets.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -16,6 +18,7 @@ constexpr int kCacheKilobytes = 64 * 1024;
 
 QString& rootOverride()
 {
+    SingletonResets::addOnce<&ImageLoader::resetForTests>();
     static QString root;
     return root;
 }
@@ -28,6 +31,7 @@ ImageLoader::ImageLoader()
 
 ImageLoader& ImageLoader::shared()
 {
+    SingletonResets::addOnce<&ImageLoader::resetForTests>();
     static ImageLoader loader;
     static const bool hooked = [] {
         // Pixmaps must go while the application still exists, not with the statics.

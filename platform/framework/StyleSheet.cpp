@@ -1,6 +1,7 @@
 #include "platform/framework/StyleSheet.h"
 
 #include "platform/kit/Fonts.h"
+#include "platform/kit/SingletonResets.h"
 
 #include <QCoreApplication>
 
@@ -8,6 +9,7 @@ namespace {
 
 std::unique_ptr<StyleSheet>& globalSheet()
 {
+    SingletonResets::addOnce<&StyleSheet::resetForTests>();
     static std::unique_ptr<StyleSheet> sheet;
     static const bool hooked = [] {
         // Styles hold fonts and brushes: let them go with the application.

@@ -1,5 +1,6 @@
 #include "platform/store/UserDefaults.h"
 
+#include "platform/kit/SingletonResets.h"
 #include "platform/store/AppPaths.h"
 
 #include <QCoreApplication>
@@ -44,6 +45,7 @@ QString numberText(double number)
 
 UserDefaults& UserDefaults::standard()
 {
+    SingletonResets::addOnce<&UserDefaults::resetForTests>();
     assertMainThread();
     if (!s_standard)
         s_standard.reset(

@@ -1,15 +1,19 @@
 #include "shell/menu/MenuScreenHooks.h"
 
+#include "platform/kit/SingletonResets.h"
+
 namespace {
 
 MenuScreenHooks::PostScreenFactory& postFactory()
 {
+    SingletonResets::addOnce<&MenuScreenHooks::resetForTests>();
     static MenuScreenHooks::PostScreenFactory factory;
     return factory;
 }
 
 MenuScreenHooks::PhoneAuthentScreenFactory& phoneAuthentFactory()
 {
+    SingletonResets::addOnce<&MenuScreenHooks::resetForTests>();
     static MenuScreenHooks::PhoneAuthentScreenFactory factory;
     return factory;
 }

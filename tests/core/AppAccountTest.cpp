@@ -2,6 +2,7 @@
 #include "core/model/QXEncoding.h"
 #include "core/model/QXModelHooks.h"
 #include "platform/kit/FakeClock.h"
+#include "support/WarningLog.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -314,8 +315,10 @@ TEST_F(AppAccountTest, SecretsLeftInTheDefaultsMoveToTheSecretStore)
 TEST_F(AppAccountTest, UnknownSavedTypeLoadsAsGuest)
 {
     defaults().setValue(QStringLiteral("type"), 9);
+    WarningLog log;
     account().loadAccount();
     EXPECT_TRUE(account().isAnonymous());
+    EXPECT_EQ(log.count(QStringLiteral("AppAccount.cpp")), 1) << "the damaged value is reported";
 }
 
 TEST_F(AppAccountTest, CleanAccountForgetsEverythingOfThePreviousMember)

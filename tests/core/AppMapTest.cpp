@@ -61,8 +61,6 @@ protected:
 
     void TearDown() override
     {
-        AppMap::resetForTests();
-        CoreHooks::resetForTests();
         m_window.reset();
         settle();
         Animator::setTimeScale(1);

@@ -106,12 +106,7 @@ protected:
         m_window.reset();
         settleEvents();
         m_delegate.reset();
-        AppMap::resetForTests();
-        QXLocationManager::resetForTests();
-        CoreHooks::resetForTests();
         QXBaseRequestHandler::setBaseUrlProvider({});
-        SystemUrls::resetForTests();
-        AppLifecycle::resetForTests();
         m_clock.reset();
         Animator::setTimeScale(1);
         AppStateTestFixture::TearDown();

@@ -81,7 +81,6 @@ protected:
     void TearDown() override
     {
         manager.reset();
-        MicroBlogAuth::resetForTests();
         QXThirdpartManager::setAlertPresenter(nullptr);
         QXBaseRequestHandler::setBaseUrlProvider({});
         AppStateTestFixture::TearDown();

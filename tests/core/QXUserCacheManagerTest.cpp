@@ -60,11 +60,7 @@ protected:
             [](const FakeServerRequest& request) { return echoUsers(request, 50); });
     }
 
-    void TearDown() override
-    {
-        QXUserCacheManager::resetForTests();
-        ServerTestFixture::TearDown();
-    }
+    void TearDown() override { ServerTestFixture::TearDown(); }
 
     static QXUserCacheManager& cache() { return QXUserCacheManager::sharedUserCacheManager(); }
 

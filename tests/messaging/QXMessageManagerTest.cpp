@@ -95,8 +95,6 @@ protected:
     {
         manager.reset();
         QXMessageManager::setAlertHandler({});
-        AppContext::resetForTests();
-        AppAccount::resetForTests();
     }
 
     void receive(const XmppMessage& message)

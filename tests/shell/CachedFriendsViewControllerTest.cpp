@@ -67,19 +67,16 @@ protected:
     void TearDown() override
     {
         window.reset();
-        AppMap::resetForTests();
-        QXUserCacheManager::resetForTests();
         AppAccount::account().setFriendsId({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QXDefaultStyleSheet::removeCategoriesForTests();
-        StyleSheet::resetForTests();
         Animator::setTimeScale(1);
         ServerTestFixture::TearDown();
     }
 
-    static void setFriends(const QStringList& ids)
+    static void setFriends(const QList<qint64>& ids)
     {
-        AppAccount::account().setFriendsId(QSet<QString>(ids.cbegin(), ids.cend()));
+        AppAccount::account().setFriendsId(QSet<qint64>(ids.cbegin(), ids.cend()));
     }
 
     // Shows the picker above a root screen and waits until its list is loaded.

@@ -81,8 +81,6 @@ protected:
         first.reset();
         second.reset();
         LaunchOptions::setCurrent(LaunchOptions {});
-        AppContext::resetForTests();
-        AppAccount::resetForTests();
     }
 
     std::unique_ptr<QXMessageManager> makeMember(qint64 id, Recorder* recorder)

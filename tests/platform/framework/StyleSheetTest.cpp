@@ -55,7 +55,6 @@ QString imageOf(const StylePtr& style, size_t index = 0)
 class StyleSheetTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { StyleSheet::resetForTests(); }
 };
 
 } // namespace

@@ -10,11 +10,7 @@ namespace {
 
 const QString kName = QStringLiteral("QXFriendsRelationChangeNotification");
 
-class BroadcastsTest : public ::testing::Test
-{
-protected:
-    void TearDown() override { Broadcasts::resetForTests(); }
-};
+using BroadcastsTest = ::testing::Test;
 
 TEST_F(BroadcastsTest, DeliversTheObjectToObserversOfThatNameInOrder)
 {
