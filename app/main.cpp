@@ -1,5 +1,5 @@
 #include "core/app/AppDelegate.h"
-#include "core/app/CoreModule.h"
+#include "core/app/InstallCore.h"
 #include "core/app/LaunchOptions.h"
 #include "core/navigation/AppMap.h"
 #include "messaging/InstallMessaging.h"
@@ -12,7 +12,7 @@
 #include "platform/kit/Window.h"
 #include "platform/store/AppPaths.h"
 #include "platform/store/UserDefaults.h"
-#include "shell/ShellModule.h"
+#include "shell/InstallShell.h"
 #include "shell/alert/QXAlertViewManager.h"
 
 #include <QApplication>
@@ -142,6 +142,10 @@ int main(int argc, char** argv)
                 QStringLiteral("设置无法保存，请检查存储空间！"));
         });
     });
+    // Every subsystem has registered its screens by now: a route left without one is
+    // named in the log, and stops a debug build.
+    [[maybe_unused]] const bool screensComplete = AppMap::map()->checkScreensRegistered();
+    Q_ASSERT_X(screensComplete, "duv", "a route's screen class is not registered");
 
     AppDelegate delegate;
     if (options->exitAfterFirstScreen)

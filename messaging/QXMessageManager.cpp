@@ -6,6 +6,7 @@
 #include "core/model/QXUtilities.h"
 #include "messaging/QXServerEvent.h"
 #include "platform/xmpp/XmppDateTime.h"
+#include "platform/kit/SoftCheck.h"
 #include "platform/xmpp/XmppNamespaces.h"
 #include "platform/xmpp/XmppReconnect.h"
 #include "platform/xmpp/XmppTimer.h"
@@ -300,7 +301,7 @@ std::optional<QXMessageEntity> QXMessageManager::sendMessage(
     return entity;
 }
 
-void QXMessageManager::sendChatStateUpdate(int state, qint64 userId)
+void QXMessageManager::sendChatStateUpdate(QXChatState state, qint64 userId)
 {
     if (userId <= 0)
         return;
@@ -446,7 +447,7 @@ void QXMessageManager::handleChatMessage(const XmppMessage& message, qint64 peer
     }
 
     if (message.chatState != XmppChatState::None) {
-        const int state = static_cast<int>(message.chatState);
+        const auto state = static_cast<QXChatState>(message.chatState);
         for (QXMessageManagerDelegate* listener : liveListeners()) {
             if (isListed(listener))
                 listener->didReceiveChatStateUpdate(state, peerId);
@@ -525,10 +526,11 @@ std::vector<QXMessageEntity> QXMessageManager::unsavedMessages() const
 void QXMessageManager::handleServerEvent(const XmppMessage& message)
 {
     const std::optional<QXServerEvent> event = QXServerEvent::parse(message.body);
-    if (!event)
+    // The server's own address sent something that is no event: dropped, and said so.
+    if (!QX_SOFT_CHECK(event))
         return;
     for (QXMessageManagerDelegate* listener : liveListeners()) {
         if (isListed(listener))
-            listener->didReceiveEvent(event->type, event->userId);
+            listener->didReceiveEvent(static_cast<QXServerEventType>(event->type), event->userId);
     }
 }

@@ -77,7 +77,7 @@ public:
     std::optional<QXMessageEntity> sendMessage(
         const QString& text, qint64 userId, bool needReceipt = true);
     // Sends one chat state (QXChatState; other codes send "active").
-    void sendChatStateUpdate(int state, qint64 userId);
+    void sendChatStateUpdate(QXChatState state, qint64 userId);
     void subscribeUserStatus(qint64 userId);
     void unsubscribeUserStatus(qint64 userId);
 

@@ -5,6 +5,7 @@
 #include "platform/device/LocationProvider.h"
 #include "platform/device/QtLocationProvider.h"
 #include "platform/kit/Clock.h"
+#include "platform/kit/SingletonResets.h"
 #include "platform/net/RequestQueue.h"
 #include "platform/services/Geocoder.h"
 #include "platform/store/UserDefaults.h"
@@ -17,12 +18,14 @@ namespace {
 
 std::unique_ptr<QXLocationManager>& sharedSlot()
 {
+    SingletonResets::addOnce<&QXLocationManager::resetForTests>();
     static std::unique_ptr<QXLocationManager> instance;
     return instance;
 }
 
 QXLocationManager::ProviderFactory& providerFactory()
 {
+    SingletonResets::addOnce<&QXLocationManager::resetForTests>();
     static QXLocationManager::ProviderFactory factory;
     return factory;
 }

@@ -58,9 +58,6 @@ class QXUserRequestHandler final : public QXBaseRequestHandler
 {
     Q_OBJECT
 public:
-    static constexpr QLatin1String kFriendsRelationChange { "QXFriendsRelationChangeNotification" };
-    static constexpr QLatin1String kProfileUpdate { "QXProfileUpdateNotification" };
-
     // The delegate is not owned; a QObject delegate is watched (see QXDelegatePointer).
     explicit QXUserRequestHandler(QXUserRequestDelegate* delegate, QObject* parent = nullptr);
     ~QXUserRequestHandler() override;

@@ -1,6 +1,7 @@
 #include "core/session/QXMigrateManager.h"
 
 #include "core/app/AppAccount.h"
+#include "platform/kit/SingletonResets.h"
 #include "platform/store/SecretStore.h"
 #include "platform/store/UserDefaults.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 QXMigrateManager::MessageImporter& messageImporter()
 {
+    SingletonResets::addOnce<&QXMigrateManager::resetForTests>();
     static QXMigrateManager::MessageImporter importer;
     return importer;
 }
@@ -23,7 +25,7 @@ QString textOf(const QVariantMap& map, const QString& key)
 
 // False when the secret store's file could not take the secrets.
 bool writeSignIn(
-    int type, const QString& accessId, const QString& accessToken, const QString& secret)
+    QXAccountType type, const QString& accessId, const QString& accessToken, const QString& secret)
 {
     auto& secrets = SecretStore::standard();
     if (!secrets.setSecret(AppAccount::kAccessTokenKey, accessToken)
@@ -49,7 +51,7 @@ void QXMigrateManager::migrate()
     bool moved = true;
     if (hasLoginType && hasMicroBlog) {
         const QVariantMap microBlog = defaults.mapValue(kMicroBlogLoginKey);
-        const int type = microBlog.value(QStringLiteral("type")).toInt() == 1
+        const QXAccountType type = microBlog.value(QStringLiteral("type")).toInt() == 1
             ? QXAccountTypeSina
             : QXAccountTypeTencent;
         moved = writeSignIn(type, textOf(microBlog, QStringLiteral("account")),

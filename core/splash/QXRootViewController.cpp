@@ -44,7 +44,7 @@ const QString kUpdate = QStringLiteral("更新");
 
 constexpr int kHttpBadRequest = 400;
 
-QString signInEvent(int accountType)
+QString signInEvent(QXAccountType accountType)
 {
     switch (accountType) {
     case QXAccountTypeOwn:

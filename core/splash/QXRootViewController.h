@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/navigation/QXRoutes.h"
 #include "core/session/QXLoginManager.h"
 #include "platform/kit/Screen.h"
 
@@ -72,8 +73,8 @@ public:
     /// The system version whose location alert has no settings button.
     static constexpr QLatin1String kOldSystemVersion { "4.3.1" };
 
-    static constexpr QLatin1String kWelcomeUrl { "qx://welcome" };
-    static constexpr QLatin1String kMainUrl { "qx://main" };
+    static constexpr QLatin1String kWelcomeUrl = QXRoutes::kWelcome;
+    static constexpr QLatin1String kMainUrl = QXRoutes::kMain;
 
     // Where the flow stands.
     enum class State {

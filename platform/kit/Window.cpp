@@ -1,5 +1,6 @@
 #include "platform/kit/Window.h"
 
+#include "platform/kit/AppIdentity.h"
 #include "platform/kit/AppLifecycle.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/StatusBar.h"
@@ -19,7 +20,7 @@ Window::Window(QWidget* parent)
     , m_statusBar(new StatusBar(this))
 {
     setFixedSize(kWidth, kHeight);
-    setWindowTitle(QStringLiteral("duv"));
+    setWindowTitle(AppIdentity::productName());
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);

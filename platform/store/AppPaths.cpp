@@ -1,5 +1,8 @@
 #include "platform/store/AppPaths.h"
 
+#include "platform/kit/SingletonResets.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
@@ -16,6 +19,7 @@ Q_LOGGING_CATEGORY(lcPaths, "duv.store.paths")
 
 QString& overridePath()
 {
+    SingletonResets::addOnce<&AppPaths::resetForTests>();
     static QString path;
     return path;
 }
@@ -33,7 +37,7 @@ QString AppPaths::dataDirectory()
     if (path.isEmpty())
         path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (path.isEmpty())
-        path = QDir::home().absoluteFilePath(QStringLiteral(".duv"));
+        path = QDir::home().absoluteFilePath(u'.' + QCoreApplication::applicationName());
     ensureDirectory(path);
     restrictToOwner(path);
     return path;

@@ -1,5 +1,6 @@
 #include "platform/store/SecretStore.h"
 
+#include "platform/kit/SingletonResets.h"
 #include "platform/store/AppPaths.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@ void assertMainThread()
 
 SecretStore& SecretStore::standard()
 {
+    SingletonResets::addOnce<&SecretStore::resetForTests>();
     assertMainThread();
     if (!s_standard) {
         s_standard.reset(

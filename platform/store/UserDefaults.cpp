@@ -1,5 +1,6 @@
 #include "platform/store/UserDefaults.h"
 
+#include "platform/kit/SingletonResets.h"
 #include "platform/store/AppPaths.h"
 
 #include <QCoreApplication>
@@ -73,6 +74,7 @@ QString numberText(const QJsonValue& value)
 
 UserDefaults& UserDefaults::standard()
 {
+    SingletonResets::addOnce<&UserDefaults::resetForTests>();
     assertMainThread();
     if (!s_standard)
         s_standard.reset(

@@ -2,6 +2,7 @@
 
 #include "platform/kit/MainQueue.h"
 #include "platform/kit/Screen.h"
+#include "platform/kit/SingletonResets.h"
 #include "platform/kit/Window.h"
 #include "shell/alert/QXAlertStage.h"
 
@@ -25,6 +26,7 @@ QXAlertViewManager::QXAlertViewManager() = default;
 
 QXAlertViewManager* QXAlertViewManager::sharedAlertViewManager()
 {
+    SingletonResets::addOnce<&QXAlertViewManager::resetForTests>();
     // Lives to the end of the process; its views belong to the window.
     static auto* manager = new QXAlertViewManager;
     return manager;

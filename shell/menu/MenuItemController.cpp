@@ -2,6 +2,7 @@
 
 #include "core/app/AppAccount.h"
 #include "core/app/CoreHooks.h"
+#include "core/app/QXBroadcasts.h"
 #include "platform/framework/table/TableView.h"
 #include "platform/kit/Broadcasts.h"
 #include "platform/kit/MainQueue.h"
@@ -76,11 +77,11 @@ void MenuItemController::viewDidLoad()
     m_picker->raise();
     m_picker->addAction(ControlEvent::TouchUpInside, this, [this] { publish(); });
 
-    Broadcasts::observe(QString::fromLatin1(kProfileUpdateNotification), this,
-        [this](const QVariant&) { updateUserInfo(); });
-    for (const char* name : kBadgeNotifications)
-        Broadcasts::observe(
-            QString::fromLatin1(name), this, [this](const QVariant&) { updateBadgeInfo(); });
+    QXBroadcasts::kProfileUpdate.observeAny(this, [this] { updateUserInfo(); });
+    // Each of these may change the unread count.
+    QXBroadcasts::kReceiveChattingMessage.observeAny(this, [this] { updateBadgeInfo(); });
+    QXBroadcasts::kAtMeChange.observeAny(this, [this] { updateBadgeInfo(); });
+    QXBroadcasts::kFriendsRelationChange.observeAny(this, [this] { updateBadgeInfo(); });
 }
 
 TableViewDelegate* MenuItemController::createDelegate()
@@ -161,7 +162,7 @@ void MenuItemController::publish()
     }
 }
 
-void MenuItemController::compose(int type)
+void MenuItemController::compose(QXPostType type)
 {
     if (!m_controller)
         return;

@@ -9,6 +9,7 @@
 #include "platform/kit/Animator.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/Window.h"
+#include "support/WarningLog.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -60,8 +61,6 @@ protected:
 
     void TearDown() override
     {
-        AppMap::resetForTests();
-        CoreHooks::resetForTests();
         m_window.reset();
         settle();
         Animator::setTimeScale(1);
@@ -243,6 +242,51 @@ TEST_F(AppMapTest, RoutesWithoutAScreenOpenNothing)
     EXPECT_TRUE(m_made.isEmpty()); // the root screen is never made through its route
     EXPECT_EQ(map()->navigator()->rootScreen(), nullptr);
     EXPECT_TRUE(map()->navigator()->currentUrl().isEmpty());
+}
+
+// A route whose screen is missing says so by name, once, however often it is opened.
+TEST_F(AppMapTest, AMissingScreenIsReportedOnceByName)
+{
+    WarningLog log;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(map()->openUrl(QStringLiteral("qx://user/42")), nullptr);
+        EXPECT_EQ(map()->openUrl(QStringLiteral("qx://user/me")), nullptr);
+    }
+    EXPECT_EQ(log.count(QStringLiteral("ProfileViewController initWithUserId:")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("ProfileViewController initWithMe")), 1);
+}
+
+// The start-up check: every route's screen is registered, the root is made directly,
+// and classes of later subsystems are listed as unbuilt. A route that is neither is
+// named.
+TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
+{
+    EXPECT_EQ(map()->unregisteredScreens(),
+        QStringList({ "QXWelcomeViewController", "MenuViewController" }));
+    {
+        WarningLog log;
+        EXPECT_FALSE(map()->checkScreensRegistered());
+        EXPECT_EQ(log.count(QStringLiteral("not registered: MenuViewController")), 1);
+    }
+    registerPlaceholder(QStringLiteral("QXWelcomeViewController"));
+    registerPlaceholder(QStringLiteral("MenuViewController"));
+    EXPECT_TRUE(map()->unregisteredScreens().isEmpty());
+    WarningLog log;
+    EXPECT_TRUE(map()->checkScreensRegistered());
+    EXPECT_TRUE(log.messages().isEmpty());
+
+    // Every class the table names is either registered, unbuilt or made directly.
+    for (const AppMap::RouteEntry& e : AppMap::routeTable()) {
+        const QString name(e.className);
+        EXPECT_TRUE(e.reach == AppMap::Reach::Never || name == QString(AppMap::kWebPageClass)
+            || AppMap::unbuiltScreens().contains(name) || map()->hasScreen(name))
+            << e.pattern.data();
+    }
+    registerPlaceholder(QStringLiteral("ProfileViewController"), { "initWithMe" });
+    WarningLog stale;
+    EXPECT_TRUE(map()->checkScreensRegistered());
+    EXPECT_EQ(
+        stale.count(QStringLiteral("ProfileViewController is registered but still listed")), 1);
 }
 
 TEST_F(AppMapTest, WebAddressesGetTheWebPageScreen)

@@ -13,12 +13,7 @@ namespace {
 class MigrateManagerTest : public AppStateTestFixture
 {
 protected:
-    void TearDown() override
-    {
-        QXMigrateManager::resetForTests();
-        CoreHooks::resetForTests();
-        AppStateTestFixture::TearDown();
-    }
+    void TearDown() override { AppStateTestFixture::TearDown(); }
 
     static UserDefaults& defaults() { return UserDefaults::standard(); }
     static SecretStore& secrets() { return SecretStore::standard(); }

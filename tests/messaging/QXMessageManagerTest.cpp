@@ -35,9 +35,9 @@ public:
     {
         *m_log << m_name + QStringLiteral(" delivered ") + messageId;
     }
-    void didReceiveChatStateUpdate(int state, qint64 userId) override
+    void didReceiveChatStateUpdate(QXChatState state, qint64 userId) override
     {
-        *m_log << m_name + QStringLiteral(" state %1 from %2").arg(state).arg(userId);
+        *m_log << m_name + QStringLiteral(" state %1 from %2").arg(int(state)).arg(userId);
         if (onState)
             onState();
     }
@@ -50,9 +50,9 @@ public:
                       .arg(message.content());
         last = message;
     }
-    void didReceiveEvent(int type, qint64 userId) override
+    void didReceiveEvent(QXServerEventType type, qint64 userId) override
     {
-        *m_log << m_name + QStringLiteral(" event %1 about %2").arg(type).arg(userId);
+        *m_log << m_name + QStringLiteral(" event %1 about %2").arg(int(type)).arg(userId);
     }
 
     std::function<void()> onState;
@@ -113,8 +113,6 @@ protected:
     {
         manager.reset();
         QXMessageManager::setAlertHandler({});
-        AppContext::resetForTests();
-        AppAccount::resetForTests();
     }
 
     void receive(const XmppMessage& message)

@@ -47,7 +47,6 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         AppPaths::setDataDirectory(m_dir.path());
     }
-    void TearDown() override { AppPaths::resetForTests(); }
 
     QString storePath(qint64 account = 1001) const
     {

@@ -3,9 +3,9 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/FakeClock.h"
 #include "platform/kit/Label.h"
+#include "shell/alert/InstallShellAlerts.h"
 #include "shell/alert/QXAlertImageView.h"
 #include "shell/alert/QXAlertStage.h"
-#include "shell/alert/ShellAlerts.h"
 #include "support/OverlayTestSupport.h"
 
 #include <QLineEdit>

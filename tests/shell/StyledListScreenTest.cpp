@@ -75,11 +75,8 @@ protected:
     void TearDown() override
     {
         window.reset();
-        AppMap::resetForTests();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QXDefaultStyleSheet::removeCategoriesForTests();
-        StyleSheet::resetForTests();
-        ImageLoader::resetForTests();
         Animator::setTimeScale(1);
         ServerTestFixture::TearDown();
     }

@@ -73,15 +73,8 @@ protected:
     {
         m_delegate.reset();
         settleEvents();
-        AppMap::resetForTests();
-        QXLocationManager::resetForTests();
-        QXMigrateManager::resetForTests();
-        CoreHooks::resetForTests();
         QXBaseRequestHandler::setBaseUrlProvider({});
         LaunchOptions::setCurrent(LaunchOptions {});
-        Reachability::resetForTests();
-        SystemUrls::resetForTests();
-        AppLifecycle::resetForTests();
         Animator::setTimeScale(1);
         AppStateTestFixture::TearDown();
     }

@@ -40,14 +40,14 @@ class Recorder : public QObject, public QXMessageManagerDelegate
 {
 public:
     void didReceiveDeliverdResponse(const QString& messageId) override { delivered << messageId; }
-    void didReceiveChatStateUpdate(int state, qint64 userId) override
+    void didReceiveChatStateUpdate(QXChatState state, qint64 userId) override
     {
-        states << QStringLiteral("%1:%2").arg(userId).arg(state);
+        states << QStringLiteral("%1:%2").arg(userId).arg(int(state));
     }
     void didReceiveMessage(const QXMessageEntity& message) override { messages.push_back(message); }
-    void didReceiveEvent(int type, qint64 userId) override
+    void didReceiveEvent(QXServerEventType type, qint64 userId) override
     {
-        events << QStringLiteral("%1:%2").arg(type).arg(userId);
+        events << QStringLiteral("%1:%2").arg(int(type)).arg(userId);
     }
 
     [[nodiscard]] int countOf(const QString& content) const
@@ -95,8 +95,6 @@ protected:
         first.reset();
         second.reset();
         LaunchOptions::setCurrent(LaunchOptions {});
-        AppContext::resetForTests();
-        AppAccount::resetForTests();
     }
 
     std::unique_ptr<QXMessageManager> makeMember(qint64 id, Recorder* recorder)

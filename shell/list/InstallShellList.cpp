@@ -1,4 +1,4 @@
-#include "shell/list/ShellList.h"
+#include "shell/list/InstallShellList.h"
 
 #include "shell/list/QXListStyles.h"
 #include "shell/list/QXPublishStyles.h"

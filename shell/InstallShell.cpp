@@ -1,13 +1,13 @@
-#include "shell/ShellModule.h"
+#include "shell/InstallShell.h"
 
 #include "core/binding/QXThirdpartManager.h"
 #include "platform/framework/table/TableRefreshHeaderView.h"
+#include "shell/alert/InstallShellAlerts.h"
 #include "shell/alert/QXAlertViewManager.h"
-#include "shell/alert/ShellAlerts.h"
-#include "shell/list/ShellList.h"
-#include "shell/menu/ShellMenu.h"
+#include "shell/list/InstallShellList.h"
+#include "shell/menu/InstallShellMenu.h"
+#include "shell/style/InstallShellStyle.h"
 #include "shell/style/QXDefaultStyleSheet.h"
-#include "shell/style/ShellStyle.h"
 
 void installShell()
 {

@@ -1,4 +1,4 @@
-#include "shell/alert/ShellAlerts.h"
+#include "shell/alert/InstallShellAlerts.h"
 
 #include "platform/kit/Button.h"
 #include "platform/kit/ChoiceOverlay.h"

@@ -1,4 +1,4 @@
-#include "shell/menu/ShellMenu.h"
+#include "shell/menu/InstallShellMenu.h"
 
 #include "core/navigation/AppMap.h"
 #include "shell/menu/MenuViewController.h"

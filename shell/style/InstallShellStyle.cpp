@@ -1,4 +1,4 @@
-#include "shell/style/ShellStyle.h"
+#include "shell/style/InstallShellStyle.h"
 
 #include "core/app/CoreHooks.h"
 #include "shell/style/QXDefaultStyleSheet.h"
