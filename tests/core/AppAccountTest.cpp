@@ -165,7 +165,7 @@ TEST_F(AppAccountTest, IdsAbove2To53SignInAsThemselves)
         "relationship": {"friends": {"id": [9007199254740995, 9007199254740997]}}}})";
     ASSERT_TRUE(account().updateWithDictionary(QJsonDocument::fromJson(text).object()));
     EXPECT_EQ(account().id(), 9007199254740993);
-    EXPECT_EQ(account().friendsId(), set({ "9007199254740995", "9007199254740997" }));
+    EXPECT_EQ(account().friendsId(), set({ 9007199254740995, 9007199254740997 }));
     EXPECT_EQ(
         account().relationByUserId(9007199254740995), account().relationByUserId(9007199254740997));
     EXPECT_NE(
