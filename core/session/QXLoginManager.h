@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/server/QXError.h"
-#include "core/session/QXDelegatePointer.h"
+#include "platform/kit/WeakDelegate.h"
 #include "platform/net/RequestDelegate.h"
 
 #include <QJsonObject>
@@ -76,7 +76,7 @@ private:
     QString m_accessToken;
     QString m_accessTokenSecret;
     int m_type = 0;
-    QXDelegatePointer<QXLoginDelegate> m_delegate;
+    WeakDelegate<QXLoginDelegate> m_delegate;
     QPointer<Request> m_request;
     // Counts attempts, so a queued report of an earlier one is dropped.
     quint64 m_attempt = 0;

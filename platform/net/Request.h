@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/WeakDelegate.h"
 #include "platform/net/CachePolicy.h"
 #include "platform/net/NetError.h"
 
@@ -57,7 +58,7 @@ public:
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
     [[nodiscard]] int timeoutMs() const { return m_timeoutMs; }
     void setDelegate(RequestDelegate* delegate);
-    [[nodiscard]] RequestDelegate* delegate() const { return m_delegate; }
+    [[nodiscard]] RequestDelegate* delegate() const { return m_delegate.get(); }
     // Free per-request context for the sender (operation type, object id ...).
     void setUserInfo(const QVariant& info) { m_userInfo = info; }
     [[nodiscard]] const QVariant& userInfo() const { return m_userInfo; }
@@ -110,9 +111,7 @@ private:
     QByteArray m_body;
     int m_cachePolicy = CachePolicy::kNoCache;
     int m_timeoutMs = kDefaultTimeoutMs;
-    RequestDelegate* m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    WeakDelegate<RequestDelegate> m_delegate;
     QVariant m_userInfo;
     bool m_autoDelete = true;
     bool m_silent = false;

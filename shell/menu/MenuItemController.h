@@ -57,6 +57,8 @@ protected:
 
 private:
     void compose(int type);
+    /// An event needs a phone-verified account: others are asked to verify first.
+    void composeEvent();
     void askForAuthentication();
     void openFromMenu(Screen* screen);
     void refreshRow(int row);
