@@ -221,14 +221,15 @@ void QXAlertViewManager::dismissWithFailedTitle(
 {
     assertMainThread();
     const int loading = indexOfTopmostLoading(owner);
-    replaceLoading(loading >= 0 ? m_alertViewQueue[loading] : nullptr, title, message);
+    replaceLoading(loading >= 0 ? m_alertViewQueue[loading] : nullptr, title, message, owner);
 }
 
-void QXAlertViewManager::replaceLoading(
-    const std::shared_ptr<QXAlertViewEntity>& loading, const QString& title, const QString& message)
+void QXAlertViewManager::replaceLoading(const std::shared_ptr<QXAlertViewEntity>& loading,
+    const QString& title, const QString& message, const QObject* owner)
 {
+    // The alert is the caller's too: a late dismiss() of the caller closes it.
     auto failure = std::make_shared<QXAlertViewEntity>(
-        QXAlertTypeOneButton, title, message, kOkButton, QString(), QXAlertDismissBlock());
+        QXAlertTypeOneButton, title, message, kOkButton, QString(), QXAlertDismissBlock(), owner);
     failure->setIsShowing(true);
 
     const bool loadingOnTop = loading && !m_isDismissing && m_alertViewQueue.last() == loading
@@ -339,7 +340,7 @@ void QXAlertViewManager::loadingTimedOut(const std::weak_ptr<QXAlertViewEntity>&
         return;
     qWarning("QXAlertViewManager: a loading indicator (\"%s\") waited %d ms for its answer",
         qUtf8Printable(entry->message()), kLoadingTimeoutMs);
-    replaceLoading(entry, kLoadingTimeoutTitle, kLoadingTimeoutMessage);
+    replaceLoading(entry, kLoadingTimeoutTitle, kLoadingTimeoutMessage, entry->owner());
 }
 
 void QXAlertViewManager::cleanupAllViews()

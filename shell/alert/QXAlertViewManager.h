@@ -106,7 +106,7 @@ private:
     void end(bool dismissed, const QObject* owner);
     [[nodiscard]] int indexOfTopmostLoading(const QObject* owner) const;
     void replaceLoading(const std::shared_ptr<QXAlertViewEntity>& loading, const QString& title,
-        const QString& message);
+        const QString& message, const QObject* owner);
     void watchOwner(const QObject* owner);
     void ownerDestroyed(const QObject* owner);
     void loadingTimedOut(const std::weak_ptr<QXAlertViewEntity>& entry);

@@ -55,11 +55,7 @@ protected:
 
     DriverResult answer(const QString& button)
     {
-        std::optional<DriverResult> result;
-        m_driver->run(
-            QStringLiteral("alert ") + button, [&](const DriverResult& r) { result = r; });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 8000));
-        return result.value_or(DriverResult::failure(QStringLiteral("no answer")));
+        return runLine(QStringLiteral("alert ") + button);
     }
 
     /// Lets the animations run while the window repaints.

@@ -35,14 +35,9 @@ protected:
         OverlayTest::TearDown();
     }
 
-    /// Answers the alert on top as a script would ("alert BUTTON").
     DriverResult answer(const QString& button)
     {
-        std::optional<DriverResult> result;
-        m_driver->run(
-            QStringLiteral("alert ") + button, [&](const DriverResult& r) { result = r; });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 8000));
-        return result.value_or(DriverResult::failure(QStringLiteral("no answer")));
+        return runLine(QStringLiteral("alert ") + button);
     }
 
     [[nodiscard]] static QString shownTitle()
@@ -490,7 +485,10 @@ TEST_F(QXAlertViewOwnerTest, AnIndicatorWithoutAnswerGivesWayToTheFailureAfterTh
     EXPECT_EQ(shownTitle(), QXAlertViewManager::kLoadingTimeoutTitle);
     EXPECT_EQ(
         manager()->stageView()->messageLabel()->text(), QXAlertViewManager::kLoadingTimeoutMessage);
-    ASSERT_TRUE(answer(QStringLiteral("确定")).ok);
+    manager()->dismiss(&other);
+    settle();
+    EXPECT_EQ(manager()->count(), 1) << "the failure is the caller's";
+    manager()->dismiss(&screen); // the answer, late: it closes the failure
     settle();
     EXPECT_EQ(manager()->count(), 0);
 
