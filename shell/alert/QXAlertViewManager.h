@@ -35,7 +35,7 @@ class QXAlertViewManager final : public QObject
     Q_OBJECT
 
 public:
-    /// The request layer's idle time-out: no reply can be longer in coming.
+    /// The request layer's idle time-out: a request silent for this long has failed.
     static constexpr int kLoadingTimeoutMs = Request::kDefaultTimeoutMs;
     /// What a loading indicator that timed out leaves on the screen.
     static const QString kLoadingTimeoutTitle;
