@@ -217,18 +217,12 @@ void QXMessageManager::addDelegate(QXMessageManagerDelegate* listener)
 {
     if (!listener || isListed(listener))
         return;
-    Listener entry;
-    entry.delegate = listener;
-    if (auto* object = dynamic_cast<QObject*>(listener)) {
-        entry.guard = object;
-        entry.guarded = true;
-    }
-    m_listeners.push_back(std::move(entry));
+    m_listeners.emplace_back(listener);
 }
 
 void QXMessageManager::removeDelegate(QXMessageManagerDelegate* listener)
 {
-    std::erase_if(m_listeners, [listener](const Listener& l) { return l.delegate == listener; });
+    std::erase_if(m_listeners, [listener](const Listener& l) { return l.is(listener); });
 }
 
 void QXMessageManager::removeAllDelegates()
@@ -243,17 +237,16 @@ int QXMessageManager::delegateCount() const
 
 bool QXMessageManager::isListed(QXMessageManagerDelegate* listener) const
 {
-    return std::any_of(m_listeners.begin(), m_listeners.end(), [listener](const Listener& l) {
-        return l.delegate == listener && (!l.guarded || l.guard);
-    });
+    return std::any_of(m_listeners.begin(), m_listeners.end(),
+        [listener](const Listener& l) { return l.is(listener) && l.get(); });
 }
 
 std::vector<QXMessageManagerDelegate*> QXMessageManager::liveListeners() const
 {
     std::vector<QXMessageManagerDelegate*> live;
     for (const Listener& l : m_listeners) {
-        if (!l.guarded || l.guard)
-            live.push_back(l.delegate);
+        if (QXMessageManagerDelegate* delegate = l.get())
+            live.push_back(delegate);
     }
     return live;
 }

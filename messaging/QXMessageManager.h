@@ -3,6 +3,7 @@
 #include "messaging/QXMessageEntity.h"
 #include "messaging/QXMessageManagerDelegate.h"
 #include "messaging/QXMessageStore.h"
+#include "platform/kit/WeakDelegate.h"
 #include "platform/xmpp/XmppMessage.h"
 #include "platform/xmpp/XmppReconnect.h"
 #include "platform/xmpp/XmppStream.h"
@@ -114,12 +115,7 @@ private:
         bool receiptRequested = false;
     };
 
-    struct Listener
-    {
-        QXMessageManagerDelegate* delegate = nullptr;
-        QPointer<QObject> guard; // set when the listener is a QObject
-        bool guarded = false;
-    };
+    using Listener = WeakDelegate<QXMessageManagerDelegate>;
 
     void setupStream(std::unique_ptr<XmppTimer> reconnectTimer);
     void teardownStream();

@@ -4,7 +4,7 @@
 #include "core/binding/QXThirdpartUnbindDelegate.h"
 #include "core/model/QXThirdPart.h"
 #include "core/server/QXBaseRequestHandler.h"
-#include "core/session/QXDelegatePointer.h"
+#include "platform/kit/WeakDelegate.h"
 
 #include <QPointer>
 #include <QString>
@@ -80,6 +80,6 @@ private:
     [[nodiscard]] static UrlQuery sessionQuery(bool allowGuest);
 
     QXThirdPartType m_unbindType = QXThirdPartType(0);
-    QXDelegatePointer<QXThirdpartBindDelegate> m_bindDelegate;
-    QXDelegatePointer<QXThirdpartUnbindDelegate> m_unbindDelegate;
+    WeakDelegate<QXThirdpartBindDelegate> m_bindDelegate;
+    WeakDelegate<QXThirdpartUnbindDelegate> m_unbindDelegate;
 };

@@ -2,7 +2,7 @@
 
 #include "core/app/QXAccountType.h"
 #include "core/server/QXError.h"
-#include "core/session/QXDelegatePointer.h"
+#include "platform/kit/WeakDelegate.h"
 #include "platform/net/RequestDelegate.h"
 
 #include <QJsonObject>
@@ -77,7 +77,7 @@ private:
     QString m_accessToken;
     QString m_accessTokenSecret;
     QXAccountType m_type = QXAccountTypeAnonymous;
-    QXDelegatePointer<QXLoginDelegate> m_delegate;
+    WeakDelegate<QXLoginDelegate> m_delegate;
     QPointer<Request> m_request;
     // Counts attempts, so a queued report of an earlier one is dropped.
     quint64 m_attempt = 0;

@@ -52,17 +52,12 @@ QByteArray Request::responseHeader(const QByteArray& name) const
 
 void Request::setDelegate(RequestDelegate* delegate)
 {
-    m_delegate = delegate;
-    QObject* object = dynamic_cast<QObject*>(delegate);
-    m_delegateObject = object;
-    m_delegateIsObject = object != nullptr;
+    m_delegate.reset(delegate);
 }
 
 bool Request::delegateAlive() const
 {
-    if (m_silent || !m_delegate)
-        return false;
-    return !m_delegateIsObject || !m_delegateObject.isNull();
+    return !m_silent && m_delegate;
 }
 
 void Request::enqueue(RequestQueue* queue)
@@ -241,7 +236,7 @@ void Request::notifyStarted()
 {
     QPointer<Request> self(this);
     if (delegateAlive())
-        m_delegate->requestStarted(this);
+        m_delegate.get()->requestStarted(this);
     if (self && !m_silent)
         emit started();
 }
@@ -257,7 +252,7 @@ void Request::finishWithData(const QByteArray& data, int status, bool fromCache)
     m_state = State::Finished;
     QPointer<Request> self(this);
     if (delegateAlive())
-        m_delegate->requestFinished(this);
+        m_delegate.get()->requestFinished(this);
     if (self && !m_silent)
         emit finished();
     if (self)
@@ -275,7 +270,7 @@ void Request::fail(const NetError& error)
     m_state = State::Failed;
     QPointer<Request> self(this);
     if (delegateAlive())
-        m_delegate->requestFailed(this, m_error);
+        m_delegate.get()->requestFailed(this, m_error);
     if (self && !m_silent)
         emit failed(m_error);
     if (self)
@@ -291,7 +286,7 @@ void Request::cancel()
     m_state = State::Cancelled;
     QPointer<Request> self(this);
     if (delegateAlive())
-        m_delegate->requestCancelled(this);
+        m_delegate.get()->requestCancelled(this);
     if (self && !m_silent)
         emit cancelled();
     if (self)

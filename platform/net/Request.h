@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/WeakDelegate.h"
 #include "platform/net/CachePolicy.h"
 #include "platform/net/NetError.h"
 
@@ -63,7 +64,7 @@ public:
     void setDeadlineMs(int ms) { m_deadlineMs = ms; }
     [[nodiscard]] int deadlineMs() const;
     void setDelegate(RequestDelegate* delegate);
-    [[nodiscard]] RequestDelegate* delegate() const { return m_delegate; }
+    [[nodiscard]] RequestDelegate* delegate() const { return m_delegate.get(); }
     // Free per-request context for the sender (operation type, object id ...).
     void setUserInfo(const QVariant& info) { m_userInfo = info; }
     [[nodiscard]] const QVariant& userInfo() const { return m_userInfo; }
@@ -117,9 +118,7 @@ private:
     int m_cachePolicy = CachePolicy::kNoCache;
     int m_timeoutMs = kDefaultTimeoutMs;
     int m_deadlineMs = -1; // the queue's
-    RequestDelegate* m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    WeakDelegate<RequestDelegate> m_delegate;
     QVariant m_userInfo;
     bool m_autoDelete = true;
     bool m_silent = false;

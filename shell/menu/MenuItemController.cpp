@@ -75,6 +75,10 @@ void MenuItemController::viewDidLoad()
     m_picker->setGeometry(kPickerFrame);
     m_picker->show();
     m_picker->raise();
+    // Sectors 2 and 3 lie behind the screen's edge and do nothing.
+    m_picker->setSectorAction(kPhotoSector, [this] { compose(QXPostTypePhoto); });
+    m_picker->setSectorAction(kMoodSector, [this] { compose(QXPostTypeMood); });
+    m_picker->setSectorAction(kEventSector, [this] { composeEvent(); });
     m_picker->addAction(ControlEvent::TouchUpInside, this, [this] { publish(); });
 
     QXBroadcasts::kProfileUpdate.observeAny(this, [this] { updateUserInfo(); });
@@ -141,25 +145,16 @@ void MenuItemController::refreshRow(int row)
 
 void MenuItemController::publish()
 {
-    if (!m_picker || !m_picker->isTouched())
-        return;
-    switch (m_picker->touchedValue()) {
-    case kPhotoSector:
-        compose(QXPostTypePhoto);
-        break;
-    case kMoodSector:
-        compose(QXPostTypeMood);
-        break;
-    case kEventSector:
-        if (AppAccount::account().isAdvanceAuthenticate())
-            compose(QXPostTypeEvent);
-        else
-            askForAuthentication();
-        break;
-    default:
-        // Sectors 2 and 3 lie behind the screen's edge.
-        break;
-    }
+    if (m_picker)
+        m_picker->runTouchedAction();
+}
+
+void MenuItemController::composeEvent()
+{
+    if (AppAccount::account().isAdvanceAuthenticate())
+        compose(QXPostTypeEvent);
+    else
+        askForAuthentication();
 }
 
 void MenuItemController::compose(QXPostType type)
@@ -172,16 +167,17 @@ void MenuItemController::compose(QXPostType type)
 
 void MenuItemController::askForAuthentication()
 {
-    QPointer<MenuItemController> self(this);
     QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
-    alerts->createAlertViewWithTitle(QStringLiteral("认证"),
-        QStringLiteral("需要手机号码认证才能组织活动"), QStringLiteral("认证"),
-        QStringLiteral("取消"), [self](bool confirmed) {
-            if (!confirmed || !self || !self->m_controller)
+    alerts->createAlertViewWithTitle(
+        QStringLiteral("认证"), QStringLiteral("需要手机号码认证才能组织活动"),
+        QStringLiteral("认证"), QStringLiteral("取消"),
+        [this](bool confirmed) {
+            if (!confirmed || !m_controller)
                 return;
-            if (Screen* screen = MenuScreenHooks::createPhoneAuthentScreen(self->m_controller))
-                self->openFromMenu(screen);
-        });
+            if (Screen* screen = MenuScreenHooks::createPhoneAuthentScreen(m_controller))
+                openFromMenu(screen);
+        },
+        this);
     alerts->show();
 }
 

@@ -55,6 +55,8 @@ protected:
 
 private:
     void compose(QXPostType type);
+    /// An event needs a phone-verified account: others are asked to verify first.
+    void composeEvent();
     void askForAuthentication();
     void openFromMenu(Screen* screen);
     void refreshRow(int row);

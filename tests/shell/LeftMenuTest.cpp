@@ -3,7 +3,6 @@
 #include "platform/kit/Broadcasts.h"
 #include "platform/kit/Label.h"
 #include "shell/menu/MenuItemController.h"
-#include "shell/menu/QXBadgeView.h"
 #include "shell/menu/QXMenuDataSource.h"
 #include "shell/menu/QXMenuIconView.h"
 #include "shell/menu/QXMenuInfoCell.h"
@@ -11,6 +10,7 @@
 #include "shell/menu/QXMenuPublishPicker.h"
 #include "shell/menu/QXMenuStyles.h"
 #include "shell/menu/QXMenuViewDelegate.h"
+#include "shell/widgets/QXBadgeView.h"
 #include "tests/platform/kit/TouchTestSupport.h"
 
 #include <QtMath>

@@ -1,4 +1,4 @@
-#include "shell/menu/QXBadgeView.h"
+#include "shell/widgets/QXBadgeView.h"
 
 #include "platform/framework/ImageLoader.h"
 #include "platform/kit/Fonts.h"
