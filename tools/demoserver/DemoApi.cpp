@@ -1,7 +1,6 @@
 #include "tools/demoserver/DemoApi.h"
 
 #include "tools/demoserver/DemoRoutes.h"
-#include "tools/demoserver/DemoSeeder.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,10 +19,11 @@ DemoApi::DemoApi(DemoConfig config)
     installUserRoutes(m_router);
     installRelationRoutes(m_router);
     installMediaRoutes(m_router);
+    installCommentRoutes(m_router);
     installSystemRoutes(m_router);
 }
 
-bool DemoApi::open(bool reset)
+bool DemoApi::open(bool reset, DemoSeeder::Options seed)
 {
     QDir dir(m_config.dataDir);
     if (!dir.mkpath(QStringLiteral("."))) {
@@ -41,7 +41,7 @@ bool DemoApi::open(bool reset)
         return false;
     }
     if (m_store.isEmpty()) {
-        DemoSeeder seeder(m_store, *m_images);
+        DemoSeeder seeder(m_store, *m_images, seed);
         try {
             m_store.begin();
             seeder.seed();

@@ -4,6 +4,7 @@
 #include "tools/demoserver/DemoImages.h"
 #include "tools/demoserver/DemoRequest.h"
 #include "tools/demoserver/DemoRouter.h"
+#include "tools/demoserver/DemoSeeder.h"
 #include "tools/demoserver/DemoStore.h"
 #include "tools/demoserver/DemoUsers.h"
 
@@ -19,7 +20,7 @@ public:
 
     // Opens the state file in the data folder; reset wipes it first. Seeds an
     // empty state. False with errorText() when the folder cannot be used.
-    bool open(bool reset = false);
+    bool open(bool reset = false, DemoSeeder::Options seed = {});
     [[nodiscard]] QString errorText() const { return m_error; }
 
     [[nodiscard]] DemoReply handle(const DemoRequest& request);

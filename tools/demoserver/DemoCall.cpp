@@ -122,22 +122,23 @@ QList<qint64> DemoCall::queryIds(const QString& key) const
 
 int DemoCall::pageNumber() const
 {
-    const auto value = parseInteger(queryText(QStringLiteral("pageNumber")));
-    if (!value)
-        return 1;
-    if (*value < 1 || *value > 100000)
-        demoFail(400);
-    return int(*value);
+    return int(queryNumber(QStringLiteral("pageNumber"), 1, 1, 100000));
 }
 
 int DemoCall::pageSize(int fallback) const
 {
-    const auto value = parseInteger(queryText(QStringLiteral("pageSize")));
-    if (!value)
+    return int(queryNumber(QStringLiteral("pageSize"), fallback, 1, kMaxPageSize));
+}
+
+qint64 DemoCall::queryNumber(const QString& key, qint64 fallback, qint64 min, qint64 max) const
+{
+    const QString text = queryText(key);
+    if (text.isEmpty())
         return fallback;
-    if (*value < 1 || *value > kMaxPageSize)
+    const auto value = parseInteger(text);
+    if (!value || *value < min || *value > max)
         demoFail(400);
-    return int(*value);
+    return *value;
 }
 
 QVariantList DemoCall::pageBounds(int fallbackSize) const

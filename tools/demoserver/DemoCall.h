@@ -63,6 +63,9 @@ public:
     // "ids=1,2,3": the ids that parse; any other text fails with 400.
     [[nodiscard]] QList<qint64> queryIds(const QString& key = QStringLiteral("ids")) const;
     [[nodiscard]] int pageNumber() const;
+    // A number of the query in [min, max]; fallback when absent; other text fails with 400.
+    [[nodiscard]] qint64 queryNumber(
+        const QString& key, qint64 fallback, qint64 min, qint64 max) const;
     [[nodiscard]] int pageSize(int fallback = 25) const;
     // "pageFilter=type==nearby;latitude==39.9": the clauses as a map.
     [[nodiscard]] QMap<QString, QString> pageFilter() const;

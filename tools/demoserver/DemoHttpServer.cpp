@@ -1,6 +1,7 @@
 #include "tools/demoserver/DemoHttpServer.h"
 
 #include "tools/demoserver/DemoApi.h"
+#include "tools/demoserver/DemoGeocoder.h"
 
 #include <QHostAddress>
 #include <QHttpServerRequest>
@@ -54,6 +55,8 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         apiRequest.query = request.query();
         apiRequest.body = request.body();
         reply = m_api.handle(apiRequest);
+    } else if (method == "GET" && path == QLatin1String("/maps/api/geocode/json")) {
+        reply = DemoGeocoder::reverse(request.query());
     } else if (method == "GET" && path.startsWith(QLatin1String("/media/"))) {
         reply = m_api.media(path);
     } else {

@@ -8,4 +8,5 @@ void installAccountRoutes(DemoRouter& router);
 void installUserRoutes(DemoRouter& router);
 void installRelationRoutes(DemoRouter& router);
 void installMediaRoutes(DemoRouter& router);
+void installCommentRoutes(DemoRouter& router);
 void installSystemRoutes(DemoRouter& router);
