@@ -7,6 +7,7 @@
 #include "tools/demoserver/PasswordHasher.h"
 
 #include <QDate>
+#include <QHash>
 
 namespace {
 
@@ -34,11 +35,25 @@ DemoReply usersByIds(DemoCall& call)
             items.append(DemoUsers::pick(call.users().briefFromRow(rows), fields));
         return DemoReply::list(QStringLiteral("user"), total, items);
     }
+    // One statement for all ids; the reply keeps the order they were asked in.
     const QList<qint64> ids = call.queryIds();
+    QHash<qint64, QJsonObject> found;
+    if (!ids.isEmpty()) {
+        QVariantList values;
+        for (qint64 id : ids)
+            values.append(id);
+        const QString marks = QStringLiteral("?,").repeated(ids.size()).chopped(1);
+        QSqlQuery rows = call.store().run(QStringLiteral("SELECT %1 FROM users WHERE id IN (%2)")
+                                              .arg(DemoUsers::columns(), marks),
+            values);
+        while (rows.next()) {
+            const QJsonObject user = call.users().briefFromRow(rows);
+            found.insert(qint64(user.value(u"id").toDouble()), user);
+        }
+    }
     for (qint64 id : ids) {
-        const QJsonObject user = call.users().brief(id);
-        if (!user.isEmpty())
-            items.append(DemoUsers::pick(user, fields));
+        if (found.contains(id))
+            items.append(DemoUsers::pick(found.value(id), fields));
     }
     return DemoReply::list(QStringLiteral("user"), items.size(), items);
 }
