@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QRandomGenerator>
+#include <cmath>
 
 namespace {
 
@@ -125,6 +126,16 @@ QImage DemoImageGenerator::avatar(quint32 seed, int gender, const QString& nickn
     painter.setBrush(QColor(50, 40, 40));
     painter.drawEllipse(QPointF(170, 205), 8, 9);
     painter.drawEllipse(QPointF(230, 205), 8, 9);
+    painter.setBrush(QColor(240, 120, 120, 70));
+    painter.drawEllipse(QPointF(155, 235), 16, 10);
+    painter.drawEllipse(QPointF(245, 235), 16, 10);
+    if (rng.bounded(4) == 0) {
+        painter.setPen(QPen(QColor(40, 40, 50), 5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPointF(170, 205), 24, 20);
+        painter.drawEllipse(QPointF(230, 205), 24, 20);
+        painter.drawLine(QPointF(194, 205), QPointF(206, 205));
+    }
     painter.setPen(QPen(QColor(170, 80, 80), 4, Qt::SolidLine, Qt::RoundCap));
     painter.setBrush(Qt::NoBrush);
     painter.drawArc(QRectF(180, 220, 40, 30), 200 * 16, 140 * 16);
@@ -139,10 +150,68 @@ QImage DemoImageGenerator::avatar(quint32 seed, int gender, const QString& nickn
     return image;
 }
 
+namespace {
+
+// A cup of coffee on a wooden table, seen from above.
+void drawCoffee(QPainter& painter, QRandomGenerator& rng, const QRect& area)
+{
+    const QColor wood = QColor::fromHsv(rng.bounded(20, 35), 120, 150);
+    painter.fillRect(area, wood);
+    painter.setPen(QPen(wood.darker(120), 3));
+    for (int y = 30; y < area.height(); y += 70)
+        painter.drawLine(0, y + rng.bounded(10), area.width(), y + rng.bounded(10));
+    const QPointF centre(rng.bounded(300, 500), rng.bounded(250, 350));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 50));
+    painter.drawEllipse(centre + QPointF(12, 14), 190, 190);
+    painter.setBrush(QColor(250, 250, 245));
+    painter.drawEllipse(centre, 190, 190);
+    painter.drawRoundedRect(QRectF(centre.x() + 150, centre.y() - 30, 110, 60), 30, 30);
+    painter.setBrush(QColor(235, 235, 230));
+    painter.drawEllipse(centre, 130, 130);
+    painter.setBrush(QColor(120, 70, 40));
+    painter.drawEllipse(centre, 110, 110);
+    painter.setBrush(QColor(230, 200, 160));
+    QPainterPath heart;
+    heart.moveTo(centre + QPointF(0, 50));
+    heart.cubicTo(centre + QPointF(-90, -10), centre + QPointF(-40, -80), centre + QPointF(0, -30));
+    heart.cubicTo(centre + QPointF(40, -80), centre + QPointF(90, -10), centre + QPointF(0, 50));
+    painter.drawPath(heart);
+}
+
+// A meadow of flowers under the sky.
+void drawFlowers(QPainter& painter, QRandomGenerator& rng, const QRect& area)
+{
+    painter.fillRect(QRect(0, 320, area.width(), area.height() - 320),
+        QColor::fromHsv(rng.bounded(80, 120), 140, 150));
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 90; ++i) {
+        const QPointF at(rng.bounded(0, area.width()), rng.bounded(340, area.height()));
+        const double size = 6 + (at.y() - 320) / 18.0;
+        const QColor petal = QColor::fromHsv(rng.bounded(0, 360), 150, 250);
+        painter.setBrush(petal);
+        for (int k = 0; k < 5; ++k) {
+            const double angle = k * 2 * M_PI / 5;
+            painter.drawEllipse(at + QPointF(std::cos(angle) * size, std::sin(angle) * size),
+                size * 0.8, size * 0.8);
+        }
+        painter.setBrush(QColor(250, 210, 60));
+        painter.drawEllipse(at, size * 0.6, size * 0.6);
+    }
+}
+
+} // namespace
+
 QImage DemoImageGenerator::photo(quint32 seed)
 {
     QRandomGenerator rng(seed);
     QImage image(800, 600, QImage::Format_RGB32);
+    if (rng.bounded(5) == 0) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawCoffee(painter, rng, image.rect());
+        return image;
+    }
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool evening = rng.bounded(3) == 0;
@@ -159,7 +228,7 @@ QImage DemoImageGenerator::photo(quint32 seed)
         for (int puff = 0; puff < 4; ++puff)
             painter.drawEllipse(at + QPointF(puff * 28, (puff % 2) * -12), 36, 22);
     }
-    switch (rng.bounded(3)) {
+    switch (rng.bounded(4)) {
     case 0:
         drawHills(painter, rng, image.rect(), 3);
         drawWater(painter, rng, image.rect());
@@ -168,9 +237,13 @@ QImage DemoImageGenerator::photo(quint32 seed)
         drawSkyline(painter, rng, image.rect());
         drawWater(painter, rng, image.rect());
         break;
-    default:
+    case 2:
         drawHills(painter, rng, image.rect(), 2);
         painter.fillRect(QRect(0, 470, 800, 130), hsv(rng, 40, 110, 120, 190));
+        break;
+    default:
+        drawHills(painter, rng, image.rect(), 1);
+        drawFlowers(painter, rng, image.rect());
         break;
     }
     return image;
@@ -195,6 +268,7 @@ QImage DemoImageGenerator::banner(quint32 seed, const QString& title)
     painter.setRenderHint(QPainter::Antialiasing);
     drawSky(painter, rng, image.rect(), true);
     drawSkyline(painter, rng, image.rect());
+    painter.fillRect(QRect(0, 62, 640, 76), QColor(0, 0, 0, 120));
     QFont font = painter.font();
     font.setPixelSize(40);
     font.setBold(true);
