@@ -1,5 +1,6 @@
 #include "tools/demoserver/DemoUsers.h"
 
+#include "tools/demoserver/DemoCall.h"
 #include "tools/demoserver/DemoStore.h"
 
 #include <QJsonArray>
@@ -244,4 +245,20 @@ QString demoJoinIds(const QList<qint64>& ids)
     for (qint64 id : ids)
         parts.append(QString::number(id));
     return parts.join(u' ');
+}
+
+DemoReply demoUserPage(
+    DemoCall& call, const QString& source, const QVariantList& values, const QString& order)
+{
+    const qint64 total
+        = call.store().count(QStringLiteral("SELECT COUNT(*) FROM ") + source, values);
+    QSqlQuery rows
+        = call.store().run(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT ? OFFSET ?")
+                               .arg(DemoUsers::columns(), source, order),
+            values + call.pageBounds());
+    QJsonArray items;
+    const QStringList fields = call.fields();
+    while (rows.next())
+        items.append(DemoUsers::pick(call.users().briefFromRow(rows), fields));
+    return DemoReply::list(QStringLiteral("user"), total, items);
 }

@@ -44,5 +44,13 @@ private:
     DemoStore& m_store;
 };
 
+class DemoCall;
+struct DemoReply;
+
+// One page of a user list: "SELECT <columns> FROM <source> ORDER BY <order>"
+// with the call's page and fields, answered as {"@count", "user"}.
+DemoReply demoUserPage(
+    DemoCall& call, const QString& source, const QVariantList& values, const QString& order);
+
 // Ids joined by single spaces, as the session reply carries them.
 QString demoJoinIds(const QList<qint64>& ids);

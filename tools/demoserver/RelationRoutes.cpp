@@ -105,19 +105,10 @@ DemoReply friends(DemoCall& call)
     const qint64 id = call.param(0);
     if (!call.users().exists(id))
         demoFail(404);
-    const qint64 total = call.store().count(
-        QStringLiteral("SELECT COUNT(*) FROM relations WHERE from_id = ? AND kind = 'friend'"),
-        { id });
-    QSqlQuery rows = call.store().run(
-        QStringLiteral("SELECT %1 FROM relations JOIN users ON users.id = relations.to_id"
-                       " WHERE relations.from_id = ? AND relations.kind = 'friend'"
-                       " ORDER BY users.login_time DESC, users.id LIMIT ? OFFSET ?")
-            .arg(DemoUsers::columns()),
-        QVariantList { id } + call.pageBounds());
-    QJsonArray items;
-    while (rows.next())
-        items.append(DemoUsers::pick(call.users().briefFromRow(rows), call.fields()));
-    return DemoReply::list(QStringLiteral("user"), total, items);
+    return demoUserPage(call,
+        QStringLiteral("relations JOIN users ON users.id = relations.to_id"
+                       " WHERE relations.from_id = ? AND relations.kind = 'friend'"),
+        { id }, QStringLiteral("users.login_time DESC, users.id"));
 }
 
 } // namespace

@@ -22,18 +22,14 @@ DemoReply usersByIds(DemoCall& call)
         const QString text = filter.value(QStringLiteral("nickname"));
         if (text.isEmpty() || text.size() > 40)
             demoFail(400);
-        const QString like = QStringLiteral("%")
-            + QString(text).replace(u'%', QString()).replace(u'_', QString()) + u'%';
-        const qint64 total = call.store().count(
-            QStringLiteral("SELECT COUNT(*) FROM users WHERE nickname LIKE ?"), { like });
-        QSqlQuery rows
-            = call.store().run(QStringLiteral("SELECT %1 FROM users WHERE nickname LIKE ?"
-                                              " ORDER BY login_time ASC LIMIT ? OFFSET ?")
-                                   .arg(DemoUsers::columns()),
-                QVariantList { like } + call.pageBounds());
-        while (rows.next())
-            items.append(DemoUsers::pick(call.users().briefFromRow(rows), fields));
-        return DemoReply::list(QStringLiteral("user"), total, items);
+        // Wildcards in the text stand for themselves.
+        QString escaped = text;
+        escaped.replace(u'\\', QStringLiteral("\\\\"))
+            .replace(u'%', QStringLiteral("\\%"))
+            .replace(u'_', QStringLiteral("\\_"));
+        const QString like = u'%' + escaped + u'%';
+        return demoUserPage(call, QStringLiteral("users WHERE nickname LIKE ? ESCAPE '\\'"),
+            { like }, QStringLiteral("login_time ASC"));
     }
     // One statement for all ids; the reply keeps the order they were asked in.
     const QList<qint64> ids = call.queryIds();
@@ -231,19 +227,10 @@ DemoReply unblock(DemoCall& call)
 DemoReply blocklist(DemoCall& call)
 {
     const qint64 me = call.requireOwner(call.param(0));
-    const qint64 total = call.store().count(
-        QStringLiteral("SELECT COUNT(*) FROM relations WHERE from_id = ? AND kind = 'block'"),
-        { me });
-    QSqlQuery rows = call.store().run(
-        QStringLiteral("SELECT %1 FROM relations JOIN users ON users.id = relations.to_id"
-                       " WHERE relations.from_id = ? AND relations.kind = 'block'"
-                       " ORDER BY relations.created DESC LIMIT ? OFFSET ?")
-            .arg(DemoUsers::columns()),
-        QVariantList { me } + call.pageBounds());
-    QJsonArray items;
-    while (rows.next())
-        items.append(DemoUsers::pick(call.users().briefFromRow(rows), call.fields()));
-    return DemoReply::list(QStringLiteral("user"), total, items);
+    return demoUserPage(call,
+        QStringLiteral("relations JOIN users ON users.id = relations.to_id"
+                       " WHERE relations.from_id = ? AND relations.kind = 'block'"),
+        { me }, QStringLiteral("relations.created DESC"));
 }
 
 } // namespace

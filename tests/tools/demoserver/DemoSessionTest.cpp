@@ -113,6 +113,27 @@ TEST_F(DemoServerTest, OneItemListsCarryTheItemBare)
     EXPECT_EQ(user.keys(), (QStringList { QStringLiteral("id"), QStringLiteral("nickname") }));
 }
 
+TEST_F(DemoServerTest, NicknameSearchPagesThroughMatches)
+{
+    const QString query
+        = QStringLiteral("session=%1&pageSize=2&pageNumber=%2&pageFilter=nickname==%3")
+              .arg(guest());
+    const QJsonObject first = json(
+        send("GET", QStringLiteral("users.cn.json"), query.arg(1).arg(QStringLiteral("小"))));
+    const int total = first.value(u"@count").toInt();
+    EXPECT_GE(total, 3);
+    const QJsonArray page = first.value(u"user").toArray();
+    ASSERT_EQ(page.size(), 2);
+    for (const QJsonValue& user : page)
+        EXPECT_TRUE(user.toObject().value(u"nickname").toString().contains(u'小'));
+    // A wildcard in the text matches only itself, not everything.
+    EXPECT_EQ(
+        json(send("GET", QStringLiteral("users.cn.json"), query.arg(1).arg(QStringLiteral("%25"))))
+            .value(u"@count")
+            .toInt(),
+        0);
+}
+
 TEST_F(DemoServerTest, ExpiredSessionsEndAndSignOutHandsAGuestToken)
 {
     const QString token = signIn(kDemo, kSecret);
