@@ -28,13 +28,14 @@ QString plainText(const QLabel* label)
     return text;
 }
 
-void collect(QWidget* widget, QWidget* window, QList<Text>& out)
+void collect(QWidget* widget, QWidget* window, bool clipped, QList<Text>& out)
 {
     auto add = [&](QWidget* owner, const QString& text, const QRect& local) {
         const QString t = text.simplified();
         if (t.isEmpty())
             return;
-        const QRect r = ScreenDriverScan::visibleRect(owner, window, local);
+        const QRect r = clipped ? ScreenDriverScan::visibleRect(owner, window, local)
+                                : QRect(owner->mapTo(window, local.topLeft()), local.size());
         if (!r.isEmpty())
             out.append({ owner, r, t });
     };
@@ -87,17 +88,19 @@ QList<Text> ScreenDriverScan::texts(QWidget* window)
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (w->isWindow() || !w->isVisibleTo(window))
             continue;
-        collect(w, window, out);
+        collect(w, window, true, out);
     }
     return out;
 }
 
-QList<Text> ScreenDriverScan::textsWithin(QWidget* window, const QWidget* root)
+QList<Text> ScreenDriverScan::textsWithin(QWidget* window, QWidget* root)
 {
     QList<Text> out;
-    for (const Text& t : texts(window)) {
-        if (t.widget && (t.widget == root || root->isAncestorOf(t.widget)))
-            out.append(t);
+    if (!window || !root)
+        return out;
+    for (QWidget* w : QList<QWidget*> { root } + root->findChildren<QWidget*>()) {
+        if (w->isVisibleTo(window))
+            collect(w, window, false, out);
     }
     return out;
 }

@@ -25,8 +25,9 @@ public:
 
     /// The visible texts of `window`, in paint order (later ones are drawn on top).
     [[nodiscard]] static QList<Text> texts(QWidget* window);
-    /// The texts drawn by `root` or its descendants.
-    [[nodiscard]] static QList<Text> textsWithin(QWidget* window, const QWidget* root);
+    /// The texts of `root` and its descendants, also those still outside the window
+    /// (an alert sliding in).
+    [[nodiscard]] static QList<Text> textsWithin(QWidget* window, QWidget* root);
     /// The distinct strings of `texts`, in order.
     [[nodiscard]] static QStringList strings(const QList<Text>& texts);
 

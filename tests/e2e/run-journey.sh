@@ -53,11 +53,14 @@ trap 'exit 130' INT TERM
 shots=${shots:-$work/shots}
 mkdir -p "$shots" "$work/data" "$work/server"
 
+app_chat=()
 if [[ "${DUV_E2E_CHAT:-}" == 1 ]]; then
   # shellcheck source=/dev/null
   source "$root/scripts/lib/prosody.sh"
   prosody_start "$work/prosody"
-  chat_args=(--chat-host 127.0.0.1 --chat-port "$PROSODY_PORT" --chat-domain "$PROSODY_DOMAIN")
+  chat_args=(--chat-host 127.0.0.1 --chat-port "$PROSODY_PORT" --chat-domain "$PROSODY_DOMAIN"
+    --chat-accounts "$work/chat-accounts.txt")
+  app_chat=(--chat-ca "$PROSODY_CA")
 fi
 
 port_file="$work/port"
@@ -72,7 +75,8 @@ case "$(basename "$server")" in
     ;;
 esac
 server_pid=$!
-for _ in $(seq 200); do
+# The demo server draws its pictures on a fresh start.
+for _ in $(seq 600); do
   [[ -s "$port_file" ]] && break
   if ! kill -0 "$server_pid" 2>/dev/null; then
     echo "run-journey: the server did not start:" >&2
@@ -83,6 +87,9 @@ for _ in $(seq 200); do
 done
 [[ -s "$port_file" ]] || { echo "run-journey: the server gave no port" >&2; exit 1; }
 api="http://127.0.0.1:$(cat "$port_file")/api/"
+if [[ "${DUV_E2E_CHAT:-}" == 1 ]]; then
+  prosody_register "$work/chat-accounts.txt"
+fi
 
 if [[ "$start" == member ]]; then
   printf '%s\n' '{"type":1,"accessId":"demo@duv.local","accessToken":"secret1"}' \
@@ -101,7 +108,8 @@ else
 fi
 
 status=0
-"$app" --api "$api" --data-dir "$work/data" --location 39.9087,116.3975 --drive "$drive" \
+"$app" --api "$api" --data-dir "$work/data" --location 39.9087,116.3975 "${app_chat[@]}" \
+  --drive "$drive" \
   >"$work/app.log" 2>&1 || status=$?
 if [[ $status != 0 ]]; then
   echo "run-journey: $name failed (exit $status)" >&2
