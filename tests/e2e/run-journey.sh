@@ -3,11 +3,12 @@
 # data folder, offscreen. Fails with the driver's message.
 #
 #   run-journey.sh --app DUV --server SERVER [--start guest|member]
-#                  (--script FILE | --routes) [--shots DIR] [--keep DIR]
+#                  (--script FILE | --routes) [--shots DIR] [--keep DIR] [--no-location]
 #
 # SERVER is the demo server (duv-demoserver: started with --reset in a temporary
 # folder) or the fixture server (duv-fakeserver: started on tools/fakeserver/demo).
-# `--start member` begins with the demo member's saved start. `--routes` writes the
+# `--start member` begins with the demo member's saved start. The app stands in
+# central Beijing unless --no-location (then it has no position at all). `--routes` writes the
 # script itself: every route of `duv --list-routes` opened, and back.
 # In the script, @SHOTS@ stands for the --shots folder (default: the temporary one).
 # Chat journeys: set DUV_E2E_CHAT=1 to also start a private Prosody (scripts/lib/prosody.sh).
@@ -16,6 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
 app="" server="" start=guest script="" routes=0 shots="" keep=""
+position=(--location 39.9087,116.3975)
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --app) app=$2; shift 2 ;;
@@ -25,6 +27,7 @@ while [[ $# -gt 0 ]]; do
     --routes) routes=1; shift ;;
     --shots) shots=$2; shift 2 ;;
     --keep) keep=$2; shift 2 ;;
+    --no-location) position=(); shift ;;
     *) echo "run-journey: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -108,7 +111,7 @@ else
 fi
 
 status=0
-"$app" --api "$api" --data-dir "$work/data" --location 39.9087,116.3975 "${app_chat[@]}" \
+"$app" --api "$api" --data-dir "$work/data" "${position[@]}" "${app_chat[@]}" \
   --drive "$drive" \
   >"$work/app.log" 2>&1 || status=$?
 if [[ $status != 0 ]]; then
