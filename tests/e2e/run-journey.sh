@@ -4,11 +4,13 @@
 #
 #   run-journey.sh --app DUV --server SERVER [--start guest|member]
 #                  (--script FILE | --routes) [--shots DIR] [--keep DIR] [--no-location]
+#                  [--server-down]
 #
 # SERVER is the demo server (duv-demoserver: started with --reset in a temporary
 # folder) or the fixture server (duv-fakeserver: started on tools/fakeserver/demo).
 # `--start member` begins with the demo member's saved start. The app stands in
-# central Beijing unless --no-location (then it has no position at all). `--routes` writes the
+# central Beijing unless --no-location (then it has no position at all).
+# `--server-down` stops the server before the app starts: the API does not answer. `--routes` writes the
 # script itself: every route of `duv --list-routes` opened, and back.
 # In the script, @SHOTS@ stands for the --shots folder (default: the temporary one).
 # Chat journeys: set DUV_E2E_CHAT=1 to also start a private Prosody (scripts/lib/prosody.sh).
@@ -18,6 +20,7 @@ root=$(cd "$here/../.." && pwd)
 
 app="" server="" start=guest script="" routes=0 shots="" keep=""
 position=(--location 39.9087,116.3975)
+server_down=0
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --app) app=$2; shift 2 ;;
@@ -28,6 +31,7 @@ while [[ $# -gt 0 ]]; do
     --shots) shots=$2; shift 2 ;;
     --keep) keep=$2; shift 2 ;;
     --no-location) position=(); shift ;;
+    --server-down) server_down=1; shift ;;
     *) echo "run-journey: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -92,6 +96,12 @@ done
 api="http://127.0.0.1:$(cat "$port_file")/api/"
 if [[ "${DUV_E2E_CHAT:-}" == 1 ]]; then
   prosody_register "$work/chat-accounts.txt"
+fi
+
+if [[ $server_down == 1 ]]; then
+  kill "$server_pid" 2>/dev/null || true
+  wait "$server_pid" 2>/dev/null || true
+  server_pid=""
 fi
 
 if [[ "$start" == member ]]; then
