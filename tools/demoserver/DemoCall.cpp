@@ -47,10 +47,12 @@ const DemoSession& DemoCall::session()
     if (!query.next())
         demoFail(400, DemoCode::kBadCredentials);
     DemoSession session { token, query.value(0).toLongLong() };
+    const qint64 expires = query.value(1).toLongLong();
+    query.finish();
     // Every use keeps the session alive for another idle period (written at
     // most once a minute).
     const qint64 idle = session.isGuest() ? config().guestSessionMs : config().memberSessionMs;
-    if (query.value(1).toLongLong() < now + idle - 60000) {
+    if (expires < now + idle - 60000) {
         store().run(QStringLiteral("UPDATE sessions SET expires = ? WHERE token = ?"),
             { now + idle, token });
     }
