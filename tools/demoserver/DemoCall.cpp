@@ -35,9 +35,10 @@ const DemoSession& DemoCall::session()
 {
     if (m_session)
         return *m_session;
-    QString token = m_request.query.queryItemValue(QStringLiteral("session"));
+    QString token = m_request.query.queryItemValue(QStringLiteral("session"), QUrl::FullyDecoded);
     if (token.isEmpty())
-        token = m_request.query.queryItemValue(QStringLiteral("anonymitySession"));
+        token = m_request.query.queryItemValue(
+            QStringLiteral("anonymitySession"), QUrl::FullyDecoded);
     if (token.isEmpty() || token.size() > 128)
         demoFail(400, DemoCode::kBadCredentials);
     const qint64 now = DemoStore::nowMs();
