@@ -35,9 +35,10 @@ const DemoSession& DemoCall::session()
 {
     if (m_session)
         return *m_session;
-    QString token = m_request.query.queryItemValue(QStringLiteral("session"));
+    QString token = m_request.query.queryItemValue(QStringLiteral("session"), QUrl::FullyDecoded);
     if (token.isEmpty())
-        token = m_request.query.queryItemValue(QStringLiteral("anonymitySession"));
+        token = m_request.query.queryItemValue(
+            QStringLiteral("anonymitySession"), QUrl::FullyDecoded);
     if (token.isEmpty() || token.size() > 128)
         demoFail(400, DemoCode::kBadCredentials);
     const qint64 now = DemoStore::nowMs();
@@ -47,10 +48,12 @@ const DemoSession& DemoCall::session()
     if (!query.next())
         demoFail(400, DemoCode::kBadCredentials);
     DemoSession session { token, query.value(0).toLongLong() };
+    const qint64 expires = query.value(1).toLongLong();
+    query.finish();
     // Every use keeps the session alive for another idle period (written at
     // most once a minute).
     const qint64 idle = session.isGuest() ? config().guestSessionMs : config().memberSessionMs;
-    if (query.value(1).toLongLong() < now + idle - 60000) {
+    if (expires < now + idle - 60000) {
         store().run(QStringLiteral("UPDATE sessions SET expires = ? WHERE token = ?"),
             { now + idle, token });
     }

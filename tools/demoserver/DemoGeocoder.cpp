@@ -33,7 +33,8 @@ QJsonObject component(const QString& name, std::initializer_list<const char*> ty
 
 DemoReply DemoGeocoder::reverse(const QUrlQuery& query)
 {
-    const QStringList parts = query.queryItemValue(QStringLiteral("latlng")).split(u',');
+    const QStringList parts
+        = query.queryItemValue(QStringLiteral("latlng"), QUrl::FullyDecoded).split(u',');
     bool latOk = false;
     bool lonOk = false;
     const double lat = parts.value(0).toDouble(&latOk);

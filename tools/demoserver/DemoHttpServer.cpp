@@ -6,6 +6,7 @@
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QTcpServer>
 #include <cstdio>
 
 namespace {
@@ -37,7 +38,17 @@ DemoHttpServer::DemoHttpServer(DemoApi& api, QObject* parent)
 
 quint16 DemoHttpServer::listenLoopback(quint16 port)
 {
-    return listen(QHostAddress::LocalHost, port);
+    // A deep backlog: a burst of clients connecting at once (the bench starts
+    // a hundred) would otherwise wait a second for the kernel to retry.
+    auto* tcp = new QTcpServer(this);
+    tcp->setListenBacklogSize(1024);
+    tcp->setMaxPendingConnections(1024);
+    if (!tcp->listen(QHostAddress::LocalHost, port)) {
+        delete tcp;
+        return 0;
+    }
+    bind(tcp);
+    return tcp->serverPort();
 }
 
 bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)

@@ -46,14 +46,23 @@ bool DemoImages::exists(const QString& name) const
 
 bool DemoImages::save(const QString& name, const QImage& image)
 {
-    if (!validName(name) || image.isNull())
+    return !image.isNull() && saveEncoded(name, encode(image));
+}
+
+bool DemoImages::saveEncoded(const QString& name, const QByteArray& jpeg)
+{
+    if (!validName(name) || jpeg.isEmpty())
         return false;
     QFile file(filePath(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(jpeg) != jpeg.size())
         return false;
-    file.write(jpeg(image.convertToFormat(QImage::Format_RGB32)));
     m_scaled.clear();
     return true;
+}
+
+QByteArray DemoImages::encode(const QImage& image)
+{
+    return jpeg(image.convertToFormat(QImage::Format_RGB32));
 }
 
 void DemoImages::saveUpload(const QString& name, const QString& base64)

@@ -18,6 +18,10 @@ public:
     [[nodiscard]] bool exists(const QString& name) const;
     // Stores an image under a name made of lower-case letters, digits and '-'.
     bool save(const QString& name, const QImage& image);
+    // Stores a picture already encoded by encode().
+    bool saveEncoded(const QString& name, const QByteArray& jpeg);
+    // JPEG bytes of a picture; safe on any thread.
+    [[nodiscard]] static QByteArray encode(const QImage& image);
     // Stores an uploaded picture (Base64 of a JPEG or PNG); fails with 400 when
     // the text is not an image or too large.
     void saveUpload(const QString& name, const QString& base64);

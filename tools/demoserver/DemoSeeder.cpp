@@ -8,6 +8,8 @@
 
 #include <QCryptographicHash>
 #include <QDate>
+#include <QtConcurrent>
+#include <numeric>
 
 using namespace DemoSeedData;
 
@@ -90,6 +92,23 @@ void DemoSeeder::seed()
     seedEvents();
     seedVisits();
     seedBanners();
+    drawPictures();
+}
+
+void DemoSeeder::picture(const QString& name, std::function<QImage()> draw)
+{
+    if (m_options.images)
+        m_pictures.append({ name, std::move(draw) });
+}
+
+void DemoSeeder::drawPictures()
+{
+    // Drawn and encoded side by side, written one after the other.
+    const QList<QByteArray> encoded = QtConcurrent::blockingMapped(
+        m_pictures, [](const Picture& picture) { return DemoImages::encode(picture.draw()); });
+    for (qsizetype i = 0; i < m_pictures.size(); ++i)
+        m_images.saveEncoded(m_pictures.at(i).name, encoded.at(i));
+    m_pictures.clear();
 }
 
 void DemoSeeder::seedUsers()
@@ -97,6 +116,11 @@ void DemoSeeder::seedUsers()
     Q_ASSERT(kNicknameCount >= kUserCount);
     const int iterations
         = m_options.hashIterations ? m_options.hashIterations : PasswordHasher::kIterations;
+    // Hashing is most of the seeding time; the passwords hash side by side.
+    QList<int> indexes(kUserCount);
+    std::iota(indexes.begin(), indexes.end(), 0);
+    const QList<PasswordHasher::Hash> hashes = QtConcurrent::blockingMapped(
+        indexes, [iterations](int i) { return PasswordHasher::hash(seedPassword(i), iterations); });
     for (int i = 0; i < kUserCount; ++i) {
         const qint64 id = kFirstUserId + i;
         // The members sign in near central Beijing; the rest spread over both cities.
@@ -114,16 +138,14 @@ void DemoSeeder::seedUsers()
                 tags.append(tag);
         }
         const QString nickname = text(kNicknames[i]);
-        const PasswordHasher::Hash hash = PasswordHasher::hash(seedPassword(i), iterations);
+        const PasswordHasher::Hash& hash = hashes.at(i);
         const bool member = i < 2;
         QString avatar = QStringLiteral("avatar-%1").arg(id);
         QString background
             = (member || i % 3 == 0) ? QStringLiteral("background-%1").arg(id) : QString();
-        if (m_options.images) {
-            m_images.save(avatar, DemoImageGenerator::avatar(quint32(id), gender, nickname));
-            if (!background.isEmpty())
-                m_images.save(background, DemoImageGenerator::background(quint32(id) * 7));
-        }
+        picture(avatar, [=] { return DemoImageGenerator::avatar(quint32(id), gender, nickname); });
+        if (!background.isEmpty())
+            picture(background, [=] { return DemoImageGenerator::background(quint32(id) * 7); });
         m_store.run(
             QStringLiteral(
                 "INSERT INTO users (id, email, phone, pw_hash, pw_salt, pw_iterations, nickname,"
@@ -218,8 +240,7 @@ void DemoSeeder::seedMedia()
                     photo && m_rng.bounded(3) > 0 ? 1 : 0, created, created });
             if (photo) {
                 const QString name = QStringLiteral("photo-%1").arg(id);
-                if (m_options.images)
-                    m_images.save(name, DemoImageGenerator::photo(quint32(id) * 2654435761u));
+                picture(name, [=] { return DemoImageGenerator::photo(quint32(id) * 2654435761u); });
                 m_store.run(QStringLiteral("UPDATE media SET url = ? WHERE id = ?"), { name, id });
             }
             m_mediumIds.append(id);
@@ -279,8 +300,7 @@ void DemoSeeder::seedEvents()
                 text(place.district), text(place.street), text(event.mark), start,
                 start + event.hours * 60 * kMinute, 20, ago(3 * 24 * 60, 10 * 24 * 60) });
         const QString cover = QStringLiteral("event-%1").arg(id);
-        if (m_options.images)
-            m_images.save(cover, DemoImageGenerator::photo(quint32(id) * 40503u + 7));
+        picture(cover, [=] { return DemoImageGenerator::photo(quint32(id) * 40503u + 7); });
         m_store.run(QStringLiteral("UPDATE events SET url = ? WHERE id = ?"), { cover, id });
         QList<qint64> joined { creator };
         if (e == 0)
@@ -317,11 +337,11 @@ void DemoSeeder::seedBanners()
         const QString name = QStringLiteral("%1-%2")
                                  .arg(wide ? QStringLiteral("banner") : QStringLiteral("tile"))
                                  .arg(b + 1);
-        if (m_options.images) {
-            m_images.save(name,
-                wide ? DemoImageGenerator::banner(quint32(b) + 11, text(banner.title))
-                     : DemoImageGenerator::tile(quint32(b) + 23, text(banner.title)));
-        }
+        const QString title = text(banner.title);
+        picture(name, [=] {
+            return wide ? DemoImageGenerator::banner(quint32(b) + 11, title)
+                        : DemoImageGenerator::tile(quint32(b) + 23, title);
+        });
         m_store.run(QStringLiteral("INSERT INTO banners (kind, title, url, link, position)"
                                    " VALUES (?, ?, ?, ?, ?)"),
             { QString::fromLatin1(banner.kind), text(banner.title), name,

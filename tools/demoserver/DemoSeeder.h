@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QRandomGenerator>
 #include <QString>
+#include <functional>
 
 class DemoImages;
 class DemoStore;
@@ -47,6 +49,9 @@ private:
     void seedEvents();
     void seedVisits();
     void seedBanners();
+    // Queues a picture to draw once the rows are in (nothing without images).
+    void picture(const QString& name, std::function<QImage()> draw);
+    void drawPictures();
     void befriend(qint64 a, qint64 b);
     void request(qint64 from, qint64 to);
     qint64 ago(qint64 minMinutes, qint64 maxMinutes);
@@ -58,4 +63,10 @@ private:
     QRandomGenerator m_rng { 20121212u };
     qint64 m_now = 0;
     QList<qint64> m_mediumIds;
+    struct Picture
+    {
+        QString name;
+        std::function<QImage()> draw;
+    };
+    QList<Picture> m_pictures;
 };

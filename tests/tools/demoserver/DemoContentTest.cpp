@@ -121,6 +121,11 @@ TEST(DemoGeocoderTest, NamesTheNearestDemoPlaceOrNothing)
                                 .object();
     EXPECT_EQ(far.value(u"status").toString(), QStringLiteral("ZERO_RESULTS"));
     EXPECT_EQ(DemoGeocoder::reverse(QUrlQuery(QStringLiteral("latlng=north"))).status, 400);
+    // The app's URL may carry the comma encoded.
+    EXPECT_EQ(
+        DemoGeocoder::reverse(QUrlQuery(QStringLiteral("latlng=31.2376%2C121.4811&sensor=true")))
+            .status,
+        200);
 }
 
 } // namespace

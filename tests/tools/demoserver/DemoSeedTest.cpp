@@ -1,5 +1,6 @@
 // The seeded world: the members the README names, and the same world every time.
 #include "DemoServerTestSupport.h"
+#include "tools/demoserver/DemoImageGenerator.h"
 #include "tools/demoserver/DemoImages.h"
 #include "tools/demoserver/DemoSeeder.h"
 
@@ -88,6 +89,47 @@ TEST(DemoSeederTest, ChatPasswordsAreTheMd5OfTheAccountPasswords)
         QString::fromLatin1(QCryptographicHash::hash("secret1", QCryptographicHash::Md5).toHex()));
     EXPECT_EQ(accounts.at(1).second,
         QString::fromLatin1(QCryptographicHash::hash("secret2", QCryptographicHash::Md5).toHex()));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DemoImageGeneratorTest, SameSeedSamePictureOtherSeedAnother)
+{
+    EXPECT_EQ(DemoImageGenerator::photo(7), DemoImageGenerator::photo(7));
+    EXPECT_NE(DemoImageGenerator::photo(7), DemoImageGenerator::photo(8));
+    EXPECT_EQ(DemoImageGenerator::avatar(1001, 0, QStringLiteral("林")),
+        DemoImageGenerator::avatar(1001, 0, QStringLiteral("林")));
+    EXPECT_NE(DemoImageGenerator::avatar(1001, 0, QStringLiteral("林")),
+        DemoImageGenerator::avatar(1002, 1, QStringLiteral("陈")));
+    const QImage banner = DemoImageGenerator::banner(1, QStringLiteral("周末去哪儿"));
+    EXPECT_EQ(banner.size(), QSize(640, 200));
+}
+
+TEST(DemoSeederImagesTest, SeedingDrawsEveryPictureTheRowsName)
+{
+    QTemporaryDir dir;
+    DemoStore store;
+    ASSERT_TRUE(store.open(dir.filePath(QStringLiteral("s.sqlite"))));
+    DemoImages images(dir.filePath(QStringLiteral("media")));
+    DemoSeeder seeder(store, images, { .images = true, .hashIterations = 1000 });
+    seeder.seed();
+    QStringList names;
+    for (const char* sql :
+        { "SELECT avatar FROM users", "SELECT background FROM users WHERE background IS NOT NULL",
+            "SELECT url FROM media WHERE url IS NOT NULL", "SELECT url FROM events",
+            "SELECT url FROM banners" }) {
+        QSqlQuery rows = store.run(QString::fromLatin1(sql));
+        while (rows.next())
+            names.append(rows.value(0).toString());
+    }
+    EXPECT_GT(names.size(), 100);
+    for (const QString& name : std::as_const(names))
+        EXPECT_TRUE(images.exists(name)) << name.toStdString();
+    const DemoReply served = images.serve(QStringLiteral("/media/avatar-1001/64.jpg"));
+    EXPECT_EQ(served.status, 200);
+    EXPECT_EQ(QImage::fromData(served.body).size(), QSize(64, 64));
 }
 
 } // namespace
