@@ -46,6 +46,7 @@ void ScreenDriverWatch::reset()
 {
     m_loading.clear();
     m_expectedAlerts.clear();
+    m_newAlert = nullptr;
 }
 
 void ScreenDriverWatch::setLoading(QWidget* widget, bool loading)
@@ -72,6 +73,12 @@ QString ScreenDriverWatch::checkAlert(const QStringList& lines, int from)
     QWidget* overlay = ChoiceOverlay::answerableOverlay(m_window);
     if (!overlay || m_expectedAlerts.contains(overlay))
         return {};
+    if (overlay != m_newAlert) {
+        m_newAlert = overlay;
+        m_newAlertSince.start();
+    }
+    const bool scriptDone = from >= lines.size();
+    const bool settled = m_newAlertSince.elapsed() >= kAlertSettleMs;
     const QStringList texts
         = ScreenDriverScan::strings(ScreenDriverScan::textsWithin(m_window, overlay));
     for (int i = qMax(0, from); i < lines.size(); ++i) {
@@ -92,6 +99,8 @@ QString ScreenDriverWatch::checkAlert(const QStringList& lines, int from)
         if (!passesOverAlert(line.name))
             break;
     }
+    if (!settled && !scriptDone)
+        return {};
     return QStringLiteral("an alert the script does not answer came up (%1: %2)")
         .arg(ScreenDriverScan::className(overlay), texts.join(QStringLiteral(" | ")));
 }

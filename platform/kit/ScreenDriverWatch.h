@@ -13,7 +13,9 @@ class QWidget;
 // a loading indicator up for longer than the limit. An alert (an overlay waiting for a
 // button) is expected when the script, from the line running now and passing over
 // `wait`, `shot` and other `waitfor` lines, answers it with `alert BUTTON` or waits
-// for one of its texts; an alert once expected stays so until it goes.
+// for one of its texts; an alert once expected stays so until it goes. An alert is
+// judged once it has had time to come in (its texts are readable then), or when the
+// script has no line left.
 //
 // Loading indicators are the kit's spinning ActivityIndicator and any widget carrying
 // the loading property (the shell's loading view).
@@ -22,6 +24,7 @@ class ScreenDriverWatch final
 public:
     static constexpr int kDefaultLoadingLimitMs = 10'000;
     static constexpr const char* kLoadingProperty = "duvLoading";
+    static constexpr int kAlertSettleMs = 600;
 
     explicit ScreenDriverWatch(QWidget* window);
 
@@ -52,5 +55,7 @@ private:
     QPointer<QWidget> m_window;
     QList<Loading> m_loading;
     QList<QPointer<QWidget>> m_expectedAlerts;
+    QPointer<QWidget> m_newAlert; // judged once settled
+    QElapsedTimer m_newAlertSince;
     int m_loadingLimitMs = kDefaultLoadingLimitMs;
 };

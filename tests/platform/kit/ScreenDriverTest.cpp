@@ -302,7 +302,7 @@ TEST_F(StrictDriverTest, AnAlertIsExpectedOnlyWhenTheScriptAnswersOrAwaitsIt)
         { { "tap 发布", "waitfor 确定删除吗", "alert 取消" }, true },
         { { "tap 发布", "waitfor 确定删除吗", "wait 300" }, true },
         { { "tap 发布", "wait 300" }, false },
-        { { "tap 发布", "wait 300", "tap 李四", "alert 取消" }, false },
+        { { "tap 发布", "wait 700", "tap 李四", "alert 取消" }, false },
         { { "tap 发布", "wait 100", "waitfor 删除照片", "alert 删除" }, true },
         { { "tap 发布" }, false },
     };
