@@ -115,6 +115,8 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 drive="$work/journey.drive"
 if [[ $routes == 1 ]]; then
   "$app" --data-dir "$work/list" --list-routes >"$work/routes.txt"
+  # An empty list would make a journey that checks nothing.
+  [[ -s "$work/routes.txt" ]] || { echo "run-journey: duv --list-routes listed no route" >&2; exit 1; }
   "$here/routes-journey.sh" "$work/routes.txt" "$start" >"$drive"
 else
   sed "s|@SHOTS@|$shots|g" "$script" >"$drive"
