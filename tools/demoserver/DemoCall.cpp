@@ -5,18 +5,10 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <cmath>
 
 namespace {
 
 constexpr int kMaxPageSize = 100;
-
-std::optional<qint64> parseInteger(const QString& text)
-{
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
 
 } // namespace
 
@@ -112,7 +104,7 @@ QList<qint64> DemoCall::queryIds(const QString& key) const
     QList<qint64> ids;
     const QString text = queryText(key);
     for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) {
-        const auto id = parseInteger(part);
+        const auto id = DemoJson::parseInteger(part);
         if (!id || *id < 1)
             demoFail(400);
         if (!ids.contains(*id))
@@ -138,7 +130,7 @@ qint64 DemoCall::queryNumber(const QString& key, qint64 fallback, qint64 min, qi
     const QString text = queryText(key);
     if (text.isEmpty())
         return fallback;
-    const auto value = parseInteger(text);
+    const auto value = DemoJson::parseInteger(text);
     if (!value || *value < min || *value > max)
         demoFail(400);
     return *value;
@@ -167,60 +159,3 @@ QStringList DemoCall::fields() const
 {
     return queryText(QStringLiteral("fields")).split(u',', Qt::SkipEmptyParts);
 }
-
-namespace DemoJson {
-
-QString text(const QJsonObject& object, QStringView key, bool required)
-{
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined() || value.isNull()) {
-        if (required)
-            demoFail(400);
-        return {};
-    }
-    if (!value.isString())
-        demoFail(400);
-    return value.toString();
-}
-
-std::optional<qint64> integer(const QJsonObject& object, QStringView key)
-{
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined() || value.isNull())
-        return std::nullopt;
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        if (!std::isfinite(number) || number != std::trunc(number) || std::fabs(number) > 9e15)
-            demoFail(400);
-        return qint64(number);
-    }
-    if (value.isString()) {
-        const auto parsed = parseInteger(value.toString());
-        if (!parsed)
-            demoFail(400);
-        return parsed;
-    }
-    demoFail(400);
-}
-
-std::optional<double> number(const QJsonObject& object, QStringView key)
-{
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined() || value.isNull())
-        return std::nullopt;
-    if (value.isDouble() && std::isfinite(value.toDouble()))
-        return value.toDouble();
-    demoFail(400);
-}
-
-QJsonObject object(const QJsonObject& object, QStringView key)
-{
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined() || value.isNull())
-        return {};
-    if (!value.isObject())
-        demoFail(400);
-    return value.toObject();
-}
-
-} // namespace DemoJson

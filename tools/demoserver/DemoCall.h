@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/demoserver/DemoJson.h"
 #include "tools/demoserver/DemoRequest.h"
 
 #include <QJsonObject>
@@ -79,11 +80,3 @@ private:
     std::optional<DemoSession> m_session;
     std::optional<QJsonObject> m_body;
 };
-
-// Typed readers of a JSON entity that fail with 400 on a wrong type.
-namespace DemoJson {
-QString text(const QJsonObject& object, QStringView key, bool required = false);
-std::optional<qint64> integer(const QJsonObject& object, QStringView key);
-std::optional<double> number(const QJsonObject& object, QStringView key);
-QJsonObject object(const QJsonObject& object, QStringView key);
-}

@@ -1,4 +1,4 @@
-#include "tools/demoserver/DemoRequest.h"
+#include "tools/demoserver/DemoReply.h"
 
 #include <QJsonDocument>
 
