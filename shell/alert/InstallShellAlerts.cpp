@@ -37,7 +37,8 @@ void answerWhenShown(QPointer<ScreenDriver> driver, const QString& title,
     if (started.elapsed() >= ScreenDriver::kDefaultWaitForMs) {
         const QStringList shown = ChoiceOverlay::answerTitles(window);
         done(DriverResult::failure(shown.isEmpty()
-                ? QStringLiteral("no alert shows a button \"%1\"").arg(title)
+                ? QStringLiteral("no alert shows a button \"%1\" (%2)")
+                      .arg(title, driver->describeWindow())
                 : QStringLiteral("the alert on top has no button \"%1\" (buttons: %2)")
                       .arg(title, shown.join(QStringLiteral(" | ")))));
         return;
