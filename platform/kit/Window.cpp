@@ -1,6 +1,7 @@
 #include "platform/kit/Window.h"
 
 #include "platform/kit/AppLifecycle.h"
+#include "platform/kit/Keyboard.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/StatusBar.h"
 
@@ -17,6 +18,7 @@ QPointer<Window> g_keyWindow;
 Window::Window(QWidget* parent)
     : QWidget(parent)
     , m_statusBar(new StatusBar(this))
+    , m_keyboard(new Keyboard(this))
 {
     setFixedSize(kWidth, kHeight);
     setWindowTitle(QStringLiteral("duv"));
@@ -230,6 +232,8 @@ void Window::hideEvent(QHideEvent* event)
 void Window::raiseChrome()
 {
     m_statusBar->raise();
+    if (m_keyboard->isVisible())
+        m_keyboard->panel()->raise();
     for (const QPointer<QWidget>& overlay : std::as_const(m_overlays)) {
         if (overlay)
             overlay->raise();
