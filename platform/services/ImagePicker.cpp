@@ -1,5 +1,6 @@
 #include "platform/services/ImagePicker.h"
 
+#include "platform/services/ModalTopBar.h"
 #include "platform/services/UploadImage.h"
 #include "platform/store/AppPaths.h"
 
@@ -15,8 +16,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
-
-constexpr int kBarHeight = 44;
 
 QImage thumbnailOf(const QString& path, int side)
 {
@@ -79,26 +78,8 @@ void ImagePicker::viewDidLoad()
 
 void ImagePicker::setupTopBar()
 {
-    m_topBar = new QWidget(this);
-    m_topBar->setAutoFillBackground(true);
-    QPalette p = m_topBar->palette();
-    p.setColor(QPalette::Window, QColor(128, 128, 128));
-    m_topBar->setPalette(p);
-    auto* layout = new QHBoxLayout(m_topBar);
-    layout->setContentsMargins(6, 7, 6, 7);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), m_topBar);
-    cancel->setFocusPolicy(Qt::NoFocus);
-    cancel->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; background: rgb(128,128,128); border: 1px "
-                       "solid rgb(100,100,100);"
-                       " border-radius: 4px; font-size: 15px; padding: 0 10px; }"));
-    auto* title = new QLabel(this->title(), m_topBar);
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color: white; font-size: 18px; font-weight: bold;"));
-    layout->addWidget(cancel);
-    layout->addWidget(title, 1);
-    layout->addSpacing(cancel->sizeHint().width());
-    connect(cancel, &QPushButton::clicked, this, &ImagePicker::cancel);
+    m_topBar = new ModalTopBar(QStringLiteral("取消"), title(), QString(), this);
+    connect(m_topBar, &ModalTopBar::leftTapped, this, &ImagePicker::cancel);
 }
 
 void ImagePicker::setupGrid()
@@ -156,9 +137,9 @@ void ImagePicker::resizeEvent(QResizeEvent* event)
     Screen::resizeEvent(event);
     if (!m_scroll)
         return;
-    m_topBar->setGeometry(0, 0, width(), kBarHeight);
-    m_scroll->setGeometry(0, kBarHeight, width(), height() - kBarHeight);
-    m_empty->setGeometry(0, kBarHeight, width(), 80);
+    m_topBar->setGeometry(0, 0, width(), ModalTopBar::kHeight);
+    m_scroll->setGeometry(0, ModalTopBar::kHeight, width(), height() - ModalTopBar::kHeight);
+    m_empty->setGeometry(0, ModalTopBar::kHeight, width(), 80);
 }
 
 QPushButton* ImagePicker::thumbnail(int index) const

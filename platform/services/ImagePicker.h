@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+class ModalTopBar;
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -68,7 +69,7 @@ private:
     bool m_loading = false;
     std::function<void(const QString&, const QImage&)> m_chosen;
     std::function<void()> m_cancelled;
-    QWidget* m_topBar = nullptr;
+    ModalTopBar* m_topBar = nullptr;
     QScrollArea* m_scroll = nullptr;
     QLabel* m_empty = nullptr;
     QList<QPushButton*> m_thumbs;

@@ -1,5 +1,6 @@
 #include "platform/services/PhotoEditor.h"
 
+#include "platform/services/ModalTopBar.h"
 #include "platform/services/PhotoEditorCanvas.h"
 
 #include <QFutureWatcher>
@@ -10,15 +11,9 @@
 
 namespace {
 
-constexpr int kBarHeight = 44;
 constexpr int kToolsHeight = 44;
 constexpr int kOptionsHeight = 76;
 
-const QString kBarButtonStyle = QStringLiteral(
-    "QPushButton { color: white; background: rgb(128,128,128); border: 1px solid rgb(100,100,100);"
-    " border-radius: 4px; font-size: 15px; padding: 0 10px; }"
-    "QPushButton:pressed { background: rgb(100,100,100); }"
-    "QPushButton:disabled { color: rgb(200,200,200); }");
 const QString kToolStyle = QStringLiteral(
     "QPushButton { color: white; background: rgb(60,60,60); border: none; font-size: 15px; }"
     "QPushButton:pressed { background: rgb(90,90,90); }");
@@ -68,23 +63,10 @@ void PhotoEditor::viewDidLoad()
 
 void PhotoEditor::setupTopBar()
 {
-    m_topBar = new QWidget(this);
-    m_topBar->setAutoFillBackground(true);
-    QPalette p = m_topBar->palette();
-    p.setColor(QPalette::Window, QColor(128, 128, 128));
-    m_topBar->setPalette(p);
-    auto* layout = new QHBoxLayout(m_topBar);
-    layout->setContentsMargins(6, 7, 6, 7);
-    auto* cancel = makeButton(QStringLiteral("取消"), kBarButtonStyle, m_topBar);
-    auto* title = new QLabel(this->title(), m_topBar);
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color: white; font-size: 18px; font-weight: bold;"));
-    m_doneButton = makeButton(QStringLiteral("完成"), kBarButtonStyle, m_topBar);
-    layout->addWidget(cancel);
-    layout->addWidget(title, 1);
-    layout->addWidget(m_doneButton);
-    connect(cancel, &QPushButton::clicked, this, &PhotoEditor::cancel);
-    connect(m_doneButton, &QPushButton::clicked, this, &PhotoEditor::done);
+    m_topBar = new ModalTopBar(QStringLiteral("取消"), title(), QStringLiteral("完成"), this);
+    m_doneButton = m_topBar->rightButton();
+    connect(m_topBar, &ModalTopBar::leftTapped, this, &PhotoEditor::cancel);
+    connect(m_topBar, &ModalTopBar::rightTapped, this, &PhotoEditor::done);
 }
 
 void PhotoEditor::setupTools()
@@ -117,10 +99,11 @@ void PhotoEditor::resizeEvent(QResizeEvent* event)
         return;
     const int w = width();
     const int h = height();
-    m_topBar->setGeometry(0, 0, w, kBarHeight);
+    m_topBar->setGeometry(0, 0, w, ModalTopBar::kHeight);
     m_options->setGeometry(0, h - kOptionsHeight, w, kOptionsHeight);
     m_tools->setGeometry(0, h - kOptionsHeight - kToolsHeight, w, kToolsHeight);
-    m_canvas->setGeometry(0, kBarHeight, w, h - kBarHeight - kToolsHeight - kOptionsHeight);
+    m_canvas->setGeometry(
+        0, ModalTopBar::kHeight, w, h - ModalTopBar::kHeight - kToolsHeight - kOptionsHeight);
 }
 
 QPushButton* PhotoEditor::addOption(const QString& title, std::function<void()> action)

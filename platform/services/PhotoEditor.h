@@ -8,6 +8,7 @@
 #include <QList>
 #include <functional>
 
+class ModalTopBar;
 class PhotoEditorCanvas;
 class QHBoxLayout;
 class QLabel;
@@ -85,7 +86,7 @@ private:
     std::function<void(const QImage&)> m_finished;
     std::function<void()> m_cancelled;
 
-    QWidget* m_topBar = nullptr;
+    ModalTopBar* m_topBar = nullptr;
     PhotoEditorCanvas* m_canvas = nullptr;
     QWidget* m_tools = nullptr;
     QWidget* m_options = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/net/CachePolicy.h"
 #include "platform/net/Request.h"
 #include "platform/net/RequestQueue.h"
+#include "platform/net/ServiceUrl.h"
 #include "platform/net/UrlQuery.h"
 
 #include <QJsonArray>
@@ -83,12 +84,7 @@ PlaceSearch::~PlaceSearch()
 
 QUrl PlaceSearch::serviceUrlOnHostOf(const QUrl& url)
 {
-    QUrl service;
-    service.setScheme(url.scheme());
-    service.setHost(url.host());
-    service.setPort(url.port());
-    service.setPath(kServicePath);
-    return service;
+    return ServiceUrl::onHostOf(url, kServicePath);
 }
 
 QUrl PlaceSearch::urlFor(int radius, const QString& name, double latitude, double longitude) const

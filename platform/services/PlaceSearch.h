@@ -37,6 +37,9 @@ public:
     static constexpr int kNameRadius = 5000;
     static inline const QString kServicePath = QStringLiteral("/maps/api/place/search/json");
     static inline const QString kDefaultLanguage = QStringLiteral("zh_CN");
+    // The local demo's service; the app points it at its API host.
+    static inline const QString kDefaultServiceUrl
+        = QStringLiteral("http://127.0.0.1/maps/api/place/search/json");
     // The kinds of places offered for an event.
     static const QStringList& placeTypes();
 
@@ -122,7 +125,7 @@ private:
     void onFailed(const NetError& error);
     void fail(const Error& error);
 
-    QUrl m_serviceUrl;
+    QUrl m_serviceUrl { kDefaultServiceUrl };
     QString m_apiKey;
     QString m_language = kDefaultLanguage;
     int m_timeoutMs = kDefaultTimeoutMs;

@@ -3,6 +3,7 @@
 #include "platform/kit/Screen.h"
 #include "platform/kit/Timer.h"
 #include "platform/kit/Window.h"
+#include "platform/net/ServiceUrl.h"
 #include "platform/services/QtSpeechAudioInput.h"
 #include "platform/services/SpeechDialog.h"
 #include "platform/services/SpeechWorker.h"
@@ -76,12 +77,7 @@ SpeechDialog* SpeechRecognizer::dialog() const
 
 QUrl SpeechRecognizer::serviceUrlOnHostOf(const QUrl& url)
 {
-    QUrl service;
-    service.setScheme(url.scheme());
-    service.setHost(url.host());
-    service.setPort(url.port());
-    service.setPath(kServicePath);
-    return service;
+    return ServiceUrl::onHostOf(url, kServicePath);
 }
 
 void SpeechRecognizer::setReceiver(QObject* owner, Receiver receiver)

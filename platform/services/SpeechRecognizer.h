@@ -43,14 +43,18 @@ public:
     static constexpr int kDefaultTimeoutMs = 20000;
     static inline const QByteArray kAppIdHeader = QByteArrayLiteral("X-App-Id");
     static inline const QString kServicePath = QStringLiteral("/speech/index.htm");
+    // The local demo's service; the app points it at its API host.
+    static inline const QString kDefaultServiceUrl
+        = QStringLiteral("http://127.0.0.1/speech/index.htm");
+    static inline const QString kDefaultAppId = QStringLiteral("duv-demo");
     static constexpr QPoint kDialogOrigin { 20, 70 };
 
     enum class State { Idle, Listening, Recognising, ShowingError };
 
     struct Settings
     {
-        QUrl serviceUrl;
-        QString appId;
+        QUrl serviceUrl { kDefaultServiceUrl };
+        QString appId = kDefaultAppId;
         int timeoutMs = kDefaultTimeoutMs;
     };
 

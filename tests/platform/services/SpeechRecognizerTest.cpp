@@ -203,6 +203,7 @@ TEST_F(SpeechRecognizerTest, DoneSendsWhatWasSaidSoFar)
 TEST_F(SpeechRecognizerTest, NoStartWithoutAServiceOrASource)
 {
     SpeechRecognizer unset;
+    unset.setSettings({ QUrl(), QStringLiteral("app-123") });
     unset.setAudioInputFactory(
         [](QObject* parent) { return new BufferSpeechAudioInput(QByteArray(), 0, parent); });
     EXPECT_FALSE(unset.start(screen)) << "no recognition URL";
