@@ -210,7 +210,7 @@ QRectF MapView::pinRect(int index) const
     return QRectF(tip.x() - size.width() / 2, tip.y() - size.height(), size.width(), size.height());
 }
 
-QRectF MapView::calloutButtonRect() const
+QRectF MapView::calloutRect() const
 {
     if (m_selected < 0)
         return {};
@@ -219,8 +219,20 @@ QRectF MapView::calloutButtonRect() const
     const QFontMetricsF metrics(font());
     const qreal textWidth = qMax(
         metrics.horizontalAdvance(p.title) * 1.1, metrics.horizontalAdvance(p.subtitle) * 0.9);
-    const qreal w = qMin(kCalloutMaxWidth, textWidth + 48);
-    const QRectF box(pin.center().x() - w / 2, pin.top() - kCalloutHeight - 6, w, kCalloutHeight);
+    const qreal w = qMin(qMin(kCalloutMaxWidth, qreal(width()) - 4), textWidth + 48);
+    // Above the pin; below its tip where there is no room above, as in a small map.
+    qreal top = pin.top() - kCalloutHeight - 6;
+    if (top < 0)
+        top = pin.bottom() + 6;
+    const qreal left = std::clamp(pin.center().x() - w / 2, 2.0, qMax(2.0, width() - w - 2));
+    return QRectF(left, top, w, kCalloutHeight);
+}
+
+QRectF MapView::calloutButtonRect() const
+{
+    const QRectF box = calloutRect();
+    if (box.isEmpty())
+        return {};
     return QRectF(box.right() - 30, box.top() + 8, 24, 24);
 }
 
@@ -386,16 +398,16 @@ void MapView::paintCallout(QPainter& painter)
 {
     const MapPin& pin = m_pins.at(m_selected);
     const QRectF button = calloutButtonRect();
+    const QRectF box = calloutRect();
     const QRectF pinBox = pinRect(m_selected);
-    const qreal w = (button.right() + 6 - pinBox.center().x()) * 2;
-    const QRectF box(
-        pinBox.center().x() - w / 2, pinBox.top() - kCalloutHeight - 6, w, kCalloutHeight);
+    const bool below = box.top() > pinBox.top();
+    const qreal arrowX = std::clamp(pinBox.center().x(), box.left() + 8, box.right() - 8);
+    const qreal edge = below ? box.top() : box.bottom();
+    const qreal tip = below ? edge - 6 : edge + 6;
     QPainterPath path;
     path.addRoundedRect(box, 6, 6);
     QPolygonF arrow;
-    arrow << QPointF(box.center().x() - 6, box.bottom())
-          << QPointF(box.center().x(), box.bottom() + 6)
-          << QPointF(box.center().x() + 6, box.bottom());
+    arrow << QPointF(arrowX - 6, edge) << QPointF(arrowX, tip) << QPointF(arrowX + 6, edge);
     path.addPolygon(arrow);
     painter.setPen(QPen(QColor(0, 0, 0, 60), 1));
     painter.setBrush(QColor(255, 255, 255, 240));

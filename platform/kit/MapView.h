@@ -122,6 +122,7 @@ private:
     void paintTiles(QPainter& painter);
     void paintPin(QPainter& painter, const QPointF& tip) const;
     void paintCallout(QPainter& painter);
+    [[nodiscard]] QRectF calloutRect() const;
     void tap(const QPointF& point);
 
     QPointF m_centreWorld { 0.5, 0.5 };

@@ -150,6 +150,7 @@ void PhotoEditor::showTool(Tool tool)
             QPushButton* button
                 = addOption(m_packs.at(p).frames().at(f).title, [this, p, f] { setFrame(p, f); });
             button->setIcon(QIcon(QPixmap::fromImage(m_packs.at(p).render(f, thumb))));
+            button->setIconSize(QSize(28, 28));
             button->setChecked(p == m_framePack && f == m_frameIndex);
         }
     }

@@ -159,6 +159,18 @@ TEST_F(MapViewTest, TappingAPinOpensItsCalloutWhoseButtonReportsThePin)
     EXPECT_TRUE(m_map.testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
+TEST_F(MapViewTest, ACalloutStaysInsideASmallMap)
+{
+    // 108 points high: no room above a pin in the middle, so the callout opens below it.
+    m_map.setRegion({ kBeijing, 0.01, 0.01 });
+    m_map.setPins(
+        { { kBeijing, QStringLiteral("一个名字很长很长很长的地方"), QStringLiteral("某某路") } });
+    m_map.selectPin(0);
+    const QRectF button = m_map.calloutButtonRect();
+    EXPECT_TRUE(QRectF(m_map.rect()).contains(button));
+    EXPECT_GT(button.top(), m_map.pinRect(0).bottom());
+}
+
 TEST_F(MapViewTest, TilesAreAskedForOnlyWithATileUrl)
 {
     m_map.setRegion({ kBeijing, 0.01, 0.01 });
