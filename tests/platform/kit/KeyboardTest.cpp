@@ -7,9 +7,11 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,6 +128,26 @@ TEST_F(KeyboardTest, AReadOnlyFieldBringsNoKeyboard)
         GTEST_SKIP() << "no keyboard focus on this platform";
     EXPECT_EQ(willShow.count(), 0);
     EXPECT_FALSE(m_keyboard->isVisible());
+}
+
+TEST(Keyboard, TextInputsTakeTypingAndOtherWidgetsDoNot)
+{
+    QLineEdit line;
+    QTextEdit rich;
+    QPlainTextEdit plain;
+    QLineEdit readOnlyLine;
+    readOnlyLine.setReadOnly(true);
+    QTextEdit readOnlyRich;
+    readOnlyRich.setReadOnly(true);
+    QLineEdit disabled;
+    disabled.setEnabled(false);
+    QPushButton button;
+    const QList<QPair<QWidget*, bool>> cases { { &line, true }, { &rich, true }, { &plain, true },
+        { &readOnlyLine, false }, { &readOnlyRich, false }, { &disabled, false },
+        { &button, false }, { nullptr, false } };
+    for (const auto& [widget, takes] : cases)
+        EXPECT_EQ(Keyboard::acceptsText(widget), takes)
+            << (widget ? widget->metaObject()->className() : "null");
 }
 
 TEST_F(KeyboardTest, NoticesAreAnimatedOverAThirdOfASecondWhenAnimationsRun)
