@@ -211,8 +211,11 @@ void SpeechRecognizer::deliver(const SpeechOutcome& outcome)
         return;
     }
     const QString text = outcome.text;
-    if (!text.isEmpty() && m_receiverOwner && m_receiver.recognized)
-        m_receiver.recognized(text);
+    if (!text.isEmpty() && m_receiverOwner && m_receiver.recognized) {
+        // A copy: the receiver may replace itself from inside the call.
+        const auto recognized = m_receiver.recognized;
+        recognized(text);
+    }
     finish(SpeechError::None);
 }
 
