@@ -2,6 +2,7 @@
 
 #include "platform/kit/AppIdentity.h"
 #include "platform/kit/AppLifecycle.h"
+#include "platform/kit/Keyboard.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/StatusBar.h"
 
@@ -18,6 +19,7 @@ QPointer<Window> g_keyWindow;
 Window::Window(QWidget* parent)
     : QWidget(parent)
     , m_statusBar(new StatusBar(this))
+    , m_keyboard(new Keyboard(this))
 {
     setFixedSize(kWidth, kHeight);
     setWindowTitle(AppIdentity::productName());
@@ -231,6 +233,8 @@ void Window::hideEvent(QHideEvent* event)
 void Window::raiseChrome()
 {
     m_statusBar->raise();
+    if (m_keyboard->isVisible())
+        m_keyboard->panel()->raise();
     for (const QPointer<QWidget>& overlay : std::as_const(m_overlays)) {
         if (overlay)
             overlay->raise();
