@@ -69,6 +69,7 @@ protected:
     {
         Animator::setTimeScale(0);
         QXDefaultStyleSheet::install();
+        QXNavigationStyle::install();
         installShellAlerts();
         installPublishing();
         m_stack = new NavigationStack(new Screen);
