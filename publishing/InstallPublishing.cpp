@@ -4,11 +4,9 @@
 #include "publishing/compose/QXPhotoPaneController.h"
 #include "publishing/compose/QXPostPaneRegistry.h"
 #include "publishing/compose/QXSharePaneController.h"
-#include "shell/list/QXPublishStyles.h"
 
 void installPublishing()
 {
-    QXPublishStyles::install();
     QXPostPaneRegistry::registerPane(QXPostPaneEmoji,
         [](QXPostController* controller) { return new QXEmojiPaneController(controller); });
     QXPostPaneRegistry::registerPane(QXPostPanePhoto,
