@@ -1,9 +1,12 @@
 // Scrolling a 1,000-row list offscreen: the time of one frame (a new offset: rows
-// recycled and placed), with and without drawing the table.
+// recycled and placed), with and without drawing the table, and one frame of a fling
+// (the list coasting and slowing down, drawn each 16 ms frame).
 #include "platform/framework/table/ListDataSource.h"
 #include "platform/framework/table/TableTextItem.h"
 #include "platform/framework/table/TableView.h"
 #include "platform/framework/table/TableViewVarHeightDelegate.h"
+#include "platform/kit/FakeClock.h"
+#include "platform/kit/Scroller.h"
 
 #include <QApplication>
 #include <QImage>
@@ -70,6 +73,38 @@ void BM_TableScrollFrameDrawn(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TableScrollFrameDrawn);
+
+// A fling as the finger leaves it: 3 points a millisecond, run by the table's scroller
+// one 16 ms frame at a time on a fake clock; then the next one, back the other way
+// near the end.
+struct FlingingTable : ScrollingTable
+{
+    static constexpr qreal kSpeed = 3;
+    FakeClock clock;
+
+    void nextFrame()
+    {
+        Scroller* scroller = table.scroller();
+        if (!scroller->isMoving()) {
+            const bool down = table.contentOffset().y() > table.maximumContentOffsetY() / 2;
+            scroller->fling(down ? -kSpeed : kSpeed);
+        }
+        clock.advance(Scroller::kFrameMs);
+    }
+};
+
+void BM_TableFlingFrameDrawn(benchmark::State& state)
+{
+    FlingingTable flinging;
+    QImage frame(320, 460, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        flinging.nextFrame();
+        QPainter painter(&frame);
+        flinging.table.render(&painter);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TableFlingFrameDrawn);
 
 void BM_TableReload(benchmark::State& state)
 {

@@ -182,7 +182,7 @@ TEST_F(TableViewTest, AButtonInARowTapsButADragThatStartsOnItScrollsTheList)
     int cancels = 0;
     QObject::connect(button, &Control::touchUpInside, [&] { ++taps; });
     QObject::connect(button, &Control::touchCancel, [&] { ++cancels; });
-    const QPointF on = QRectF(button->rect()).center();
+    const QPointF on = button->rect().center(); // whole points: no rounding on the way
 
     touch::tap(button, on);
     touch::press(button, on);
