@@ -61,16 +61,22 @@ void BM_TableScrollFrame(benchmark::State& state)
 }
 BENCHMARK(BM_TableScrollFrame);
 
-void BM_TableScrollFrameDrawn(benchmark::State& state)
+// Each frame moved by `Frames` and drawn into an image, as the screen would show it.
+template <class Frames> void drawFrames(benchmark::State& state)
 {
-    ScrollingTable scrolling;
+    Frames frames;
     QImage frame(320, 460, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        scrolling.nextFrame();
+        frames.nextFrame();
         QPainter painter(&frame);
-        scrolling.table.render(&painter);
+        frames.table.render(&painter);
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+void BM_TableScrollFrameDrawn(benchmark::State& state)
+{
+    drawFrames<ScrollingTable>(state);
 }
 BENCHMARK(BM_TableScrollFrameDrawn);
 
@@ -95,14 +101,7 @@ struct FlingingTable : ScrollingTable
 
 void BM_TableFlingFrameDrawn(benchmark::State& state)
 {
-    FlingingTable flinging;
-    QImage frame(320, 460, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        flinging.nextFrame();
-        QPainter painter(&frame);
-        flinging.table.render(&painter);
-    }
-    state.SetItemsProcessed(state.iterations());
+    drawFrames<FlingingTable>(state);
 }
 BENCHMARK(BM_TableFlingFrameDrawn);
 

@@ -34,17 +34,7 @@ public:
     int presses = 0;
 };
 
-// The control events a button sends, in order.
-struct Events
-{
-    explicit Events(Control* control)
-    {
-        QObject::connect(control, &Control::controlEvent, control,
-            [this](ControlEvent event) { sent.append(event); });
-    }
-    [[nodiscard]] int count(ControlEvent event) const { return int(sent.count(event)); }
-    QList<ControlEvent> sent;
-};
+using Events = touch::ControlEventLog;
 
 class TouchArbiterTest : public ::testing::Test
 {
@@ -113,7 +103,7 @@ TEST_F(TouchArbiterTest, ATouchMovingPastTheSlopIsTheContainersAndTheButtonIsCan
     EXPECT_DOUBLE_EQ(list.moved, 2);
     EXPECT_EQ(list.log.last(), QStringLiteral("ended %1").arg(100 + 5 + 17 + 2));
     EXPECT_FALSE(list.arbiter->isDragging());
-    EXPECT_EQ(events.sent,
+    EXPECT_EQ(events.events,
         (QList<ControlEvent> {
             ControlEvent::TouchDown, ControlEvent::TouchDragInside, ControlEvent::TouchCancel }));
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/kit/Control.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
@@ -56,5 +58,17 @@ inline void tap(QWidget* widget)
 {
     tap(widget, QRectF(widget->rect()).center());
 }
+
+// The control events a control sends, in order.
+struct ControlEventLog
+{
+    explicit ControlEventLog(Control* control)
+    {
+        QObject::connect(control, &Control::controlEvent, control,
+            [this](ControlEvent event) { events.append(event); });
+    }
+    [[nodiscard]] int count(ControlEvent event) const { return int(events.count(event)); }
+    QList<ControlEvent> events;
+};
 
 } // namespace touch
