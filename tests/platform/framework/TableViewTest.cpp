@@ -194,16 +194,8 @@ TEST_F(TableViewTest, AButtonInARowTapsButADragThatStartsOnItScrollsTheList)
 
     // Up past the slop: the list scrolls from where the finger went down, the button
     // is cancelled and reports nothing, wherever the finger lifts.
-    // Qt hands the moves to the button that took the press, where it is now.
     const QPointF start = button->mapTo(table.get(), on);
-    const auto send = [&](QEvent::Type type, QPointF inTable) {
-        touch::send(button, type, button->mapFrom(table.get(), inTable),
-            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton);
-    };
-    send(QEvent::MouseButtonPress, start);
-    for (int step = 1; step <= 8; ++step)
-        send(QEvent::MouseMove, start - QPointF(0, step * 25));
-    send(QEvent::MouseButtonRelease, start - QPointF(0, 200));
+    dragFrom(button, table.get(), start, start - QPointF(0, 200));
     EXPECT_EQ(taps, 2);
     EXPECT_EQ(cancels, 1);
     EXPECT_FALSE(button->isHighlighted());
