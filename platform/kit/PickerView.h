@@ -4,7 +4,6 @@
 #include "platform/kit/TouchArbiter.h"
 
 #include <QList>
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
