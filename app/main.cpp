@@ -1,9 +1,10 @@
+#include "app/AppDriving.h"
 #include "core/app/AppDelegate.h"
-#include "core/app/CoreModule.h"
+#include "core/app/InstallCore.h"
 #include "core/app/LaunchOptions.h"
+#include "core/navigation/AppMap.h"
 #include "messaging/InstallMessaging.h"
 #include "messaging/QXMessageManager.h"
-#include "core/navigation/AppMap.h"
 #include "platform/framework/Navigator.h"
 #include "platform/kit/AppLifecycle.h"
 #include "platform/kit/Fonts.h"
@@ -11,7 +12,8 @@
 #include "platform/kit/Timer.h"
 #include "platform/kit/Window.h"
 #include "platform/store/AppPaths.h"
-#include "shell/ShellModule.h"
+#include "platform/store/UserDefaults.h"
+#include "shell/InstallShell.h"
 #include "shell/alert/QXAlertViewManager.h"
 
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QTranslator>
 #include <chrono>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -52,19 +55,6 @@ void scheduleScreenshot(const LaunchOptions& options, AppDelegate& delegate, boo
     });
 }
 
-// --drive: run the script against the window; its result is the exit status.
-bool startScript(const QString& path, AppDelegate& delegate)
-{
-    auto* driver = new ScreenDriver(delegate.window(), &delegate);
-    return driver->runScriptFile(
-        path, [](bool ok, int lineNumber, const QString& line, const QString& message) {
-            if (!ok)
-                printError(
-                    QStringLiteral("drive: line %1: %2: %3").arg(lineNumber).arg(line, message));
-            QApplication::exit(ok ? 0 : 1);
-        });
-}
-
 // --exit-after-first-screen: once the navigator has opened a screen, print the time
 // since main() began and the wall clock (for tools/coldstart), then quit.
 void exitAfterFirstScreen(QElapsedTimer sinceMain, QObject* context)
@@ -85,12 +75,13 @@ void exitAfterFirstScreen(QElapsedTimer sinceMain, QObject* context)
         });
 }
 
-bool asksForHelp(int argc, char** argv)
+bool hasFlag(int argc, char** argv, std::initializer_list<const char*> names)
 {
     for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        if (arg == "--help" || arg == "-h")
-            return true;
+        for (const char* name : names) {
+            if (QByteArray(argv[i]) == name)
+                return true;
+        }
     }
     return false;
 }
@@ -101,12 +92,15 @@ int main(int argc, char** argv)
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
-    if (asksForHelp(argc, argv)) {
+    if (hasFlag(argc, argv, { "--help", "-h" })) {
         // No window system needed to print the options.
         QCoreApplication core(argc, argv);
         std::printf("%s", qPrintable(LaunchOptions::usage()));
         return 0;
     }
+    // The route list needs the screens registered, not a display.
+    if (hasFlag(argc, argv, { "--list-routes" }) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("duv"));
     QApplication::setApplicationVersion(QStringLiteral("3.1.2"));
@@ -134,6 +128,21 @@ int main(int argc, char** argv)
     QXMessageManager::setAlertHandler([](const QString& text) {
         QXAlertViewManager::sharedAlertViewManager()->showAlertView(text);
     });
+    UserDefaults::setWriteFailureHandler([] {
+        // Told once the window is up, whenever the first write fails.
+        Timer::singleShot(0, QApplication::instance(), [] {
+            QXAlertViewManager::sharedAlertViewManager()->showAlertView(
+                QStringLiteral("设置无法保存，请检查存储空间！"));
+        });
+    });
+    // Every subsystem has registered its screens by now: a route left without one is
+    // named in the log, and stops a debug build.
+    [[maybe_unused]] const bool screensComplete = AppMap::map()->checkScreensRegistered();
+    Q_ASSERT_X(screensComplete, "duv", "a route's screen class is not registered");
+    if (options->listRoutes) {
+        AppDriving::printRoutes();
+        return 0;
+    }
 
     AppDelegate delegate;
     if (options->exitAfterFirstScreen)
@@ -143,14 +152,26 @@ int main(int argc, char** argv)
     delegate.applicationDidFinishLaunching();
     // --open comes from the person starting the app, not from another program.
     if (!options->openUrl.isEmpty())
-        AppMap::map()->openAfterFirstScreen(options->openUrl);
+        AppMap::map()->openAfterFirstScreen(options->openUrl,
+            [](const QString& why) { printError(QStringLiteral("--open: %1").arg(why)); });
 
     const bool driving = !options->driveFile.isEmpty();
     if (!options->screenshotFile.isEmpty())
         scheduleScreenshot(*options, delegate, !driving);
-    if (driving && !startScript(options->driveFile, delegate)) {
-        printError(QStringLiteral("cannot read the script %1").arg(options->driveFile));
-        return 2;
+    ScreenDriver* driver = nullptr;
+    if (driving) {
+        AppDriving::installCommands();
+        driver = AppDriving::startScript(options->driveFile, delegate.window(), &delegate);
+        if (!driver) {
+            printError(QStringLiteral("cannot read the script %1").arg(options->driveFile));
+            return 2;
+        }
     }
-    return app.exec();
+    const int status = app.exec();
+    // The app quit on its own before the script was through: the journey did not pass.
+    if (driver && driver->isScriptRunning()) {
+        printError(QStringLiteral("drive: %1").arg(driver->abandonScript()));
+        return 1;
+    }
+    return status;
 }

@@ -7,8 +7,8 @@
 #include "platform/kit/Animator.h"
 #include "platform/kit/Window.h"
 #include "platform/store/AppPaths.h"
+#include "shell/menu/InstallShellMenu.h"
 #include "shell/menu/MenuViewController.h"
-#include "shell/menu/ShellMenu.h"
 #include "shell/style/QXDefaultStyleSheet.h"
 #include "shell/style/QXNavigationStyle.h"
 

@@ -15,7 +15,7 @@ void installHooks()
     done = true;
     IcuDateFormat::setDefaultTimeZone("Asia/Shanghai");
     QXModelHooks::install({
-        .trafficLevel = [] { return int(QXTrafficHigh); },
+        .trafficLevel = [] { return QXTrafficHigh; },
         .networkType = [] { return int(QXNetworkWifi); },
         .mediaServer = [] { return QStringLiteral("http://media.example.cn"); },
     });

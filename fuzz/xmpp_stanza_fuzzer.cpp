@@ -41,7 +41,7 @@ void checkRoundTrip(const XmlElement& stanza)
     const QByteArray twice = events[1].element.toXml(QStringLiteral("jabber:client"));
     if (twice != once) {
         std::fprintf(stderr, "round trip changed the stanza:\n%s\n%s\n", once.constData(),
-                     twice.constData());
+            twice.constData());
         std::abort();
     }
 }
@@ -53,6 +53,7 @@ void readStanza(const XmlElement& stanza)
         (void)message.fromJid().toString();
         (void)Jid::fromString(message.to).bareString();
         (void)XmppDateTime::format(message.delayStamp);
+        (void)XmppDateTime::isPlausible(message.delayStamp, QDateTime::currentDateTimeUtc());
         (void)message.toElement().toXml();
     } else if (stanza.name() == u"presence") {
         (void)XmppPresence::fromElement(stanza).toElement().toXml();
@@ -72,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const uint8_t control = data[0];
-    QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    QByteArray input
+        = QByteArray::fromRawData(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     if (control & 0x80)
         input = kHeader + input;
     const qsizetype piece = (control & 0x7F) == 0 ? input.size() : (control & 0x7F);

@@ -5,6 +5,8 @@
 #include "core/app/LaunchOptions.h"
 #include "core/model/QXUtilities.h"
 #include "messaging/QXServerEvent.h"
+#include "platform/xmpp/XmppDateTime.h"
+#include "platform/kit/SoftCheck.h"
 #include "platform/xmpp/XmppNamespaces.h"
 #include "platform/xmpp/XmppReconnect.h"
 #include "platform/xmpp/XmppTimer.h"
@@ -36,6 +38,9 @@ QXMessageManager::QXMessageManager(std::unique_ptr<XmppTimer> reconnectTimer, QO
     : QObject(parent)
 {
     QObject::connect(&m_store, &QXMessageStore::failed, this, &QXMessageManager::storeFailed);
+    m_retryTimer.setInterval(kRetryIntervalMs);
+    QObject::connect(
+        &m_retryTimer, &QTimer::timeout, this, [this] { (void)storeUnsavedMessages(); });
     setupStream(std::move(reconnectTimer));
 }
 
@@ -124,6 +129,8 @@ bool QXMessageManager::initCoreData()
         qWarning() << "chat store cannot be opened:" << result.error;
         emit storeFailed(result.error);
     }
+    if (result.ok())
+        (void)storeUnsavedMessages();
     return result.ok();
 }
 
@@ -136,6 +143,8 @@ bool QXMessageManager::initCoreDataAt(const QString& path)
         qWarning() << "chat store cannot be opened:" << result.error;
         emit storeFailed(result.error);
     }
+    if (result.ok())
+        (void)storeUnsavedMessages();
     return result.ok();
 }
 
@@ -208,18 +217,12 @@ void QXMessageManager::addDelegate(QXMessageManagerDelegate* listener)
 {
     if (!listener || isListed(listener))
         return;
-    Listener entry;
-    entry.delegate = listener;
-    if (auto* object = dynamic_cast<QObject*>(listener)) {
-        entry.guard = object;
-        entry.guarded = true;
-    }
-    m_listeners.push_back(std::move(entry));
+    m_listeners.emplace_back(listener);
 }
 
 void QXMessageManager::removeDelegate(QXMessageManagerDelegate* listener)
 {
-    std::erase_if(m_listeners, [listener](const Listener& l) { return l.delegate == listener; });
+    std::erase_if(m_listeners, [listener](const Listener& l) { return l.is(listener); });
 }
 
 void QXMessageManager::removeAllDelegates()
@@ -234,17 +237,16 @@ int QXMessageManager::delegateCount() const
 
 bool QXMessageManager::isListed(QXMessageManagerDelegate* listener) const
 {
-    return std::any_of(m_listeners.begin(), m_listeners.end(), [listener](const Listener& l) {
-        return l.delegate == listener && (!l.guarded || l.guard);
-    });
+    return std::any_of(m_listeners.begin(), m_listeners.end(),
+        [listener](const Listener& l) { return l.is(listener) && l.get(); });
 }
 
 std::vector<QXMessageManagerDelegate*> QXMessageManager::liveListeners() const
 {
     std::vector<QXMessageManagerDelegate*> live;
     for (const Listener& l : m_listeners) {
-        if (!l.guarded || l.guard)
-            live.push_back(l.delegate);
+        if (QXMessageManagerDelegate* delegate = l.get())
+            live.push_back(delegate);
     }
     return live;
 }
@@ -292,7 +294,7 @@ std::optional<QXMessageEntity> QXMessageManager::sendMessage(
     return entity;
 }
 
-void QXMessageManager::sendChatStateUpdate(int state, qint64 userId)
+void QXMessageManager::sendChatStateUpdate(QXChatState state, qint64 userId)
 {
     if (userId <= 0)
         return;
@@ -324,13 +326,18 @@ void QXMessageManager::sendSubscription(const QString& type, qint64 userId)
 
 void QXMessageManager::sendReceipt(const XmppMessage& message)
 {
+    sendReceipt(message.from, message.id);
+}
+
+void QXMessageManager::sendReceipt(const QString& to, const QString& id)
+{
     XmlElement reply(QStringLiteral("message"));
-    if (!message.from.isEmpty())
-        reply.setAttribute(QStringLiteral("to"), message.from);
+    if (!to.isEmpty())
+        reply.setAttribute(QStringLiteral("to"), to);
     XmlElement received(QStringLiteral("received"), QString::fromLatin1(XmppNamespaces::kReceipts));
-    if (!message.id.isEmpty()) {
-        received.setAttribute(QStringLiteral("id"), message.id);
-        received.appendTextChild(QStringLiteral("id"), message.id);
+    if (!id.isEmpty()) {
+        received.setAttribute(QStringLiteral("id"), id);
+        received.appendTextChild(QStringLiteral("id"), id);
     }
     reply.appendChild(std::move(received));
     if (!m_stream->send(reply))
@@ -357,79 +364,166 @@ void QXMessageManager::handleMessage(const XmppMessage& message)
         handleChatMessage(message, peerId);
         return;
     }
-    // Other kinds carry nothing for the member; a receipt request is still answered.
-    if (message.receiptRequested)
-        sendReceipt(message);
+    // Other kinds carry nothing for the member: dropped, so never confirmed.
 }
 
 void QXMessageManager::handleReceipt(const XmppMessage& message, qint64 peerId)
 {
     const QString& id = message.receiptFor;
-    if (std::optional<QXMessageEntity> stored = m_store.messageById(id)) {
-        // Only the peer the message went to can confirm it.
-        if (!stored->isOutbound() || stored->userId() != peerId)
-            return;
+    // Only the peer the message went to can confirm it.
+    if (std::optional<QXMessageEntity> stored = m_store.sentMessage(id, peerId))
         m_store.markDelivered(*stored);
-    }
+    else if (m_store.messageById(id))
+        return;
     for (QXMessageManagerDelegate* listener : liveListeners()) {
         if (isListed(listener))
             listener->didReceiveDeliverdResponse(id);
     }
 }
 
+QDateTime QXMessageManager::receivedDate(const XmppMessage& message) const
+{
+    // A delayed message is dated when the server took it, on the device's clock; a
+    // stamp the server cannot have written is not used.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const qint64 offset = AppContext::context().differentFromServerTimeSeconds();
+    if (!XmppDateTime::isPlausible(message.delayStamp, now.addSecs(offset)))
+        return now;
+    const QDateTime date = message.delayStamp.addSecs(-offset);
+    return date.isValid() ? date : now;
+}
+
 void QXMessageManager::handleChatMessage(const XmppMessage& message, qint64 peerId)
 {
-    std::optional<QXMessageEntity> stored;
-    bool acknowledge = message.receiptRequested;
+    std::optional<QXMessageEntity> fresh;
     if (message.hasBody()) {
-        QXMessageEntity entity;
-        entity.setMessageId(message.id);
-        entity.setUserId(peerId);
-        entity.setContent(QXUtilities::stringByConvertingEmojiEncoding(message.body));
-        entity.setIsOutbound(false);
-        entity.setHasBeenRead(false);
-        entity.setHasBeenDelivered(true);
-        // A delayed message is dated when the server took it, on the device's clock.
-        const QDateTime date = message.delayStamp.isValid()
-            ? message.delayStamp.addSecs(-AppContext::context().differentFromServerTimeSeconds())
-            : QDateTime::currentDateTimeUtc();
-        entity.setCreateDate(date);
-        switch (m_store.insert(entity)) {
-        case QXMessageStore::InsertResult::Stored:
-            stored = entity;
-            break;
-        case QXMessageStore::InsertResult::Duplicate:
-            break; // kept already: confirm again, report nothing new
-        case QXMessageStore::InsertResult::Failed:
-            acknowledge = false; // not kept, so not confirmed
-            break;
+        Unsaved received;
+        received.entity.setMessageId(message.id);
+        received.entity.setUserId(peerId);
+        received.entity.setContent(QXUtilities::stringByConvertingEmojiEncoding(message.body));
+        received.entity.setIsOutbound(false);
+        received.entity.setHasBeenRead(false);
+        received.entity.setHasBeenDelivered(true);
+        received.entity.setCreateDate(receivedDate(message));
+        received.from = message.from;
+        received.id = message.id;
+        received.receiptRequested = message.receiptRequested;
+
+        // Older kept messages go first, so the store keeps the order they came in.
+        const bool storeTakes = storeUnsavedMessages();
+        if (!storeTakes && isUnsaved(received.entity)) {
+            // Redelivered while still waiting: neither kept twice nor confirmed yet.
+        } else {
+            const QXMessageStore::InsertResult result = storeTakes
+                ? m_store.insert(received.entity)
+                : QXMessageStore::InsertResult::Failed;
+            switch (result) {
+            case QXMessageStore::InsertResult::Stored:
+                fresh = received.entity;
+                if (received.receiptRequested)
+                    sendReceipt(message);
+                break;
+            case QXMessageStore::InsertResult::Duplicate:
+                // Kept already: confirm again, report nothing new.
+                if (received.receiptRequested)
+                    sendReceipt(message);
+                break;
+            case QXMessageStore::InsertResult::Failed:
+                // Kept in memory and confirmed once it is written.
+                fresh = received.entity;
+                keepUnsaved(std::move(received));
+                break;
+            }
         }
+    } else if (message.receiptRequested) {
+        sendReceipt(message); // nothing to keep
     }
-    if (acknowledge)
-        sendReceipt(message);
 
     if (message.chatState != XmppChatState::None) {
-        const int state = static_cast<int>(message.chatState);
+        const auto state = static_cast<QXChatState>(message.chatState);
         for (QXMessageManagerDelegate* listener : liveListeners()) {
             if (isListed(listener))
                 listener->didReceiveChatStateUpdate(state, peerId);
         }
     }
-    if (stored) {
+    if (fresh) {
         for (QXMessageManagerDelegate* listener : liveListeners()) {
             if (isListed(listener))
-                listener->didReceiveMessage(*stored);
+                listener->didReceiveMessage(*fresh);
         }
     }
+}
+
+bool QXMessageManager::isUnsaved(const QXMessageEntity& entity) const
+{
+    if (entity.messageId().isEmpty())
+        return false;
+    return std::any_of(m_unsaved.begin(), m_unsaved.end(), [&entity](const Unsaved& u) {
+        const QXMessageEntity& kept = u.entity;
+        return kept.messageId() == entity.messageId() && kept.userId() == entity.userId()
+            && kept.isOutbound() == entity.isOutbound() && kept.content() == entity.content();
+    });
+}
+
+void QXMessageManager::keepUnsaved(Unsaved unsaved)
+{
+    m_unsaved.push_back(std::move(unsaved));
+    if (!m_retryTimer.isActive())
+        m_retryTimer.start();
+    if (m_unsaved.size() == 1)
+        qWarning() << "chat: the store cannot take received messages, keeping them in memory:"
+                   << m_store.lastError();
+    if (m_toldCannotSave)
+        return;
+    m_toldCannotSave = true;
+    emit messagesCannotBeSaved();
+    const QString text = QString::fromUtf8(kCannotSaveText);
+    if (alertHandler())
+        alertHandler()(text);
+}
+
+bool QXMessageManager::storeUnsavedMessages()
+{
+    if (m_unsaved.empty())
+        return true;
+    if (!m_store.isOpen() && !m_store.path().isEmpty()) {
+        const QString path = m_store.path(); // opening clears the store's own copy
+        (void)m_store.openFile(path);
+    }
+    std::size_t done = 0;
+    for (; done < m_unsaved.size(); ++done) {
+        Unsaved& unsaved = m_unsaved[done];
+        if (m_store.insert(unsaved.entity) == QXMessageStore::InsertResult::Failed)
+            break;
+        // Written now (or already there), so it may be confirmed.
+        if (unsaved.receiptRequested)
+            sendReceipt(unsaved.from, unsaved.id);
+    }
+    m_unsaved.erase(m_unsaved.begin(), m_unsaved.begin() + std::ptrdiff_t(done));
+    if (done > 0)
+        qInfo() << "chat:" << done << "kept messages are stored now";
+    if (m_unsaved.empty())
+        m_retryTimer.stop();
+    return m_unsaved.empty();
+}
+
+std::vector<QXMessageEntity> QXMessageManager::unsavedMessages() const
+{
+    std::vector<QXMessageEntity> messages;
+    messages.reserve(m_unsaved.size());
+    for (const Unsaved& unsaved : m_unsaved)
+        messages.push_back(unsaved.entity);
+    return messages;
 }
 
 void QXMessageManager::handleServerEvent(const XmppMessage& message)
 {
     const std::optional<QXServerEvent> event = QXServerEvent::parse(message.body);
-    if (!event)
+    // The server's own address sent something that is no event: dropped, and said so.
+    if (!QX_SOFT_CHECK(event))
         return;
     for (QXMessageManagerDelegate* listener : liveListeners()) {
         if (isListed(listener))
-            listener->didReceiveEvent(event->type, event->userId);
+            listener->didReceiveEvent(static_cast<QXServerEventType>(event->type), event->userId);
     }
 }

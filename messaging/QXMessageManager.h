@@ -3,6 +3,7 @@
 #include "messaging/QXMessageEntity.h"
 #include "messaging/QXMessageManagerDelegate.h"
 #include "messaging/QXMessageStore.h"
+#include "platform/kit/WeakDelegate.h"
 #include "platform/xmpp/XmppMessage.h"
 #include "platform/xmpp/XmppReconnect.h"
 #include "platform/xmpp/XmppStream.h"
@@ -11,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,13 +25,19 @@
 // Only members of the chat domain ("<digits>@<domain>") are heard as peers, and only
 // the domain itself may send server events; everything else is dropped. A received
 // message is stored before its receipt goes out, and a redelivered one is not stored
-// twice. Main thread only.
+// twice. A message the store cannot take is kept in memory (listeners hear of it as
+// usual) and written, then confirmed, as soon as the store takes it again; the member
+// is told once that messages cannot be saved. Nothing received is dropped.
+// Main thread only.
 class QXMessageManager final : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr const char* kConnectErrorText = "连接错误，请检查！";
+    static constexpr const char* kCannotSaveText = "聊天消息无法保存，请检查存储空间！";
+    // How often kept messages are offered to the store again.
+    static constexpr int kRetryIntervalMs = 15000;
 
     // Host and port are taken from the context now; the own address and password
     // at connect(). The timer drives the reconnect schedule (tests inject one).
@@ -44,7 +52,7 @@ public:
     // Drops the process-wide instance: its stream stops at once, the object goes
     // once the current event is done.
     static void cleanup();
-    // Shows the connect-failure alert; the app installs its alert stack here.
+    // Shows the connect-failure and cannot-save alerts; the app installs its alert stack here.
     static void setAlertHandler(std::function<void(const QString&)> handler);
 
     // Opens the store of the signed-in account; false (reported) when it cannot.
@@ -70,7 +78,7 @@ public:
     std::optional<QXMessageEntity> sendMessage(
         const QString& text, qint64 userId, bool needReceipt = true);
     // Sends one chat state (QXChatState; other codes send "active").
-    void sendChatStateUpdate(int state, qint64 userId);
+    void sendChatStateUpdate(QXChatState state, qint64 userId);
     void subscribeUserStatus(qint64 userId);
     void unsubscribeUserStatus(qint64 userId);
 
@@ -78,6 +86,12 @@ public:
     [[nodiscard]] XmppReconnect* xmppReconnect() const { return m_reconnect; }
 
     [[nodiscard]] qint64 ownUserId() const { return m_ownUserId; }
+
+    // Received messages the store has not taken yet, oldest first.
+    [[nodiscard]] std::vector<QXMessageEntity> unsavedMessages() const;
+    // Offers the kept messages to the store again (the retry timer does this too);
+    // true when none is left.
+    bool storeUnsavedMessages();
 
     // "<id>@<domain>/<resource>" of the context.
     [[nodiscard]] static QString fullJIDStringFromUserId(qint64 userId);
@@ -88,14 +102,20 @@ public:
 
 signals:
     void storeFailed(const QString& error);
+    // Once per manager: a received message could not be saved and is kept in memory.
+    void messagesCannotBeSaved();
 
 private:
-    struct Listener
+    // A received message waiting for the store, with what its receipt needs.
+    struct Unsaved
     {
-        QXMessageManagerDelegate* delegate = nullptr;
-        QPointer<QObject> guard; // set when the listener is a QObject
-        bool guarded = false;
+        QXMessageEntity entity;
+        QString from;
+        QString id;
+        bool receiptRequested = false;
     };
+
+    using Listener = WeakDelegate<QXMessageManagerDelegate>;
 
     void setupStream(std::unique_ptr<XmppTimer> reconnectTimer);
     void teardownStream();
@@ -104,6 +124,10 @@ private:
     void handleChatMessage(const XmppMessage& message, qint64 peerId);
     void handleServerEvent(const XmppMessage& message);
     void sendReceipt(const XmppMessage& message);
+    void sendReceipt(const QString& to, const QString& id);
+    [[nodiscard]] QDateTime receivedDate(const XmppMessage& message) const;
+    [[nodiscard]] bool isUnsaved(const QXMessageEntity& entity) const;
+    void keepUnsaved(Unsaved unsaved);
     void sendSubscription(const QString& type, qint64 userId);
     [[nodiscard]] XmppMessage messageTemplate(const QString& type, qint64 userId) const;
     [[nodiscard]] std::vector<QXMessageManagerDelegate*> liveListeners() const;
@@ -114,6 +138,9 @@ private:
     QPointer<XmppStream> m_stream;
     QPointer<XmppReconnect> m_reconnect;
     std::vector<Listener> m_listeners;
+    std::vector<Unsaved> m_unsaved;
+    QTimer m_retryTimer;
+    bool m_toldCannotSave = false;
     qint64 m_ownUserId = 0; // the member signed in at connect()
     bool m_tornDown = false;
 };

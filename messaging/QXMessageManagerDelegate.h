@@ -6,7 +6,7 @@
 class QXMessageEntity;
 
 // Chat states of the other user, as the listeners receive them.
-enum QXChatState {
+enum QXChatState : int {
     QXChatStateActive = 1,
     QXChatStateComposing = 2,
     QXChatStatePaused = 3,
@@ -14,8 +14,8 @@ enum QXChatState {
     QXChatStateGone = 5,
 };
 
-// Event codes the chat server sends; passed on unchanged.
-enum QXServerEventType {
+// Event codes the chat server sends; passed on unchanged, also codes not listed here.
+enum QXServerEventType : int {
     QXServerEventFriendRequest = 1,
     QXServerEventFriendAccepted = 2,
     QXServerEventFriendDeclined = 3,
@@ -34,14 +34,14 @@ public:
 
     // A delivery receipt named this sent message.
     virtual void didReceiveDeliverdResponse(const QString& messageId) { Q_UNUSED(messageId) }
-    virtual void didReceiveChatStateUpdate(int state, qint64 userId)
+    virtual void didReceiveChatStateUpdate(QXChatState state, qint64 userId)
     {
         Q_UNUSED(state)
         Q_UNUSED(userId)
     }
     // A chat message arrived and was stored.
     virtual void didReceiveMessage(const QXMessageEntity& message) { Q_UNUSED(message) }
-    virtual void didReceiveEvent(int type, qint64 userId)
+    virtual void didReceiveEvent(QXServerEventType type, qint64 userId)
     {
         Q_UNUSED(type)
         Q_UNUSED(userId)

@@ -1,18 +1,18 @@
 #include "messaging/QXMessageStore.h"
 
 #include "core/app/AppContext.h"
+#include "platform/store/SqliteTransaction.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <sqlite3.h>
 
 namespace {
 
-// createDate: milliseconds since 1970 UTC. The unique index keeps a
-// redelivered message (same id, same peer, same direction) out; messages
-// without an id are all kept.
+// createDate: milliseconds since 1970 UTC. A message is a redelivery only when
+// id, peer, direction and body all match a stored one: ids are unique only per
+// sender session and many clients count from 1, so an id alone says nothing.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE message (
     id INTEGER PRIMARY KEY,
@@ -24,11 +24,18 @@ CREATE TABLE message (
     read INTEGER NOT NULL DEFAULT 0,
     delivered INTEGER NOT NULL DEFAULT 0
 );
-CREATE UNIQUE INDEX message_by_id ON message(messageId, userId, outbound) WHERE messageId <> '';
+CREATE INDEX message_by_id ON message(messageId, userId, outbound) WHERE messageId <> '';
 CREATE INDEX message_by_peer ON message(userId, createDate);
 CREATE INDEX message_history ON message(userId, read, createDate);
 CREATE INDEX message_unread ON message(userId) WHERE read = 0 AND outbound = 0;
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
+)sql";
+
+// Version 1 refused a second message with a known id from the same peer.
+constexpr const char* kUpgradeFrom1 = R"sql(
+DROP INDEX IF EXISTS message_by_id;
+CREATE INDEX message_by_id ON message(messageId, userId, outbound) WHERE messageId <> '';
+PRAGMA user_version = 2;
 )sql";
 
 #define DUV_COLUMNS "id, messageId, userId, content, createDate, outbound, read, delivered"
@@ -37,12 +44,12 @@ PRAGMA user_version = 1;
 #define DUV_AFTER_KEY " AND createDate <= ?2 AND (createDate < ?2 OR id < ?3)"
 
 constexpr const char* kInsert
-    = "INSERT OR IGNORE INTO message "
+    = "INSERT INTO message "
       "(messageId, userId, content, createDate, outbound, read, delivered) "
       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
 constexpr const char* kExistingRow
-    = "SELECT id FROM message "
-      "WHERE messageId = ?1 AND userId = ?2 AND outbound = ?3 AND messageId <> ''";
+    = "SELECT id FROM message WHERE messageId = ?1 AND userId = ?2 AND outbound = ?3 "
+      "AND content = ?4 AND messageId <> '' LIMIT 1";
 constexpr const char* kUnread
     = "SELECT " DUV_COLUMNS " FROM message "
       "WHERE userId = ?1 AND read = 0 AND outbound = 0" DUV_NEWEST_FIRST " LIMIT ?4";
@@ -71,35 +78,26 @@ constexpr const char* kById
 constexpr const char* kOutboundById
     = "SELECT " DUV_COLUMNS " FROM message "
       "WHERE messageId = ?1 AND messageId <> '' AND outbound = 1" DUV_NEWEST_FIRST " LIMIT 1";
+constexpr const char* kSentTo
+    = "SELECT " DUV_COLUMNS " FROM message WHERE messageId = ?1 AND messageId <> '' "
+      "AND userId = ?2 AND outbound = 1" DUV_NEWEST_FIRST " LIMIT 1";
 constexpr const char* kDeleteRow = "DELETE FROM message WHERE id = ?1";
 constexpr const char* kDeleteConversation = "DELETE FROM message WHERE userId = ?1";
 constexpr const char* kMarkReadRow = "UPDATE message SET read = 1 WHERE id = ?1 AND read = 0";
 constexpr const char* kMarkDeliveredRow
     = "UPDATE message SET delivered = 1 WHERE id = ?1 AND delivered = 0";
 
-void bindText(sqlite3_stmt* stmt, int index, const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-}
-
-QString columnText(sqlite3_stmt* stmt, int column)
-{
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)) : QString();
-}
-
-QXMessageEntity rowToMessage(sqlite3_stmt* stmt)
+QXMessageEntity rowToMessage(const SqliteStatement& row)
 {
     QXMessageEntity message;
-    message.setRowId(sqlite3_column_int64(stmt, 0));
-    message.setMessageId(columnText(stmt, 1));
-    message.setUserId(sqlite3_column_int64(stmt, 2));
-    message.setContent(columnText(stmt, 3));
-    message.setCreateDate(QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(stmt, 4), Qt::UTC));
-    message.setIsOutbound(sqlite3_column_int(stmt, 5) != 0);
-    message.setHasBeenRead(sqlite3_column_int(stmt, 6) != 0);
-    message.setHasBeenDelivered(sqlite3_column_int(stmt, 7) != 0);
+    message.setRowId(row.int64(0));
+    message.setMessageId(row.text(1));
+    message.setUserId(row.int64(2));
+    message.setContent(row.text(3));
+    message.setCreateDate(QDateTime::fromMSecsSinceEpoch(row.int64(4), Qt::UTC));
+    message.setIsOutbound(row.integer(5) != 0);
+    message.setHasBeenRead(row.integer(6) != 0);
+    message.setHasBeenDelivered(row.integer(7) != 0);
     return message;
 }
 
@@ -109,30 +107,23 @@ QXMessageEntity rowToMessage(sqlite3_stmt* stmt)
 class QXMessageStore::Statement final
 {
 public:
-    explicit Statement(sqlite3_stmt* stmt)
+    explicit Statement(SqliteStatement* stmt)
         : m_stmt(stmt)
     { }
     ~Statement()
     {
-        if (m_stmt) {
-            sqlite3_reset(m_stmt);
-            sqlite3_clear_bindings(m_stmt);
-        }
+        if (m_stmt)
+            m_stmt->reset();
     }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
     [[nodiscard]] explicit operator bool() const { return m_stmt != nullptr; }
-    [[nodiscard]] sqlite3_stmt* get() const { return m_stmt; }
-    // Binds only where the statement has that parameter.
-    void bind(int index, qint64 value) const
-    {
-        if (index <= sqlite3_bind_parameter_count(m_stmt))
-            sqlite3_bind_int64(m_stmt, index, value);
-    }
+    SqliteStatement* operator->() const { return m_stmt; }
+    [[nodiscard]] const SqliteStatement& row() const { return *m_stmt; }
 
 private:
-    sqlite3_stmt* m_stmt;
+    SqliteStatement* m_stmt;
 };
 
 QXMessageStore::QXMessageStore(QObject* parent)
@@ -165,17 +156,13 @@ QXMessageStore::OpenResult QXMessageStore::openFile(const QString& path)
         emit failed(m_lastError);
         return { OpenStatus::CannotOpen, m_lastError };
     }
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        m_lastError
-            = QStringLiteral("cannot open %1: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc)));
+    if (m_db.open(path, SqliteDatabase::Mode::ReadWrite) != 0) {
+        m_lastError = QStringLiteral("cannot open %1: %2").arg(path, m_db.errorMessage());
         close();
         m_path = path;
         emit failed(m_lastError);
         return { OpenStatus::CannotOpen, m_lastError };
     }
-    sqlite3_busy_timeout(m_db, 2000);
     const OpenResult result = prepareSchema();
     if (!result.ok()) {
         m_lastError = result.error;
@@ -188,139 +175,118 @@ QXMessageStore::OpenResult QXMessageStore::openFile(const QString& path)
 
 QXMessageStore::OpenResult QXMessageStore::prepareSchema()
 {
-    // The first read of the file tells a foreign or corrupt file apart.
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, "PRAGMA user_version", -1, &stmt, nullptr);
-    int version = -1;
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW) {
-            version = sqlite3_column_int(stmt, 0);
-            rc = SQLITE_OK;
-        }
-    }
-    sqlite3_finalize(stmt);
     const auto error = [this](OpenStatus status) {
-        return OpenResult { status,
-            QStringLiteral("%1: %2").arg(m_path, QString::fromUtf8(sqlite3_errmsg(m_db))) };
+        return OpenResult { status, QStringLiteral("%1: %2").arg(m_path, m_db.errorMessage()) };
     };
-    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
-        return error(OpenStatus::NotADatabase);
-    if (rc != SQLITE_OK)
-        return error(OpenStatus::Failed);
-    if (version > kSchemaVersion)
+    // The first read of the file tells a foreign or corrupt file apart.
+    const std::optional<int> version = m_db.userVersion();
+    if (!version)
+        return error(m_db.isNotADatabase() ? OpenStatus::NotADatabase : OpenStatus::Failed);
+    if (*version > kSchemaVersion)
         return { OpenStatus::NewerSchema,
             QStringLiteral("%1 has schema %2, newer than %3")
                 .arg(m_path)
-                .arg(version)
+                .arg(*version)
                 .arg(kSchemaVersion) };
-
-    if (!exec("PRAGMA journal_mode = WAL") || !exec("PRAGMA synchronous = NORMAL"))
+    if (!m_db.prepareForWriting())
         return error(OpenStatus::Failed);
-    if (version == 0) {
+
+    const char* steps = nullptr;
+    if (*version == 0) {
         // Version 0 with tables in it is someone else's file: leave it be.
-        stmt = nullptr;
-        int objects = -1;
-        if (sqlite3_prepare_v2(m_db, "SELECT COUNT(*) FROM sqlite_master", -1, &stmt, nullptr)
-                == SQLITE_OK
-            && sqlite3_step(stmt) == SQLITE_ROW)
-            objects = sqlite3_column_int(stmt, 0);
-        sqlite3_finalize(stmt);
-        if (objects != 0)
+        if (m_db.objectCount() != 0)
             return { OpenStatus::NotADatabase,
                 QStringLiteral("%1 is not a message store").arg(m_path) };
-        if (!exec("BEGIN IMMEDIATE"))
-            return error(OpenStatus::Failed);
-        if (!exec(kSchema)) {
-            OpenResult result = error(OpenStatus::Failed);
-            (void)exec("ROLLBACK");
-            return result;
-        }
-        if (!exec("COMMIT")) {
-            OpenResult result = error(OpenStatus::Failed);
-            (void)exec("ROLLBACK");
-            return result;
-        }
+        steps = kSchema;
+    } else if (*version == 1) {
+        steps = kUpgradeFrom1;
     }
     // Later schema versions upgrade here, one step at a time.
+    if (steps) {
+        SqliteTransaction transaction(m_db);
+        if (!transaction.isActive() || !m_db.exec(steps)) {
+            OpenResult result = error(OpenStatus::Failed);
+            transaction.rollback();
+            return result;
+        }
+        if (!transaction.commit())
+            return error(OpenStatus::Failed);
+    }
     return { OpenStatus::Opened, {} };
 }
 
 void QXMessageStore::close()
 {
-    for (auto& [sql, stmt] : m_statements)
-        sqlite3_finalize(stmt);
+    m_transaction.reset();
     m_statements.clear();
-    if (m_db)
-        sqlite3_close(m_db);
-    m_db = nullptr;
-    m_inTransaction = false;
+    m_db.close();
     m_path.clear();
 }
 
-bool QXMessageStore::exec(const char* sql)
+SqliteStatement* QXMessageStore::statement(const char* sql) const
 {
-    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-sqlite3_stmt* QXMessageStore::statement(const char* sql) const
-{
-    if (!m_db) {
+    if (!m_db.isOpen()) {
         report("query");
         return nullptr;
     }
-    for (const auto& [cachedSql, stmt] : m_statements) {
+    for (auto& [cachedSql, stmt] : m_statements) {
         if (cachedSql == sql)
-            return stmt;
+            return &stmt;
     }
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+    SqliteStatement stmt = m_db.prepare(sql, true);
+    if (!stmt) {
         report("prepare");
         return nullptr;
     }
-    m_statements.emplace_back(sql, stmt);
-    return stmt;
+    m_statements.emplace_back(sql, std::move(stmt));
+    return &m_statements.back().second;
 }
 
 void QXMessageStore::report(const char* what) const
 {
     m_lastError = QStringLiteral("%1 failed: %2")
                       .arg(QLatin1String(what),
-                          m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
-                               : QStringLiteral("store not open"));
+                          m_db.isOpen() ? m_db.errorMessage() : QStringLiteral("store not open"));
     emit const_cast<QXMessageStore*>(this)->failed(m_lastError);
 }
 
 QXMessageStore::InsertResult QXMessageStore::insert(QXMessageEntity& message)
 {
+    if (!message.messageId().isEmpty()) {
+        const Statement existing(statement(kExistingRow));
+        if (!existing)
+            return InsertResult::Failed;
+        existing->bind(1, message.messageId());
+        existing->bind(2, message.userId());
+        existing->bind(3, message.isOutbound());
+        existing->bind(4, message.content());
+        switch (existing->step()) {
+        case SqliteStatement::Step::Row:
+            message.setRowId(existing->int64(0));
+            return InsertResult::Duplicate;
+        case SqliteStatement::Step::Done:
+            break;
+        case SqliteStatement::Step::Error:
+            report("lookup");
+            return InsertResult::Failed;
+        }
+    }
     const Statement insert(statement(kInsert));
     if (!insert)
         return InsertResult::Failed;
-    sqlite3_stmt* stmt = insert.get();
-    bindText(stmt, 1, message.messageId());
-    sqlite3_bind_int64(stmt, 2, message.userId());
-    bindText(stmt, 3, message.content());
-    sqlite3_bind_int64(stmt, 4, message.createDateMsecs());
-    sqlite3_bind_int(stmt, 5, message.isOutbound() ? 1 : 0);
-    sqlite3_bind_int(stmt, 6, message.hasBeenRead() ? 1 : 0);
-    sqlite3_bind_int(stmt, 7, message.hasBeenDelivered() ? 1 : 0);
-    if (sqlite3_step(stmt) != SQLITE_DONE) {
+    insert->bind(1, message.messageId());
+    insert->bind(2, message.userId());
+    insert->bind(3, message.content());
+    insert->bind(4, message.createDateMsecs());
+    insert->bind(5, message.isOutbound());
+    insert->bind(6, message.hasBeenRead());
+    insert->bind(7, message.hasBeenDelivered());
+    if (insert->step() != SqliteStatement::Step::Done || m_db.changes() != 1) {
         report("insert");
         return InsertResult::Failed;
     }
-    if (sqlite3_changes(m_db) == 1) {
-        message.setRowId(sqlite3_last_insert_rowid(m_db));
-        return InsertResult::Stored;
-    }
-    const Statement existing(statement(kExistingRow));
-    if (existing) {
-        bindText(existing.get(), 1, message.messageId());
-        sqlite3_bind_int64(existing.get(), 2, message.userId());
-        sqlite3_bind_int(existing.get(), 3, message.isOutbound() ? 1 : 0);
-        if (sqlite3_step(existing.get()) == SQLITE_ROW)
-            message.setRowId(sqlite3_column_int64(existing.get(), 0));
-    }
-    return InsertResult::Duplicate;
+    message.setRowId(m_db.lastInsertRowId());
+    return InsertResult::Stored;
 }
 
 std::vector<QXMessageEntity> QXMessageStore::select(
@@ -330,16 +296,16 @@ std::vector<QXMessageEntity> QXMessageStore::select(
     const Statement query(statement(sql));
     if (!query)
         return messages;
-    query.bind(1, peerId);
+    query->bind(1, peerId);
     if (after) {
-        query.bind(2, after->createDateMsecs);
-        query.bind(3, after->rowId);
+        query->bind(2, after->createDateMsecs);
+        query->bind(3, after->rowId);
     }
-    query.bind(4, limit > 0 ? limit : -1);
-    int rc;
-    while ((rc = sqlite3_step(query.get())) == SQLITE_ROW)
-        messages.push_back(rowToMessage(query.get()));
-    if (rc != SQLITE_DONE) {
+    query->bind(4, limit > 0 ? limit : -1);
+    SqliteStatement::Step step;
+    while ((step = query->step()) == SqliteStatement::Step::Row)
+        messages.push_back(rowToMessage(query.row()));
+    if (step != SqliteStatement::Step::Done) {
         report("query");
         messages.clear();
     }
@@ -347,17 +313,22 @@ std::vector<QXMessageEntity> QXMessageStore::select(
 }
 
 std::optional<QXMessageEntity> QXMessageStore::first(
-    const char* sql, const QString& messageId) const
+    const char* sql, const QString& messageId, qint64 peerId) const
 {
     const Statement query(statement(sql));
     if (!query)
         return std::nullopt;
-    bindText(query.get(), 1, messageId);
-    const int rc = sqlite3_step(query.get());
-    if (rc == SQLITE_ROW)
-        return rowToMessage(query.get());
-    if (rc != SQLITE_DONE)
-        report("query");
+    query->bind(1, messageId);
+    query->bind(2, peerId);
+    switch (query->step()) {
+    case SqliteStatement::Step::Row:
+        return rowToMessage(query.row());
+    case SqliteStatement::Step::Done:
+        return std::nullopt;
+    case SqliteStatement::Step::Error:
+        break;
+    }
+    report("query");
     return std::nullopt;
 }
 
@@ -366,12 +337,12 @@ int QXMessageStore::count(const char* sql, qint64 peerId) const
     const Statement query(statement(sql));
     if (!query)
         return 0;
-    query.bind(1, peerId);
-    if (sqlite3_step(query.get()) != SQLITE_ROW) {
+    query->bind(1, peerId);
+    if (query->step() != SqliteStatement::Step::Row) {
         report("count");
         return 0;
     }
-    return sqlite3_column_int(query.get(), 0);
+    return query->integer(0);
 }
 
 int QXMessageStore::run(const char* sql, qint64 value) const
@@ -379,12 +350,12 @@ int QXMessageStore::run(const char* sql, qint64 value) const
     const Statement update(statement(sql));
     if (!update)
         return -1;
-    update.bind(1, value);
-    if (sqlite3_step(update.get()) != SQLITE_DONE) {
+    update->bind(1, value);
+    if (update->step() != SqliteStatement::Step::Done) {
         report("write");
         return -1;
     }
-    return sqlite3_changes(m_db);
+    return m_db.changes();
 }
 
 std::vector<QXMessageEntity> QXMessageStore::unreadMessages(qint64 peerId) const
@@ -441,10 +412,10 @@ QStringList QXMessageStore::conversationUserIds() const
     const Statement query(statement(kPeers));
     if (!query)
         return ids;
-    int rc;
-    while ((rc = sqlite3_step(query.get())) == SQLITE_ROW)
-        ids.append(QString::number(sqlite3_column_int64(query.get(), 0)));
-    if (rc != SQLITE_DONE) {
+    SqliteStatement::Step step;
+    while ((step = query->step()) == SqliteStatement::Step::Row)
+        ids.append(QString::number(query->int64(0)));
+    if (step != SqliteStatement::Step::Done) {
         report("query");
         ids.clear();
     }
@@ -454,6 +425,12 @@ QStringList QXMessageStore::conversationUserIds() const
 std::optional<QXMessageEntity> QXMessageStore::messageById(const QString& messageId) const
 {
     return first(kById, messageId);
+}
+
+std::optional<QXMessageEntity> QXMessageStore::sentMessage(
+    const QString& messageId, qint64 peerId) const
+{
+    return first(kSentTo, messageId, peerId);
 }
 
 bool QXMessageStore::deleteMessage(const QString& messageId)
@@ -469,7 +446,7 @@ bool QXMessageStore::deleteConversation(qint64 peerId)
 
 int QXMessageStore::markRead(std::vector<QXMessageEntity>& messages)
 {
-    const bool ownTransaction = !m_inTransaction
+    const bool ownTransaction = !m_transaction
         && std::any_of(messages.begin(), messages.end(),
             [](const QXMessageEntity& m) { return !m.hasBeenRead(); });
     if (ownTransaction && !beginTransaction())
@@ -520,37 +497,34 @@ bool QXMessageStore::markDeliveredByMessageId(const QString& messageId)
 
 bool QXMessageStore::beginTransaction()
 {
-    if (!m_db || m_inTransaction) {
+    if (!m_db.isOpen() || m_transaction) {
         m_lastError = QStringLiteral("begin failed: %1")
-                          .arg(m_db ? QStringLiteral("already in a transaction")
-                                    : QStringLiteral("store not open"));
+                          .arg(m_db.isOpen() ? QStringLiteral("already in a transaction")
+                                             : QStringLiteral("store not open"));
         emit failed(m_lastError);
         return false;
     }
-    if (!exec("BEGIN IMMEDIATE")) {
+    m_transaction = std::make_unique<SqliteTransaction>(m_db);
+    if (!m_transaction->isActive()) {
+        m_transaction.reset();
         report("begin");
         return false;
     }
-    m_inTransaction = true;
     return true;
 }
 
 bool QXMessageStore::commitTransaction()
 {
-    if (!m_inTransaction)
+    if (!m_transaction)
         return false;
-    if (!exec("COMMIT")) {
+    const bool committed = m_transaction->commit();
+    m_transaction.reset();
+    if (!committed)
         report("commit");
-        rollbackTransaction();
-        return false;
-    }
-    m_inTransaction = false;
-    return true;
+    return committed;
 }
 
 void QXMessageStore::rollbackTransaction()
 {
-    if (m_inTransaction)
-        (void)exec("ROLLBACK");
-    m_inTransaction = false;
+    m_transaction.reset(); // rolls back what was not committed
 }

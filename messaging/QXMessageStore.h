@@ -1,24 +1,26 @@
 #pragma once
 
 #include "messaging/QXMessageEntity.h"
+#include "platform/store/SqliteDatabase.h"
+#include "platform/store/SqliteTransaction.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 // The chat messages of one account, in "<documents>/<accountId>.sqlite".
 //
 // Every list is newest first (createDate, then insertion order). History holds
 // the read messages of a conversation and is paged by key: pass the last
 // message of one page as `after` to get the next (older) page, so a deep page
-// costs the same as the first. A message id seen before from the same peer in
-// the same direction is not stored twice (a reconnect redelivers).
+// costs the same as the first. A redelivered message (same id, peer, direction
+// and body as a stored one) is not stored twice; a message that only shares an
+// id is a new one (ids are unique per sender session only).
 //
 // A store that cannot be opened, or a write that fails, is reported: open()
 // answers an error, and failed() is emitted for later errors. Queries answer
@@ -28,7 +30,7 @@ class QXMessageStore final : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
     enum class OpenStatus {
         Opened,
@@ -66,11 +68,12 @@ public:
     [[nodiscard]] OpenResult open(qint64 accountId);
     [[nodiscard]] OpenResult openFile(const QString& path);
     void close();
-    [[nodiscard]] bool isOpen() const { return m_db != nullptr; }
+    [[nodiscard]] bool isOpen() const { return m_db.isOpen(); }
     [[nodiscard]] const QString& path() const { return m_path; }
     [[nodiscard]] const QString& lastError() const { return m_lastError; }
 
-    // Stores the message and sets its rowId. Duplicate: the stored copy's rowId.
+    // Stores the message and sets its rowId. Duplicate (a redelivery): the stored
+    // copy's rowId.
     [[nodiscard]] InsertResult insert(QXMessageEntity& message);
 
     [[nodiscard]] std::vector<QXMessageEntity> unreadMessages(qint64 peerId) const;
@@ -89,6 +92,9 @@ public:
     // Peer ids with at least one message, largest first, as decimal text.
     [[nodiscard]] QStringList conversationUserIds() const;
     [[nodiscard]] std::optional<QXMessageEntity> messageById(const QString& messageId) const;
+    // The newest message with this id sent to that peer (what its receipt confirms).
+    [[nodiscard]] std::optional<QXMessageEntity> sentMessage(
+        const QString& messageId, qint64 peerId) const;
 
     bool deleteMessage(const QString& messageId);
     bool deleteConversation(qint64 peerId);
@@ -112,19 +118,19 @@ private:
     class Statement;
 
     [[nodiscard]] OpenResult prepareSchema();
-    [[nodiscard]] bool exec(const char* sql);
-    [[nodiscard]] sqlite3_stmt* statement(const char* sql) const;
+    [[nodiscard]] SqliteStatement* statement(const char* sql) const;
     [[nodiscard]] std::vector<QXMessageEntity> select(
         const char* sql, qint64 peerId, int limit, std::optional<Key> after = std::nullopt) const;
     [[nodiscard]] std::optional<QXMessageEntity> first(
-        const char* sql, const QString& messageId) const;
+        const char* sql, const QString& messageId, qint64 peerId = 0) const;
     [[nodiscard]] int count(const char* sql, qint64 peerId) const;
     [[nodiscard]] int run(const char* sql, qint64 value) const;
     void report(const char* what) const;
 
-    sqlite3* m_db = nullptr;
+    mutable SqliteDatabase m_db;
     QString m_path;
-    bool m_inTransaction = false;
+    std::unique_ptr<SqliteTransaction> m_transaction; // the caller's, between begin and end
     mutable QString m_lastError;
-    mutable std::vector<std::pair<const char*, sqlite3_stmt*>> m_statements;
+    // Prepared once per connection, keyed by the SQL's address.
+    mutable std::deque<std::pair<const char*, SqliteStatement>> m_statements; // stable addresses
 };

@@ -4,26 +4,15 @@
 #include "core/model/QXUtilities.h"
 #include "core/session/QXMigrateManager.h"
 #include "messaging/QXMessageStore.h"
+#include "platform/store/SqliteDatabase.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
 #include <memory>
-#include <sqlite3.h>
 
 namespace {
-
-struct DatabaseCloser
-{
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-struct StatementFinalizer
-{
-    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
-};
-using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 // The user table's name depends on the old model's entity name.
 constexpr const char* kReadWithZUser
@@ -36,24 +25,6 @@ constexpr const char* kReadWithZVVUser
       "FROM ZMESSAGE m LEFT JOIN ZVVUSER s ON s.Z_PK = m.ZMESSAGESENDER "
       "LEFT JOIN ZVVUSER r ON r.Z_PK = m.ZMESSAGERECEIVER "
       "WHERE s.ZUSERID = ?1 OR r.ZUSERID = ?1 ORDER BY m.ZCREATETIME ASC, m.Z_PK ASC";
-
-QString text(sqlite3_stmt* stmt, int column)
-{
-    const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return chars ? QString::fromUtf8(chars, sqlite3_column_bytes(stmt, column)) : QString();
-}
-
-bool hasTable(sqlite3* db, const char* table)
-{
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(
-            db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &raw, nullptr)
-        != SQLITE_OK)
-        return false;
-    const Statement stmt(raw);
-    sqlite3_bind_text(raw, 1, table, -1, SQLITE_STATIC);
-    return sqlite3_step(raw) == SQLITE_ROW;
-}
 
 } // namespace
 
@@ -73,46 +44,40 @@ QXOldMessageStoreImporter::queryAllMessageWithUser(qint64 userId) const
     if (!QFileInfo(m_oldStorePath).isFile())
         return messages;
 
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(
-        QFile::encodeName(m_oldStorePath).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    const Database db(raw);
+    SqliteDatabase db;
+    db.open(m_oldStorePath, SqliteDatabase::Mode::ReadOnly);
     const auto fail = [&](const char* what) -> std::optional<std::vector<OldMessage>> {
         m_lastError = QStringLiteral("%1 %2: %3")
-                          .arg(QLatin1String(what), m_oldStorePath,
-                              raw ? QString::fromUtf8(sqlite3_errmsg(raw))
-                                  : QString::fromUtf8(sqlite3_errstr(rc)));
+                          .arg(QLatin1String(what), m_oldStorePath, db.errorMessage());
         return std::nullopt;
     };
-    if (rc != SQLITE_OK)
+    if (!db.isOpen())
         return fail("cannot open");
-    sqlite3_busy_timeout(raw, 2000);
 
     const char* sql = nullptr;
-    if (hasTable(raw, "ZUSER"))
+    if (db.hasTable(QStringLiteral("ZUSER")))
         sql = kReadWithZUser;
-    else if (hasTable(raw, "ZVVUSER"))
+    else if (db.hasTable(QStringLiteral("ZVVUSER")))
         sql = kReadWithZVVUser;
-    if (!sql || !hasTable(raw, "ZMESSAGE"))
+    if (!sql || !db.hasTable(QStringLiteral("ZMESSAGE")))
         return fail("no message tables in");
 
-    sqlite3_stmt* rawStmt = nullptr;
-    if (sqlite3_prepare_v2(raw, sql, -1, &rawStmt, nullptr) != SQLITE_OK)
+    SqliteStatement query = db.prepare(sql);
+    if (!query)
         return fail("cannot read");
-    const Statement stmt(rawStmt);
-    sqlite3_bind_int64(rawStmt, 1, userId);
-    int step;
-    while ((step = sqlite3_step(rawStmt)) == SQLITE_ROW) {
+    query.bind(1, userId);
+    SqliteStatement::Step step;
+    while ((step = query.step()) == SqliteStatement::Step::Row) {
         OldMessage message;
-        message.messageId = text(rawStmt, 0);
-        message.status = sqlite3_column_int(rawStmt, 1);
-        message.createTime = sqlite3_column_double(rawStmt, 2);
-        message.messageBody = text(rawStmt, 3);
-        message.senderId = sqlite3_column_int64(rawStmt, 4);
-        message.receiverId = sqlite3_column_int64(rawStmt, 5);
+        message.messageId = query.text(0);
+        message.status = query.integer(1);
+        message.createTime = query.real(2);
+        message.messageBody = query.text(3);
+        message.senderId = query.int64(4);
+        message.receiverId = query.int64(5);
         messages.push_back(std::move(message));
     }
-    if (step != SQLITE_DONE)
+    if (step != SqliteStatement::Step::Done)
         return fail("cannot read");
     return messages;
 }
@@ -137,8 +102,11 @@ bool QXOldMessageStoreImporter::importInto(QXMessageStore& store, qint64 memberI
         message.setContent(QXUtilities::stringByConvertingEmojiEncoding(oldMessage.messageBody));
         message.setHasBeenRead(oldMessage.status != kUnreadStatus);
         message.setHasBeenDelivered(true);
-        message.setCreateDate(QDateTime::fromMSecsSinceEpoch(
-            qint64(std::llround(oldMessage.createTime * 1000.0)), Qt::UTC));
+        // A time no clock can show (a damaged store) is dated at the epoch instead.
+        const double millis = oldMessage.createTime * 1000.0;
+        const bool plausible = std::isfinite(millis) && std::fabs(millis) < 8.64e15;
+        message.setCreateDate(
+            QDateTime::fromMSecsSinceEpoch(plausible ? qint64(std::llround(millis)) : 0, Qt::UTC));
         if (store.insert(message) == QXMessageStore::InsertResult::Failed) {
             m_lastError = store.lastError();
             store.rollbackTransaction();

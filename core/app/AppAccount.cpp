@@ -4,6 +4,8 @@
 #include "core/model/QXJson.h"
 #include "core/model/QXModelHooks.h"
 #include "platform/kit/Clock.h"
+#include "platform/kit/SingletonResets.h"
+#include "platform/kit/SoftCheck.h"
 #include "platform/store/SecretStore.h"
 #include "platform/store/UserDefaults.h"
 
@@ -17,16 +19,47 @@ QString idText(qint64 id)
     return QString::number(id);
 }
 
-QSet<QString> toSet(const QStringList& list)
+// Ids are texts in the replies and the defaults; a text that is no id is dropped.
+QSet<qint64> toIdSet(const QStringList& texts)
 {
-    return QSet<QString>(list.cbegin(), list.cend());
+    QSet<qint64> ids;
+    for (const QString& text : texts) {
+        bool ok = false;
+        const qint64 id = text.toLongLong(&ok);
+        if (ok)
+            ids.insert(id);
+    }
+    return ids;
 }
 
-QStringList sortedList(const QSet<QString>& set)
+QStringList sortedTexts(const QSet<qint64>& ids)
 {
-    QStringList list(set.cbegin(), set.cend());
+    QStringList list;
+    list.reserve(ids.size());
+    for (const qint64 id : ids)
+        list.append(idText(id));
     std::sort(list.begin(), list.end());
     return list;
+}
+
+QMap<qint64, QDateTime> toIdDateMap(const QMap<QString, QDateTime>& texts)
+{
+    QMap<qint64, QDateTime> dates;
+    for (auto it = texts.constBegin(); it != texts.constEnd(); ++it) {
+        bool ok = false;
+        const qint64 id = it.key().toLongLong(&ok);
+        if (ok)
+            dates.insert(id, it.value());
+    }
+    return dates;
+}
+
+QMap<QString, QDateTime> toTextDateMap(const QMap<qint64, QDateTime>& ids)
+{
+    QMap<QString, QDateTime> dates;
+    for (auto it = ids.constBegin(); it != ids.constEnd(); ++it)
+        dates.insert(idText(it.key()), it.value());
+    return dates;
 }
 
 // A set of ids may arrive as one text joined by spaces, a single number or an array.
@@ -36,17 +69,27 @@ bool isIdValue(const QJsonValue& value)
 }
 
 // Moves a secret an older version kept in the user defaults into the secret store.
+// The old copy goes only once the store's file holds the secret: a store that
+// cannot be written must not cost the member the saved password.
 QString loadSecret(QLatin1String key)
 {
     auto& secrets = SecretStore::standard();
     auto& defaults = UserDefaults::standard();
-    if (defaults.contains(key)) {
-        const QString legacy = defaults.stringValue(key);
-        if (!secrets.contains(key) && !legacy.isEmpty())
-            secrets.setSecret(key, legacy);
+    if (!defaults.contains(key))
+        return secrets.secret(key);
+    const QString legacy = defaults.stringValue(key);
+    if (legacy.isEmpty()) {
         defaults.remove(key);
+        return secrets.secret(key);
     }
-    return secrets.secret(key);
+    const bool moved = secrets.contains(key) ? secrets.isSaved(key, secrets.secret(key))
+                                             : secrets.setSecret(key, legacy);
+    if (moved) {
+        defaults.remove(key);
+        return secrets.secret(key);
+    }
+    qWarning("duv: the secret store cannot be written; a saved sign-in stays where it was");
+    return secrets.contains(key) ? secrets.secret(key) : legacy;
 }
 
 } // namespace
@@ -58,6 +101,7 @@ AppAccount& AppAccount::account()
 
 std::shared_ptr<AppAccount> AppAccount::sharedAccount()
 {
+    SingletonResets::addOnce<&AppAccount::resetForTests>();
     static const std::shared_ptr<AppAccount> instance(new AppAccount);
     return instance;
 }
@@ -114,14 +158,15 @@ void AppAccount::loadAccount()
 {
     const auto& defaults = UserDefaults::standard();
     const qint64 type = defaults.integerValue(kTypeKey, QXAccountTypeAnonymous);
-    m_type = type >= QXAccountTypeAnonymous && type <= QXAccountTypeTencent
-        ? static_cast<int>(type)
+    // A stored type outside the list (a damaged or foreign file) is a guest.
+    m_type = QX_SOFT_CHECK(type >= QXAccountTypeAnonymous && type <= QXAccountTypeTencent)
+        ? static_cast<QXAccountType>(type)
         : QXAccountTypeAnonymous;
     m_accessId = defaults.contains(kAccessIdKey) ? defaults.stringValue(kAccessIdKey) : QString();
     m_accessToken = loadSecret(kAccessTokenKey);
     m_accessTokenSecret = loadSecret(kAccessTokenSecretKey);
-    m_encounterId = toSet(UserDefaults::standard().stringList(kEncounterIdKey));
-    m_encounterDate = UserDefaults::standard().dateMapValue(kEncounterDateKey);
+    m_encounterId = toIdSet(UserDefaults::standard().stringList(kEncounterIdKey));
+    m_encounterDate = toIdDateMap(UserDefaults::standard().dateMapValue(kEncounterDateKey));
     updateMessageTokenFromPassword();
 }
 
@@ -129,20 +174,24 @@ void AppAccount::saveAccount()
 {
     QVariantMap dates;
     for (auto it = m_encounterDate.constBegin(); it != m_encounterDate.constEnd(); ++it)
-        dates.insert(it.key(), it.value());
+        dates.insert(idText(it.key()), it.value());
 
-    UserDefaults::standard().setValues({
+    auto& secrets = SecretStore::standard();
+    const bool secretsSaved = secrets.setSecret(kAccessTokenKey, m_accessToken)
+        && secrets.setSecret(kAccessTokenSecretKey, m_accessTokenSecret);
+    QVariantMap values {
         { kTypeKey, m_type },
         { kAccessIdKey, m_accessId.isNull() ? QVariant() : QVariant(m_accessId) },
-        { kEncounterIdKey, sortedList(m_encounterId) },
+        { kEncounterIdKey, sortedTexts(m_encounterId) },
         { kEncounterDateKey, dates },
-        // Never in the defaults, whatever an older version wrote there.
-        { kAccessTokenKey, QVariant() },
-        { kAccessTokenSecretKey, QVariant() },
-    });
-    auto& secrets = SecretStore::standard();
-    secrets.setSecret(kAccessTokenKey, m_accessToken);
-    secrets.setSecret(kAccessTokenSecretKey, m_accessTokenSecret);
+    };
+    // Never in the defaults, whatever an older version wrote there; an older copy
+    // goes once the secret store holds the account's own.
+    if (secretsSaved) {
+        values.insert(kAccessTokenKey, QVariant());
+        values.insert(kAccessTokenSecretKey, QVariant());
+    }
+    UserDefaults::standard().setValues(values);
     updateMessageTokenFromPassword();
 }
 
@@ -174,7 +223,7 @@ bool AppAccount::updateWithDictionary(const QJsonObject& reply)
     }
     readSession(reply.value(u"session").toObject());
     // A stranger met before may have become a friend since.
-    for (const QString& friendId : std::as_const(m_friendsId))
+    for (const qint64 friendId : std::as_const(m_friendsId))
         m_encounterId.remove(friendId);
     return true;
 }
@@ -214,7 +263,7 @@ void AppAccount::readSession(const QJsonObject& session)
         const QJsonObject connect = QXJson::object(session, u"connect");
         const struct
         {
-            int type;
+            QXThirdPartType type;
             QStringView account;
             QStringView token;
         } services[] = {
@@ -243,7 +292,7 @@ void AppAccount::readRelationship(const QJsonObject& relationship)
     const struct
     {
         QStringView key;
-        QSet<QString>* set;
+        QSet<qint64>* set;
     } sets[] = {
         { u"friends", &m_friendsId },
         { u"invited", &m_friendsInvitedId },
@@ -254,7 +303,7 @@ void AppAccount::readRelationship(const QJsonObject& relationship)
         // Anything else leaves the set as it was.
         if (!isIdValue(ids))
             continue;
-        *entry.set = toSet(QXJson::idTexts(ids));
+        *entry.set = toIdSet(QXJson::idTexts(ids));
         if (entry.set != &m_friendsId)
             entry.set->subtract(m_friendsId);
     }
@@ -288,12 +337,11 @@ QXUserRelation AppAccount::relationByUserId(qint64 userId) const
 {
     if (userId == id())
         return QXUserRelation::Self;
-    const QString key = idText(userId);
-    if (m_friendsId.contains(key))
+    if (m_friendsId.contains(userId))
         return QXUserRelation::Friend;
-    if (m_friendsInvitedId.contains(key))
+    if (m_friendsInvitedId.contains(userId))
         return QXUserRelation::RequestSent;
-    if (m_friendsUnapprovedId.contains(key))
+    if (m_friendsUnapprovedId.contains(userId))
         return QXUserRelation::RequestReceived;
     return QXUserRelation::Stranger;
 }
@@ -305,43 +353,41 @@ void AppAccount::addEncounterId(qint64 userId)
     const QXUserRelation relation = relationByUserId(userId);
     if (relation == QXUserRelation::Friend || relation == QXUserRelation::Self)
         return;
-    const QString key = idText(userId);
-    m_encounterId.insert(key);
-    m_encounterDate.insert(key, Clock::now());
+    m_encounterId.insert(userId);
+    m_encounterDate.insert(userId, Clock::now());
     writeEncounters();
 }
 
 void AppAccount::removeEncounterId(qint64 userId)
 {
-    const QString key = idText(userId);
-    m_encounterId.remove(key);
-    m_encounterDate.remove(key);
+    m_encounterId.remove(userId);
+    m_encounterDate.remove(userId);
     writeEncounters();
 }
 
 bool AppAccount::isEncounterId(qint64 userId) const
 {
-    return m_encounterId.contains(idText(userId));
+    return m_encounterId.contains(userId);
 }
 
 void AppAccount::writeEncounters()
 {
     auto& defaults = UserDefaults::standard();
-    defaults.setValue(kEncounterIdKey, sortedList(m_encounterId));
-    defaults.setDateMap(kEncounterDateKey, m_encounterDate);
+    defaults.setValue(kEncounterIdKey, sortedTexts(m_encounterId));
+    defaults.setDateMap(kEncounterDateKey, toTextDateMap(m_encounterDate));
 }
 
-bool AppAccount::hasThirdparty(int type) const
+bool AppAccount::hasThirdparty(QXThirdPartType type) const
 {
     return m_thirdparts.value(type) != nullptr;
 }
 
-void AppAccount::cleanThirdparty(int type)
+void AppAccount::cleanThirdparty(QXThirdPartType type)
 {
     m_thirdparts.insert(type, nullptr);
 }
 
-void AppAccount::setThirdpart(int type, const QXThirdPartPtr& thirdpart)
+void AppAccount::setThirdpart(QXThirdPartType type, const QXThirdPartPtr& thirdpart)
 {
     m_thirdparts.insert(type, thirdpart);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/QXAccountType.h"
 #include "core/model/QXThirdPart.h"
 #include "core/model/QXUser.h"
 
@@ -11,14 +12,6 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-
-// QXAccountType
-enum QXAccountType : int {
-    QXAccountTypeAnonymous = 0,
-    QXAccountTypeOwn = 1,
-    QXAccountTypeSina = 2,
-    QXAccountTypeTencent = 3,
-};
 
 // The person using the app: a guest (anonymous) or a member, with the member's profile
 // (it is a QXUser), credentials, session and chat tokens, the friend and request sets
@@ -74,12 +67,15 @@ public:
     void removeEncounterId(qint64 userId);
     [[nodiscard]] bool isEncounterId(qint64 userId) const;
 
-    [[nodiscard]] bool hasThirdparty(int type) const;
+    [[nodiscard]] bool hasThirdparty(QXThirdPartType type) const;
     // Marks the binding of `type` as removed.
-    void cleanThirdparty(int type);
+    void cleanThirdparty(QXThirdPartType type);
     // A null pointer marks a removed binding.
-    void setThirdpart(int type, const QXThirdPartPtr& thirdpart);
-    [[nodiscard]] const QMap<int, QXThirdPartPtr>& thirdparts() const { return m_thirdparts; }
+    void setThirdpart(QXThirdPartType type, const QXThirdPartPtr& thirdpart);
+    [[nodiscard]] const QMap<QXThirdPartType, QXThirdPartPtr>& thirdparts() const
+    {
+        return m_thirdparts;
+    }
 
     // Coach-mark flags, per account id.
     [[nodiscard]] bool isTourShown(const QString& name) const;
@@ -87,8 +83,8 @@ public:
 
     [[nodiscard]] bool hasAppliedEvent(qint64 eventId) const;
 
-    [[nodiscard]] int type() const { return m_type; }
-    void setType(int type) { m_type = type; }
+    [[nodiscard]] QXAccountType type() const { return m_type; }
+    void setType(QXAccountType type) { m_type = type; }
     [[nodiscard]] const QString& accessId() const { return m_accessId; }
     void setAccessId(const QString& value) { m_accessId = value; }
     // The own account's password, or the micro-blog access token.
@@ -124,17 +120,18 @@ public:
     [[nodiscard]] int encounterTimes() const { return m_encounterTimes; }
     void setEncounterTimes(int value) { m_encounterTimes = value; }
 
-    [[nodiscard]] const QSet<QString>& encounterId() const { return m_encounterId; }
-    void setEncounterId(const QSet<QString>& value) { m_encounterId = value; }
-    [[nodiscard]] const QMap<QString, QDateTime>& encounterDate() const { return m_encounterDate; }
-    void setEncounterDate(const QMap<QString, QDateTime>& value) { m_encounterDate = value; }
+    // User ids are numbers here; they are texts only in the replies and the defaults.
+    [[nodiscard]] const QSet<qint64>& encounterId() const { return m_encounterId; }
+    void setEncounterId(const QSet<qint64>& value) { m_encounterId = value; }
+    [[nodiscard]] const QMap<qint64, QDateTime>& encounterDate() const { return m_encounterDate; }
+    void setEncounterDate(const QMap<qint64, QDateTime>& value) { m_encounterDate = value; }
 
-    [[nodiscard]] const QSet<QString>& friendsId() const { return m_friendsId; }
-    void setFriendsId(const QSet<QString>& value) { m_friendsId = value; }
-    [[nodiscard]] const QSet<QString>& friendsInvitedId() const { return m_friendsInvitedId; }
-    void setFriendsInvitedId(const QSet<QString>& value) { m_friendsInvitedId = value; }
-    [[nodiscard]] const QSet<QString>& friendsUnapprovedId() const { return m_friendsUnapprovedId; }
-    void setFriendsUnapprovedId(const QSet<QString>& value) { m_friendsUnapprovedId = value; }
+    [[nodiscard]] const QSet<qint64>& friendsId() const { return m_friendsId; }
+    void setFriendsId(const QSet<qint64>& value) { m_friendsId = value; }
+    [[nodiscard]] const QSet<qint64>& friendsInvitedId() const { return m_friendsInvitedId; }
+    void setFriendsInvitedId(const QSet<qint64>& value) { m_friendsInvitedId = value; }
+    [[nodiscard]] const QSet<qint64>& friendsUnapprovedId() const { return m_friendsUnapprovedId; }
+    void setFriendsUnapprovedId(const QSet<qint64>& value) { m_friendsUnapprovedId = value; }
 
     [[nodiscard]] const QStringList& createMediumId() const { return m_createMediumId; }
     void setCreateMediumId(const QStringList& value) { m_createMediumId = value; }
@@ -161,7 +158,7 @@ private:
     void writeEncounters();
     void updateMessageTokenFromPassword();
 
-    int m_type = QXAccountTypeAnonymous;
+    QXAccountType m_type = QXAccountTypeAnonymous;
     QString m_accessId;
     QString m_accessToken;
     QString m_accessTokenSecret;
@@ -177,12 +174,12 @@ private:
     QString m_msnAccount;
     QString m_msnNickname;
     int m_encounterTimes = 0;
-    QSet<QString> m_encounterId;
-    QMap<QString, QDateTime> m_encounterDate;
-    QMap<int, QXThirdPartPtr> m_thirdparts;
-    QSet<QString> m_friendsId;
-    QSet<QString> m_friendsInvitedId;
-    QSet<QString> m_friendsUnapprovedId;
+    QSet<qint64> m_encounterId;
+    QMap<qint64, QDateTime> m_encounterDate;
+    QMap<QXThirdPartType, QXThirdPartPtr> m_thirdparts;
+    QSet<qint64> m_friendsId;
+    QSet<qint64> m_friendsInvitedId;
+    QSet<qint64> m_friendsUnapprovedId;
     QStringList m_createMediumId;
     QStringList m_favoriteMediumId;
     QStringList m_publishEventsId;

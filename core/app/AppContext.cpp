@@ -1,9 +1,12 @@
 #include "core/app/AppContext.h"
 
+#include "core/model/QXDevice.h"
 #include "core/model/QXJson.h"
 #include "core/model/QXModelHooks.h"
 #include "core/model/QXServerTime.h"
 #include "platform/kit/Clock.h"
+#include "platform/kit/SingletonResets.h"
+#include "platform/kit/SoftCheck.h"
 #include "platform/store/AppPaths.h"
 #include "platform/store/UserDefaults.h"
 
@@ -18,29 +21,6 @@
 namespace {
 
 Q_LOGGING_CATEGORY(lcContext, "duv.core.context")
-
-struct ModelEntry
-{
-    const char16_t* identifier;
-    const char16_t* name;
-};
-
-constexpr ModelEntry kModelNames[] = {
-    { u"iPhone1,1", u"iPhone 1G" },
-    { u"iPhone1,2", u"iPhone 3G" },
-    { u"iPhone2,1", u"iPhone 3GS" },
-    { u"iPhone3,1", u"iPhone 4 (GSM)" },
-    { u"iPhone3,2", u"iPhone 4 (CDMA)" },
-    { u"iPod1,1", u"iPod Touch 1G" },
-    { u"iPod2,1", u"iPod Touch 2G" },
-    { u"iPod3,1", u"iPod Touch 3G" },
-    { u"iPod4,1", u"iPod Touch 4G" },
-    { u"iPad1,1", u"iPad" },
-    { u"iPad2,1", u"iPad 2 (WiFi)" },
-    { u"iPad2,2", u"iPad 2 (GSM)" },
-    { u"iPad2,3", u"iPad 2 (CDMA)" },
-    { u"i386", u"Simulator" },
-};
 
 // Every path is appended to the base, so the base must end in "/".
 QString withTrailingSlash(const QString& address)
@@ -78,6 +58,7 @@ QString storedDeviceIdentifier()
 
 AppContext& AppContext::context()
 {
+    SingletonResets::addOnce<&AppContext::resetForTests>();
     static AppContext instance;
     return instance;
 }
@@ -109,8 +90,8 @@ void AppContext::loadContext()
     if (defaults.contains(kTrafficControlLevelKey)) {
         const qint64 level
             = defaults.integerValue(kTrafficControlLevelKey, kDefaultTrafficControlLevel);
-        if (level >= NoImages && level <= Automatic)
-            m_trafficControlLevel = static_cast<int>(level);
+        if (QX_SOFT_CHECK(level >= QXTrafficNoImages && level <= QXTrafficAutomatic))
+            m_trafficControlLevel = static_cast<QXTrafficControlLevel>(level);
     }
 
     m_sdkServer.clear();
@@ -119,8 +100,7 @@ void AppContext::loadContext()
         if (isAcceptableServerAddress(saved))
             m_sdkServer = withTrailingSlash(saved);
         else
-            qCWarning(lcContext)
-                << "ignoring a malformed saved server address";
+            qCWarning(lcContext) << "ignoring a malformed saved server address";
     }
 }
 
@@ -165,12 +145,11 @@ void AppContext::updateWithDictionary(const QJsonObject& reply)
         m_remoteDescription = QXJson::string(client, u"versionDescription");
     if (QXJson::has(client, u"serverTime")) {
         const auto millis = QXJson::toDouble(client.value(u"serverTime"));
-        if (millis) {
-            m_serverTimeSeconds = static_cast<qint64>(std::trunc(*millis / 1000.0));
-            const double deviceSeconds = static_cast<double>(Clock::nowMs()) / 1000.0;
-            const auto offset = static_cast<qint64>(
-                std::trunc(static_cast<double>(m_serverTimeSeconds) - deviceSeconds));
-            QXServerTime::setOffsetSeconds(offset);
+        const auto offset
+            = millis ? QXServerTime::offsetFromServerMillis(*millis, Clock::nowMs()) : std::nullopt;
+        if (offset) {
+            m_serverTimeSeconds = static_cast<qint64>(*millis) / 1000;
+            QXServerTime::setOffsetSeconds(*offset);
         }
     }
 }
@@ -218,7 +197,7 @@ QString AppContext::clientOS() const
 
 QString AppContext::clientPlatform() const
 {
-    return modelName(m_modelIdentifier ? m_modelIdentifier() : QStringLiteral("Linux"));
+    return QXDevice::platform(m_modelIdentifier ? m_modelIdentifier() : QStringLiteral("Linux"));
 }
 
 QString AppContext::clientDimension() const
@@ -263,9 +242,9 @@ qint64 AppContext::differentFromServerTimeSeconds() const
     return QXServerTime::offsetSeconds();
 }
 
-void AppContext::setTrafficControlLevel(int level)
+void AppContext::setTrafficControlLevel(QXTrafficControlLevel level)
 {
-    if (level >= NoImages && level <= Automatic)
+    if (level >= QXTrafficNoImages && level <= QXTrafficAutomatic)
         m_trafficControlLevel = level;
 }
 
@@ -323,15 +302,6 @@ bool AppContext::isAcceptableServerAddress(const QString& address)
     // addresses, credentials in the URL, queries and fragments are refused.
     return isHttpUrlWithHost(url) && url.userInfo().isEmpty() && !url.hasQuery()
         && !url.hasFragment();
-}
-
-QString AppContext::modelName(const QString& identifier)
-{
-    for (const ModelEntry& entry : kModelNames) {
-        if (identifier == QStringView(entry.identifier))
-            return QString::fromUtf16(entry.name);
-    }
-    return identifier;
 }
 
 int AppContext::remoteTypeFor(const QString& clientVersion, const QString& remoteVersion)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/QXTrafficControlLevel.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QLatin1String>
@@ -36,9 +38,7 @@ public:
     static constexpr QLatin1String kDemoApiServer { "http://127.0.0.1:8080/api/" };
     static constexpr QLatin1String kDemoMediaServer { "http://127.0.0.1:8080" };
 
-    // QXTrafficControlLevel
-    enum TrafficControlLevel { NoImages = 0, Normal = 1, High = 2, SuperHigh = 3, Automatic = 4 };
-    static constexpr int kDefaultTrafficControlLevel = High;
+    static constexpr QXTrafficControlLevel kDefaultTrafficControlLevel = QXTrafficHigh;
 
     [[nodiscard]] static AppContext& context();
     // Every field back to a fresh start, providers to their defaults, no override;
@@ -100,9 +100,13 @@ public:
     [[nodiscard]] const QString& defaultTags() const { return m_defaultTags; }
 
     // Settings of this run.
-    [[nodiscard]] int trafficControlLevel() const { return m_trafficControlLevel; }
+    [[nodiscard]] QXTrafficControlLevel trafficControlLevel() const
+    {
+        return m_trafficControlLevel;
+    }
     // Values outside 0-4 are refused.
-    void setTrafficControlLevel(int level);
+    /// A level outside the list is refused.
+    void setTrafficControlLevel(QXTrafficControlLevel level);
     // API base URL ending in "/"; never empty.
     [[nodiscard]] QString sdkServer() const;
     // False (and nothing changes) for an address that is not HTTPS or loopback HTTP.
@@ -118,7 +122,6 @@ public:
     [[nodiscard]] static QString defaultMediaServer();
     // An http(s) URL with a host; no user info, query or fragment.
     [[nodiscard]] static bool isAcceptableServerAddress(const QString& address);
-    [[nodiscard]] static QString modelName(const QString& identifier);
     [[nodiscard]] static int remoteTypeFor(
         const QString& clientVersion, const QString& remoteVersion);
     [[nodiscard]] static QString deviceTokenText(const QByteArray& token);
@@ -144,7 +147,7 @@ private:
     QString m_sdkServer;
     QString m_sdkServerOverride;
     QString m_mediaServer;
-    int m_trafficControlLevel = kDefaultTrafficControlLevel;
+    QXTrafficControlLevel m_trafficControlLevel = kDefaultTrafficControlLevel;
 
     std::optional<QString> m_deviceToken;
     QString m_remoteVersion;

@@ -1,6 +1,7 @@
 #include "core/app/CoreHooks.h"
 
 #include "core/app/LaunchCoverScreen.h"
+#include "platform/kit/SingletonResets.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ struct Registry
 
 Registry& registry()
 {
+    SingletonResets::addOnce<&CoreHooks::resetForTests>();
     static Registry r;
     return r;
 }

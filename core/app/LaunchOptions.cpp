@@ -55,6 +55,8 @@ void addOptions(QCommandLineParser& parser)
     }
     parser.addOption(QCommandLineOption(QStringLiteral("exit-after-first-screen"),
         QStringLiteral("Print the time to the first screen, then quit.")));
+    parser.addOption(QCommandLineOption(QStringLiteral("list-routes"),
+        QStringLiteral("Print the routes that open a screen (pattern, kind, class), then quit.")));
     parser.addOption(QCommandLineOption(
         { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Show the options.")));
 }
@@ -87,6 +89,7 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
     options.openUrl = parser.value(QStringLiteral("open"));
     options.driveFile = parser.value(QStringLiteral("drive"));
     options.exitAfterFirstScreen = parser.isSet(QStringLiteral("exit-after-first-screen"));
+    options.listRoutes = parser.isSet(QStringLiteral("list-routes"));
 
     if (parser.isSet(QStringLiteral("api"))) {
         QString api = parser.value(QStringLiteral("api")).trimmed();

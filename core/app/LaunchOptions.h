@@ -31,6 +31,7 @@ public:
     // Print how long the launch took to open its first screen, then quit
     // (the cold-start measurement).
     bool exitAfterFirstScreen = false; // --exit-after-first-screen
+    bool listRoutes = false; // --list-routes
     bool helpRequested = false; // --help
 
     /// Parses the arguments after the program name. On a refusal returns nullopt and

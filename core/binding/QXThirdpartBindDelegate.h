@@ -12,5 +12,5 @@ public:
     /// The server holds the binding; `thirdpart` is what was recorded in the account.
     virtual void bindDidFinish(const QXThirdPartPtr& thirdpart) { }
     /// The authorization or the server refused; `thirdpart` is the QXThirdPartType.
-    virtual void bindDidFailWithError(const QXError& error, int thirdpart) { }
+    virtual void bindDidFailWithError(const QXError& error, QXThirdPartType thirdpart) { }
 };

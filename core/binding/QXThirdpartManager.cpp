@@ -50,7 +50,7 @@ QXThirdpartManager::~QXThirdpartManager()
         auth->cancel();
 }
 
-int QXThirdpartManager::platformForType(int type)
+int QXThirdpartManager::platformForType(QXThirdPartType type)
 {
     switch (type) {
     case QXThirdPartSina:
@@ -96,7 +96,7 @@ UrlQuery QXThirdpartManager::sessionQuery(bool allowGuest)
 
 // --- binding ---------------------------------------------------------------
 
-void QXThirdpartManager::bind(int type, QWidget* controller)
+void QXThirdpartManager::bind(QXThirdPartType type, QWidget* controller)
 {
     const int platform = platformForType(type);
     if (platform < 0)
@@ -150,21 +150,22 @@ void QXThirdpartManager::authorizationDidSucceed(
 
 void QXThirdpartManager::authorizationDidFail(int platform, const NetError& error)
 {
-    const int type = typeForPlatform(platform);
-    if (type < 0)
+    const int platformType = typeForPlatform(platform);
+    if (platformType < 0)
         return;
+    const auto type = QXThirdPartType(platformType);
     if (QXThirdpartBindDelegate* delegate = m_bindDelegate.get())
         delegate->bindDidFailWithError(QXError(error), type);
 }
 
 // --- unbinding -------------------------------------------------------------
 
-void QXThirdpartManager::unbind(int type)
+void QXThirdpartManager::unbind(QXThirdPartType type)
 {
     m_unbindType = type;
     RequestSpec spec;
     spec.path = kBindingPath;
-    spec.query.add(QStringLiteral("connectType"), type);
+    spec.query.add(QStringLiteral("connectType"), int(type));
     const UrlQuery session = sessionQuery(false);
     for (const auto& item : session.items())
         spec.query.add(item.first, item.second);
@@ -180,7 +181,7 @@ void QXThirdpartManager::unbind(int type)
 
 void QXThirdpartManager::handleResponse(const QJsonValue& response)
 {
-    const int type = int(objectId());
+    const auto type = QXThirdPartType(objectId());
     if (requestType() == Unbind) {
         // Only now that the server no longer shares with them are the tokens dropped.
         const int platform = platformForType(type);
@@ -196,7 +197,7 @@ void QXThirdpartManager::handleResponse(const QJsonValue& response)
                                  .object()
                                  .value(QStringLiteral("binding"))
                                  .toObject();
-    const int connectType = QXJson::int32(sent, u"connectType", type);
+    const auto connectType = QXThirdPartType(QXJson::int32(sent, u"connectType", type));
     auto thirdpart = std::make_shared<QXThirdPart>(connectType, QXJson::string(sent, u"account"),
         QXJson::string(sent, u"accessToken"), QXJson::string(sent, u"accessTokenSecret"));
     AppAccount::account().setThirdpart(connectType, thirdpart);
@@ -206,7 +207,7 @@ void QXThirdpartManager::handleResponse(const QJsonValue& response)
 
 void QXThirdpartManager::handleError(const QXError& error)
 {
-    const int type = int(objectId());
+    const auto type = QXThirdPartType(objectId());
     if (requestType() == Unbind) {
         const QPointer<QXThirdpartManager> self(this);
         showAlert(kUnbindFailedText);

@@ -4,7 +4,7 @@
 #include "core/binding/QXThirdpartUnbindDelegate.h"
 #include "core/model/QXThirdPart.h"
 #include "core/server/QXBaseRequestHandler.h"
-#include "core/session/QXDelegatePointer.h"
+#include "platform/kit/WeakDelegate.h"
 
 #include <QPointer>
 #include <QString>
@@ -44,7 +44,7 @@ public:
     ~QXThirdpartManager() override;
 
     /// QXThirdPartType 1, 2, 3 -> the authorization platform 1, 2, 0; -1 otherwise.
-    [[nodiscard]] static int platformForType(int type);
+    [[nodiscard]] static int platformForType(QXThirdPartType type);
     /// Authorization platform 0, 1, 2 -> QXThirdPartType 3, 1, 2; -1 otherwise.
     [[nodiscard]] static int typeForPlatform(int platform);
     /// The app key the authorization is started with (the analytics key setting).
@@ -53,10 +53,10 @@ public:
     /// Authorizes type 1, 2 or 3 for the screen `controller` (the authorization
     /// ends unanswered if it goes away), then registers the binding; any other
     /// type starts nothing and tells nobody.
-    void bind(int type, QWidget* controller);
-    void unbind(int type);
+    void bind(QXThirdPartType type, QWidget* controller);
+    void unbind(QXThirdPartType type);
 
-    [[nodiscard]] int unbindType() const { return m_unbindType; }
+    [[nodiscard]] QXThirdPartType unbindType() const { return m_unbindType; }
 
     [[nodiscard]] QXThirdpartBindDelegate* bindDelegate() const { return m_bindDelegate.get(); }
     void setBindDelegate(QXThirdpartBindDelegate* delegate) { m_bindDelegate.reset(delegate); }
@@ -79,7 +79,7 @@ private:
     void authorizationDidFail(int platform, const NetError& error);
     [[nodiscard]] static UrlQuery sessionQuery(bool allowGuest);
 
-    int m_unbindType = 0;
-    QXDelegatePointer<QXThirdpartBindDelegate> m_bindDelegate;
-    QXDelegatePointer<QXThirdpartUnbindDelegate> m_unbindDelegate;
+    QXThirdPartType m_unbindType = QXThirdPartType(0);
+    WeakDelegate<QXThirdpartBindDelegate> m_bindDelegate;
+    WeakDelegate<QXThirdpartUnbindDelegate> m_unbindDelegate;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/QXThirdPart.h"
 #include "core/server/QXError.h"
 
 // Told how removing a micro-blog binding ended; both operations are optional.
@@ -9,6 +10,6 @@ public:
     virtual ~QXThirdpartUnbindDelegate() = default;
 
     /// `thirdpart` is the QXThirdPartType that was unbound.
-    virtual void unbindDidFinish(int thirdpart) { }
-    virtual void unbindDidFailWithError(const QXError& error, int thirdpart) { }
+    virtual void unbindDidFinish(QXThirdPartType thirdpart) { }
+    virtual void unbindDidFailWithError(const QXError& error, QXThirdPartType thirdpart) { }
 };

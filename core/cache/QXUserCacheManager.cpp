@@ -3,6 +3,7 @@
 #include "core/app/AppAccount.h"
 #include "core/app/CoreHooks.h"
 #include "core/server/QXBaseRequestHandler.h"
+#include "platform/kit/SingletonResets.h"
 #include "platform/net/CachePolicy.h"
 #include "platform/net/Request.h"
 #include "platform/net/RequestQueue.h"
@@ -57,6 +58,7 @@ QXUserCacheManager::~QXUserCacheManager() = default;
 
 QXUserCacheManager& QXUserCacheManager::sharedUserCacheManager()
 {
+    SingletonResets::addOnce<&QXUserCacheManager::resetForTests>();
     if (!s_shared) {
         Q_ASSERT_X(
             QCoreApplication::instance(), "QXUserCacheManager", "needs the application object");

@@ -5,6 +5,7 @@
 #include "platform/device/LocationProvider.h"
 #include "platform/device/QtLocationProvider.h"
 #include "platform/kit/Clock.h"
+#include "platform/kit/SingletonResets.h"
 #include "platform/net/RequestQueue.h"
 #include "platform/services/Geocoder.h"
 #include "platform/store/UserDefaults.h"
@@ -17,12 +18,14 @@ namespace {
 
 std::unique_ptr<QXLocationManager>& sharedSlot()
 {
+    SingletonResets::addOnce<&QXLocationManager::resetForTests>();
     static std::unique_ptr<QXLocationManager> instance;
     return instance;
 }
 
 QXLocationManager::ProviderFactory& providerFactory()
 {
+    SingletonResets::addOnce<&QXLocationManager::resetForTests>();
     static QXLocationManager::ProviderFactory factory;
     return factory;
 }
@@ -402,7 +405,7 @@ bool QXLocationManager::tell(const Listeners& listeners, const Call& call)
     // A copy: a listener may add or remove listeners while being told.
     const Listeners snapshot = listeners;
     for (const Listener& listener : snapshot) {
-        if (QXLocationManagerDelegate* l = listener.pointer.get())
+        if (QXLocationManagerDelegate* l = listener.get())
             call(l);
         if (!self)
             return false;
@@ -418,15 +421,12 @@ void QXLocationManager::addTo(Listeners& list, QXLocationManagerDelegate* listen
         return;
     // A dead entry at the same address is replaced; a live one is kept once.
     removeFrom(list, listener);
-    Listener entry;
-    entry.address = listener;
-    entry.pointer.reset(listener);
-    list.append(entry);
+    list.append(Listener(listener));
 }
 
 void QXLocationManager::removeFrom(Listeners& list, QXLocationManagerDelegate* listener)
 {
-    list.removeIf([listener](const Listener& entry) { return entry.address == listener; });
+    list.removeIf([listener](const Listener& entry) { return entry.is(listener); });
 }
 
 void QXLocationManager::addLocationUpdateListener(QXLocationManagerDelegate* listener)
@@ -463,7 +463,7 @@ int QXLocationManager::liveCount(const Listeners& listeners)
 {
     int count = 0;
     for (const Listener& entry : listeners)
-        count += entry.pointer.get() ? 1 : 0;
+        count += entry.get() ? 1 : 0;
     return count;
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/location/QXLocationManagerDelegate.h"
 #include "core/model/QXLocation.h"
-#include "core/session/QXDelegatePointer.h"
 #include "platform/device/ChinaDatum.h"
+#include "platform/kit/WeakDelegate.h"
 
 #include <QDateTime>
 #include <QLatin1String>
@@ -127,11 +127,7 @@ public:
     [[nodiscard]] bool isUploading() const;
 
 private:
-    struct Listener
-    {
-        QXLocationManagerDelegate* address = nullptr; // for removal, alive or not
-        QXDelegatePointer<QXLocationManagerDelegate> pointer;
-    };
+    using Listener = WeakDelegate<QXLocationManagerDelegate>;
     using Listeners = QList<Listener>;
     using Call = std::function<void(QXLocationManagerDelegate*)>;
 
@@ -160,7 +156,7 @@ private:
     std::optional<LocationFix> m_lastDeviceFix;
     QDateTime m_lastUpdated;
     QPointer<Request> m_upload;
-    QXDelegatePointer<QXLocationManagerDelegate> m_delegate;
+    WeakDelegate<QXLocationManagerDelegate> m_delegate;
     Listeners m_locationListeners;
     Listeners m_addressListeners;
     bool m_paused = false;

@@ -8,23 +8,21 @@ struct Entry
     const char16_t* value;
 };
 
-// First match wins: the two exact names precede the family prefixes.
-constexpr Entry kExactNames[] = {
+constexpr Entry kModelNames[] = {
     { u"iPhone1,1", u"iPhone 1G" },
     { u"iPhone1,2", u"iPhone 3G" },
-};
-
-constexpr Entry kPrefixNames[] = {
-    { u"iPhone2", u"iPhone 3GS" },
-    { u"iPhone3", u"iPhone 4" },
-    { u"iPhone4", u"iPhone 4S" },
-    { u"iPod1", u"iPod touch 1G" },
-    { u"iPod2", u"iPod touch 2G" },
-    { u"iPod3", u"iPod touch 3G" },
-    { u"iPod4", u"iPod touch 4G" },
-    { u"iPad1", u"iPad 1G" },
-    { u"iPad2", u"iPad 2G" },
-    { u"iPad3", u"iPad 3G" },
+    { u"iPhone2,1", u"iPhone 3GS" },
+    { u"iPhone3,1", u"iPhone 4 (GSM)" },
+    { u"iPhone3,2", u"iPhone 4 (CDMA)" },
+    { u"iPod1,1", u"iPod Touch 1G" },
+    { u"iPod2,1", u"iPod Touch 2G" },
+    { u"iPod3,1", u"iPod Touch 3G" },
+    { u"iPod4,1", u"iPod Touch 4G" },
+    { u"iPad1,1", u"iPad" },
+    { u"iPad2,1", u"iPad 2 (WiFi)" },
+    { u"iPad2,2", u"iPad 2 (GSM)" },
+    { u"iPad2,3", u"iPad 2 (CDMA)" },
+    { u"i386", u"Simulator" },
 };
 
 constexpr Entry kPrefixDimensions[] = {
@@ -45,12 +43,8 @@ constexpr char16_t kDefaultDimension[] = u"480*320";
 
 QString QXDevice::platform(const QString& machine)
 {
-    for (const Entry& entry : kExactNames) {
+    for (const Entry& entry : kModelNames) {
         if (machine == QStringView(entry.key))
-            return QString::fromUtf16(entry.value);
-    }
-    for (const Entry& entry : kPrefixNames) {
-        if (machine.startsWith(QStringView(entry.key)))
             return QString::fromUtf16(entry.value);
     }
     return machine;

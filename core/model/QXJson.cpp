@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QVariant>
 #include <cmath>
 #include <limits>
 
@@ -16,6 +17,39 @@ std::optional<qint64> integerFromDouble(double value)
     if (!std::isfinite(value) || std::fabs(value) >= kInt64Limit)
         return std::nullopt;
     return qint64(value);
+}
+
+// The exact integer of a JSON number: Qt keeps an integer literal that fits 64 bits
+// as an integer, which a trip through double would round above 2^53.
+std::optional<qint64> exactInteger(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const QVariant stored = value.toVariant();
+    if (stored.typeId() == QMetaType::LongLong) {
+        // Qt's reader saturates a literal below the 64-bit range to the minimum, so
+        // the minimum itself cannot be told from an overflow: refused.
+        const qint64 exact = stored.toLongLong();
+        if (exact == std::numeric_limits<qint64>::min())
+            return std::nullopt;
+        return exact;
+    }
+    const double d = value.toDouble();
+    if (std::trunc(d) != d)
+        return std::nullopt;
+    return integerFromDouble(d);
+}
+
+// A JSON number read as an integer: exact when it is one, else cut toward zero; a
+// number beyond 64 bits is refused.
+std::optional<qint64> integerOfNumber(const QJsonValue& value)
+{
+    if (const auto exact = exactInteger(value))
+        return exact;
+    const double d = value.toDouble();
+    if (std::trunc(d) == d)
+        return std::nullopt; // a whole number beyond 64 bits
+    return integerFromDouble(d);
 }
 
 // Leading integer of a text, the way old clients read numeric texts.
@@ -78,8 +112,8 @@ void appendIds(const QJsonValue& value, QList<qint64>* out)
         appendIdParts(value.toString(), out);
         break;
     case QJsonValue::Double:
-        if (const auto id = integerFromDouble(value.toDouble());
-            id && double(*id) == value.toDouble())
+        // Whole numbers only; exact above 2^53.
+        if (const auto id = exactInteger(value))
             out->append(*id);
         break;
     default:
@@ -127,6 +161,8 @@ QString QXJson::string(const QJsonValue& value, const QString& fallback)
         return text;
     }
     if (value.isDouble()) {
+        if (const auto exact = exactInteger(value))
+            return QString::number(*exact);
         QString text = numberText(value.toDouble());
         return text.isEmpty() ? fallback : text;
     }
@@ -142,7 +178,7 @@ std::optional<qint64> QXJson::toInteger(const QJsonValue& value)
 {
     switch (value.type()) {
     case QJsonValue::Double:
-        return integerFromDouble(value.toDouble());
+        return integerOfNumber(value);
     case QJsonValue::String:
         return integerPrefix(value.toString());
     case QJsonValue::Bool:

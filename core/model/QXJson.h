@@ -29,7 +29,8 @@ public:
     [[nodiscard]] static QString string(
         const QJsonObject& object, QStringView key, const QString& fallback = {});
 
-    // A number (truncated toward zero) or a text that starts with an integer, as "42",
+    // A number (exact when it is an integer of up to 64 bits, else truncated toward zero;
+    // beyond 64 bits refused) or a text that starts with an integer, as "42",
     // " -7", "12.9" or "3abc". Anything else: nullopt.
     [[nodiscard]] static std::optional<qint64> toInteger(const QJsonValue& value);
     [[nodiscard]] static qint64 integer(const QJsonValue& value, qint64 fallback = 0);

@@ -68,10 +68,10 @@ QXLocationPtr QXModelHooks::deviceLocation()
     return f ? f() : QXLocationPtr();
 }
 
-int QXModelHooks::trafficLevel()
+QXTrafficControlLevel QXModelHooks::trafficLevel()
 {
     const auto& f = installed().trafficLevel;
-    return f ? f() : 2;
+    return f ? f() : QXTrafficHigh;
 }
 
 int QXModelHooks::networkType()

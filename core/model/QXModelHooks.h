@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/QXLocation.h"
+#include "core/model/QXTrafficControlLevel.h"
 #include "core/model/QXUserRelation.h"
 
 #include <QDateTime>
@@ -27,7 +28,7 @@ public:
         // The device's latest position; default none.
         std::function<QXLocationPtr()> deviceLocation = {};
         // Image traffic level 0-4; default 2.
-        std::function<int()> trafficLevel = {};
+        std::function<QXTrafficControlLevel()> trafficLevel = {};
         // Network type (1 Wi-Fi, 3 mobile, 0 none); default 1.
         std::function<int()> networkType = {};
         // Media server base, e.g. "http://media.example/"; default empty.
@@ -46,7 +47,7 @@ public:
     [[nodiscard]] static bool isEncounterUser(qint64 userId);
     [[nodiscard]] static bool hasAppliedEvent(qint64 eventId);
     [[nodiscard]] static QXLocationPtr deviceLocation();
-    [[nodiscard]] static int trafficLevel();
+    [[nodiscard]] static QXTrafficControlLevel trafficLevel();
     [[nodiscard]] static int networkType();
     [[nodiscard]] static QString mediaServer();
     [[nodiscard]] static QDateTime now();

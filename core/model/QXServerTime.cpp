@@ -28,6 +28,9 @@ bool wholeSeconds(double millis, qint64* seconds)
 
 void QXServerTime::setOffsetSeconds(qint64 seconds)
 {
+    constexpr qint64 kMaxOffsetSeconds = kLatestPlausibleMillis / 1000;
+    if (seconds > kMaxOffsetSeconds || seconds < -kMaxOffsetSeconds)
+        return;
     g_offsetSeconds.store(seconds, std::memory_order_relaxed);
 }
 
@@ -50,6 +53,23 @@ QDateTime QXServerTime::fromServerMillisWithoutOffset(double millis)
     if (!wholeSeconds(millis, &seconds))
         return {};
     return fromSeconds(seconds);
+}
+
+bool QXServerTime::isPlausibleServerMillis(double millis)
+{
+    return std::isfinite(millis) && millis >= double(kEarliestPlausibleMillis)
+        && millis <= double(kLatestPlausibleMillis);
+}
+
+std::optional<qint64> QXServerTime::offsetFromServerMillis(double serverMillis, qint64 deviceMillis)
+{
+    if (!isPlausibleServerMillis(serverMillis) || deviceMillis < 0
+        || deviceMillis > kLatestPlausibleMillis)
+        return std::nullopt;
+    // The server's whole seconds (as every server time is read) against the device's
+    // exact time, cut toward zero.
+    const auto serverSeconds = double(qint64(serverMillis) / 1000);
+    return qint64(std::trunc(serverSeconds - double(deviceMillis) / 1000.0));
 }
 
 qint64 QXServerTime::toServerMillis(const QDateTime& deviceDate)

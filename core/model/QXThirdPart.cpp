@@ -1,11 +1,11 @@
 #include "core/model/QXThirdPart.h"
 
-QXThirdPart::QXThirdPart(int type)
+QXThirdPart::QXThirdPart(QXThirdPartType type)
     : m_type(type)
 { }
 
 QXThirdPart::QXThirdPart(
-    int type, const QString& account, const QString& token, const QString& tokenSecret)
+    QXThirdPartType type, const QString& account, const QString& token, const QString& tokenSecret)
     : m_type(type)
     , m_account(account)
     , m_token(token)
@@ -13,7 +13,7 @@ QXThirdPart::QXThirdPart(
 { }
 
 QXThirdPartPtr QXThirdPart::createWithPassword(
-    int type, const QString& account, const QString& password)
+    QXThirdPartType type, const QString& account, const QString& password)
 {
     auto part = std::make_shared<QXThirdPart>(type);
     part->m_account = account;

@@ -19,15 +19,16 @@ class QXThirdPart final
 {
 public:
     QXThirdPart() = default;
-    explicit QXThirdPart(int type);
-    QXThirdPart(int type, const QString& account, const QString& token, const QString& tokenSecret);
+    explicit QXThirdPart(QXThirdPartType type);
+    QXThirdPart(QXThirdPartType type, const QString& account, const QString& token,
+        const QString& tokenSecret);
 
     // Type, account and password (no token).
     [[nodiscard]] static QXThirdPartPtr createWithPassword(
-        int type, const QString& account, const QString& password);
+        QXThirdPartType type, const QString& account, const QString& password);
 
-    [[nodiscard]] int type() const { return m_type; }
-    void setType(int value) { m_type = value; }
+    [[nodiscard]] QXThirdPartType type() const { return m_type; }
+    void setType(QXThirdPartType value) { m_type = value; }
     [[nodiscard]] const QString& account() const { return m_account; }
     void setAccount(const QString& value) { m_account = value; }
     [[nodiscard]] const QString& password() const { return m_password; }
@@ -38,7 +39,7 @@ public:
     void setTokenSecret(const QString& value) { m_tokenSecret = value; }
 
 private:
-    int m_type = 0;
+    QXThirdPartType m_type = QXThirdPartType(0);
     QString m_account;
     QString m_password;
     QString m_token;

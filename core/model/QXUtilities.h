@@ -1,18 +1,10 @@
 #pragma once
 
 #include "core/model/QXLocation.h"
+#include "core/model/QXTrafficControlLevel.h"
 
 #include <QDateTime>
 #include <QString>
-
-// Image traffic levels of the settings; any other value counts as High.
-enum QXTrafficControlLevel : int {
-    QXTrafficNoImages = 0,
-    QXTrafficNormal = 1,
-    QXTrafficHigh = 2,
-    QXTrafficSuperHigh = 3,
-    QXTrafficAutomatic = 4,
-};
 
 // Network types the app context reports.
 enum QXNetworkType : int {

@@ -4,6 +4,7 @@
 #include "core/app/AppDelegate.h"
 #include "platform/framework/WebPageScreen.h"
 #include "platform/kit/MainQueue.h"
+#include "platform/kit/SingletonResets.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -22,6 +23,16 @@ void note(const char* what, const QString& text)
 #ifndef NDEBUG
     qDebug("app map: %s: %s", what, qPrintable(text));
 #endif
+}
+
+// The initialiser a row's screen is made with: the row's own, else the name in the
+// pattern's parameter segment.
+QString initialiserOf(const AppMap::RouteEntry& e)
+{
+    if (!e.initialiser.isEmpty())
+        return e.initialiser;
+    const std::optional<UrlPattern> pattern = UrlPattern::parse(e.pattern);
+    return pattern ? pattern->parameterName() : QString();
 }
 
 QString factoryKey(const QString& className, const QString& initialiser)
@@ -122,6 +133,57 @@ const QList<AppMap::RouteEntry>& AppMap::runtimeRoutes()
 }
 // clang-format on
 
+const QStringList& AppMap::unbuiltScreens()
+{
+    // Screen classes of later subsystems: their routes are listed and open nothing yet.
+    // A class leaves this list when the subsystem that builds it registers it.
+    static const QStringList classes {
+        QStringLiteral("SigninViewController"),
+        QStringLiteral("SignupViewController"),
+        QStringLiteral("ForgetPasswordViewController"),
+        QStringLiteral("MenuShareController"),
+        QStringLiteral("FeedSwitchController"),
+        QStringLiteral("FeedListViewController"),
+        QStringLiteral("MainActivityViewController"),
+        QStringLiteral("MediaListViewController"),
+        QStringLiteral("MediaGongGeViewController"),
+        QStringLiteral("MediaDetailViewController"),
+        QStringLiteral("QXSquareViewController"),
+        QStringLiteral("SquareEncounteViewController"),
+        QStringLiteral("SquareApplicationListViewController"),
+        QStringLiteral("QXSettingViewController"),
+        QStringLiteral("ProfileViewController"),
+        QStringLiteral("FriendsListViewController"),
+        QStringLiteral("AlbumCreatedViewController"),
+        QStringLiteral("CommentAlbumListViewController"),
+        QStringLiteral("AlbumSwitchViewController"),
+        QStringLiteral("FeelingsCreatedViewController"),
+        QStringLiteral("CommentFeelingListViewController"),
+        QStringLiteral("FeelingsSwitchViewController"),
+        QStringLiteral("ActivitiesListViewController"),
+        QStringLiteral("VisitersListViewController"),
+        QStringLiteral("FootprintsViewController"),
+        QStringLiteral("AddFriendsViewController"),
+        QStringLiteral("MSNViewController"),
+        QStringLiteral("MessageInvitationViewController"),
+        QStringLiteral("AddressBookFriendsViewController"),
+        QStringLiteral("SelectFriendsViewController"),
+        QStringLiteral("QXThumbsViewController"),
+        QStringLiteral("NearBySwitchViewController"),
+        QStringLiteral("NearbyListViewController"),
+        QStringLiteral("NearbyListSwitchViewController"),
+        QStringLiteral("MessageViewController"),
+        QStringLiteral("ChattingViewController"),
+        QStringLiteral("ChattingHistoryViewController"),
+        QStringLiteral("MessageSwitchViewController"),
+        QStringLiteral("AtMeListViewController"),
+        QStringLiteral("ActivityDetailViewController"),
+        QStringLiteral("ParticipatorViewController"),
+        QStringLiteral("WelcomeDetailViewController"),
+    };
+    return classes;
+}
+
 std::optional<AppMap::RouteEntry> AppMap::entry(const QString& pattern)
 {
     for (const QList<RouteEntry>* list : { &routeTable(), &runtimeRoutes() }) {
@@ -154,6 +216,7 @@ AppMap::~AppMap()
 
 AppMap* AppMap::map()
 {
+    SingletonResets::addOnce<&AppMap::resetForTests>();
     if (!g_map)
         g_map = new AppMap(QCoreApplication::instance());
     return g_map;
@@ -255,8 +318,7 @@ bool AppMap::addClassRoute(const RouteEntry& e, QObject* owner)
     if (!pattern)
         return false;
     const QString className = e.className;
-    const QString initialiser
-        = e.initialiser.isEmpty() ? pattern->parameterName() : QString(e.initialiser);
+    const QString initialiser = initialiserOf(e);
     const bool never = e.reach == Reach::Never;
     Route route;
     route.pattern = e.pattern;
@@ -279,13 +341,55 @@ bool AppMap::addClassRoute(const RouteEntry& e, QObject* owner)
 Screen* AppMap::createScreen(
     const QString& className, const QString& initialiser, qint64 argument) const
 {
-    const ScreenFactory factory = m_factories.value(factoryKey(className, initialiser));
+    const QString key = factoryKey(className, initialiser);
+    const ScreenFactory factory = m_factories.value(key);
     if (!factory) {
-        note("screen class not registered",
-            initialiser.isEmpty() ? className : className + u' ' + initialiser);
+        // Once per class: a menu row tapped again says nothing new.
+        if (!m_reportedMisses.contains(key)) {
+            m_reportedMisses.insert(key);
+            qWarning("app map: no screen registered for %s%s%s", qPrintable(className),
+                initialiser.isEmpty() ? "" : " ", qPrintable(initialiser));
+        }
         return nullptr;
     }
     return factory(argument);
+}
+
+QStringList AppMap::unregisteredScreens() const
+{
+    QStringList missing;
+    for (const QList<RouteEntry>* list : { &routeTable(), &runtimeRoutes() }) {
+        for (const RouteEntry& e : *list) {
+            if (e.className == kWebPageClass || e.reach == Reach::Never
+                || unbuiltScreens().contains(QString(e.className)))
+                continue;
+            const QString initialiser = initialiserOf(e);
+            if (m_factories.contains(factoryKey(e.className, initialiser)))
+                continue;
+            const QString name = initialiser.isEmpty() ? QString(e.className)
+                                                       : QString(e.className) + u' ' + initialiser;
+            if (!missing.contains(name))
+                missing.append(name);
+        }
+    }
+    return missing;
+}
+
+bool AppMap::checkScreensRegistered() const
+{
+    const QStringList missing = unregisteredScreens();
+    for (const QString& name : missing)
+        qWarning("app map: a route's screen class is not registered: %s", qPrintable(name));
+    // A class that is built but still listed as unbuilt hides nothing; say so all the same.
+    for (const QString& name : unbuiltScreens()) {
+        for (auto it = m_factories.cbegin(); it != m_factories.cend(); ++it) {
+            if (it.key().section(u'|', 0, 0) == name) {
+                qWarning("app map: %s is registered but still listed as unbuilt", qPrintable(name));
+                break;
+            }
+        }
+    }
+    return missing.isEmpty();
 }
 
 Screen* AppMap::openUrl(const QString& url, bool animated)
@@ -293,9 +397,9 @@ Screen* AppMap::openUrl(const QString& url, bool animated)
     return m_navigator->openUrl(url, Navigator::OpenOptions { .animated = animated });
 }
 
-void AppMap::openAfterFirstScreen(const QString& url)
+void AppMap::openAfterFirstScreen(const QString& url, std::function<void(const QString&)> report)
 {
-    m_waitingUrls.append(url);
+    m_waitingUrls.append({ url, std::move(report) });
     if (!m_navigator->currentUrl().isEmpty())
         MainQueue::post(this, [this] { openWaitingUrls(); });
 }
@@ -304,9 +408,44 @@ void AppMap::openWaitingUrls()
 {
     if (m_navigator->currentUrl().isEmpty())
         return;
-    const QStringList urls = std::exchange(m_waitingUrls, {});
-    for (const QString& url : urls)
-        openUrl(url);
+    const QList<WaitingUrl> waiting = std::exchange(m_waitingUrls, {});
+    for (const WaitingUrl& entry : waiting) {
+        const auto report = [&entry](const QString& why) {
+            if (entry.report)
+                entry.report(why);
+        };
+        if (!opensForCurrentAccount(entry.url)) {
+            // Where a guest's own tap on a member's screen would go; there is no
+            // guest sign-in prompt yet, so nowhere.
+            report(QStringLiteral("%1 is for signed-in members; a guest opens nothing there")
+                       .arg(entry.url));
+            continue;
+        }
+        const std::optional<RouteMatch> match = m_navigator->match(entry.url);
+        if (!openUrl(entry.url) && !(match && match->isAction))
+            report(QStringLiteral("%1 opens nothing").arg(entry.url));
+    }
+}
+
+bool AppMap::opensForCurrentAccount(const QString& url) const
+{
+    if (!AppAccount::account().isAnonymous())
+        return true;
+    if (!m_navigator->isAppUrl(url))
+        return true; // web pages
+    const std::optional<RouteMatch> match = m_navigator->match(url);
+    if (!match)
+        return true; // opens nothing either way; said as such
+    static const QStringList kGuestRoutes {
+        QStringLiteral("qx://welcome"),
+        kWelcomeDetailRoute,
+        QStringLiteral("qx://account/signin"),
+        QStringLiteral("qx://account/signup"),
+        QStringLiteral("qx://account/forgetpassword/(initWithType:)"),
+        kSinaSigninRoute,
+        kTenrSigninRoute,
+    };
+    return kGuestRoutes.contains(match->pattern);
 }
 
 bool AppMap::acceptsFromOutside(const QString& url) const

@@ -6,6 +6,8 @@
 #include <QLatin1String>
 #include <QList>
 #include <QObject>
+#include <QSet>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -78,6 +80,9 @@ public:
     [[nodiscard]] static const QList<RouteEntry>& routeTable();
     /// The class routes screens add at run time (the sign-in's are actions).
     [[nodiscard]] static const QList<RouteEntry>& runtimeRoutes();
+    /// Classes of routes whose screens are not part of the app yet: their routes open
+    /// nothing by design, so the start-up check passes them over.
+    [[nodiscard]] static const QStringList& unbuiltScreens();
     /// The table or run-time entry of this exact pattern.
     [[nodiscard]] static std::optional<RouteEntry> entry(const QString& pattern);
 
@@ -87,6 +92,12 @@ public:
     void registerScreen(
         const QString& className, const QString& initialiser, ScreenFactory factory);
     [[nodiscard]] bool hasScreen(const QString& className, const QString& initialiser = {}) const;
+    /// Routes (not made directly, not unbuilt) whose screen class and initialiser have
+    /// no factory: "Class" or "Class initWithX:".
+    [[nodiscard]] QStringList unregisteredScreens() const;
+    /// The start-up check, once every subsystem has registered its screens: logs each
+    /// unregistered screen by name and returns whether there were none.
+    bool checkScreensRegistered() const;
 
     /// Adds one of runtimeRoutes() for as long as `owner` lives.
     bool addRoute(const QString& pattern, QObject* owner);
@@ -97,8 +108,13 @@ public:
     /// Opens a URL from inside the app. Returns the screen shown, or null.
     Screen* openUrl(const QString& url, bool animated = true);
     /// Opens a URL from inside the app once the first screen is up (at once when one
-    /// is): the start-up flow must not be cut short. For the --open option.
-    void openAfterFirstScreen(const QString& url);
+    /// is): the start-up flow must not be cut short. For the --open option: a guest
+    /// opens only what a guest's own taps reach; `report` hears why nothing opened.
+    void openAfterFirstScreen(
+        const QString& url, std::function<void(const QString& why)> report = {});
+    /// Whether the person signed in now may open `url` from inside the app: a member
+    /// any route, a guest only the guest's own screens and web pages.
+    [[nodiscard]] bool opensForCurrentAccount(const QString& url) const;
     /// Opens a URL another program handed over; false when refused or nothing opened.
     bool openExternalUrl(const QString& url);
     /// Whether openExternalUrl() would accept `url` now.
@@ -116,7 +132,13 @@ private:
 
     Navigator* m_navigator = nullptr;
     QHash<QString, ScreenFactory> m_factories; // "class|initialiser"
+    mutable QSet<QString> m_reportedMisses; // factory keys already logged
     QHash<QString, Reach> m_reach; // per pattern
-    QStringList m_waitingUrls; // for the first screen
+    struct WaitingUrl
+    {
+        QString url;
+        std::function<void(const QString&)> report;
+    };
+    QList<WaitingUrl> m_waitingUrls; // for the first screen
     bool m_isLoaded = false;
 };

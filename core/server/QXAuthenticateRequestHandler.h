@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/server/QXBaseRequestHandler.h"
-#include "core/session/QXDelegatePointer.h"
+#include "platform/kit/WeakDelegate.h"
 
 #include <QString>
 
@@ -71,7 +71,7 @@ private:
     void sendCredential(HttpMethod method, const QString& key, const QString& value, int type,
         bool isVerify, const QString& data);
 
-    QXDelegatePointer<QXAuthenticateRequestDelegate> m_delegate;
+    WeakDelegate<QXAuthenticateRequestDelegate> m_delegate;
     QString m_requestData;
     bool m_lastIsVerify = false;
 };

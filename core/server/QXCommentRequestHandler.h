@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/server/QXBaseRequestHandler.h"
-#include "core/session/QXDelegatePointer.h"
+#include "platform/kit/WeakDelegate.h"
 
 #include <QString>
 
@@ -36,7 +36,7 @@ class QXCommentRequestHandler final : public QXBaseRequestHandler
 {
     Q_OBJECT
 public:
-    // The delegate is not owned; a QObject delegate is watched (see QXDelegatePointer).
+    // The delegate is not owned; a QObject delegate is watched (see WeakDelegate).
     explicit QXCommentRequestHandler(QXCommentRequestDelegate* delegate, QObject* parent = nullptr);
     ~QXCommentRequestHandler() override;
 
@@ -57,5 +57,5 @@ private:
     void sendOperation(int type, qint64 commentId, HttpMethod method, const QString& path,
         const QJsonObject& body = {});
 
-    QXDelegatePointer<QXCommentRequestDelegate> m_delegate;
+    WeakDelegate<QXCommentRequestDelegate> m_delegate;
 };

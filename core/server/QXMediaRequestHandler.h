@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/server/QXBaseRequestHandler.h"
-#include "core/session/QXDelegatePointer.h"
+#include "platform/kit/WeakDelegate.h"
 
 #include <QString>
 
@@ -45,7 +45,7 @@ class QXMediaRequestHandler final : public QXBaseRequestHandler
 {
     Q_OBJECT
 public:
-    // The delegate is not owned; a QObject delegate is watched (see QXDelegatePointer).
+    // The delegate is not owned; a QObject delegate is watched (see WeakDelegate).
     explicit QXMediaRequestHandler(QXMediaRequestDelegate* delegate, QObject* parent = nullptr);
     ~QXMediaRequestHandler() override;
 
@@ -78,6 +78,6 @@ private:
     void notifyFinished();
     void notifyFailed(const QXError& error);
 
-    QXDelegatePointer<QXMediaRequestDelegate> m_delegate;
+    WeakDelegate<QXMediaRequestDelegate> m_delegate;
     QString m_shoreUrl;
 };

@@ -2,9 +2,9 @@
 
 #include "core/app/AppAccount.h"
 #include "core/app/CoreHooks.h"
+#include "core/app/QXBroadcasts.h"
 #include "core/model/QXEncoding.h"
 #include "core/model/QXJson.h"
-#include "platform/kit/Broadcasts.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -60,10 +60,10 @@ struct Effects
 Effects bookRelation(int type, qint64 userId, const QStringList& ids)
 {
     AppAccount& account = AppAccount::account();
-    const QString id = idText(userId);
-    QSet<QString> friends = account.friendsId();
-    QSet<QString> invited = account.friendsInvitedId();
-    QSet<QString> unapproved = account.friendsUnapprovedId();
+    const qint64 id = userId;
+    QSet<qint64> friends = account.friendsId();
+    QSet<qint64> invited = account.friendsInvitedId();
+    QSet<qint64> unapproved = account.friendsUnapprovedId();
     Effects effects;
     switch (type) {
     case QXUserRequestTypeRemoveFriend:
@@ -79,8 +79,9 @@ Effects bookRelation(int type, qint64 userId, const QStringList& ids)
     case QXUserRequestTypeAddFriend:
         if (ids.isEmpty())
             invited.insert(id);
+        // The ids were checked to be whole numbers when the request was made.
         for (const QString& each : ids)
-            invited.insert(each);
+            invited.insert(each.toLongLong());
         effects.relationChanged = true;
         break;
     case QXUserRequestTypeAcceptFriend:
@@ -152,9 +153,9 @@ bool isRelationOperation(int type)
 void announce(const Effects& effects, qint64 userId)
 {
     if (effects.relationChanged)
-        Broadcasts::post(QXUserRequestHandler::kFriendsRelationChange, idText(userId));
+        QXBroadcasts::kFriendsRelationChange.post(userId);
     if (effects.profileUpdated)
-        Broadcasts::post(QXUserRequestHandler::kProfileUpdate, idText(userId));
+        QXBroadcasts::kProfileUpdate.post(userId);
     if (effects.refreshBar)
         CoreHooks::notificationCenter().refreshNotificationBar();
     if (effects.relationChanged)
@@ -395,7 +396,7 @@ void QXUserRequestHandler::handleError(const QXError& error)
         = type == QXUserRequestTypeDeleteAvatar || type == QXUserRequestTypeDeleteBackground;
     if (isDeletion && restorePicture()) {
         QPointer<QXUserRequestHandler> self(this);
-        Broadcasts::post(kProfileUpdate, idText(userId));
+        QXBroadcasts::kProfileUpdate.post(userId);
         if (!self)
             return;
         setRequestType(type);

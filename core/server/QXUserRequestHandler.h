@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/server/QXBaseRequestHandler.h"
-#include "core/session/QXDelegatePointer.h"
+#include "platform/kit/WeakDelegate.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -58,10 +58,7 @@ class QXUserRequestHandler final : public QXBaseRequestHandler
 {
     Q_OBJECT
 public:
-    static constexpr QLatin1String kFriendsRelationChange { "QXFriendsRelationChangeNotification" };
-    static constexpr QLatin1String kProfileUpdate { "QXProfileUpdateNotification" };
-
-    // The delegate is not owned; a QObject delegate is watched (see QXDelegatePointer).
+    // The delegate is not owned; a QObject delegate is watched (see WeakDelegate).
     explicit QXUserRequestHandler(QXUserRequestDelegate* delegate, QObject* parent = nullptr);
     ~QXUserRequestHandler() override;
 
@@ -109,6 +106,6 @@ private:
     void notifyFinished();
     void notifyFailed(const QXError& error);
 
-    QXDelegatePointer<QXUserRequestDelegate> m_delegate;
+    WeakDelegate<QXUserRequestDelegate> m_delegate;
     QStringList m_tmpUserIdArray;
 };

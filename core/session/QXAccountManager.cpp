@@ -11,7 +11,7 @@ QXAccountManager& QXAccountManager::sharedAccountManager()
     return instance;
 }
 
-bool QXAccountManager::isSessionReplyFor(const QJsonObject& reply, int type)
+bool QXAccountManager::isSessionReplyFor(const QJsonObject& reply, QXAccountType type)
 {
     if (type < QXAccountTypeAnonymous || type > QXAccountTypeTencent)
         return false;
@@ -23,7 +23,7 @@ bool QXAccountManager::isSessionReplyFor(const QJsonObject& reply, int type)
 }
 
 bool QXAccountManager::update(const QJsonObject& reply, const QString& accessId,
-    const QString& accessToken, const QString& accessTokenSecret, int type)
+    const QString& accessToken, const QString& accessTokenSecret, QXAccountType type)
 {
     if (!isSessionReplyFor(reply, type))
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app/QXAccountType.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -20,13 +22,13 @@ public:
 
     // Whether `reply` opens a session of the kind `type` asks for: a guest token
     // for type 0, a member session with its token and user id for types 1-3.
-    [[nodiscard]] static bool isSessionReplyFor(const QJsonObject& reply, int type);
+    [[nodiscard]] static bool isSessionReplyFor(const QJsonObject& reply, QXAccountType type);
 
     // Applies a session reply with the credentials that opened it. False, and
     // nothing changes (account, saved sign-in, position, chat), when the reply
     // carries no usable session of that kind or the type is not a known one.
     [[nodiscard]] bool update(const QJsonObject& reply, const QString& accessId,
-        const QString& accessToken, const QString& accessTokenSecret, int type);
+        const QString& accessToken, const QString& accessTokenSecret, QXAccountType type);
 
     QXAccountManager(const QXAccountManager&) = delete;
     QXAccountManager& operator=(const QXAccountManager&) = delete;

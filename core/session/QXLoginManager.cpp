@@ -35,8 +35,8 @@ QXLoginManager::~QXLoginManager()
     cancel();
 }
 
-void QXLoginManager::login(
-    const QString& accessId, const QString& accessToken, const QString& accessTokenSecret, int type)
+void QXLoginManager::login(const QString& accessId, const QString& accessToken,
+    const QString& accessTokenSecret, QXAccountType type)
 {
     cancel();
     m_accessId = accessId;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/app/QXAccountType.h"
 #include "core/server/QXError.h"
-#include "core/session/QXDelegatePointer.h"
+#include "platform/kit/WeakDelegate.h"
 #include "platform/net/RequestDelegate.h"
 
 #include <QJsonObject>
@@ -53,7 +54,7 @@ public:
 
     // The outcome arrives later through the delegate, also for a type outside 0-3.
     void login(const QString& accessId, const QString& accessToken,
-        const QString& accessTokenSecret, int type);
+        const QString& accessTokenSecret, QXAccountType type);
     // Drops the attempt in flight; nothing is reported.
     void cancel();
     [[nodiscard]] bool isLoggingIn() const;
@@ -62,7 +63,7 @@ public:
     [[nodiscard]] const QString& accessId() const { return m_accessId; }
     [[nodiscard]] const QString& accessToken() const { return m_accessToken; }
     [[nodiscard]] const QString& accessTokenSecret() const { return m_accessTokenSecret; }
-    [[nodiscard]] int type() const { return m_type; }
+    [[nodiscard]] QXAccountType type() const { return m_type; }
 
 protected:
     void requestFinished(Request* request) override;
@@ -75,8 +76,8 @@ private:
     QString m_accessId;
     QString m_accessToken;
     QString m_accessTokenSecret;
-    int m_type = 0;
-    QXDelegatePointer<QXLoginDelegate> m_delegate;
+    QXAccountType m_type = QXAccountTypeAnonymous;
+    WeakDelegate<QXLoginDelegate> m_delegate;
     QPointer<Request> m_request;
     // Counts attempts, so a queued report of an earlier one is dropped.
     quint64 m_attempt = 0;

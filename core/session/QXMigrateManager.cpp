@@ -1,6 +1,7 @@
 #include "core/session/QXMigrateManager.h"
 
 #include "core/app/AppAccount.h"
+#include "platform/kit/SingletonResets.h"
 #include "platform/store/SecretStore.h"
 #include "platform/store/UserDefaults.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 QXMigrateManager::MessageImporter& messageImporter()
 {
+    SingletonResets::addOnce<&QXMigrateManager::resetForTests>();
     static QXMigrateManager::MessageImporter importer;
     return importer;
 }
@@ -21,16 +23,19 @@ QString textOf(const QVariantMap& map, const QString& key)
     return value.isValid() && !value.isNull() ? value.toString() : QString();
 }
 
-void writeSignIn(
-    int type, const QString& accessId, const QString& accessToken, const QString& secret)
+// False when the secret store's file could not take the secrets.
+bool writeSignIn(
+    QXAccountType type, const QString& accessId, const QString& accessToken, const QString& secret)
 {
+    auto& secrets = SecretStore::standard();
+    if (!secrets.setSecret(AppAccount::kAccessTokenKey, accessToken)
+        || !secrets.setSecret(AppAccount::kAccessTokenSecretKey, secret))
+        return false;
     UserDefaults::standard().setValues({
         { AppAccount::kTypeKey, type },
         { AppAccount::kAccessIdKey, accessId.isNull() ? QVariant() : QVariant(accessId) },
     });
-    auto& secrets = SecretStore::standard();
-    secrets.setSecret(AppAccount::kAccessTokenKey, accessToken);
-    secrets.setSecret(AppAccount::kAccessTokenSecretKey, secret);
+    return true;
 }
 
 } // namespace
@@ -43,16 +48,22 @@ void QXMigrateManager::migrate()
     const QString username = defaults.stringValue(kUsernameKey);
     const QString password = defaults.stringValue(kPasswordKey);
 
+    bool moved = true;
     if (hasLoginType && hasMicroBlog) {
         const QVariantMap microBlog = defaults.mapValue(kMicroBlogLoginKey);
-        const int type = microBlog.value(QStringLiteral("type")).toInt() == 1
+        const QXAccountType type = microBlog.value(QStringLiteral("type")).toInt() == 1
             ? QXAccountTypeSina
             : QXAccountTypeTencent;
-        writeSignIn(type, textOf(microBlog, QStringLiteral("account")),
+        moved = writeSignIn(type, textOf(microBlog, QStringLiteral("account")),
             textOf(microBlog, QStringLiteral("token")),
             textOf(microBlog, QStringLiteral("tokenSecret")));
     } else if (!username.isEmpty() && !password.isEmpty()) {
-        writeSignIn(QXAccountTypeOwn, username, password, QString());
+        moved = writeSignIn(QXAccountTypeOwn, username, password, QString());
+    }
+    if (!moved) {
+        // Tried again at the next start; the old sign-in is not given up meanwhile.
+        qWarning("duv: the secret store cannot be written; the old sign-in stays until it can");
+        return;
     }
 
     // The old password must not stay behind in the defaults.

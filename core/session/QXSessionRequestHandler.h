@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/server/QXBaseRequestHandler.h"
-#include "core/session/QXDelegatePointer.h"
+#include "platform/kit/WeakDelegate.h"
 
 class QXSessionRequestHandler;
 
@@ -53,6 +53,6 @@ protected:
     void handleError(const QXError& error) override;
 
 private:
-    QXDelegatePointer<QXSessionRequestDelegate> m_delegate;
+    WeakDelegate<QXSessionRequestDelegate> m_delegate;
     qint64 m_lastReportId = 0;
 };

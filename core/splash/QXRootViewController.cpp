@@ -44,7 +44,7 @@ const QString kUpdate = QStringLiteral("更新");
 
 constexpr int kHttpBadRequest = 400;
 
-QString signInEvent(int accountType)
+QString signInEvent(QXAccountType accountType)
 {
     switch (accountType) {
     case QXAccountTypeOwn:
@@ -104,16 +104,18 @@ void QXRootViewController::checkNetworkAndLocation()
 {
     const AppContext& context = AppContext::context();
     if (context.deviceNetworkType() == 0) {
-        showLongAlert(
-            kNetworkAlertTag, kNetworkErrorTitle, kNetworkErrorMessage, { kClose, kRetry });
+        showLongAlert(kNetworkAlertTag, kNetworkErrorTitle, kNetworkErrorMessage, networkAnswers());
         return;
     }
     const QXLocationPtr& latest = QXLocationManager::sharedLocationManager().latestLocation();
     if (context.deviceGpsType() == 0 && !(latest && latest->isAvailable())) {
         if (context.clientOS() == kOldSystemVersion)
-            showAlert(kGpsUnavailableAlertTag, kGpsOffOldSystemMessage, { kOk });
+            showAlert(
+                kGpsUnavailableAlertTag, kGpsOffOldSystemMessage, { { kOk, [this] { quit(); } } });
         else
-            showAlert(kLocationServicesAlertTag, kGpsOffMessage, { kSettings, kManualCity });
+            showAlert(kLocationServicesAlertTag, kGpsOffMessage,
+                { { kSettings, [this] { openSystemPage(false); } },
+                    { kManualCity, [this] { showLocateView(kLocationServicesAlertTag); } } });
         return;
     }
     const AppAccount& account = AppAccount::account();
@@ -130,8 +132,8 @@ void QXRootViewController::loginDidFinish(AppContext& context)
     rememberRemoteVersion(context);
     switch (context.remoteType()) {
     case 3:
-        showLongAlert(
-            kForcedUpdateAlertTag, kUpdateTitle, context.remoteDescription(), { kUpdate });
+        showLongAlert(kForcedUpdateAlertTag, kUpdateTitle, context.remoteDescription(),
+            { { kUpdate, [this] { openSystemPage(true); } } });
         break;
     case 2:
         showUpdateAlert(context, kNotNow);
@@ -172,7 +174,8 @@ bool QXRootViewController::ignoresUpdateNow() const
 void QXRootViewController::showUpdateAlert(const AppContext& context, const QString& declineTitle)
 {
     showLongAlert(kOptionalUpdateAlertTag, kUpdateTitle, context.remoteDescription(),
-        { declineTitle, kUpdate });
+        { { declineTitle, [this] { declineUpdate(); } },
+            { kUpdate, [this] { openSystemPage(true); } } });
 }
 
 void QXRootViewController::loginDidFailWithError(const QXError& error)
@@ -189,10 +192,14 @@ void QXRootViewController::loginDidFailWithError(const QXError& error)
         return;
     }
     if (error.code() == kHttpBadRequest && error.subCode() == kAccountBannedSubCode) {
-        showAlert(kBannedAlertTag, kBannedMessage, { kClose });
+        showAlert(kBannedAlertTag, kBannedMessage, { { kClose, [this] {
+                                                          AppAccount::account().cleanAccount();
+                                                          after(kRetryDelayMs,
+                                                              &QXRootViewController::startup);
+                                                      } } });
         return;
     }
-    showAlert(kNetworkAlertTag, kSignInFailedMessage, { kClose, kRetry });
+    showAlert(kNetworkAlertTag, kSignInFailedMessage, networkAnswers());
 }
 
 void QXRootViewController::didFinishLoadData()
@@ -209,7 +216,9 @@ void QXRootViewController::finish()
         return;
     const QXLocationPtr& latest = QXLocationManager::sharedLocationManager().latestLocation();
     if (!(latest && latest->isAvailable())) {
-        showAlert(kNoPositionAlertTag, kNoPositionMessage, { kRetry, kManualCity });
+        showAlert(kNoPositionAlertTag, kNoPositionMessage,
+            { { kRetry, [this] { retryPosition(); } },
+                { kManualCity, [this] { showLocateView(kNoPositionAlertTag); } } });
         return;
     }
     openFirstScreen();
@@ -286,59 +295,22 @@ void QXRootViewController::flyAway()
 
 // ---- answers ----
 
-void QXRootViewController::alertView(const ChoiceOverlay& alert, int buttonIndex)
+QList<ChoiceOverlay::Action> QXRootViewController::networkAnswers()
 {
-    switch (alert.tag()) {
-    case kNetworkAlertTag:
-        if (buttonIndex == 0)
-            quit();
-        else
-            after(kRetryDelayMs, &QXRootViewController::startup);
-        break;
-    case kLocationServicesAlertTag:
-        answerLocationServices(buttonIndex);
-        break;
-    case kOptionalUpdateAlertTag:
-    case kForcedUpdateAlertTag:
-        answerUpdate(alert.tag() == kOptionalUpdateAlertTag ? buttonIndex : 1);
-        break;
-    case kNoPositionAlertTag:
-        answerNoPosition(buttonIndex);
-        break;
-    case kBannedAlertTag:
-        AppAccount::account().cleanAccount();
-        after(kRetryDelayMs, &QXRootViewController::startup);
-        break;
-    default:
-        quit();
-        break;
-    }
+    return {
+        { kClose, [this] { quit(); } },
+        { kRetry, [this] { after(kRetryDelayMs, &QXRootViewController::startup); } },
+    };
 }
 
-void QXRootViewController::answerLocationServices(int buttonIndex)
+void QXRootViewController::declineUpdate()
 {
-    if (buttonIndex == 0)
-        openSystemPage(false);
-    else
-        showLocateView(kLocationServicesAlertTag);
+    UserDefaults::standard().setValue(kVersionIgnoreKey, Clock::now());
+    after(kRetryDelayMs, &QXRootViewController::finish);
 }
 
-void QXRootViewController::answerUpdate(int buttonIndex)
+void QXRootViewController::retryPosition()
 {
-    if (buttonIndex == 0) {
-        UserDefaults::standard().setValue(kVersionIgnoreKey, Clock::now());
-        after(kRetryDelayMs, &QXRootViewController::finish);
-        return;
-    }
-    openSystemPage(true);
-}
-
-void QXRootViewController::answerNoPosition(int buttonIndex)
-{
-    if (buttonIndex != 0) {
-        showLocateView(kNoPositionAlertTag);
-        return;
-    }
     QXLocationManager& manager = QXLocationManager::sharedLocationManager();
     if (!manager.isRunning())
         manager.startWithUpdateOnce();
@@ -395,26 +367,25 @@ void QXRootViewController::actionSheet(const QXLocateView& sheet, int buttonInde
 
 // ---- alerts ----
 
-void QXRootViewController::showLongAlert(
-    int tag, const QString& title, const QString& message, const QStringList& buttonTitles)
+void QXRootViewController::showLongAlert(int tag, const QString& title, const QString& message,
+    const QList<ChoiceOverlay::Action>& answers)
 {
-    presentAlert(new QXAlertView(title, message, QString(), buttonTitles), tag);
+    presentAlert(new QXAlertView(title, message, QString(), {}), tag, answers);
 }
 
 void QXRootViewController::showAlert(
-    int tag, const QString& message, const QStringList& buttonTitles)
+    int tag, const QString& message, const QList<ChoiceOverlay::Action>& answers)
 {
-    presentAlert(new AlertView(QString(), message, QString(), buttonTitles), tag);
+    presentAlert(new AlertView(QString(), message), tag, answers);
 }
 
-void QXRootViewController::presentAlert(AlertView* alert, int tag)
+void QXRootViewController::presentAlert(
+    AlertView* alert, int tag, const QList<ChoiceOverlay::Action>& answers)
 {
     alert->setTag(tag);
-    QPointer<ChoiceOverlay> guard(alert);
-    alert->setHandler(this, [this, guard](int buttonIndex) {
-        if (guard)
-            alertView(*guard, buttonIndex);
-    });
+    alert->setOwner(this);
+    for (const ChoiceOverlay::Action& answer : answers)
+        alert->addAction(answer);
     m_state = State::Asking;
     alert->show(this);
 }

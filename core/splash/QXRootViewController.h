@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/navigation/QXRoutes.h"
 #include "core/session/QXLoginManager.h"
+#include "platform/kit/ChoiceOverlay.h"
 #include "platform/kit/Screen.h"
 
 #include <QLatin1String>
@@ -10,7 +12,6 @@
 
 class ActivityIndicator;
 class AlertView;
-class ChoiceOverlay;
 class QXLocateView;
 class SplashCoverView;
 class Timer;
@@ -72,8 +73,8 @@ public:
     /// The system version whose location alert has no settings button.
     static constexpr QLatin1String kOldSystemVersion { "4.3.1" };
 
-    static constexpr QLatin1String kWelcomeUrl { "qx://welcome" };
-    static constexpr QLatin1String kMainUrl { "qx://main" };
+    static constexpr QLatin1String kWelcomeUrl = QXRoutes::kWelcome;
+    static constexpr QLatin1String kMainUrl = QXRoutes::kMain;
 
     // Where the flow stands.
     enum class State {
@@ -101,8 +102,6 @@ public:
     void loginDidFinish(AppContext& context) override;
     void loginDidFailWithError(const QXError& error) override;
 
-    /// The answer to one of the flow's alerts, by its tag.
-    void alertView(const ChoiceOverlay& alert, int buttonIndex);
     /// The answer of the manual city picker (index 1 confirms a city).
     void actionSheet(const QXLocateView& sheet, int buttonIndex);
 
@@ -129,17 +128,19 @@ private:
     void flyAway();
 
     // Answers.
-    void answerLocationServices(int buttonIndex);
-    void answerUpdate(int buttonIndex);
-    void answerNoPosition(int buttonIndex);
+    /// "关闭" quits, "重试" runs startup() again in 0.5 s.
+    [[nodiscard]] QList<ChoiceOverlay::Action> networkAnswers();
+    void declineUpdate();
+    void retryPosition();
     void openSystemPage(bool storePage);
     void showLocateView(int tag);
 
     // Alerts.
-    void showLongAlert(
-        int tag, const QString& title, const QString& message, const QStringList& buttonTitles);
-    void showAlert(int tag, const QString& message, const QStringList& buttonTitles);
-    void presentAlert(AlertView* alert, int tag);
+    // Each button does its own answer; the tag tells the alerts apart from outside.
+    void showLongAlert(int tag, const QString& title, const QString& message,
+        const QList<ChoiceOverlay::Action>& answers);
+    void showAlert(int tag, const QString& message, const QList<ChoiceOverlay::Action>& answers);
+    void presentAlert(AlertView* alert, int tag, const QList<ChoiceOverlay::Action>& answers);
 
     // Scheduling.
     void after(int ms, void (QXRootViewController::*step)());

@@ -1,5 +1,7 @@
 #include "platform/device/Reachability.h"
 
+#include "platform/kit/SingletonResets.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -7,6 +9,7 @@ namespace {
 
 QPointer<Reachability>& sharedInstance()
 {
+    SingletonResets::addOnce<&Reachability::resetForTests>();
     static QPointer<Reachability> instance;
     return instance;
 }

@@ -1,5 +1,7 @@
 #include "platform/device/SystemUrls.h"
 
+#include "platform/kit/SingletonResets.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QPointer>
@@ -14,6 +16,7 @@ struct SharedState
 
 SharedState& sharedState()
 {
+    SingletonResets::addOnce<&SystemUrls::resetForTests>();
     static SharedState state;
     return state;
 }

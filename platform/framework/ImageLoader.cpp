@@ -1,5 +1,7 @@
 #include "platform/framework/ImageLoader.h"
 
+#include "platform/kit/SingletonResets.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -16,6 +18,7 @@ constexpr int kCacheKilobytes = 64 * 1024;
 
 QString& rootOverride()
 {
+    SingletonResets::addOnce<&ImageLoader::resetForTests>();
     static QString root;
     return root;
 }
@@ -28,6 +31,7 @@ ImageLoader::ImageLoader()
 
 ImageLoader& ImageLoader::shared()
 {
+    SingletonResets::addOnce<&ImageLoader::resetForTests>();
     static ImageLoader loader;
     static const bool hooked = [] {
         // Pixmaps must go while the application still exists, not with the statics.
@@ -61,6 +65,7 @@ void ImageLoader::resetForTests()
 {
     rootOverride().clear();
     shared().clearCache();
+    shared().m_reportedMisses.clear();
 }
 
 void ImageLoader::clearCache()
@@ -133,7 +138,9 @@ const ImageLoader::Source* ImageLoader::source(const QString& nameOrUrl)
         found.pointSize = QSizeF(reader.size()) / scale;
         if (found.pointSize.isEmpty())
             found.path.clear();
-    } else {
+    } else if (!nameOrUrl.trimmed().isEmpty() && !m_reportedMisses.contains(nameOrUrl)) {
+        // Once per name, even after the cache is emptied: a list redraws often.
+        m_reportedMisses.insert(nameOrUrl);
         qWarning() << "ImageLoader: no image named" << nameOrUrl << "under" << resourceRoot();
     }
     const auto it = m_sources.insert(base, found);

@@ -6,6 +6,7 @@
 #include <QCache>
 #include <QHash>
 #include <QPixmap>
+#include <QSet>
 #include <QSizeF>
 #include <QString>
 
@@ -13,7 +14,7 @@
 // whose own size is the image's size in points; "name.png", "name@2x.png" and
 // "bundle://name@2x.png" all name <root>/images/name.svg (a raster file of the same
 // name is taken when there is no SVG). Images are rendered for the screen's pixel
-// ratio and cached. A missing image gives a null pixmap and one warning.
+// ratio and cached. A missing image gives a null pixmap and one warning naming it.
 class ImageLoader final
 {
 public:
@@ -76,4 +77,5 @@ private:
     QHash<QString, Source> m_sources; // by base name; an empty path records a miss
     QCache<QString, QPixmap> m_pixmaps;
     QHash<QString, StretchableImage> m_stretchables; // sliced once per name, caps and ratio
+    QSet<QString> m_reportedMisses; // names already logged as missing
 };

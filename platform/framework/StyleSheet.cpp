@@ -1,6 +1,7 @@
 #include "platform/framework/StyleSheet.h"
 
 #include "platform/kit/Fonts.h"
+#include "platform/kit/SingletonResets.h"
 
 #include <QCoreApplication>
 
@@ -8,6 +9,7 @@ namespace {
 
 std::unique_ptr<StyleSheet>& globalSheet()
 {
+    SingletonResets::addOnce<&StyleSheet::resetForTests>();
     static std::unique_ptr<StyleSheet> sheet;
     static const bool hooked = [] {
         // Styles hold fonts and brushes: let them go with the application.
@@ -83,8 +85,14 @@ StylePtr StyleSheet::styleWithSelector(const QString& name, int state) const
 {
     // A copy: a factory may build from other styles of this sheet.
     const StyleFactory factory = m_factories.value(name);
-    if (!factory)
+    if (!factory) {
+        // A misspelt or unregistered name shows as an unstyled view: say which, once.
+        if (!m_reportedMisses.contains(name)) {
+            m_reportedMisses.insert(name);
+            qWarning("StyleSheet: no style named \"%s\"", qPrintable(name));
+        }
         return nullptr;
+    }
     const int used = takesState(name) ? state : 0;
     const QString key = name + QLatin1Char('#') + QString::number(used);
     if (const auto cached = m_cache.constFind(key); cached != m_cache.cend())

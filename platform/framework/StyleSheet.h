@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -40,7 +41,7 @@ public:
     [[nodiscard]] bool hasStyle(const QString& name) const;
     [[nodiscard]] QStringList styleNames() const;
 
-    /// The style `name` for `state`; null for an unknown name.
+    /// The style `name` for `state`; null for an unknown name, which is logged once.
     [[nodiscard]] StylePtr styleWithSelector(const QString& name, int state = 0) const;
 
     /// Named values. A colour may be a pattern (a brush with a texture).
@@ -86,4 +87,5 @@ private:
     QHash<QString, QBrush> m_brushes;
     QHash<QString, QFont> m_fonts;
     mutable QHash<QString, StylePtr> m_cache; // key: name + '#' + state
+    mutable QSet<QString> m_reportedMisses;
 };

@@ -67,6 +67,18 @@ ActionSheet::ActionSheet(const QString& title, const QString& cancelButtonTitle,
     buttonsChanged();
 }
 
+ActionSheet::ActionSheet(QObject* owner, const QString& title, const QList<Action>& actions,
+    const QString& cancelButtonTitle, QWidget* parent)
+    : ActionSheet(title, QString(), QString(), {}, parent)
+{
+    setOwner(owner);
+    for (const Action& action : actions)
+        addAction(action);
+    if (!cancelButtonTitle.isEmpty())
+        m_cancelIndex = addButton(cancelButtonTitle);
+    buttonsChanged();
+}
+
 ActionSheet::~ActionSheet() = default;
 
 QString ActionSheet::title() const

@@ -36,6 +36,10 @@ public:
         const QString& cancelButtonTitle = QString(),
         const QString& destructiveButtonTitle = QString(),
         const QStringList& otherButtonTitles = {}, QWidget* parent = nullptr);
+    /// A sheet of choices, each doing its own action while `owner` lives; the cancel
+    /// button (when given) only closes it.
+    ActionSheet(QObject* owner, const QString& title, const QList<Action>& actions,
+        const QString& cancelButtonTitle, QWidget* parent = nullptr);
     ~ActionSheet() override;
 
     [[nodiscard]] QString title() const;

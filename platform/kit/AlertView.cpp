@@ -192,13 +192,10 @@ void AlertView::show(QWidget* host)
     startPopIn();
 }
 
-void AlertView::startPopIn()
+// The panel, chrome and children, drawn once into m_snapshot; the panel itself is hidden
+// while the snapshot stands in for it.
+void AlertView::takeSnapshot()
 {
-    const int duration = int(std::lround(kPopInMs * Animator::timeScale()));
-    Animator::setOpacity(m_backdrop, 0);
-    Animator::fadeTo(m_backdrop, 1, AnimationOptions::lasting(kPopInMs * 2 / 3));
-    if (duration <= 0)
-        return;
     m_snapshot = QPixmap(m_panel->size() * devicePixelRatioF());
     m_snapshot.setDevicePixelRatio(devicePixelRatioF());
     m_snapshot.fill(Qt::transparent);
@@ -207,37 +204,77 @@ void AlertView::startPopIn()
         AlertChrome::paintAlertPanel(painter, QRectF(QPointF(0, 0), QSizeF(m_panel->size())));
         m_panel->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     }
-    m_popping = true;
+    m_drawnFromSnapshot = true;
     m_panel->hide();
+}
+
+void AlertView::runPanelAnimation(
+    int ms, std::function<void(qreal)> step, std::function<void()> end)
+{
+    if (m_panelAnimation)
+        m_panelAnimation->stop(); // deletes it, without its end
+    const int duration = int(std::lround(ms * Animator::timeScale()));
+    if (duration <= 0) {
+        step(1);
+        end();
+        return;
+    }
     auto* animation = new QVariantAnimation(this);
     animation->setStartValue(0.0);
     animation->setEndValue(1.0);
     animation->setDuration(duration);
-    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        const qreal t = value.toReal();
-        m_popScale = popScale(t);
-        m_popOpacity = std::min<qreal>(1.0, t / 0.35);
-        update();
-    });
-    connect(animation, &QVariantAnimation::finished, this, [this] {
-        m_popping = false;
-        m_snapshot = QPixmap();
-        m_panel->show();
-        update();
-    });
+    connect(animation, &QVariantAnimation::valueChanged, this,
+        [step = std::move(step)](const QVariant& value) { step(value.toReal()); });
+    connect(animation, &QVariantAnimation::finished, this, std::move(end));
+    m_panelAnimation = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void AlertView::startPopIn()
+{
+    Animator::setOpacity(m_backdrop, 0);
+    Animator::fadeTo(m_backdrop, 1, AnimationOptions::lasting(kPopInMs * 2 / 3));
+    if (int(std::lround(kPopInMs * Animator::timeScale())) <= 0)
+        return;
+    takeSnapshot();
+    runPanelAnimation(
+        kPopInMs,
+        [this](qreal t) {
+            m_popScale = popScale(t);
+            m_popOpacity = std::min<qreal>(1.0, t / 0.35);
+            update();
+        },
+        [this] {
+            m_drawnFromSnapshot = false;
+            m_snapshot = QPixmap();
+            m_panel->show();
+            update();
+        });
 }
 
 void AlertView::animateOut(std::function<void()> done)
 {
-    Animator::fadeTo(this, 0, AnimationOptions::lasting(kFadeOutMs, std::move(done)));
+    // Drawn from the snapshot as well: an opacity effect over the whole alert would nest
+    // the backdrop's own effect, and Qt cannot paint one effect inside another.
+    if (!m_drawnFromSnapshot)
+        takeSnapshot();
+    m_popScale = 1;
+    const qreal from = m_popOpacity;
+    runPanelAnimation(
+        kFadeOutMs,
+        [this, from](qreal t) {
+            m_popOpacity = from * (1 - t);
+            update();
+        },
+        [] {});
+    Animator::fadeTo(m_backdrop, 0, AnimationOptions::lasting(kFadeOutMs, std::move(done)));
 }
 
 void AlertView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRectF box(m_panel->geometry());
-    if (!m_popping) {
+    if (!m_drawnFromSnapshot) {
         AlertChrome::paintAlertPanel(painter, box);
         return;
     }

@@ -3,6 +3,7 @@
 #include "platform/kit/ChoiceOverlay.h"
 
 class Label;
+class QVariantAnimation;
 
 // The system alert: a centred panel with a title, a message, an optional content view
 // and buttons, over a dimmed window that takes every touch. It pops in; a button
@@ -72,6 +73,9 @@ protected:
 
 private:
     void startPopIn();
+    void takeSnapshot();
+    /// Runs `step` from 0 to 1 over `ms` (scaled), then `end`; replaces a running one.
+    void runPanelAnimation(int ms, std::function<void(qreal)> step, std::function<void()> end);
     [[nodiscard]] QList<Button*> layoutOrder() const;
 
     QWidget* m_backdrop = nullptr;
@@ -79,9 +83,10 @@ private:
     Label* m_titleLabel = nullptr;
     Label* m_messageLabel = nullptr;
     QWidget* m_contentView = nullptr;
-    QPixmap m_snapshot; // the panel drawn once, scaled while it pops in
+    QPixmap m_snapshot; // the panel drawn once, scaled and faded while it comes and goes
+    QPointer<QVariantAnimation> m_panelAnimation;
     qreal m_popScale = 1;
     qreal m_popOpacity = 1;
-    bool m_popping = false;
+    bool m_drawnFromSnapshot = false;
     int m_cancelIndex = -1;
 };

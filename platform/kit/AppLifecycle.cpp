@@ -1,6 +1,7 @@
 #include "platform/kit/AppLifecycle.h"
 
 #include "platform/kit/MainQueue.h"
+#include "platform/kit/SingletonResets.h"
 #include "platform/kit/Timer.h"
 
 #include <QGuiApplication>
@@ -11,6 +12,7 @@ AppLifecycle* g_instance = nullptr;
 
 AppLifecycle& AppLifecycle::shared()
 {
+    SingletonResets::addOnce<&AppLifecycle::resetForTests>();
     if (!g_instance)
         g_instance = new AppLifecycle;
     return *g_instance;

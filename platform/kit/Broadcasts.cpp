@@ -1,10 +1,13 @@
 #include "platform/kit/Broadcasts.h"
 
+#include "platform/kit/SingletonResets.h"
+
 #include <QThread>
 #include <algorithm>
 
 Broadcasts& Broadcasts::center()
 {
+    SingletonResets::addOnce<&Broadcasts::resetForTests>();
     static Broadcasts* instance = new Broadcasts;
     return *instance;
 }

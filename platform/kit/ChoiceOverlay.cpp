@@ -20,6 +20,7 @@ int ChoiceOverlay::addButton(const QString& title)
     auto* button = new Button(buttonParent());
     button->setTitle(title);
     m_buttons.append(button);
+    m_actions.append(std::function<void()>());
     connect(button, &Button::touchUpInside, this,
         [this, button] { tapButton(int(m_buttons.indexOf(button))); });
     buttonsChanged();
@@ -37,10 +38,22 @@ Button* ChoiceOverlay::button(int index) const
     return index >= 0 && index < m_buttons.size() ? m_buttons[index] : nullptr;
 }
 
+int ChoiceOverlay::addAction(const Action& action)
+{
+    const int index = addButton(action.title);
+    m_actions[index] = action.run;
+    return index;
+}
+
+void ChoiceOverlay::setOwner(QObject* owner)
+{
+    m_owner = owner;
+    m_hasOwner = owner != nullptr;
+}
+
 void ChoiceOverlay::setHandler(QObject* context, Handler handler)
 {
-    m_handlerContext = context;
-    m_hasHandlerContext = context != nullptr;
+    setOwner(context);
     m_handler = std::move(handler);
 }
 
@@ -72,9 +85,15 @@ void ChoiceOverlay::tapButton(int index)
     if (!isShowing() || !button(index))
         return;
     const QPointer<ChoiceOverlay> self(this);
+    // Taken out first: the overlay may be gone once the action has run.
+    const std::function<void()> action = m_actions.value(index);
     dismissWithClickedButtonIndex(index, true);
     emit clicked(index);
-    if (self && m_handler && (!m_hasHandlerContext || m_handlerContext))
+    if (!self || !ownerAlive())
+        return;
+    if (action)
+        action();
+    if (self && m_handler && ownerAlive())
         m_handler(index);
 }
 

@@ -11,8 +11,13 @@ class Button;
 
 // Base of the overlays that ask the user to choose with buttons (AlertView, ActionSheet):
 // it covers the whole window and takes every touch, numbers its buttons, answers a tap
-// once through the handler and then lets the subclass animate the overlay away, after
-// which it deletes itself. Nobody waits for it: there is no nested event loop.
+// once through the button's action and the handler and then lets the subclass animate
+// the overlay away, after which it deletes itself. Nobody waits for it: there is no
+// nested event loop.
+//
+// Prefer actions to a handler: a button added with addAction() does what it says, so
+// nobody answers by comparing titles or counting indexes. Actions and handler belong to
+// an owner (the screen that asked) and never run once it is gone.
 //
 // Overlays waiting for a button carry the awaits-answer flag (the shell's alert stack
 // sets it on its panel too); the screen driver's "alert BUTTON" answers the topmost of
@@ -23,6 +28,13 @@ class ChoiceOverlay : public QWidget
 
 public:
     using Handler = std::function<void(int buttonIndex)>;
+
+    /// One choice: the button's title and what tapping it does.
+    struct Action
+    {
+        QString title;
+        std::function<void()> run;
+    };
 
     ~ChoiceOverlay() override;
 
@@ -36,8 +48,13 @@ public:
     [[nodiscard]] QString buttonTitle(int index) const;
     [[nodiscard]] Button* button(int index) const;
 
+    /// Appends a button that runs `action.run` when tapped; returns its index.
+    int addAction(const Action& action);
+
+    /// Actions and the handler run only while `owner` lives (null: no bound).
+    void setOwner(QObject* owner);
     /// Called with the index when a button is tapped, before the overlay leaves, for as
-    /// long as `context` lives.
+    /// long as `context` lives (it becomes the owner).
     void setHandler(QObject* context, Handler handler);
 
     /// Takes the overlay away as if the button had been tapped, without the handler.
@@ -83,11 +100,14 @@ protected:
 private:
     void finishDismissal(int index);
 
+    [[nodiscard]] bool ownerAlive() const { return !m_hasOwner || m_owner; }
+
     QList<Button*> m_buttons;
+    QList<std::function<void()>> m_actions; // one a button, empty for plain buttons
     QPointer<QWidget> m_previousFocus; // gets the keyboard back when the overlay goes
-    QPointer<QObject> m_handlerContext;
+    QPointer<QObject> m_owner;
     Handler m_handler;
-    bool m_hasHandlerContext = false;
+    bool m_hasOwner = false;
     int m_tag = 0;
     bool m_shown = false;
     bool m_answered = false;

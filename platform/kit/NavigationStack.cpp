@@ -1,6 +1,7 @@
 #include "platform/kit/NavigationStack.h"
 
 #include "platform/kit/Animator.h"
+#include "platform/kit/AppearanceForwarder.h"
 #include "platform/kit/NavigationBar.h"
 
 #include <QPushButton>
@@ -200,27 +201,25 @@ void NavigationStack::setDefaultBackItemFactory(BackItemFactory factory)
 
 void NavigationStack::viewWillAppear(bool animated)
 {
-    if (Screen* top = topScreen())
-        top->beginAppearanceTransition(true, animated);
+    AppearanceForwarder::forward(AppearanceForwarder::Step::WillAppear, animated, { topScreen() });
 }
 
-void NavigationStack::viewDidAppear(bool)
+void NavigationStack::viewDidAppear(bool animated)
 {
-    if (Screen* top = topScreen())
-        top->endAppearanceTransition();
+    AppearanceForwarder::forward(AppearanceForwarder::Step::DidAppear, animated, { topScreen() });
 }
 
 void NavigationStack::viewWillDisappear(bool animated)
 {
     completeTransition(m_transition.id);
-    if (Screen* top = topScreen())
-        top->beginAppearanceTransition(false, animated);
+    AppearanceForwarder::forward(
+        AppearanceForwarder::Step::WillDisappear, animated, { topScreen() });
 }
 
-void NavigationStack::viewDidDisappear(bool)
+void NavigationStack::viewDidDisappear(bool animated)
 {
-    if (Screen* top = topScreen())
-        top->endAppearanceTransition();
+    AppearanceForwarder::forward(
+        AppearanceForwarder::Step::DidDisappear, animated, { topScreen() });
 }
 
 void NavigationStack::resizeEvent(QResizeEvent* event)

@@ -1,23 +1,19 @@
 #include "platform/kit/ScreenDriver.h"
 
 #include "platform/kit/NavigationStack.h"
-#include "platform/kit/TextTargetSource.h"
+#include "platform/kit/ScreenDriverScan.h"
+#include "platform/kit/ScreenDriverWatch.h"
 #include "platform/kit/Window.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QTabBar>
-#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
@@ -25,6 +21,10 @@
 namespace {
 
 constexpr int kPollMs = 50;
+constexpr int kWatchMs = 100;
+constexpr int kShownLinesNotRun = 5;
+
+using Text = ScreenDriverScan::Text;
 
 QHash<QString, ScreenDriver::Command>& registry()
 {
@@ -35,106 +35,6 @@ QHash<QString, ScreenDriver::Command>& registry()
 QString normalized(const QString& text)
 {
     return text.simplified();
-}
-
-QString plainText(const QLabel* label)
-{
-    const QString text = label->text();
-    if (label->textFormat() == Qt::PlainText)
-        return text;
-    if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(text))
-        return QTextDocumentFragment::fromHtml(text).toPlainText();
-    return text;
-}
-
-// The part of `widget` not clipped by its ancestors, in `window` coordinates.
-QRect visibleRect(const QWidget* widget, const QWidget* window, const QRect& local)
-{
-    QRect r(widget->mapTo(window, local.topLeft()), local.size());
-    for (const QWidget* w = widget; w && w != window; w = w->parentWidget()) {
-        const QWidget* parent = w->parentWidget();
-        if (!parent)
-            break;
-        r &= QRect(parent->mapTo(window, QPoint(0, 0)), parent->size());
-    }
-    return r & window->rect();
-}
-
-struct Candidate
-{
-    QWidget* widget;
-    QRect rect;
-    QString text;
-};
-
-void collectTexts(QWidget* widget, QWidget* window, QList<Candidate>& out)
-{
-    auto add = [&](const QString& text, const QRect& local) {
-        const QString t = normalized(text);
-        if (t.isEmpty())
-            return;
-        const QRect r = visibleRect(widget, window, local);
-        if (!r.isEmpty())
-            out.append({ widget, r, t });
-    };
-    if (!widget->accessibleName().isEmpty())
-        add(widget->accessibleName(), widget->rect());
-    if (const QVariant v = widget->property("driverText"); v.isValid())
-        add(v.toString(), widget->rect());
-    if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        add(QString(button->text()).remove(QLatin1Char('&')), widget->rect());
-    else if (auto* label = qobject_cast<QLabel*>(widget))
-        add(plainText(label), widget->rect());
-    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
-        add(edit->text(), widget->rect());
-    if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
-        for (int i = 0; i < tabs->count(); ++i)
-            add(tabs->tabText(i), tabs->tabRect(i));
-    }
-    if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && view->model()) {
-        QWidget* viewport = view->viewport();
-        const QAbstractItemModel* model = view->model();
-        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
-            const QModelIndex index = model->index(row, 0, view->rootIndex());
-            const QRect local = view->visualRect(index);
-            const QString text = normalized(index.data(Qt::DisplayRole).toString());
-            if (text.isEmpty() || local.isEmpty())
-                continue;
-            const QRect r = visibleRect(viewport, window, local);
-            if (!r.isEmpty())
-                out.append({ viewport, r, text });
-        }
-    }
-    if (auto* source = dynamic_cast<const TextTargetSource*>(widget)) {
-        for (const TextTargetSource::Target& target : source->textTargets())
-            add(target.text, target.rect);
-    }
-}
-
-QList<Candidate> candidates(QWidget* window)
-{
-    QList<Candidate> out;
-    if (!window)
-        return out;
-    // findChildren walks depth first, parents before children, earlier siblings
-    // first: paint order, so later candidates are drawn on top.
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (w->isWindow() || !w->isVisibleTo(window))
-            continue;
-        collectTexts(w, window, out);
-    }
-    return out;
-}
-
-bool isHittable(const Candidate& c, QWidget* window)
-{
-    if (!window->isVisible())
-        return true; // nothing to hit-test against; take the widget's word
-    const QPoint p = c.rect.center();
-    QWidget* hit = window->childAt(p);
-    if (!hit)
-        return true;
-    return hit == c.widget || c.widget->isAncestorOf(hit) || hit->isAncestorOf(c.widget);
 }
 
 bool isInteger(const QString& text)
@@ -149,13 +49,18 @@ void pollUntilShown(QPointer<ScreenDriver> driver, const QString& text,
 {
     if (!driver)
         return;
-    if (driver->isShowing(text)) {
+    // Shown to the user: not under a cover or another screen.
+    if (driver->find(text, true)) {
         finish(DriverResult::success());
         return;
     }
     if (started.elapsed() >= ms) {
-        finish(DriverResult::failure(
-            QStringLiteral("\"%1\" did not show within %2 ms").arg(text).arg(ms)));
+        const bool covered = driver->isShowing(text);
+        finish(
+            DriverResult::failure(QStringLiteral("\"%1\" did not show%2 within %3 ms (%4)")
+                                      .arg(text, covered ? QStringLiteral(" uncovered") : QString())
+                                      .arg(ms)
+                                      .arg(driver->describeWindow())));
         return;
     }
     QTimer::singleShot(kPollMs, driver,
@@ -227,21 +132,24 @@ void registerBuiltins()
 ScreenDriver::ScreenDriver(QWidget* window, QObject* parent)
     : QObject(parent)
     , m_window(window)
+    , m_watch(std::make_unique<ScreenDriverWatch>(window))
 {
     Q_ASSERT(window);
     registerBuiltins();
 }
+
+ScreenDriver::~ScreenDriver() = default;
 
 std::optional<ScreenDriver::Match> ScreenDriver::find(const QString& text, bool tappable) const
 {
     const QString wanted = normalized(text);
     if (wanted.isEmpty() || !m_window)
         return std::nullopt;
-    const QList<Candidate> all = candidates(m_window);
+    const QList<Text> all = ScreenDriverScan::texts(m_window);
     for (const bool exact : { true, false }) {
         for (auto it = all.crbegin(); it != all.crend(); ++it) {
             const bool matches = exact ? it->text == wanted : it->text.contains(wanted);
-            if (!matches || (tappable && !isHittable(*it, m_window)))
+            if (!matches || (tappable && !ScreenDriverScan::isHittable(*it, m_window)))
                 continue;
             return Match { it->widget, it->rect, it->text };
         }
@@ -251,20 +159,38 @@ std::optional<ScreenDriver::Match> ScreenDriver::find(const QString& text, bool 
 
 QStringList ScreenDriver::visibleTexts() const
 {
-    QStringList texts;
-    for (const Candidate& c : candidates(m_window)) {
-        if (!texts.contains(c.text))
-            texts.append(c.text);
-    }
-    return texts;
+    return ScreenDriverScan::strings(ScreenDriverScan::texts(m_window));
+}
+
+QString ScreenDriver::describeWindow() const
+{
+    return QStringLiteral("%1; showing: %2")
+        .arg(ScreenDriverScan::describeTop(m_window), visibleTexts().join(QStringLiteral(" | ")));
+}
+
+void ScreenDriver::setLoadingLimitMs(int ms)
+{
+    m_watch->setLoadingLimitMs(ms);
 }
 
 DriverResult ScreenDriver::tap(const QString& text)
 {
     const std::optional<Match> match = find(text, true);
     if (!match) {
-        return DriverResult::failure(QStringLiteral("nothing to tap shows \"%1\" (showing: %2)")
-                                         .arg(text, visibleTexts().join(QStringLiteral(" | "))));
+        if (const std::optional<Match> covered = find(text)) {
+            QWidget* cover = ScreenDriverScan::widgetAt(m_window, covered->rect.center());
+            return DriverResult::failure(
+                QStringLiteral("\"%1\" is covered by %2 (%3)")
+                    .arg(text, ScreenDriverScan::className(cover), describeWindow()));
+        }
+        return DriverResult::failure(
+            QStringLiteral("nothing to tap shows \"%1\" (%2)").arg(text, describeWindow()));
+    }
+    // What the tap lands on: the matched widget or a child of it drawing part of it.
+    QWidget* hit = ScreenDriverScan::widgetAt(m_window, match->rect.center());
+    if ((match->widget && !match->widget->isEnabled()) || (hit && !hit->isEnabled())) {
+        return DriverResult::failure(
+            QStringLiteral("\"%1\" is disabled (%2)").arg(text, describeWindow()));
     }
     click(match->rect.center());
     return DriverResult::success();
@@ -334,13 +260,14 @@ DriverResult ScreenDriver::back()
         QWidget* item = stack->currentBackItem();
         if (!stack->isVisibleTo(m_window) || !item || !item->isVisibleTo(m_window))
             continue;
-        const Candidate c { item, visibleRect(item, m_window, item->rect()), {} };
-        if (c.rect.isEmpty() || !isHittable(c, m_window))
+        const Text c { item, ScreenDriverScan::visibleRect(item, m_window, item->rect()), {} };
+        if (c.rect.isEmpty() || !ScreenDriverScan::isHittable(c, m_window))
             continue;
         click(c.rect.center());
         return DriverResult::success();
     }
-    return DriverResult::failure(QStringLiteral("no back item is showing"));
+    return DriverResult::failure(
+        QStringLiteral("no back item is showing (%1)").arg(describeWindow()));
 }
 
 DriverResult ScreenDriver::shot(const QString& file)
@@ -412,7 +339,18 @@ void ScreenDriver::run(const QString& line, Done done)
 
 void ScreenDriver::runScript(const QStringList& lines, ScriptFinished finished)
 {
-    runLineAt(QSharedPointer<QStringList>::create(lines), 0, std::move(finished));
+    Q_ASSERT(!m_script);
+    ++m_scriptGeneration;
+    m_script = Script { lines, 0, std::move(finished) };
+    m_watch->reset();
+    if (m_strict && !m_watchTimer) {
+        m_watchTimer = new QTimer(this);
+        m_watchTimer->setInterval(kWatchMs);
+        connect(m_watchTimer, &QTimer::timeout, this, &ScreenDriver::watch);
+    }
+    if (m_strict)
+        m_watchTimer->start();
+    runCurrentLine();
 }
 
 bool ScreenDriver::runScriptFile(const QString& path, ScriptFinished finished)
@@ -453,31 +391,87 @@ void ScreenDriver::click(const QPoint& windowPos)
     QApplication::sendEvent(target, &release);
 }
 
-void ScreenDriver::runLineAt(QSharedPointer<QStringList> lines, int index, ScriptFinished finished)
+void ScreenDriver::runCurrentLine()
 {
-    while (index < lines->size()) {
-        const QString line = lines->at(index).trimmed();
+    if (!m_script)
+        return;
+    const QStringList& lines = m_script->lines;
+    int& index = m_script->index;
+    while (index < lines.size()) {
+        const QString line = lines.at(index).trimmed();
         if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
             break;
         ++index;
     }
-    if (index >= lines->size()) {
-        finished(true, 0, {}, {});
+    watch(); // what the last line set off, before the next one acts on it
+    if (!m_script)
+        return;
+    if (index >= lines.size()) {
+        finishScript(true, {});
         return;
     }
-    const QString line = lines->at(index).trimmed();
     QPointer<ScreenDriver> self(this);
-    run(line, [self, lines, index, line, finished](const DriverResult& result) {
-        if (!self)
+    const int generation = m_scriptGeneration;
+    run(lines.at(index).trimmed(), [self, generation](const DriverResult& result) {
+        if (!self || !self->m_script || self->m_scriptGeneration != generation)
             return;
         if (!result.ok) {
-            finished(false, index + 1, line, result.message);
+            self->finishScript(false, result.message);
             return;
         }
+        ++self->m_script->index;
         // Let what the command set off (queued calls, repaints) run before the next line.
-        QTimer::singleShot(0, self, [self, lines, index, finished] {
-            if (self)
-                self->runLineAt(lines, index + 1, finished);
+        QTimer::singleShot(0, self, [self, generation] {
+            if (self && self->m_script && self->m_scriptGeneration == generation)
+                self->runCurrentLine();
         });
     });
+}
+
+void ScreenDriver::watch()
+{
+    if (!m_strict || !m_script)
+        return;
+    const QString problem = m_watch->check(m_script->lines, m_script->index);
+    if (!problem.isEmpty())
+        finishScript(false, QStringLiteral("%1 (%2)").arg(problem, describeWindow()));
+}
+
+void ScreenDriver::finishScript(bool ok, const QString& message)
+{
+    if (!m_script)
+        return;
+    const Script script = std::move(*m_script);
+    m_script.reset();
+    ++m_scriptGeneration;
+    if (m_watchTimer)
+        m_watchTimer->stop();
+    const int index = qMin(script.index, int(script.lines.size()));
+    const QString line = ok ? QString() : script.lines.value(index).trimmed();
+    if (script.finished)
+        script.finished(ok, ok ? 0 : index + 1, line, message);
+}
+
+QString ScreenDriver::abandonScript()
+{
+    if (!m_script)
+        return {};
+    const Script script = std::move(*m_script);
+    m_script.reset();
+    ++m_scriptGeneration;
+    if (m_watchTimer)
+        m_watchTimer->stop();
+    QStringList notRun;
+    int count = 0;
+    for (int i = script.index; i < script.lines.size(); ++i) {
+        const QString line = script.lines.at(i).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (count++ < kShownLinesNotRun)
+            notRun.append(QStringLiteral("%1 \"%2\"").arg(i + 1).arg(line));
+    }
+    if (count > kShownLinesNotRun)
+        notRun.append(QStringLiteral("and %1 more").arg(count - kShownLinesNotRun));
+    return QStringLiteral("the app quit before the script's end; lines not run: %1")
+        .arg(notRun.join(QStringLiteral(", ")));
 }

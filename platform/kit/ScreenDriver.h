@@ -3,12 +3,14 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
-#include <QSharedPointer>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QTimer;
 class QWidget;
+class ScreenDriverWatch;
 
 struct DriverResult
 {
@@ -25,8 +27,16 @@ struct DriverResult
 // script of them, one command a line:
 //   tap TEXT | tapat X Y | type TEXT | focus PLACEHOLDER | back | wait MS
 //   waitfor TEXT [MS] | shot FILE      (blank lines and lines starting with # skip)
-// More commands (the shell's "alert BUTTON") are added with registerCommand().
-// Script waits run on the real clock: a script waits for the real application.
+// `waitfor` waits until the text shows uncovered, where a tap on it would land.
+// More commands (the shell's "alert BUTTON", the app's "open URL") are added with
+// registerCommand(). Script waits run on the real clock: a script waits for the real
+// application.
+//
+// The driver never passes silently: a tap on a disabled or covered control fails, and
+// a failed tap or waitfor names the top screen and lists the texts on the window. In
+// strict mode (journeys) a running script also fails on what ScreenDriverWatch checks:
+// an alert it does not answer, "(null)" or "nil" on the window, a loading indicator up
+// too long.
 class ScreenDriver final : public QObject
 {
     Q_OBJECT
@@ -54,6 +64,7 @@ public:
     static constexpr int kDefaultWaitForMs = 5000;
 
     explicit ScreenDriver(QWidget* window, QObject* parent = nullptr);
+    ~ScreenDriver() override;
 
     [[nodiscard]] QWidget* window() const { return m_window; }
 
@@ -63,6 +74,14 @@ public:
     [[nodiscard]] bool isShowing(const QString& text) const { return find(text).has_value(); }
     /// Every text the driver can see, in paint order (for failure messages).
     [[nodiscard]] QStringList visibleTexts() const;
+    /// The top screen's class and the window's texts, for failure messages.
+    [[nodiscard]] QString describeWindow() const;
+
+    /// Strict mode: a running script also fails on the watch's rules.
+    void setStrict(bool strict) { m_strict = strict; }
+    [[nodiscard]] bool isStrict() const { return m_strict; }
+    /// How long a loading indicator may stay up in strict mode.
+    void setLoadingLimitMs(int ms);
 
     DriverResult tap(const QString& text);
     DriverResult tapAt(const QPoint& windowPos);
@@ -82,10 +101,29 @@ public:
     void runScript(const QStringList& lines, ScriptFinished finished);
     /// Reads and runs a script file; false when the file cannot be read.
     [[nodiscard]] bool runScriptFile(const QString& path, ScriptFinished finished);
+    /// A script has started and not finished.
+    [[nodiscard]] bool isScriptRunning() const { return m_script.has_value(); }
+    /// Ends the running script without calling its `finished` (the app is quitting)
+    /// and says which lines did not run; empty when no script runs.
+    [[nodiscard]] QString abandonScript();
 
 private:
+    struct Script
+    {
+        QStringList lines;
+        int index = 0; // the line running now, or the next one
+        ScriptFinished finished;
+    };
+
     void click(const QPoint& windowPos);
-    void runLineAt(QSharedPointer<QStringList> lines, int index, ScriptFinished finished);
+    void runCurrentLine();
+    void finishScript(bool ok, const QString& message);
+    void watch();
 
     QPointer<QWidget> m_window;
+    std::optional<Script> m_script;
+    int m_scriptGeneration = 0; // answers from an ended script's commands are dropped
+    bool m_strict = false;
+    std::unique_ptr<ScreenDriverWatch> m_watch;
+    QTimer* m_watchTimer = nullptr;
 };

@@ -328,37 +328,31 @@ int SidePanelContainer::restingOffset() const
     return m_state == PanelState::Open ? leftPanelWidth() : 0;
 }
 
-void SidePanelContainer::viewWillAppear(bool animated)
+void SidePanelContainer::forwardAppearance(AppearanceForwarder::Step step, bool animated)
 {
-    if (m_center)
-        m_center->beginAppearanceTransition(true, animated);
-    if (m_left && m_state == PanelState::Open)
-        m_left->beginAppearanceTransition(true, animated);
+    AppearanceForwarder::forward(
+        step, animated, { m_center, m_state == PanelState::Open ? m_left.data() : nullptr });
 }
 
-void SidePanelContainer::viewDidAppear(bool)
+void SidePanelContainer::viewWillAppear(bool animated)
 {
-    if (m_center)
-        m_center->endAppearanceTransition();
-    if (m_left && m_state == PanelState::Open)
-        m_left->endAppearanceTransition();
+    forwardAppearance(AppearanceForwarder::Step::WillAppear, animated);
+}
+
+void SidePanelContainer::viewDidAppear(bool animated)
+{
+    forwardAppearance(AppearanceForwarder::Step::DidAppear, animated);
 }
 
 void SidePanelContainer::viewWillDisappear(bool animated)
 {
     finishSliding();
-    if (m_center)
-        m_center->beginAppearanceTransition(false, animated);
-    if (m_left && m_state == PanelState::Open)
-        m_left->beginAppearanceTransition(false, animated);
+    forwardAppearance(AppearanceForwarder::Step::WillDisappear, animated);
 }
 
-void SidePanelContainer::viewDidDisappear(bool)
+void SidePanelContainer::viewDidDisappear(bool animated)
 {
-    if (m_center)
-        m_center->endAppearanceTransition();
-    if (m_left && m_state == PanelState::Open)
-        m_left->endAppearanceTransition();
+    forwardAppearance(AppearanceForwarder::Step::DidDisappear, animated);
 }
 
 void SidePanelContainer::resizeEvent(QResizeEvent* event)

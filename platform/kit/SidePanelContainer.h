@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/AppearanceForwarder.h"
 #include "platform/kit/Screen.h"
 
 #include <QPointer>
@@ -111,6 +112,8 @@ private:
     void layoutPanels();
     void updateStrip();
     void releaseCenter(Screen* screen);
+    /// To the centre, and to the panel while it is open.
+    void forwardAppearance(AppearanceForwarder::Step step, bool animated);
     [[nodiscard]] bool isOnScreen() const;
     [[nodiscard]] int restingOffset() const;
 

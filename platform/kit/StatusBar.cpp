@@ -1,5 +1,6 @@
 #include "platform/kit/StatusBar.h"
 
+#include "platform/kit/AppIdentity.h"
 #include "platform/kit/Clock.h"
 #include "platform/kit/Timer.h"
 
@@ -72,7 +73,8 @@ void StatusBar::paintEvent(QPaintEvent*)
     font.setBold(true);
     p.setFont(font);
     p.setPen(ink);
-    p.drawText(QRect(28, 0, 80, height()), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("duv"));
+    p.drawText(
+        QRect(28, 0, 80, height()), Qt::AlignLeft | Qt::AlignVCenter, AppIdentity::productName());
     p.drawText(rect(), Qt::AlignCenter, m_shownTime);
 
     // Battery: outline, tip, and a full charge.

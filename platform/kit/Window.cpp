@@ -1,6 +1,8 @@
 #include "platform/kit/Window.h"
 
+#include "platform/kit/AppIdentity.h"
 #include "platform/kit/AppLifecycle.h"
+#include "platform/kit/Keyboard.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/StatusBar.h"
 
@@ -17,9 +19,10 @@ QPointer<Window> g_keyWindow;
 Window::Window(QWidget* parent)
     : QWidget(parent)
     , m_statusBar(new StatusBar(this))
+    , m_keyboard(new Keyboard(this))
 {
     setFixedSize(kWidth, kHeight);
-    setWindowTitle(QStringLiteral("duv"));
+    setWindowTitle(AppIdentity::productName());
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
@@ -230,6 +233,8 @@ void Window::hideEvent(QHideEvent* event)
 void Window::raiseChrome()
 {
     m_statusBar->raise();
+    if (m_keyboard->isVisible())
+        m_keyboard->panel()->raise();
     for (const QPointer<QWidget>& overlay : std::as_const(m_overlays)) {
         if (overlay)
             overlay->raise();

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class Keyboard;
 class Screen;
 class StatusBar;
 
@@ -53,6 +54,8 @@ public:
     [[nodiscard]] QWidget* topOverlay() const;
 
     [[nodiscard]] StatusBar* statusBar() const { return m_statusBar; }
+    /// The on-screen keyboard that follows text focus in this window.
+    [[nodiscard]] Keyboard* keyboard() const { return m_keyboard; }
     void setStatusBarStyle(int style);
 
     /// Renders the whole window (also offscreen and before it is shown).
@@ -72,6 +75,7 @@ private:
     static void dispose(Screen* screen);
 
     StatusBar* m_statusBar = nullptr;
+    Keyboard* m_keyboard = nullptr;
     QPointer<Screen> m_root;
     QList<QPointer<QWidget>> m_overlays;
     QList<QPointer<Screen>> m_added;

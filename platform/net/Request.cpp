@@ -16,6 +16,8 @@ Request::Request(const QUrl& url, QObject* owner)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &Request::onTimeout);
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, &Request::onTimeout);
 }
 
 Request::~Request()
@@ -50,17 +52,12 @@ QByteArray Request::responseHeader(const QByteArray& name) const
 
 void Request::setDelegate(RequestDelegate* delegate)
 {
-    m_delegate = delegate;
-    QObject* object = dynamic_cast<QObject*>(delegate);
-    m_delegateObject = object;
-    m_delegateIsObject = object != nullptr;
+    m_delegate.reset(delegate);
 }
 
 bool Request::delegateAlive() const
 {
-    if (m_silent || !m_delegate)
-        return false;
-    return !m_delegateIsObject || !m_delegateObject.isNull();
+    return !m_silent && m_delegate;
 }
 
 void Request::enqueue(RequestQueue* queue)
@@ -142,6 +139,15 @@ void Request::startNetwork(QNetworkAccessManager& manager)
         m_timer.setInterval(m_timeoutMs);
         m_timer.start();
     }
+    if (const int deadline = deadlineMs(); deadline > 0)
+        m_deadline.start(deadline);
+}
+
+int Request::deadlineMs() const
+{
+    if (m_deadlineMs >= 0)
+        return m_deadlineMs;
+    return m_queue ? m_queue->deadlineMs() : kDefaultDeadlineMs;
 }
 
 qint64 Request::maxContentLength() const
@@ -213,6 +219,7 @@ void Request::onTimeout()
 void Request::dropReply()
 {
     m_timer.stop();
+    m_deadline.stop();
     if (!m_reply)
         return;
     QNetworkReply* reply = m_reply;
@@ -229,7 +236,7 @@ void Request::notifyStarted()
 {
     QPointer<Request> self(this);
     if (delegateAlive())
-        m_delegate->requestStarted(this);
+        m_delegate.get()->requestStarted(this);
     if (self && !m_silent)
         emit started();
 }
@@ -245,7 +252,7 @@ void Request::finishWithData(const QByteArray& data, int status, bool fromCache)
     m_state = State::Finished;
     QPointer<Request> self(this);
     if (delegateAlive())
-        m_delegate->requestFinished(this);
+        m_delegate.get()->requestFinished(this);
     if (self && !m_silent)
         emit finished();
     if (self)
@@ -263,7 +270,7 @@ void Request::fail(const NetError& error)
     m_state = State::Failed;
     QPointer<Request> self(this);
     if (delegateAlive())
-        m_delegate->requestFailed(this, m_error);
+        m_delegate.get()->requestFailed(this, m_error);
     if (self && !m_silent)
         emit failed(m_error);
     if (self)
@@ -279,7 +286,7 @@ void Request::cancel()
     m_state = State::Cancelled;
     QPointer<Request> self(this);
     if (delegateAlive())
-        m_delegate->requestCancelled(this);
+        m_delegate.get()->requestCancelled(this);
     if (self && !m_silent)
         emit cancelled();
     if (self)

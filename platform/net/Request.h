@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/WeakDelegate.h"
 #include "platform/net/CachePolicy.h"
 #include "platform/net/NetError.h"
 
@@ -33,6 +34,8 @@ class Request final : public QObject
     Q_OBJECT
 public:
     static constexpr int kDefaultTimeoutMs = 30000;
+    // However steadily a reply trickles in, the request ends by then.
+    static constexpr int kDefaultDeadlineMs = 120000;
     static constexpr int kMaxRedirects = 5;
 
     enum class State { Ready, Queued, Running, Finished, Failed, Cancelled };
@@ -56,8 +59,12 @@ public:
     // Fails with kTimedOut when nothing moves for this long.
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
     [[nodiscard]] int timeoutMs() const { return m_timeoutMs; }
+    // Fails with kTimedOut this long after the network exchange began, whatever
+    // moves meanwhile (a reply sent one byte at a time). Unset: the queue's deadline.
+    void setDeadlineMs(int ms) { m_deadlineMs = ms; }
+    [[nodiscard]] int deadlineMs() const;
     void setDelegate(RequestDelegate* delegate);
-    [[nodiscard]] RequestDelegate* delegate() const { return m_delegate; }
+    [[nodiscard]] RequestDelegate* delegate() const { return m_delegate.get(); }
     // Free per-request context for the sender (operation type, object id ...).
     void setUserInfo(const QVariant& info) { m_userInfo = info; }
     [[nodiscard]] const QVariant& userInfo() const { return m_userInfo; }
@@ -110,9 +117,8 @@ private:
     QByteArray m_body;
     int m_cachePolicy = CachePolicy::kNoCache;
     int m_timeoutMs = kDefaultTimeoutMs;
-    RequestDelegate* m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    int m_deadlineMs = -1; // the queue's
+    WeakDelegate<RequestDelegate> m_delegate;
     QVariant m_userInfo;
     bool m_autoDelete = true;
     bool m_silent = false;
@@ -120,6 +126,7 @@ private:
     QPointer<RequestQueue> m_queue;
     QNetworkReply* m_reply = nullptr;
     QTimer m_timer;
+    QTimer m_deadline;
     State m_state = State::Ready;
     int m_status = 0;
     QByteArray m_data;

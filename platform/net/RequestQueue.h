@@ -27,6 +27,10 @@ public:
     void setMaxContentLength(qint64 bytes) { m_maxContentLength = bytes; }
     [[nodiscard]] qint64 maxContentLength() const { return m_maxContentLength; }
 
+    // The overall deadline of a request that sets none (Request::kDefaultDeadlineMs).
+    void setDeadlineMs(int ms) { m_deadlineMs = ms; }
+    [[nodiscard]] int deadlineMs() const { return m_deadlineMs; }
+
     [[nodiscard]] ReplyCache& replyCache() { return m_cache; }
     [[nodiscard]] QNetworkAccessManager& networkAccessManager() { return m_manager; }
 
@@ -34,4 +38,5 @@ private:
     QNetworkAccessManager m_manager;
     ReplyCache m_cache;
     qint64 m_maxContentLength = 0;
+    int m_deadlineMs = 120000;
 };

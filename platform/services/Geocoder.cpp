@@ -5,6 +5,7 @@
 #include "platform/net/NetError.h"
 #include "platform/net/Request.h"
 #include "platform/net/RequestQueue.h"
+#include "platform/net/ServiceUrl.h"
 #include "platform/net/UrlQuery.h"
 
 #include <QJsonArray>
@@ -53,12 +54,7 @@ Geocoder::~Geocoder()
 
 QUrl Geocoder::serviceUrlOnHostOf(const QUrl& url)
 {
-    QUrl service;
-    service.setScheme(url.scheme());
-    service.setHost(url.host());
-    service.setPort(url.port());
-    service.setPath(kServicePath);
-    return service;
+    return ServiceUrl::onHostOf(url, kServicePath);
 }
 
 QUrl Geocoder::lookupUrl(double latitude, double longitude) const

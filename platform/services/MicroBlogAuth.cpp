@@ -1,7 +1,9 @@
 #include "platform/services/MicroBlogAuth.h"
 
 #include "platform/device/SystemUrls.h"
+#include "platform/kit/AppIdentity.h"
 #include "platform/kit/MainQueue.h"
+#include "platform/kit/SingletonResets.h"
 #include "platform/kit/Timer.h"
 #include "platform/store/SecretStore.h"
 #include "platform/store/UserDefaults.h"
@@ -16,9 +18,14 @@
 namespace {
 
 const QString kCallbackPath = QStringLiteral("callback");
-const QString kCallbackPage = QStringLiteral(
-    "<html><body><p>授权完成，请回到 duv。</p><p>Authorization done; you can go back to duv.</p>"
-    "</body></html>");
+// The page the browser shows once the authorization came back.
+QString callbackPage()
+{
+    const QString name = AppIdentity::productName().toHtmlEscaped();
+    return QStringLiteral("<html><body><p>授权完成，请回到 ") + name
+        + QStringLiteral("。</p><p>Authorization done; you can go back to ") + name
+        + QStringLiteral(".</p></body></html>");
+}
 
 QString settingKey(int platform, const char* name)
 {
@@ -28,6 +35,7 @@ QString settingKey(int platform, const char* name)
 
 std::unique_ptr<MicroBlogAuth>& sharedSlot()
 {
+    SingletonResets::addOnce<&MicroBlogAuth::resetForTests>();
     static std::unique_ptr<MicroBlogAuth> instance;
     return instance;
 }
@@ -49,7 +57,7 @@ public:
         : QOAuthHttpServerReplyHandler(QHostAddress::LocalHost, port, parent)
     {
         setCallbackPath(kCallbackPath);
-        setCallbackText(kCallbackPage);
+        setCallbackText(callbackPage());
     }
 
     std::function<void(int code)> tokenRequestFailed;

@@ -1,9 +1,17 @@
 #include "platform/store/AppPaths.h"
 
+#include "platform/kit/SingletonResets.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QStandardPaths>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -11,6 +19,7 @@ Q_LOGGING_CATEGORY(lcPaths, "duv.store.paths")
 
 QString& overridePath()
 {
+    SingletonResets::addOnce<&AppPaths::resetForTests>();
     static QString path;
     return path;
 }
@@ -28,8 +37,10 @@ QString AppPaths::dataDirectory()
     if (path.isEmpty())
         path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (path.isEmpty())
-        path = QDir::home().absoluteFilePath(QStringLiteral(".duv"));
-    return ensureDirectory(path);
+        path = QDir::home().absoluteFilePath(u'.' + QCoreApplication::applicationName());
+    ensureDirectory(path);
+    restrictToOwner(path);
+    return path;
 }
 
 QString AppPaths::documentsPath()
@@ -47,12 +58,35 @@ void AppPaths::resetForTests()
     overridePath().clear();
 }
 
+void AppPaths::restrictToOwner(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat info
+    {
+    };
+    const QByteArray native = QFile::encodeName(path);
+    if (::stat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return;
+    // Only a folder of our own that nobody else shares: never a home or /tmp.
+    const bool shared = (info.st_mode & S_ISVTX) != 0
+        || QDir(path).canonicalPath() == QDir::home().canonicalPath() || QDir(path).isRoot();
+    if (info.st_uid != ::geteuid() || shared || (info.st_mode & 0077) == 0)
+        return;
+    if (::chmod(native.constData(), info.st_mode & 0700) != 0)
+        qCWarning(lcPaths) << "cannot make the data directory private" << path;
+#endif
+}
+
 QString AppPaths::ensureDirectory(const QString& path)
 {
     QDir dir(path);
     if (!dir.exists()) {
         if (!QDir().mkpath(path)) {
-            qCWarning(lcPaths) << "cannot create directory" << path;
+            static QStringList s_reported;
+            if (!s_reported.contains(path)) {
+                s_reported.append(path);
+                qCWarning(lcPaths) << "cannot create directory" << path;
+            }
             return path;
         }
         // Only the owner reads the app's files (defaults, secrets, message stores).

@@ -4,7 +4,10 @@
 
 // Where the app keeps its files. Everything lives under one data directory so a
 // single --data-dir (or a test's temporary folder) moves all of it.
-// The directories are created on first use with owner-only access (0700).
+// The directories are created on first use with owner-only access (0700), and a data
+// directory that already exists is narrowed to 0700 when this user owns it (it holds
+// the account's e-mail, position and messages). A directory that cannot be made is
+// reported once.
 class AppPaths final
 {
 public:
@@ -25,4 +28,5 @@ public:
 
 private:
     static QString ensureDirectory(const QString& path);
+    static void restrictToOwner(const QString& path);
 };

@@ -59,7 +59,7 @@ QJsonObject JsonObjectFile::load() const
     if (!file.exists())
         return {};
     if (m_access == Access::OwnerOnly && file.permissions() != kOwnerOnly) {
-        // An older or foreign writer left it wider open than a secret file may be.
+        // An older or foreign writer left it wider open than it may be.
         file.setPermissions(kOwnerOnly);
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -74,7 +74,7 @@ QJsonObject JsonObjectFile::load() const
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         qCWarning(lcJsonFile) << "unreadable store, starting empty:" << m_path
                               << error.errorString();
-        keepCorruptCopy();
+        keepCorruptCopy(bytes);
         return {};
     }
     return document.object();
@@ -86,34 +86,52 @@ bool JsonObjectFile::save(const QJsonObject& object) const
     QSaveFile file(m_path);
     {
         ScopedOwnerOnlyUmask umaskGuard(ownerOnly);
-        if (!file.open(QIODevice::WriteOnly)) {
-            qCWarning(lcJsonFile) << "cannot write" << m_path << file.errorString();
-            return false;
-        }
+        if (!file.open(QIODevice::WriteOnly))
+            return saveFailed("cannot write", file.errorString());
     }
     if (ownerOnly)
         file.setPermissions(kOwnerOnly);
     const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
     if (file.write(bytes) != bytes.size()) {
-        qCWarning(lcJsonFile) << "short write to" << m_path << file.errorString();
+        const QString why = file.errorString();
         file.cancelWriting();
-        return false;
+        return saveFailed("short write to", why);
     }
-    if (!file.commit()) {
-        qCWarning(lcJsonFile) << "cannot commit" << m_path << file.errorString();
-        return false;
-    }
+    if (!file.commit())
+        return saveFailed("cannot commit", file.errorString());
     if (ownerOnly)
         QFile::setPermissions(m_path, kOwnerOnly);
+    m_saveFailing = false;
     return true;
 }
 
-void JsonObjectFile::keepCorruptCopy() const
+bool JsonObjectFile::saveFailed(const char* what, const QString& why) const
 {
+    // Said once until a save works again: a read-only folder fails every write.
+    if (!m_saveFailing)
+        qCWarning(lcJsonFile) << what << m_path << why;
+    m_saveFailing = true;
+    return false;
+}
+
+void JsonObjectFile::keepCorruptCopy(const QByteArray& bytes) const
+{
+    // The damaged file may hold anything, a password of an older version included:
+    // the copy is the owner's alone, from the moment it exists.
     const QString copy = corruptCopyPath();
     QFile::remove(copy);
-    if (!QFile::copy(m_path, copy))
+    QSaveFile file(copy);
+    {
+        ScopedOwnerOnlyUmask umaskGuard(true);
+        if (!file.open(QIODevice::WriteOnly)) {
+            qCWarning(lcJsonFile) << "cannot keep a copy of" << m_path;
+            return;
+        }
+    }
+    file.setPermissions(kOwnerOnly);
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
         qCWarning(lcJsonFile) << "cannot keep a copy of" << m_path;
-    if (m_access == Access::OwnerOnly)
-        QFile::setPermissions(copy, kOwnerOnly);
+        return;
+    }
+    QFile::setPermissions(copy, kOwnerOnly);
 }

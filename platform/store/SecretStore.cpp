@@ -1,5 +1,6 @@
 #include "platform/store/SecretStore.h"
 
+#include "platform/kit/SingletonResets.h"
 #include "platform/store/AppPaths.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@ void assertMainThread()
 
 SecretStore& SecretStore::standard()
 {
+    SingletonResets::addOnce<&SecretStore::resetForTests>();
     assertMainThread();
     if (!s_standard) {
         s_standard.reset(
@@ -49,18 +51,25 @@ QString SecretStore::secret(const QString& key) const
     return value.isString() ? value.toString() : QString();
 }
 
-void SecretStore::setSecret(const QString& key, const QString& secret)
+bool SecretStore::setSecret(const QString& key, const QString& secret)
 {
     assertMainThread();
     if (secret.isNull()) {
         removeSecret(key);
-        return;
+        return !m_file.load().contains(key);
     }
     const QJsonValue old = m_secrets.value(key);
-    if (old.isString() && old.toString() == secret)
-        return;
-    m_secrets.insert(key, secret);
-    write();
+    if (!old.isString() || old.toString() != secret) {
+        m_secrets.insert(key, secret);
+        (void)write();
+    }
+    return isSaved(key, secret);
+}
+
+bool SecretStore::isSaved(const QString& key, const QString& secret) const
+{
+    const QJsonValue saved = m_file.load().value(key);
+    return saved.isString() && saved.toString() == secret;
 }
 
 void SecretStore::removeSecret(const QString& key)
@@ -69,11 +78,11 @@ void SecretStore::removeSecret(const QString& key)
     if (!m_secrets.contains(key))
         return;
     m_secrets.remove(key);
-    write();
+    (void)write();
 }
 
-void SecretStore::write()
+bool SecretStore::write()
 {
     // A failed write keeps the secrets in memory for this run; the next change retries.
-    (void)m_file.save(m_secrets);
+    return m_file.save(m_secrets);
 }

@@ -26,14 +26,17 @@ public:
     [[nodiscard]] bool contains(const QString& key) const;
     // Null when absent.
     [[nodiscard]] QString secret(const QString& key) const;
-    // A null text removes the key; an empty one is kept as empty.
-    void setSecret(const QString& key, const QString& secret);
+    // A null text removes the key; an empty one is kept as empty. True when the file
+    // now holds exactly that (written and read back); false leaves it in memory only.
+    bool setSecret(const QString& key, const QString& secret);
     void removeSecret(const QString& key);
+    // Whether the file itself (not only this run's memory) holds `secret` under `key`.
+    [[nodiscard]] bool isSaved(const QString& key, const QString& secret) const;
 
 private:
     explicit SecretStore(const QString& path);
 
-    void write();
+    bool write();
 
     JsonObjectFile m_file;
     QJsonObject m_secrets;

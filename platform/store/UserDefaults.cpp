@@ -1,17 +1,27 @@
 #include "platform/store/UserDefaults.h"
 
+#include "platform/kit/SingletonResets.h"
 #include "platform/store/AppPaths.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QLocale>
 #include <QThread>
+#include <QVariant>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 std::unique_ptr<UserDefaults> UserDefaults::s_standard;
 
 namespace {
+
+std::function<void()>& writeFailureHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
 
 void assertMainThread()
 {
@@ -25,25 +35,46 @@ QString dateText(const QDateTime& date)
     return date.toUTC().toString(Qt::ISODateWithMs);
 }
 
-qint64 clampedInteger(double number)
+// The exact integer a JSON number holds (Qt keeps integer literals as 64-bit
+// integers); nothing for a fraction or a number beyond 64 bits.
+std::optional<qint64> exactInteger(const QJsonValue& value)
 {
+    if (!value.isDouble())
+        return std::nullopt;
+    const QVariant stored = value.toVariant();
+    // Qt's reader saturates a literal below the 64-bit range to the minimum.
+    if (stored.typeId() == QMetaType::LongLong
+        && stored.toLongLong() != std::numeric_limits<qint64>::min())
+        return stored.toLongLong();
+    const double d = value.toDouble();
+    if (!std::isfinite(d) || std::trunc(d) != d || std::fabs(d) >= 9.2e18)
+        return std::nullopt;
+    return static_cast<qint64>(d);
+}
+
+qint64 clampedInteger(const QJsonValue& value)
+{
+    if (const auto exact = exactInteger(value))
+        return *exact;
+    const double number = value.toDouble();
     if (std::isnan(number))
         return 0;
     constexpr double kMax = 9007199254740992.0; // 2^53: beyond this a double skips integers
     return static_cast<qint64>(std::clamp(std::trunc(number), -kMax, kMax));
 }
 
-QString numberText(double number)
+QString numberText(const QJsonValue& value)
 {
-    if (std::trunc(number) == number && std::abs(number) < 9007199254740992.0)
-        return QString::number(static_cast<qint64>(number));
-    return QString::number(number, 'g', QLocale::FloatingPointShortest);
+    if (const auto exact = exactInteger(value))
+        return QString::number(*exact);
+    return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
 }
 
 } // namespace
 
 UserDefaults& UserDefaults::standard()
 {
+    SingletonResets::addOnce<&UserDefaults::resetForTests>();
     assertMainThread();
     if (!s_standard)
         s_standard.reset(
@@ -57,7 +88,7 @@ void UserDefaults::resetForTests()
 }
 
 UserDefaults::UserDefaults(const QString& path)
-    : m_file(path)
+    : m_file(path, JsonObjectFile::Access::OwnerOnly)
     , m_values(m_file.load())
 { }
 
@@ -83,7 +114,7 @@ QString UserDefaults::stringValue(const QString& key) const
     if (v.isString())
         return v.toString();
     if (v.isDouble())
-        return numberText(v.toDouble());
+        return numberText(v);
     return {};
 }
 
@@ -91,7 +122,7 @@ qint64 UserDefaults::integerValue(const QString& key, qint64 fallback) const
 {
     const QJsonValue v = m_values.value(key);
     if (v.isDouble())
-        return clampedInteger(v.toDouble());
+        return clampedInteger(v);
     if (v.isBool())
         return v.toBool() ? 1 : 0;
     if (v.isString()) {
@@ -143,7 +174,7 @@ QStringList UserDefaults::stringList(const QString& key) const
             if (item.isString())
                 list.append(item.toString());
             else if (item.isDouble())
-                list.append(numberText(item.toDouble()));
+                list.append(numberText(item));
         }
     } else if (v.isString()) {
         list.append(v.toString());
@@ -279,7 +310,8 @@ QDateTime UserDefaults::dateFromJson(const QJsonValue& value)
     }
     if (value.isDouble()) {
         const double seconds = value.toDouble();
-        if (!std::isfinite(seconds))
+        // Beyond what a date can hold (and what a millisecond count fits in).
+        if (!std::isfinite(seconds) || std::abs(seconds) > 8.64e12)
             return {};
         return QDateTime::fromMSecsSinceEpoch(
             static_cast<qint64>(std::llround(seconds * 1000.0)), Qt::UTC);
@@ -302,8 +334,17 @@ bool UserDefaults::applyValue(const QString& key, const QJsonValue& value)
     return true;
 }
 
+void UserDefaults::setWriteFailureHandler(std::function<void()> handler)
+{
+    writeFailureHandler() = std::move(handler);
+}
+
 void UserDefaults::write()
 {
     // A failed write keeps the values in memory; the next change tries again.
-    (void)m_file.save(m_values);
+    if (m_file.save(m_values) || m_toldWriteFailure)
+        return;
+    m_toldWriteFailure = true; // the file has said why, once
+    if (writeFailureHandler())
+        writeFailureHandler()();
 }

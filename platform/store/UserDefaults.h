@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 // The app's small settings and state: typed values under text keys, kept in one
@@ -20,7 +21,10 @@
 //
 // Reads never fail: a missing key or a value of another type gives the empty
 // value or the fallback. A file that cannot be parsed is kept as
-// "defaults.json.corrupt" and the defaults start empty.
+// "defaults.json.corrupt" and the defaults start empty. The file and that copy are
+// the owner's alone (0600): they hold the account's e-mail and last position.
+// When the file cannot be written the values live on in memory; the first failure
+// is logged and handed to the write-failure handler (the app tells the member).
 //
 // Secrets never go here: use SecretStore.
 // Main thread only.
@@ -57,6 +61,9 @@ public:
     void remove(const QString& key);
     void remove(const QStringList& keys);
 
+    // Called once per run, at the first write that fails; the app installs its alert.
+    static void setWriteFailureHandler(std::function<void()> handler);
+
     // Exposed for the tests of the stored shape.
     [[nodiscard]] static QJsonValue toJson(const QVariant& value);
     [[nodiscard]] static QDateTime dateFromJson(const QJsonValue& value);
@@ -69,6 +76,7 @@ private:
 
     JsonObjectFile m_file;
     QJsonObject m_values;
+    bool m_toldWriteFailure = false;
 
     static std::unique_ptr<UserDefaults> s_standard;
 };

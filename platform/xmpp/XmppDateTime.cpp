@@ -1,5 +1,7 @@
 #include "platform/xmpp/XmppDateTime.h"
 
+#include <QTimeZone>
+
 namespace {
 
 // Reads `count` ASCII digits at `pos`; -1 when any of them is not a digit.
@@ -101,6 +103,15 @@ QDateTime XmppDateTime::parseLegacy(const QString& text)
         || !expect(s, 8, u'T') || !expect(s, 11, u':') || !expect(s, 14, u':'))
         return {};
     return makeUtc(year, month, day, hour, minute, second, 0);
+}
+
+bool XmppDateTime::isPlausible(const QDateTime& stamp, const QDateTime& serverNow)
+{
+    static const QDateTime kEarliest(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::utc());
+    constexpr qint64 kSlackSeconds = 24 * 60 * 60;
+    if (!stamp.isValid() || !serverNow.isValid() || stamp < kEarliest)
+        return false;
+    return stamp.toSecsSinceEpoch() <= serverNow.toSecsSinceEpoch() + kSlackSeconds;
 }
 
 QString XmppDateTime::format(const QDateTime& dateTime)

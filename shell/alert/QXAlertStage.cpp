@@ -8,6 +8,7 @@
 #include "platform/kit/Fonts.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/Screen.h"
+#include "platform/kit/ScreenDriverWatch.h"
 #include "platform/kit/Timer.h"
 #include "platform/kit/Window.h"
 #include "shell/alert/QXAlertImageView.h"
@@ -85,6 +86,7 @@ void QXAlertStage::prepareLoadingToDisplay(const QXAlertViewEntity& entry)
     if (m_loadingLabel->width() > kLoadingLabelMaxWidth)
         m_loadingLabel->resize(kLoadingLabelMaxWidth, m_loadingLabel->height());
     m_loadingLabel->move(kScreenCentre.x() - m_loadingLabel->width() / 2, Window::kHeight);
+    ScreenDriverWatch::setLoading(this, true);
 }
 
 void QXAlertStage::prepareAlertToDisplay(const QXAlertViewEntity& entry)

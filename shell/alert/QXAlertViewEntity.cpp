@@ -2,13 +2,15 @@
 
 QXAlertViewEntity::QXAlertViewEntity(QXAlertType type, const QString& title, const QString& message,
     const QString& leftButtonText, const QString& rightButtonText,
-    QXAlertDismissBlock blockAfterDismiss)
+    QXAlertDismissBlock blockAfterDismiss, const QObject* owner)
     : m_alertType(type)
     , m_title(title)
     , m_message(message)
     , m_leftButtonText(leftButtonText)
     , m_rightButtonText(rightButtonText)
     , m_block(std::move(blockAfterDismiss))
+    , m_ownerKey(owner)
+    , m_owner(owner)
 { }
 
 void QXAlertViewEntity::runBlock(bool dismissed)
@@ -16,6 +18,6 @@ void QXAlertViewEntity::runBlock(bool dismissed)
     // Taken out first: the block may queue entries or drop this one.
     QXAlertDismissBlock block = std::move(m_block);
     m_block = nullptr;
-    if (block)
+    if (block && (!m_ownerKey || m_owner))
         block(dismissed);
 }

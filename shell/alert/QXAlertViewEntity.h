@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -15,14 +17,16 @@ enum QXAlertType : int {
 /// dismiss), false for the right button (a cancel).
 using QXAlertDismissBlock = std::function<void(bool dismissed)>;
 
-// One entry of the alert stack: what to draw and whom to tell when it goes.
+// One entry of the alert stack: what to draw and whom to tell when it goes. An entry
+// may belong to an owner (the screen or handler that asked for it): its block runs
+// only while the owner lives.
 class QXAlertViewEntity final
 {
 public:
     QXAlertViewEntity() = default;
     QXAlertViewEntity(QXAlertType type, const QString& title, const QString& message,
         const QString& leftButtonText, const QString& rightButtonText,
-        QXAlertDismissBlock blockAfterDismiss);
+        QXAlertDismissBlock blockAfterDismiss, const QObject* owner = nullptr);
 
     [[nodiscard]] QXAlertType alertType() const { return m_alertType; }
     void setAlertType(QXAlertType type) { m_alertType = type; }
@@ -47,7 +51,12 @@ public:
         return m_alertType == QXAlertTypeConfirm || m_alertType == QXAlertTypeDelete;
     }
 
-    /// Runs the block at most once.
+    /// The owner given when queued, or null; kept as an address so that it still names
+    /// the owner while that one is being destroyed.
+    [[nodiscard]] const QObject* owner() const { return m_ownerKey; }
+    [[nodiscard]] bool isOwnedBy(const QObject* owner) const { return m_ownerKey == owner; }
+
+    /// Runs the block at most once, and never after the owner is gone.
     void runBlock(bool dismissed);
 
 private:
@@ -58,4 +67,6 @@ private:
     QString m_leftButtonText;
     QString m_rightButtonText;
     QXAlertDismissBlock m_block;
+    const QObject* m_ownerKey = nullptr;
+    QPointer<const QObject> m_owner;
 };

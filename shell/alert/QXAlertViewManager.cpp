@@ -2,6 +2,8 @@
 
 #include "platform/kit/MainQueue.h"
 #include "platform/kit/Screen.h"
+#include "platform/kit/SingletonResets.h"
+#include "platform/kit/Timer.h"
 #include "platform/kit/Window.h"
 #include "shell/alert/QXAlertStage.h"
 
@@ -21,10 +23,17 @@ void assertMainThread()
 
 } // namespace
 
-QXAlertViewManager::QXAlertViewManager() = default;
+const QString QXAlertViewManager::kLoadingTimeoutTitle = kAttentionTitle;
+const QString QXAlertViewManager::kLoadingTimeoutMessage
+    = QStringLiteral("服务器或网络异常,请稍侯重试");
+
+QXAlertViewManager::QXAlertViewManager()
+    : m_timeouts(new QObject(this))
+{ }
 
 QXAlertViewManager* QXAlertViewManager::sharedAlertViewManager()
 {
+    SingletonResets::addOnce<&QXAlertViewManager::resetForTests>();
     // Lives to the end of the process; its views belong to the window.
     static auto* manager = new QXAlertViewManager;
     return manager;
@@ -40,11 +49,17 @@ void QXAlertViewManager::resetForTests()
 // ---- queuing
 
 void QXAlertViewManager::create(QXAlertType type, const QString& title, const QString& message,
-    const QString& leftButton, const QString& rightButton, QXAlertDismissBlock blockAfterDismiss)
+    const QString& leftButton, const QString& rightButton, QXAlertDismissBlock blockAfterDismiss,
+    const QObject* owner)
 {
     assertMainThread();
     auto entry = std::make_shared<QXAlertViewEntity>(
-        type, title, message, leftButton, rightButton, std::move(blockAfterDismiss));
+        type, title, message, leftButton, rightButton, std::move(blockAfterDismiss), owner);
+    watchOwner(owner);
+    if (entry->isLoading()) {
+        Timer::singleShot(kLoadingTimeoutMs, m_timeouts,
+            [this, weak = std::weak_ptr(entry)] { loadingTimedOut(weak); });
+    }
     if (m_isDismissing && !m_alertViewQueue.isEmpty()) {
         // Shown as soon as the leaving entry is gone.
         entry->setIsShowing(true);
@@ -54,32 +69,32 @@ void QXAlertViewManager::create(QXAlertType type, const QString& title, const QS
     m_alertViewQueue.append(entry);
 }
 
-void QXAlertViewManager::createLoadingViewWithMessage(const QString& message)
+void QXAlertViewManager::createLoadingViewWithMessage(const QString& message, const QObject* owner)
 {
-    create(QXAlertTypeLoading, QString(), message, QString(), QString(), {});
+    create(QXAlertTypeLoading, QString(), message, QString(), QString(), {}, owner);
 }
 
 void QXAlertViewManager::createAlertViewWithTitle(const QString& title, const QString& message,
-    const QString& confirmButton, QXAlertDismissBlock blockAfterDismiss)
+    const QString& confirmButton, QXAlertDismissBlock blockAfterDismiss, const QObject* owner)
 {
     create(QXAlertTypeOneButton, title, message, confirmButton, QString(),
-        std::move(blockAfterDismiss));
+        std::move(blockAfterDismiss), owner);
 }
 
 void QXAlertViewManager::createAlertViewWithTitle(const QString& title, const QString& message,
     const QString& confirmButton, const QString& cancelButton,
-    QXAlertDismissBlock blockAfterDismiss)
+    QXAlertDismissBlock blockAfterDismiss, const QObject* owner)
 {
     create(QXAlertTypeConfirm, title, message, confirmButton, cancelButton,
-        std::move(blockAfterDismiss));
+        std::move(blockAfterDismiss), owner);
 }
 
 void QXAlertViewManager::createAlertViewWithTitleDeleteButton(const QString& title,
     const QString& message, const QString& deleteButton, const QString& cancelButton,
-    QXAlertDismissBlock blockAfterDismiss)
+    QXAlertDismissBlock blockAfterDismiss, const QObject* owner)
 {
     create(QXAlertTypeDelete, title, message, deleteButton, cancelButton,
-        std::move(blockAfterDismiss));
+        std::move(blockAfterDismiss), owner);
 }
 
 // ---- showing
@@ -103,9 +118,9 @@ void QXAlertViewManager::showAlertView(const QString& message)
     show();
 }
 
-void QXAlertViewManager::showLoadingView(const QString& message)
+void QXAlertViewManager::showLoadingView(const QString& message, const QObject* owner)
 {
-    createLoadingViewWithMessage(message);
+    createLoadingViewWithMessage(message, owner);
     show();
 }
 
@@ -153,34 +168,35 @@ void QXAlertViewManager::stageDestroyed()
 
 // ---- ending entries
 
-void QXAlertViewManager::dismiss()
+void QXAlertViewManager::dismiss(const QObject* owner)
 {
-    end(true);
+    end(true, owner);
 }
 
-void QXAlertViewManager::cancel()
+void QXAlertViewManager::cancel(const QObject* owner)
 {
-    end(false);
+    end(false, owner);
 }
 
-int QXAlertViewManager::indexOfTopmostLoading() const
+int QXAlertViewManager::indexOfTopmostLoading(const QObject* owner) const
 {
     for (int i = int(m_alertViewQueue.size()) - 1; i >= 0; --i) {
         const auto& entry = m_alertViewQueue[i];
-        if (entry->isLoading() && entry != m_dismissing)
+        if (entry->isLoading() && entry->isOwnedBy(owner) && entry != m_dismissing)
             return i;
     }
     return -1;
 }
 
-void QXAlertViewManager::end(bool dismissed)
+void QXAlertViewManager::end(bool dismissed, const QObject* owner)
 {
     assertMainThread();
     std::shared_ptr<QXAlertViewEntity> target;
-    if (const int loading = indexOfTopmostLoading(); loading >= 0)
+    if (const int loading = indexOfTopmostLoading(owner); loading >= 0)
         target = m_alertViewQueue[loading];
     else if (!m_isDismissing && !m_alertViewQueue.isEmpty()
-        && m_alertViewQueue.last()->alertType() == QXAlertTypeOneButton)
+        && m_alertViewQueue.last()->alertType() == QXAlertTypeOneButton
+        && m_alertViewQueue.last()->isOwnedBy(owner))
         target = m_alertViewQueue.last();
     if (!target)
         return; // empty, a question waiting for the user, or its only entry leaving
@@ -202,15 +218,24 @@ void QXAlertViewManager::removeEntry(
     entry->runBlock(dismissed);
 }
 
-void QXAlertViewManager::dismissWithFailedTitle(const QString& title, const QString& message)
+void QXAlertViewManager::dismissWithFailedTitle(
+    const QString& title, const QString& message, const QObject* owner)
 {
     assertMainThread();
+    const int loading = indexOfTopmostLoading(owner);
+    replaceLoading(loading >= 0 ? m_alertViewQueue[loading] : nullptr, title, message, owner);
+}
+
+void QXAlertViewManager::replaceLoading(const std::shared_ptr<QXAlertViewEntity>& loading,
+    const QString& title, const QString& message, const QObject* owner)
+{
+    // The alert is the caller's too: a late dismiss() of the caller closes it.
     auto failure = std::make_shared<QXAlertViewEntity>(
-        QXAlertTypeOneButton, title, message, kOkButton, QString(), QXAlertDismissBlock());
+        QXAlertTypeOneButton, title, message, kOkButton, QString(), QXAlertDismissBlock(), owner);
     failure->setIsShowing(true);
 
-    const bool loadingOnTop = !m_isDismissing && !m_alertViewQueue.isEmpty()
-        && m_alertViewQueue.last()->isLoading() && m_alertViewQueue.last() == m_displayed;
+    const bool loadingOnTop = loading && !m_isDismissing && m_alertViewQueue.last() == loading
+        && loading == m_displayed;
     if (loadingOnTop) {
         // The alert takes the indicator's place once the indicator has left.
         m_alertViewQueue.insert(m_alertViewQueue.size() - 1, failure);
@@ -219,8 +244,8 @@ void QXAlertViewManager::dismissWithFailedTitle(const QString& title, const QStr
     }
     // No indicator on screen: end the caller's indicator wherever it is, and tell the
     // failure all the same.
-    if (const int loading = indexOfTopmostLoading(); loading >= 0)
-        removeEntry(m_alertViewQueue[loading], true);
+    if (loading)
+        removeEntry(loading, true);
     if (m_isDismissing && !m_alertViewQueue.isEmpty()) {
         m_alertViewQueue.insert(m_alertViewQueue.size() - 1, failure);
         return;
@@ -284,9 +309,46 @@ void QXAlertViewManager::onRightButtonTapped(QXAlertStage* stage)
         dismissDisplayed(false);
 }
 
+// ---- owners and time-outs
+
+void QXAlertViewManager::watchOwner(const QObject* owner)
+{
+    if (!owner || m_watchedOwners.contains(owner))
+        return;
+    m_watchedOwners.append(owner);
+    connect(owner, &QObject::destroyed, this, [this, owner] { ownerDestroyed(owner); });
+}
+
+void QXAlertViewManager::ownerDestroyed(const QObject* owner)
+{
+    m_watchedOwners.removeOne(owner);
+    // Its blocks are dropped with it (the entries check their owner); what it left on
+    // the screen to be read stays, but nobody is waiting for its loading indicators.
+    const auto entries = m_alertViewQueue;
+    for (const auto& entry : entries) {
+        if (!entry->isOwnedBy(owner) || !entry->isLoading() || entry == m_dismissing)
+            continue;
+        if (entry == m_displayed && !m_isDismissing)
+            dismissDisplayed(true);
+        else if (m_alertViewQueue.contains(entry))
+            removeEntry(entry, true);
+    }
+}
+
+void QXAlertViewManager::loadingTimedOut(const std::weak_ptr<QXAlertViewEntity>& weak)
+{
+    const std::shared_ptr<QXAlertViewEntity> entry = weak.lock();
+    if (!entry || entry == m_dismissing || !m_alertViewQueue.contains(entry))
+        return;
+    qWarning("QXAlertViewManager: a loading indicator (\"%s\") waited %d ms for its answer",
+        qUtf8Printable(entry->message()), kLoadingTimeoutMs);
+    replaceLoading(entry, kLoadingTimeoutTitle, kLoadingTimeoutMessage, entry->owner());
+}
+
 void QXAlertViewManager::cleanupAllViews()
 {
     assertMainThread();
+    qDeleteAll(m_timeouts->children());
     removeViews();
     m_alertViewQueue.clear();
     m_dismissing.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/net/Request.h"
 #include "shell/alert/QXAlertViewEntity.h"
 
 #include <QList>
@@ -22,50 +23,64 @@ class QXAlertStage;
 // block hears true for the left button and false for the right one, after the panel
 // has left the screen. A question is answered only by the user's tap. The look of the
 // entries is QXAlertStage's.
+//
+// Owners: every call takes the screen or handler that asks (a QObject; null for an
+// anonymous caller). Its entries belong to it: dismiss(), cancel() and
+// dismissWithFailedTitle() end only the caller's own loading indicator, a block never
+// runs once its owner is gone, and when the owner is destroyed its loading indicators
+// end. A loading indicator nobody ends gives way after kLoadingTimeoutMs to the
+// network failure alert, so it never stays up for good.
 class QXAlertViewManager final : public QObject
 {
     Q_OBJECT
 
 public:
+    /// The request layer's idle time-out: a request silent for this long has failed.
+    static constexpr int kLoadingTimeoutMs = Request::kDefaultTimeoutMs;
+    /// What a loading indicator that timed out leaves on the screen.
+    static const QString kLoadingTimeoutTitle;
+    static const QString kLoadingTimeoutMessage;
+
     /// The one manager, made on first use with an empty stack.
     [[nodiscard]] static QXAlertViewManager* sharedAlertViewManager();
     /// Takes every view down and empties the stack (tests).
     static void resetForTests();
 
-    /// Queues a loading indicator; show() displays it.
-    void createLoadingViewWithMessage(const QString& message);
+    /// Queues a loading indicator of `owner`; show() displays it.
+    void createLoadingViewWithMessage(const QString& message, const QObject* owner = nullptr);
     /// Queues a one-button alert (green, centred).
     void createAlertViewWithTitle(const QString& title, const QString& message,
-        const QString& confirmButton, QXAlertDismissBlock blockAfterDismiss = {});
+        const QString& confirmButton, QXAlertDismissBlock blockAfterDismiss = {},
+        const QObject* owner = nullptr);
     /// Queues a question: green confirm on the left, gray cancel on the right.
     void createAlertViewWithTitle(const QString& title, const QString& message,
         const QString& confirmButton, const QString& cancelButton,
-        QXAlertDismissBlock blockAfterDismiss);
+        QXAlertDismissBlock blockAfterDismiss, const QObject* owner = nullptr);
     /// Queues a question: red delete on the left, gray cancel on the right.
     void createAlertViewWithTitleDeleteButton(const QString& title, const QString& message,
         const QString& deleteButton, const QString& cancelButton,
-        QXAlertDismissBlock blockAfterDismiss);
+        QXAlertDismissBlock blockAfterDismiss, const QObject* owner = nullptr);
 
     /// Displays the top entry (the one on screen vanishes at once). While an entry is
     /// leaving, the top is displayed as soon as it has gone.
     void show();
     /// A one-button alert titled "注意!" with the message and "确定".
     void showAlertView(const QString& message);
-    /// A loading indicator with the message. It has no time-out of its own: the request
-    /// layer's time-out ends every request, and with it the indicator.
-    void showLoadingView(const QString& message);
+    /// A loading indicator of `owner` with the message.
+    void showLoadingView(const QString& message, const QObject* owner = nullptr);
 
-    /// Ends the caller's loading indicator: the topmost one of the stack (animated when
-    /// on screen, at once when covered); its block, if any, hears true. With no loading
-    /// indicator in the stack, closes a one-button alert on top. Never answers a
-    /// two-button alert, and never takes a second entry while one is leaving.
-    void dismiss();
+    /// Ends the caller's loading indicator: the topmost one `owner` queued (animated when
+    /// on screen, at once when covered); its block, if any, hears true. When `owner` has
+    /// no loading indicator in the stack, closes a one-button alert of its on top. Never
+    /// answers a two-button alert, and never takes a second entry while one is leaving.
+    void dismiss(const QObject* owner = nullptr);
     /// As dismiss(), the block hearing false.
-    void cancel();
-    /// Tells a failure (or a success note) in a one-button alert with "确定". A loading
-    /// indicator on top is replaced by it; otherwise the topmost loading indicator (if
-    /// any) ends and the alert is shown on top all the same.
-    void dismissWithFailedTitle(const QString& title, const QString& message);
+    void cancel(const QObject* owner = nullptr);
+    /// Tells a failure (or a success note) in a one-button alert with "确定". The
+    /// caller's loading indicator on top is replaced by it; otherwise the caller's
+    /// topmost loading indicator (if any) ends and the alert is shown on top all the same.
+    void dismissWithFailedTitle(
+        const QString& title, const QString& message, const QObject* owner = nullptr);
     /// Takes every view down and empties the stack at once: no animation, no block.
     void cleanupAllViews();
 
@@ -87,9 +102,14 @@ private:
 
     void create(QXAlertType type, const QString& title, const QString& message,
         const QString& leftButton, const QString& rightButton,
-        QXAlertDismissBlock blockAfterDismiss);
-    void end(bool dismissed);
-    [[nodiscard]] int indexOfTopmostLoading() const;
+        QXAlertDismissBlock blockAfterDismiss, const QObject* owner);
+    void end(bool dismissed, const QObject* owner);
+    [[nodiscard]] int indexOfTopmostLoading(const QObject* owner) const;
+    void replaceLoading(const std::shared_ptr<QXAlertViewEntity>& loading, const QString& title,
+        const QString& message, const QObject* owner);
+    void watchOwner(const QObject* owner);
+    void ownerDestroyed(const QObject* owner);
+    void loadingTimedOut(const std::weak_ptr<QXAlertViewEntity>& entry);
     void removeEntry(const std::shared_ptr<QXAlertViewEntity>& entry, bool dismissed);
 
     void removeViews();
@@ -110,4 +130,6 @@ private:
     quint64 m_generation = 0; // bumped whenever the views are taken down
 
     QPointer<QXAlertStage> m_stage;
+    QList<const QObject*> m_watchedOwners;
+    QObject* m_timeouts = nullptr; // parent of the loading indicators' time-out timers
 };

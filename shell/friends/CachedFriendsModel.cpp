@@ -13,11 +13,10 @@ CachedFriendsModel::~CachedFriendsModel() = default;
 
 QList<qint64> CachedFriendsModel::friendIds()
 {
-    QList<qint64> ids = QXUserCacheManager::idsFromTexts(QStringList(
-        AppAccount::account().friendsId().cbegin(), AppAccount::account().friendsId().cend()));
+    const QSet<qint64>& friends = AppAccount::account().friendsId();
+    QList<qint64> ids(friends.cbegin(), friends.cend());
     // The set has no order of its own; rows must not move between loads.
     std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/model/QXUser.h"
 #include "core/navigation/AppMap.h"
+#include "core/navigation/QXRoutes.h"
 #include "platform/framework/table/TableObjectItem.h"
 #include "platform/kit/NavigationStack.h"
 #include "shell/friends/CachedFriendsDataSource.h"
@@ -32,7 +33,7 @@ void CachedFriendsViewController::didSelectObject(
     const QXUserPtr user = TableObjectItem<QXUser>::objectOf(object);
     if (!user)
         return;
-    const QString url = QString::fromLatin1(kChatRoute).arg(user->id());
+    const QString url = QXRoutes::chat(user->id());
     // Popping deletes this screen later, not now; the map outlives it either way.
     if (NavigationStack* stack = navigationStack(); stack && stack->topScreen() == this)
         stack->pop(false);

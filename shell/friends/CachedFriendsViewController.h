@@ -10,8 +10,6 @@ class CachedFriendsViewController : public TableScreen
     Q_OBJECT
 
 public:
-    static constexpr const char* kChatRoute = "qx://message/chat/%1";
-
     explicit CachedFriendsViewController(QWidget* parent = nullptr);
     ~CachedFriendsViewController() override;
 

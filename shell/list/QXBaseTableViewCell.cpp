@@ -2,6 +2,7 @@
 
 #include "core/model/QXUtilities.h"
 #include "core/navigation/AppMap.h"
+#include "core/navigation/QXRoutes.h"
 #include "shell/menu/QXMenuIconView.h"
 #include "shell/menu/QXMenuImageView.h"
 #include "shell/style/QXConatinerButton.h"
@@ -116,5 +117,5 @@ void QXBaseTableViewCell::onAvatarTapped()
 {
     if (m_userId == 0)
         return;
-    AppMap::map()->openUrl(QString::fromLatin1(kProfileRoute).arg(m_userId));
+    AppMap::map()->openUrl(QXRoutes::user(m_userId));
 }

@@ -19,7 +19,6 @@ public:
     /// The fixed tag of user, chat and media rows (nothing looks it up).
     static constexpr int kCellTag = 19840828;
     static constexpr qreal kRowHeight = 70;
-    static constexpr const char* kProfileRoute = "qx://user/%1";
 
     explicit QXBaseTableViewCell(CellStyle style = CellStyle::Default, QWidget* parent = nullptr);
     ~QXBaseTableViewCell() override;

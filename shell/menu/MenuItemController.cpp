@@ -2,6 +2,7 @@
 
 #include "core/app/AppAccount.h"
 #include "core/app/CoreHooks.h"
+#include "core/app/QXBroadcasts.h"
 #include "platform/framework/table/TableView.h"
 #include "platform/kit/Broadcasts.h"
 #include "platform/kit/MainQueue.h"
@@ -74,13 +75,17 @@ void MenuItemController::viewDidLoad()
     m_picker->setGeometry(kPickerFrame);
     m_picker->show();
     m_picker->raise();
+    // Sectors 2 and 3 lie behind the screen's edge and do nothing.
+    m_picker->setSectorAction(kPhotoSector, [this] { compose(QXPostTypePhoto); });
+    m_picker->setSectorAction(kMoodSector, [this] { compose(QXPostTypeMood); });
+    m_picker->setSectorAction(kEventSector, [this] { composeEvent(); });
     m_picker->addAction(ControlEvent::TouchUpInside, this, [this] { publish(); });
 
-    Broadcasts::observe(QString::fromLatin1(kProfileUpdateNotification), this,
-        [this](const QVariant&) { updateUserInfo(); });
-    for (const char* name : kBadgeNotifications)
-        Broadcasts::observe(
-            QString::fromLatin1(name), this, [this](const QVariant&) { updateBadgeInfo(); });
+    QXBroadcasts::kProfileUpdate.observeAny(this, [this] { updateUserInfo(); });
+    // Each of these may change the unread count.
+    QXBroadcasts::kReceiveChattingMessage.observeAny(this, [this] { updateBadgeInfo(); });
+    QXBroadcasts::kAtMeChange.observeAny(this, [this] { updateBadgeInfo(); });
+    QXBroadcasts::kFriendsRelationChange.observeAny(this, [this] { updateBadgeInfo(); });
 }
 
 TableViewDelegate* MenuItemController::createDelegate()
@@ -140,28 +145,19 @@ void MenuItemController::refreshRow(int row)
 
 void MenuItemController::publish()
 {
-    if (!m_picker || !m_picker->isTouched())
-        return;
-    switch (m_picker->touchedValue()) {
-    case kPhotoSector:
-        compose(QXPostTypePhoto);
-        break;
-    case kMoodSector:
-        compose(QXPostTypeMood);
-        break;
-    case kEventSector:
-        if (AppAccount::account().isAdvanceAuthenticate())
-            compose(QXPostTypeEvent);
-        else
-            askForAuthentication();
-        break;
-    default:
-        // Sectors 2 and 3 lie behind the screen's edge.
-        break;
-    }
+    if (m_picker)
+        m_picker->runTouchedAction();
 }
 
-void MenuItemController::compose(int type)
+void MenuItemController::composeEvent()
+{
+    if (AppAccount::account().isAdvanceAuthenticate())
+        compose(QXPostTypeEvent);
+    else
+        askForAuthentication();
+}
+
+void MenuItemController::compose(QXPostType type)
 {
     if (!m_controller)
         return;
@@ -171,16 +167,17 @@ void MenuItemController::compose(int type)
 
 void MenuItemController::askForAuthentication()
 {
-    QPointer<MenuItemController> self(this);
     QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
-    alerts->createAlertViewWithTitle(QStringLiteral("认证"),
-        QStringLiteral("需要手机号码认证才能组织活动"), QStringLiteral("认证"),
-        QStringLiteral("取消"), [self](bool confirmed) {
-            if (!confirmed || !self || !self->m_controller)
+    alerts->createAlertViewWithTitle(
+        QStringLiteral("认证"), QStringLiteral("需要手机号码认证才能组织活动"),
+        QStringLiteral("认证"), QStringLiteral("取消"),
+        [this](bool confirmed) {
+            if (!confirmed || !m_controller)
                 return;
-            if (Screen* screen = MenuScreenHooks::createPhoneAuthentScreen(self->m_controller))
-                self->openFromMenu(screen);
-        });
+            if (Screen* screen = MenuScreenHooks::createPhoneAuthentScreen(m_controller))
+                openFromMenu(screen);
+        },
+        this);
     alerts->show();
 }
 

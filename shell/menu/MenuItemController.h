@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/framework/table/TableScreen.h"
+#include "shell/menu/MenuScreenHooks.h"
 
 #include <QList>
 #include <QPointer>
@@ -25,9 +26,6 @@ class MenuItemController final : public TableScreen
 
 public:
     static constexpr QRect kPickerFrame { -110, 133, 240, 240 };
-    static constexpr const char* kProfileUpdateNotification = "QXProfileUpdateNotification";
-    static constexpr const char* kBadgeNotifications[] = { "QXReceiveChattingMessageNotification",
-        "QXAtMeChangeNotification", "QXFriendsRelationChangeNotification" };
 
     explicit MenuItemController(MenuViewController* controller, QWidget* parent = nullptr);
     ~MenuItemController() override;
@@ -56,7 +54,9 @@ protected:
     void didShowModel(bool firstTime) override;
 
 private:
-    void compose(int type);
+    void compose(QXPostType type);
+    /// An event needs a phone-verified account: others are asked to verify first.
+    void composeEvent();
     void askForAuthentication();
     void openFromMenu(Screen* screen);
     void refreshRow(int row);

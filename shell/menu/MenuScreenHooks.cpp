@@ -1,15 +1,19 @@
 #include "shell/menu/MenuScreenHooks.h"
 
+#include "platform/kit/SingletonResets.h"
+
 namespace {
 
 MenuScreenHooks::PostScreenFactory& postFactory()
 {
+    SingletonResets::addOnce<&MenuScreenHooks::resetForTests>();
     static MenuScreenHooks::PostScreenFactory factory;
     return factory;
 }
 
 MenuScreenHooks::PhoneAuthentScreenFactory& phoneAuthentFactory()
 {
+    SingletonResets::addOnce<&MenuScreenHooks::resetForTests>();
     static MenuScreenHooks::PhoneAuthentScreenFactory factory;
     return factory;
 }
@@ -26,7 +30,7 @@ void MenuScreenHooks::setPhoneAuthentScreenFactory(PhoneAuthentScreenFactory fac
     phoneAuthentFactory() = std::move(factory);
 }
 
-Screen* MenuScreenHooks::createPostScreen(MenuViewController* controller, int type)
+Screen* MenuScreenHooks::createPostScreen(MenuViewController* controller, QXPostType type)
 {
     return postFactory() ? postFactory()(controller, type) : nullptr;
 }

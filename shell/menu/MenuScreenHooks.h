@@ -21,7 +21,8 @@ enum QXPostType : int {
 class MenuScreenHooks final
 {
 public:
-    using PostScreenFactory = std::function<Screen*(MenuViewController* controller, int type)>;
+    using PostScreenFactory
+        = std::function<Screen*(MenuViewController* controller, QXPostType type)>;
     using PhoneAuthentScreenFactory = std::function<Screen*(MenuViewController* controller)>;
 
     MenuScreenHooks() = delete;
@@ -30,7 +31,7 @@ public:
     static void setPhoneAuthentScreenFactory(PhoneAuthentScreenFactory factory);
 
     /// A new compose screen of `type` (QXPostType), or null when none is registered.
-    [[nodiscard]] static Screen* createPostScreen(MenuViewController* controller, int type);
+    [[nodiscard]] static Screen* createPostScreen(MenuViewController* controller, QXPostType type);
     /// A new phone-authentication screen, or null when none is registered.
     [[nodiscard]] static Screen* createPhoneAuthentScreen(MenuViewController* controller);
 

@@ -181,14 +181,11 @@ void MenuViewController::showRatingPrompt()
     m_askingForRating = true;
     if (!m_userRequestHandler)
         m_userRequestHandler = new QXUserRequestHandler(nullptr, this);
-    QPointer<MenuViewController> self(this);
     QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
-    alerts->createAlertViewWithTitle(QStringLiteral("App Store"),
-        QStringLiteral("喜欢duv？别忘了去App Store给好评。"), QStringLiteral("评分"),
-        QStringLiteral("以后再说"), [self](bool rate) {
-            if (self)
-                self->answerRating(rate);
-        });
+    alerts->createAlertViewWithTitle(
+        QStringLiteral("App Store"), QStringLiteral("喜欢duv？别忘了去App Store给好评。"),
+        QStringLiteral("评分"), QStringLiteral("以后再说"),
+        [this](bool rate) { answerRating(rate); }, this);
     alerts->show();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/navigation/QXRoutes.h"
 #include "platform/framework/NavigatorContainer.h"
 #include "platform/framework/table/TableItem.h"
 #include "platform/kit/SidePanelContainer.h"
@@ -35,7 +36,7 @@ class MenuViewController final : public SidePanelContainer, public NavigatorCont
     Q_OBJECT
 
 public:
-    static constexpr QLatin1String kRoute { "qx://main" };
+    static constexpr QLatin1String kRoute = QXRoutes::kMain;
     static constexpr QLatin1String kClassName { "MenuViewController" };
     /// Index of the member's own profile, shown first after sign-up.
     static constexpr int kProfileIndex = 0;

@@ -3,6 +3,7 @@
 #include "core/app/AppAccount.h"
 #include "core/app/CoreHooks.h"
 #include "core/model/QXUtilities.h"
+#include "core/navigation/QXRoutes.h"
 #include "shell/menu/QXMenuInfoCell.h"
 #include "shell/menu/QXMenuLinkCell.h"
 
@@ -14,18 +15,18 @@ struct Destination
 {
     const char16_t* text;
     const char16_t* subtitle;
-    const char* url;
+    QLatin1String url;
 };
 
 // Rows 1 to 7, in menu order.
 constexpr Destination kDestinations[] = {
-    { u"新鲜事", u"分享快乐", "qx://main/feeds" },
-    { u"活动站", u"有什么好玩的", "qx://main/activity" },
-    { u"vez", u"大杂烩", "qx://main/square" },
-    { u"身边咕友", u"周边的咕友", "qx://nearby/grid/switch" },
-    { u"好友圈", u"你的好友", "qx://user/me/friends/list" },
-    { u"消息", u"聊天与@me", "qx://message/switch" },
-    { u"设置", u"咕咕设置", "qx://main/setting" },
+    { u"新鲜事", u"分享快乐", QXRoutes::kFeeds },
+    { u"活动站", u"有什么好玩的", QXRoutes::kActivity },
+    { u"vez", u"大杂烩", QXRoutes::kSquare },
+    { u"身边咕友", u"周边的咕友", QXRoutes::kNearbySwitch },
+    { u"好友圈", u"你的好友", QXRoutes::kMyFriends },
+    { u"消息", u"聊天与@me", QXRoutes::kMessageSwitch },
+    { u"设置", u"咕咕设置", QXRoutes::kSetting },
 };
 
 } // namespace
@@ -35,11 +36,11 @@ QList<TableItemPtr> QXMenuDataSource::createItems()
     QList<TableItemPtr> items;
     auto info = std::make_shared<QXMenuInfoItem>();
     updateUserInfoItem(*info);
-    info->setUrl(QStringLiteral("qx://user/%1").arg(AppAccount::account().id()));
+    info->setUrl(QXRoutes::user(AppAccount::account().id()));
     items.append(info);
     for (const Destination& d : kDestinations) {
-        items.append(QXMenuLinkItem::itemWithText(QString::fromUtf16(d.text),
-            QString::fromUtf16(d.subtitle), QString::fromLatin1(d.url)));
+        items.append(QXMenuLinkItem::itemWithText(
+            QString::fromUtf16(d.text), QString::fromUtf16(d.subtitle), QString(d.url)));
     }
     auto message = std::static_pointer_cast<QXMenuLinkItem>(items.at(RowMessage));
     message->setBagde(badgeText(CoreHooks::notificationCenter().checkNotificationCount()));

@@ -1,10 +1,10 @@
 #include "shell/menu/QXMenuLinkCell.h"
 
 #include "platform/kit/Label.h"
-#include "shell/menu/QXBadgeView.h"
 #include "shell/menu/QXMenuCellLabels.h"
 #include "shell/menu/QXMenuImageView.h"
 #include "shell/menu/QXMenuLinkItem.h"
+#include "shell/widgets/QXBadgeView.h"
 
 namespace {
 

@@ -65,6 +65,23 @@ QList<QXSector> QXMenuPublishPicker::buildEvenSections(int count)
     return sections;
 }
 
+void QXMenuPublishPicker::setSectorAction(int sector, std::function<void()> action)
+{
+    m_sectorActions.insert(sector, std::move(action));
+}
+
+bool QXMenuPublishPicker::runTouchedAction()
+{
+    if (!m_touched)
+        return false;
+    // Copied: the action may open a screen that ends up replacing this control.
+    const std::function<void()> action = m_sectorActions.value(m_touchedValue);
+    if (!action)
+        return false;
+    action();
+    return true;
+}
+
 float QXMenuPublishPicker::calculateDistanceFromCenter(const QPointF& point) const
 {
     const QPointF centre(width() / 2.0, height() / 2.0);

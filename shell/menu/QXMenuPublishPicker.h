@@ -3,13 +3,15 @@
 #include "platform/kit/Control.h"
 #include "shell/menu/QXSector.h"
 
+#include <QHash>
 #include <QList>
 #include <QTransform>
+#include <functional>
 
 // The publish chooser at the side menu's left edge: a disc of five equal sectors drawn
 // as a wheel (that never turns). A touch that begins on the ring, 40 to 100 points from
 // the centre, selects the sector under the point where it began, wherever the finger is
-// lifted; the menu reads isTouched() and touchedValue() at touch-up-inside. The menu
+// lifted; at touch-up-inside the menu runs that sector's action (runTouchedAction()). The menu
 // places the disc so that only its right part is on the screen:
 //
 //       2  \  1  /        sector 1: upper right (-72°)
@@ -41,6 +43,11 @@ public:
     /// The angle where the last tracked touch began.
     [[nodiscard]] float startAngle() const { return m_startAngle; }
 
+    /// What choosing `sector` does; a sector without one does nothing.
+    void setSectorAction(int sector, std::function<void()> action);
+    /// Runs the action of the sector the last touch selected, if any; true when one ran.
+    bool runTouchedAction();
+
     /// Distance from `point` to the middle of the control.
     [[nodiscard]] float calculateDistanceFromCenter(const QPointF& point) const;
 
@@ -59,6 +66,7 @@ private:
     [[nodiscard]] static QList<QXSector> buildEvenSections(int count);
 
     QList<QXSector> m_sections;
+    QHash<int, std::function<void()>> m_sectorActions;
     QTransform m_rotatingTransform; // the wheel's turn: always none
     float m_startAngle = 0;
     int m_touchedValue = kNotFound;

@@ -3,6 +3,7 @@
 #include "core/navigation/AppMap.h"
 #include "platform/framework/tabs/TabView.h"
 #include "platform/kit/Animator.h"
+#include "platform/kit/AppearanceForwarder.h"
 #include "shell/tabs/QXTabBar.h"
 
 #include <QDebug>
@@ -224,30 +225,27 @@ void QXTabBarController::viewDidLoad()
 
 void QXTabBarController::viewWillAppear(bool animated)
 {
-    if (m_selected)
-        m_selected->beginAppearanceTransition(true, animated);
+    AppearanceForwarder::forward(AppearanceForwarder::Step::WillAppear, animated, { m_selected });
     QXViewController::viewWillAppear(animated);
 }
 
 void QXTabBarController::viewDidAppear(bool animated)
 {
-    if (m_selected)
-        m_selected->endAppearanceTransition();
+    AppearanceForwarder::forward(AppearanceForwarder::Step::DidAppear, animated, { m_selected });
     QXViewController::viewDidAppear(animated);
 }
 
 void QXTabBarController::viewWillDisappear(bool animated)
 {
     finishTransition();
-    if (m_selected)
-        m_selected->beginAppearanceTransition(false, animated);
+    AppearanceForwarder::forward(
+        AppearanceForwarder::Step::WillDisappear, animated, { m_selected });
     QXViewController::viewWillDisappear(animated);
 }
 
 void QXTabBarController::viewDidDisappear(bool animated)
 {
-    if (m_selected)
-        m_selected->endAppearanceTransition();
+    AppearanceForwarder::forward(AppearanceForwarder::Step::DidDisappear, animated, { m_selected });
     QXViewController::viewDidDisappear(animated);
 }
 

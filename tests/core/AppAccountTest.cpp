@@ -2,7 +2,9 @@
 #include "core/model/QXEncoding.h"
 #include "core/model/QXModelHooks.h"
 #include "platform/kit/FakeClock.h"
+#include "support/WarningLog.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 
@@ -25,13 +27,7 @@ protected:
         return QJsonDocument::fromJson(fileBytes(UserDefaults::standard().filePath())).object();
     }
 
-    static QSet<QString> set(std::initializer_list<const char*> ids)
-    {
-        QSet<QString> result;
-        for (const char* id : ids)
-            result.insert(QString::fromUtf8(id));
-        return result;
-    }
+    static QSet<qint64> set(std::initializer_list<qint64> ids) { return QSet<qint64>(ids); }
 
     static QStringList list(std::initializer_list<const char*> ids)
     {
@@ -81,8 +77,8 @@ TEST_F(AppAccountTest, GuestReplyChangesOnlyTheSessionToken)
     EXPECT_TRUE(
         account().updateWithDictionary(json(R"({"anonymitySessionToken": "G-7", "client": {}})")));
     EXPECT_EQ(str(account().backendToken()), "G-7");
-    EXPECT_EQ(account().friendsId(), set({ "12" }));
-    EXPECT_EQ(account().encounterId(), set({ "99" }));
+    EXPECT_EQ(account().friendsId(), set({ 12 }));
+    EXPECT_EQ(account().encounterId(), set({ 99 }));
     EXPECT_EQ(account().id(), 42);
 }
 
@@ -111,7 +107,7 @@ TEST_F(AppAccountTest, RepliesWithoutAUsableSessionChangeNothing)
         EXPECT_EQ(str(account().backendToken()), "S-1");
         EXPECT_EQ(account().id(), 42);
         EXPECT_EQ(str(account().realname()), "王");
-        EXPECT_EQ(account().friendsId(), set({ "12" }));
+        EXPECT_EQ(account().friendsId(), set({ 12 }));
     }
 }
 
@@ -148,9 +144,9 @@ TEST_F(AppAccountTest, MemberReplyFillsTheAccount)
     ASSERT_TRUE(account().hasThirdparty(QXThirdPartTencent));
     EXPECT_TRUE(account().thirdparts().value(QXThirdPartTencent)->token().isEmpty());
 
-    EXPECT_EQ(account().friendsId(), set({ "12", "34", "56" }));
-    EXPECT_EQ(account().friendsInvitedId(), set({ "78" }));
-    EXPECT_EQ(account().friendsUnapprovedId(), set({ "90" }));
+    EXPECT_EQ(account().friendsId(), set({ 12, 34, 56 }));
+    EXPECT_EQ(account().friendsInvitedId(), set({ 78 }));
+    EXPECT_EQ(account().friendsUnapprovedId(), set({ 90 }));
 
     EXPECT_EQ(account().createMediumId(), list({ "1", "2" }));
     EXPECT_EQ(account().favoriteMediumId(), list({ "3" }));
@@ -162,6 +158,20 @@ TEST_F(AppAccountTest, MemberReplyFillsTheAccount)
     EXPECT_FALSE(account().hasAppliedEvent(4));
 }
 
+TEST_F(AppAccountTest, IdsAbove2To53SignInAsThemselves)
+{
+    const QByteArray text = R"({"client": {}, "session": {"sessionToken": "S-1",
+        "user": {"id": 9007199254740993, "nickname": "n"},
+        "relationship": {"friends": {"id": [9007199254740995, 9007199254740997]}}}})";
+    ASSERT_TRUE(account().updateWithDictionary(QJsonDocument::fromJson(text).object()));
+    EXPECT_EQ(account().id(), 9007199254740993);
+    EXPECT_EQ(account().friendsId(), set({ 9007199254740995, 9007199254740997 }));
+    EXPECT_EQ(
+        account().relationByUserId(9007199254740995), account().relationByUserId(9007199254740997));
+    EXPECT_NE(
+        account().relationByUserId(9007199254740995), account().relationByUserId(9007199254740994));
+}
+
 TEST_F(AppAccountTest, RelationSetsAcceptEveryIdShapeAndKeepContentOtherwise)
 {
     signInMember(
@@ -170,19 +180,19 @@ TEST_F(AppAccountTest, RelationSetsAcceptEveryIdShapeAndKeepContentOtherwise)
     {
         const char* name;
         const char* relationship;
-        QSet<QString> friends;
-        QSet<QString> invited;
+        QSet<qint64> friends;
+        QSet<qint64> invited;
     } cases[] = {
-        { "single number", R"({"friends": {"id": 7}})", set({ "7" }), set({ "3" }) },
-        { "single text", R"({"friends": {"id": "8"}})", set({ "8" }), set({ "3" }) },
+        { "single number", R"({"friends": {"id": 7}})", set({ 7 }), set({ 3 }) },
+        { "single text", R"({"friends": {"id": "8"}})", set({ 8 }), set({ 3 }) },
         { "array", R"({"friends": {"id": [9, "10"]}, "invited": {"id": ["9", 11]}})",
-            set({ "9", "10" }), set({ "11" }) },
-        { "empty text empties", R"({"invited": {"id": ""}})", set({ "9", "10" }), set({}) },
-        { "missing id keeps", R"({"friends": {}, "invited": {"idx": "5"}})", set({ "9", "10" }),
+            set({ 9, 10 }), set({ 11 }) },
+        { "empty text empties", R"({"invited": {"id": ""}})", set({ 9, 10 }), set({}) },
+        { "missing id keeps", R"({"friends": {}, "invited": {"idx": "5"}})", set({ 9, 10 }),
             set({}) },
-        { "object id keeps", R"({"friends": {"id": {"x": 1}}, "invited": "12"})",
-            set({ "9", "10" }), set({}) },
-        { "null id keeps", R"({"friends": {"id": null}})", set({ "9", "10" }), set({}) },
+        { "object id keeps", R"({"friends": {"id": {"x": 1}}, "invited": "12"})", set({ 9, 10 }),
+            set({}) },
+        { "null id keeps", R"({"friends": {"id": null}})", set({ 9, 10 }), set({}) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,7 +203,7 @@ TEST_F(AppAccountTest, RelationSetsAcceptEveryIdShapeAndKeepContentOtherwise)
         ASSERT_TRUE(account().updateWithDictionary(reply));
         EXPECT_EQ(account().friendsId(), c.friends);
         EXPECT_EQ(account().friendsInvitedId(), c.invited);
-        EXPECT_EQ(account().friendsUnapprovedId(), set({ "4" }));
+        EXPECT_EQ(account().friendsUnapprovedId(), set({ 4 }));
     }
 }
 
@@ -223,7 +233,7 @@ TEST_F(AppAccountTest, MemberSignInDropsEncountersWhoBecameFriends)
     account().addEncounterId(99);
     signInMember(R"("relationship": {"friends": {"id": "12 34"}})");
 
-    EXPECT_EQ(account().encounterId(), set({ "99" }));
+    EXPECT_EQ(account().encounterId(), set({ 99 }));
     EXPECT_EQ(account().encounterDate().size(), 2);
 }
 
@@ -317,11 +327,45 @@ TEST_F(AppAccountTest, SecretsLeftInTheDefaultsMoveToTheSecretStore)
     EXPECT_EQ(str(account().accessToken()), "legacy-pw");
 }
 
+TEST_F(AppAccountTest, SecretLeftInTheDefaultsStaysThereUntilTheSecretStoreHoldsIt)
+{
+    defaults().setValues(
+        { { QStringLiteral("type"), 1 }, { QStringLiteral("accessId"), QStringLiteral("old") },
+            { QStringLiteral("accessToken"), QStringLiteral("legacy-pw") } });
+    // The secret store cannot be written: its file's place is taken by a folder.
+    const QString secretsFile = m_dir.filePath(QStringLiteral("secrets.json"));
+    ASSERT_TRUE(QDir().mkpath(secretsFile));
+    restart();
+    account().loadAccount();
+    EXPECT_EQ(str(account().accessToken()), "legacy-pw"); // usable this run
+    EXPECT_EQ(str(defaults().stringValue(QStringLiteral("accessToken"))), "legacy-pw");
+    account().saveAccount();
+    EXPECT_TRUE(defaults().contains(QStringLiteral("accessToken")));
+
+    // Next start, still unwritable: the password is still there.
+    restart();
+    account().loadAccount();
+    EXPECT_EQ(str(account().accessToken()), "legacy-pw");
+
+    // Once the store can be written it moves, and only then leaves the defaults.
+    ASSERT_TRUE(QDir(secretsFile).removeRecursively());
+    restart();
+    account().loadAccount();
+    EXPECT_EQ(str(account().accessToken()), "legacy-pw");
+    EXPECT_FALSE(defaults().contains(QStringLiteral("accessToken")));
+    EXPECT_TRUE(fileBytes(secretsFile).contains("legacy-pw"));
+    restart();
+    account().loadAccount();
+    EXPECT_EQ(str(account().accessToken()), "legacy-pw");
+}
+
 TEST_F(AppAccountTest, UnknownSavedTypeLoadsAsGuest)
 {
     defaults().setValue(QStringLiteral("type"), 9);
+    WarningLog log;
     account().loadAccount();
     EXPECT_TRUE(account().isAnonymous());
+    EXPECT_EQ(log.count(QStringLiteral("AppAccount.cpp")), 1) << "the damaged value is reported";
 }
 
 TEST_F(AppAccountTest, CleanAccountForgetsEverythingOfThePreviousMember)
@@ -402,7 +446,7 @@ TEST_F(AppAccountTest, EncountersAreRecordedDatedAndWrittenAtOnce)
 
     account().addEncounterId(77);
     const QDateTime first = clock.now();
-    EXPECT_EQ(account().encounterDate().value(QStringLiteral("77")), first);
+    EXPECT_EQ(account().encounterDate().value(77), first);
     EXPECT_EQ(defaults().stringList(AppAccount::kEncounterIdKey), list({ "77" }));
     EXPECT_EQ(
         defaults().dateMapValue(AppAccount::kEncounterDateKey).value(QStringLiteral("77")), first);
@@ -415,8 +459,8 @@ TEST_F(AppAccountTest, EncountersAreRecordedDatedAndWrittenAtOnce)
 
     restart();
     account().loadAccount();
-    EXPECT_EQ(account().encounterId(), set({ "77" }));
-    EXPECT_EQ(account().encounterDate().value(QStringLiteral("77")), first.addSecs(60));
+    EXPECT_EQ(account().encounterId(), set({ 77 }));
+    EXPECT_EQ(account().encounterDate().value(77), first.addSecs(60));
 
     account().removeEncounterId(77);
     EXPECT_TRUE(account().encounterId().isEmpty());
@@ -453,5 +497,5 @@ TEST_F(AppAccountTest, PlainUserDictionaryUpdatesOnlyTheProfile)
     account().updateWithUserDictionary(json(R"({"id": 42, "nickname": "新名字"})"));
     EXPECT_EQ(str(account().nickname()), "新名字");
     EXPECT_EQ(str(account().backendToken()), "S-1");
-    EXPECT_EQ(account().friendsId(), set({ "12" }));
+    EXPECT_EQ(account().friendsId(), set({ 12 }));
 }

@@ -148,9 +148,9 @@ TEST_F(AppContextTest, CleanContextRemovesSavedKeysButKeepsMemory)
 
 TEST_F(AppContextTest, TrafficLevelSetterRefusesUnknownLevels)
 {
-    context().setTrafficControlLevel(4);
-    context().setTrafficControlLevel(5);
-    context().setTrafficControlLevel(-1);
+    context().setTrafficControlLevel(QXTrafficAutomatic);
+    context().setTrafficControlLevel(QXTrafficControlLevel(5));
+    context().setTrafficControlLevel(QXTrafficControlLevel(-1));
     EXPECT_EQ(context().trafficControlLevel(), 4);
 }
 
@@ -243,6 +243,14 @@ TEST_F(AppContextTest, ServerClockOffsetIsWholeSecondsTruncated)
     EXPECT_EQ(context().differentFromServerTimeSeconds(), -30);
     context().updateWithDictionary(json(R"({"client": {"serverTime": "soon"}})"));
     EXPECT_EQ(context().differentFromServerTimeSeconds(), -30);
+    // A clock value no server can have leaves the offset and the server time alone.
+    for (const char* broken :
+        { R"({"client": {"serverTime": 1e300}})", R"({"client": {"serverTime": -1e300}})",
+            R"({"client": {"serverTime": 1e15}})", R"({"client": {"serverTime": 0}})" }) {
+        context().updateWithDictionary(json(broken));
+        EXPECT_EQ(context().differentFromServerTimeSeconds(), -30) << broken;
+        EXPECT_EQ(context().serverTimeSeconds(), (deviceMs - 30'000) / 1000) << broken;
+    }
 }
 
 TEST_F(AppContextTest, RemoteTypeComparesVersionsPartByPart)
@@ -346,31 +354,4 @@ TEST_F(AppContextTest, DeviceIdIsRandomButStableAcrossLaunches)
     restart();
     EXPECT_NE(str(AppContext::context().clientIdentifier()), str(first));
     AppPaths::setDataDirectory(m_dir.path());
-}
-
-TEST_F(AppContextTest, ModelNamesOfKnownIdentifiers)
-{
-    const struct
-    {
-        const char* identifier;
-        const char* name;
-    } cases[] = {
-        { "iPhone1,1", "iPhone 1G" },
-        { "iPhone1,2", "iPhone 3G" },
-        { "iPhone2,1", "iPhone 3GS" },
-        { "iPhone3,1", "iPhone 4 (GSM)" },
-        { "iPhone3,2", "iPhone 4 (CDMA)" },
-        { "iPod1,1", "iPod Touch 1G" },
-        { "iPod4,1", "iPod Touch 4G" },
-        { "iPad1,1", "iPad" },
-        { "iPad2,1", "iPad 2 (WiFi)" },
-        { "iPad2,3", "iPad 2 (CDMA)" },
-        { "i386", "Simulator" },
-        { "iPhone3,3", "iPhone3,3" },
-        { "x86_64", "x86_64" },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.identifier);
-        EXPECT_EQ(str(AppContext::modelName(QString::fromUtf8(c.identifier))), c.name);
-    }
 }

@@ -175,8 +175,6 @@ protected:
     void TearDown() override
     {
         m_delegate.reset();
-        CoreHooks::resetForTests();
-        AppLifecycle::resetForTests();
         LaunchOptions::setCurrent({});
         Animator::setTimeScale(1);
         AppStateTestFixture::TearDown();

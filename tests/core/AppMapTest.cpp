@@ -9,6 +9,7 @@
 #include "platform/kit/Animator.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/Window.h"
+#include "support/WarningLog.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -60,8 +61,6 @@ protected:
 
     void TearDown() override
     {
-        AppMap::resetForTests();
-        CoreHooks::resetForTests();
         m_window.reset();
         settle();
         Animator::setTimeScale(1);
@@ -245,6 +244,51 @@ TEST_F(AppMapTest, RoutesWithoutAScreenOpenNothing)
     EXPECT_TRUE(map()->navigator()->currentUrl().isEmpty());
 }
 
+// A route whose screen is missing says so by name, once, however often it is opened.
+TEST_F(AppMapTest, AMissingScreenIsReportedOnceByName)
+{
+    WarningLog log;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(map()->openUrl(QStringLiteral("qx://user/42")), nullptr);
+        EXPECT_EQ(map()->openUrl(QStringLiteral("qx://user/me")), nullptr);
+    }
+    EXPECT_EQ(log.count(QStringLiteral("ProfileViewController initWithUserId:")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("ProfileViewController initWithMe")), 1);
+}
+
+// The start-up check: every route's screen is registered, the root is made directly,
+// and classes of later subsystems are listed as unbuilt. A route that is neither is
+// named.
+TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
+{
+    EXPECT_EQ(map()->unregisteredScreens(),
+        QStringList({ "QXWelcomeViewController", "MenuViewController" }));
+    {
+        WarningLog log;
+        EXPECT_FALSE(map()->checkScreensRegistered());
+        EXPECT_EQ(log.count(QStringLiteral("not registered: MenuViewController")), 1);
+    }
+    registerPlaceholder(QStringLiteral("QXWelcomeViewController"));
+    registerPlaceholder(QStringLiteral("MenuViewController"));
+    EXPECT_TRUE(map()->unregisteredScreens().isEmpty());
+    WarningLog log;
+    EXPECT_TRUE(map()->checkScreensRegistered());
+    EXPECT_TRUE(log.messages().isEmpty());
+
+    // Every class the table names is either registered, unbuilt or made directly.
+    for (const AppMap::RouteEntry& e : AppMap::routeTable()) {
+        const QString name(e.className);
+        EXPECT_TRUE(e.reach == AppMap::Reach::Never || name == QString(AppMap::kWebPageClass)
+            || AppMap::unbuiltScreens().contains(name) || map()->hasScreen(name))
+            << e.pattern.data();
+    }
+    registerPlaceholder(QStringLiteral("ProfileViewController"), { "initWithMe" });
+    WarningLog stale;
+    EXPECT_TRUE(map()->checkScreensRegistered());
+    EXPECT_EQ(
+        stale.count(QStringLiteral("ProfileViewController is registered but still listed")), 1);
+}
+
 TEST_F(AppMapTest, WebAddressesGetTheWebPageScreen)
 {
     std::unique_ptr<Screen> page(
@@ -299,6 +343,39 @@ TEST_F(AppMapTest, OtherProgramsReachOnlyContentRoutesOfAMember)
 
     EXPECT_TRUE(map()->openExternalUrl(QStringLiteral("qx://user/42")));
     EXPECT_EQ(m_made, QStringList { "ProfileViewController initWithUserId: 42" });
+}
+
+TEST_F(AppMapTest, OpenOptionLetsAGuestReachOnlyWhatAGuestsTapsReach)
+{
+    for (const char* name : { "MenuViewController", "QXSettingViewController",
+             "QXWelcomeViewController", "SigninViewController" })
+        registerPlaceholder(QString::fromLatin1(name));
+    registerPlaceholder(
+        QStringLiteral("ProfileViewController"), { QStringLiteral("initWithUserId:") });
+    ASSERT_TRUE(AppAccount::account().isAnonymous());
+    ASSERT_NE(map()->openUrl(QStringLiteral("qx://welcome")), nullptr); // the guest's first screen
+    m_made.clear();
+
+    QStringList said;
+    const auto report = [&said](const QString& why) { said << why; };
+    for (const char* url :
+        { "qx://main", "qx://main/setting", "qx://user/0", "qx://nowhere", "qx://account/signin" })
+        map()->openAfterFirstScreen(QString::fromLatin1(url), report);
+    settle();
+    EXPECT_EQ(m_made, QStringList { "SigninViewController  0" });
+    ASSERT_EQ(said.size(), 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(said[i].contains(u"members")) << said[i].toStdString();
+    EXPECT_EQ(said[3], "qx://nowhere opens nothing");
+
+    // A member opens the same routes.
+    signInAsMember();
+    said.clear();
+    m_made.clear();
+    map()->openAfterFirstScreen(QStringLiteral("qx://main/setting"), report);
+    settle();
+    EXPECT_TRUE(said.isEmpty());
+    EXPECT_EQ(m_made, QStringList { "QXSettingViewController  0" });
 }
 
 TEST_F(AppMapTest, HookAnswersTheDelegateAndOpensUrlsQueuedAtStartUp)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 // Gives the context and the account a fresh, private data directory for each test.
+// Every process-wide object goes back to a fresh start after each test (TestMain).
 class AppStateTestFixture : public ::testing::Test
 {
 protected:
@@ -20,15 +21,6 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         AppPaths::setDataDirectory(m_dir.path());
         restart();
-    }
-
-    void TearDown() override
-    {
-        AppAccount::resetForTests();
-        AppContext::resetForTests();
-        UserDefaults::resetForTests();
-        SecretStore::resetForTests();
-        AppPaths::resetForTests();
     }
 
     // As a new launch would: memory forgotten, files kept.

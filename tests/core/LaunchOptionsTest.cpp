@@ -18,7 +18,7 @@ TEST(LaunchOptions, ReadsEveryOption)
     const auto options = LaunchOptions::parse(
         args({ "--data-dir", "/tmp/d", "--api", "http://127.0.0.1:8080/api", "--location",
             "39.9042,116.4074", "--chat-ca", "ca.pem", "--screenshot", "s.png", "--after", "1500",
-            "--open", "qx://user/42", "--drive=script.txt", "--exit-after-first-screen" }),
+            "--open", "qx://user/42", "--drive=script.txt", "--exit-after-first-screen", "--list-routes" }),
         &error);
     ASSERT_TRUE(options) << error.toStdString();
     EXPECT_EQ(options->dataDirectory, "/tmp/d");
@@ -32,6 +32,7 @@ TEST(LaunchOptions, ReadsEveryOption)
     EXPECT_EQ(options->openUrl, "qx://user/42");
     EXPECT_EQ(options->driveFile, "script.txt");
     EXPECT_TRUE(options->exitAfterFirstScreen);
+    EXPECT_TRUE(options->listRoutes);
     EXPECT_FALSE(options->helpRequested);
 }
 
@@ -43,6 +44,7 @@ TEST(LaunchOptions, DefaultsWhenNothingIsGiven)
     EXPECT_FALSE(options->location);
     EXPECT_EQ(options->screenshotDelayMs, LaunchOptions::kDefaultScreenshotDelayMs);
     EXPECT_FALSE(options->exitAfterFirstScreen);
+    EXPECT_FALSE(options->listRoutes);
 
     const auto withNmea
         = LaunchOptions::parse(args({ "--nmea", "track.nmea", "--screenshot", "a.png" }), nullptr);

@@ -22,7 +22,8 @@ protected:
     [[nodiscard]] bool update(const QJsonObject& reply, int type, const QString& id = {},
         const QString& token = {}, const QString& secret = {})
     {
-        return QXAccountManager::sharedAccountManager().update(reply, id, token, secret, type);
+        return QXAccountManager::sharedAccountManager().update(
+            reply, id, token, secret, QXAccountType(type));
     }
 
     static QStringList chatFor(qint64 id)
@@ -124,7 +125,7 @@ TEST_F(AccountManagerTest, RepliesWithoutAUsableSessionChangeNothing)
     AppAccount::account().setBackendToken(QStringLiteral("old"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(QXAccountManager::isSessionReplyFor(c.reply, c.type));
+        EXPECT_FALSE(QXAccountManager::isSessionReplyFor(c.reply, QXAccountType(c.type)));
         EXPECT_FALSE(update(c.reply, c.type, QStringLiteral("id"), QStringLiteral("pw")));
         EXPECT_EQ(AppAccount::account().backendToken(), QStringLiteral("old"));
         EXPECT_EQ(AppAccount::account().id(), 0);
@@ -137,9 +138,9 @@ TEST_F(AccountManagerTest, RepliesWithoutAUsableSessionChangeNothing)
 TEST_F(AccountManagerTest, FriendsMetBeforeLeaveTheEncounters)
 {
     AppAccount& account = AppAccount::account();
-    account.setEncounterId({ QStringLiteral("7"), QStringLiteral("9") });
+    account.setEncounterId({ 7, 9 });
     ASSERT_TRUE(update(member(1001), QXAccountTypeOwn, QStringLiteral("a"), QStringLiteral("p")));
-    EXPECT_EQ(account.encounterId(), QSet<QString> { QStringLiteral("9") });
+    EXPECT_EQ(account.encounterId(), QSet<qint64> { 9 });
     EXPECT_EQ(UserDefaults::standard().stringList(AppAccount::kEncounterIdKey),
         QStringList { QStringLiteral("9") });
 }

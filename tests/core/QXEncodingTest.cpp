@@ -1,7 +1,5 @@
 #include "core/model/QXEncoding.h"
 
-#include "core/model/QXDevice.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,36 +128,4 @@ TEST(QXEncodingTest, DigestsAndHexText)
         str(QXEncoding::md5String(QStringLiteral("abc"))), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(str(QXEncoding::md5String(QStringLiteral("密码"))),
         str(QXEncoding::hexStringValue(QXEncoding::md5Digest(QStringLiteral("密码").toUtf8()))));
-}
-
-TEST(QXDeviceTest, ModelNamesAndDimensionsByIdentifier)
-{
-    const struct
-    {
-        const char* machine;
-        const char* platform;
-        const char* dimension;
-    } cases[] = {
-        { "iPhone1,1", "iPhone 1G", "480*320" },
-        { "iPhone1,2", "iPhone 3G", "480*320" },
-        { "iPhone1,3", "iPhone1,3", "480*320" },
-        { "iPhone2,1", "iPhone 3GS", "480*320" },
-        { "iPhone3,3", "iPhone 4", "960*640" },
-        { "iPhone4,1", "iPhone 4S", "960*640" },
-        { "iPod1,1", "iPod touch 1G", "480*320" },
-        { "iPod3,1", "iPod touch 3G", "480*320" },
-        { "iPod4,1", "iPod touch 4G", "960*640" },
-        { "iPad1,1", "iPad 1G", "1024*768" },
-        { "iPad2,3", "iPad 2G", "1024*768" },
-        { "iPad3,1", "iPad 3G", "1024*768" },
-        { "iPad9,1", "iPad9,1", "1024*768" },
-        { "x86_64", "x86_64", "480*320" },
-        { "", "", "480*320" },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.machine);
-        const QString machine = QString::fromLatin1(c.machine);
-        EXPECT_EQ(str(QXDevice::platform(machine)), c.platform);
-        EXPECT_EQ(str(QXDevice::dimension(machine)), c.dimension);
-    }
 }

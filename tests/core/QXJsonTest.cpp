@@ -45,6 +45,39 @@ TEST_F(QXJsonTest, IntegerReadingAcceptsNumbersAndNumericTexts)
     }
 }
 
+TEST_F(QXJsonTest, IntegersAreReadExactlyUpTo64BitsAndRefusedBeyond)
+{
+    const struct
+    {
+        const char* text;
+        std::optional<qint64> expected;
+    } cases[] = {
+        { R"({"v":9007199254740993})", 9007199254740993 }, // 2^53 + 1
+        { R"({"v":-9007199254740993})", -9007199254740993 },
+        { R"({"v":9223372036854775807})", std::numeric_limits<qint64>::max() },
+        { R"({"v":-9223372036854775807})", std::numeric_limits<qint64>::min() + 1 },
+        // The reader cannot tell the minimum from a saturated overflow.
+        { R"({"v":-9223372036854775808})", std::nullopt },
+        { R"({"v":9223372036854775808})", std::nullopt },
+        { R"({"v":18446744073709551616})", std::nullopt },
+        { R"({"v":-9223372036854775809})", std::nullopt },
+        { R"({"v":"9007199254740993"})", 9007199254740993 },
+        { R"({"v":1e300})", std::nullopt },
+        { R"({"v":0})", 0 },
+        { R"({"v":1.5})", 1 },
+    };
+    for (const auto& c : cases) {
+        const QJsonObject object = json(c.text);
+        EXPECT_EQ(QXJson::toInteger(object.value(u"v")), c.expected) << c.text;
+        if (c.expected && !QByteArray(c.text).contains('.'))
+            EXPECT_EQ(QXJson::string(object, u"v"), QString::number(*c.expected)) << c.text;
+    }
+    EXPECT_EQ(QXJson::ids(json(R"({"v":[9007199254740993, 9007199254740995]})").value(u"v")),
+        (QList<qint64> { 9007199254740993, 9007199254740995 }));
+    EXPECT_EQ(QXJson::idTexts(json(R"({"v":9007199254740993})").value(u"v")),
+        QStringList { "9007199254740993" });
+}
+
 TEST_F(QXJsonTest, Int32ClampsInsteadOfWrapping)
 {
     EXPECT_EQ(

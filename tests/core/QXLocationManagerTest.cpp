@@ -146,7 +146,6 @@ protected:
     void TearDown() override
     {
         manager.reset();
-        QXLocationManager::resetForTests();
         QXBaseRequestHandler::setBaseUrlProvider({});
         AppStateTestFixture::TearDown();
     }

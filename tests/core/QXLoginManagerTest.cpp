@@ -43,7 +43,7 @@ protected:
     void login(const QString& id, const QString& token, const QString& secret, int type)
     {
         const int before = delegate.outcomes();
-        manager.login(id, token, secret, type);
+        manager.login(id, token, secret, QXAccountType(type));
         ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.outcomes() > before; }, 5000));
     }
 
@@ -174,7 +174,7 @@ TEST_F(LoginManagerTest, MemberSessionFillsTheAccountAndStartsTheChat)
     EXPECT_EQ(account.type(), QXAccountTypeOwn);
     EXPECT_EQ(account.backendToken(), QStringLiteral("demo-session-5f2c81d4e09b"));
     EXPECT_EQ(account.messageToken(), QXEncoding::md5String(QStringLiteral("pass word")));
-    EXPECT_TRUE(account.friendsId().contains(QStringLiteral("1002")));
+    EXPECT_TRUE(account.friendsId().contains(1002));
     EXPECT_EQ(AppContext::context().xmppPort(), 15222);
 
     // Saved for the next launch: the password in the secret store only.
@@ -291,7 +291,7 @@ TEST_F(LoginManagerTest, ANewAttemptDropsTheOneInFlight)
 
 TEST_F(LoginManagerTest, UnknownTypeFailsWithoutARequest)
 {
-    manager.login(QStringLiteral("a"), QStringLiteral("b"), {}, 4);
+    manager.login(QStringLiteral("a"), QStringLiteral("b"), {}, QXAccountType(4));
     EXPECT_EQ(delegate.outcomes(), 0); // never from inside login()
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.outcomes() == 1; }, 2000));
     EXPECT_EQ(delegate.failures.value(0).code(), NetErrorCode::kBadUrl);
@@ -299,7 +299,7 @@ TEST_F(LoginManagerTest, UnknownTypeFailsWithoutARequest)
 
     // A queued report of an attempt that was replaced is dropped.
     server.route("POST", QStringLiteral("anonymities.cn.json"), FakeServerReply::json(kGuestReply));
-    manager.login({}, {}, {}, -1);
+    manager.login({}, {}, {}, QXAccountType(-1));
     login({}, {}, {}, QXAccountTypeAnonymous);
     QTest::qWait(50);
     EXPECT_EQ(delegate.outcomes(), 2);

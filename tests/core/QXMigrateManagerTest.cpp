@@ -5,6 +5,7 @@
 #include "core/session/InstallSession.h"
 #include "core/session/QXSessionKeepAlive.h"
 
+#include <QDir>
 #include <QVariantMap>
 
 namespace {
@@ -12,12 +13,7 @@ namespace {
 class MigrateManagerTest : public AppStateTestFixture
 {
 protected:
-    void TearDown() override
-    {
-        QXMigrateManager::resetForTests();
-        CoreHooks::resetForTests();
-        AppStateTestFixture::TearDown();
-    }
+    void TearDown() override { AppStateTestFixture::TearDown(); }
 
     static UserDefaults& defaults() { return UserDefaults::standard(); }
     static SecretStore& secrets() { return SecretStore::standard(); }
@@ -117,6 +113,25 @@ TEST_F(MigrateManagerTest, MigratedSignInLoadsAndLaterLaunchesChangeNothing)
     AppAccount::account().loadAccount();
     EXPECT_TRUE(AppAccount::account().isAnonymous());
     EXPECT_TRUE(AppAccount::account().accessToken().isEmpty());
+}
+
+TEST_F(MigrateManagerTest, OldPasswordStaysUntilTheSecretStoreHoldsIt)
+{
+    defaults().setValues({ { "Username", "xiaoman" }, { "Password", "pa55" } });
+    const QString secretsFile = m_dir.filePath(QStringLiteral("secrets.json"));
+    ASSERT_TRUE(QDir().mkpath(secretsFile)); // the secret store cannot be written
+    restart();
+    QXMigrateManager().migrate();
+    EXPECT_EQ(defaults().stringValue(QStringLiteral("Password")), QStringLiteral("pa55"));
+    EXPECT_EQ(defaults().stringValue(QStringLiteral("Username")), QStringLiteral("xiaoman"));
+
+    ASSERT_TRUE(QDir(secretsFile).removeRecursively());
+    restart();
+    QXMigrateManager().migrate();
+    EXPECT_FALSE(defaults().contains(QStringLiteral("Password")));
+    restart();
+    AppAccount::account().loadAccount();
+    EXPECT_EQ(AppAccount::account().accessToken(), QStringLiteral("pa55"));
 }
 
 TEST_F(MigrateManagerTest, OldMessagesAreImportedOncePerMember)

@@ -106,12 +106,7 @@ protected:
         m_window.reset();
         settleEvents();
         m_delegate.reset();
-        AppMap::resetForTests();
-        QXLocationManager::resetForTests();
-        CoreHooks::resetForTests();
         QXBaseRequestHandler::setBaseUrlProvider({});
-        SystemUrls::resetForTests();
-        AppLifecycle::resetForTests();
         m_clock.reset();
         Animator::setTimeScale(1);
         AppStateTestFixture::TearDown();
@@ -120,7 +115,7 @@ protected:
     static void setMember(int type = QXAccountTypeOwn)
     {
         AppAccount& account = AppAccount::account();
-        account.setType(type);
+        account.setType(QXAccountType(type));
         account.setAccessId(QStringLiteral("xiaoman@example.com"));
         account.setAccessToken(QStringLiteral("pa55word"));
         account.setAccessTokenSecret(QString());

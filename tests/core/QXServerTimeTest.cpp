@@ -59,3 +59,37 @@ TEST_F(QXServerTimeTest, NonTimesGiveAnInvalidDate)
 }
 
 } // namespace
+
+TEST_F(QXServerTimeTest, OnlyAPlausibleServerClockGivesAnOffset)
+{
+    const qint64 device = 1367397000500; // 2013-05-01
+    const struct
+    {
+        double serverMs;
+        std::optional<qint64> offset;
+    } cases[] = {
+        { 1367397090000.0, 89 },
+        { 1367396970000.0, -30 }, // -30.5 cut toward zero
+        { 946684800000.0, 946684800 - 1367397001 + 1 },
+        { 1e300, std::nullopt },
+        { -1e300, std::nullopt },
+        { 1e15, std::nullopt }, // the year 33658
+        { 0.0, std::nullopt }, // 1970
+        { std::nan(""), std::nullopt },
+        { std::numeric_limits<double>::infinity(), std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QXServerTime::offsetFromServerMillis(c.serverMs, device), c.offset) << c.serverMs;
+    EXPECT_FALSE(QXServerTime::offsetFromServerMillis(1367397090000.0, -5));
+}
+
+TEST_F(QXServerTimeTest, AnOffsetBeyondAnyClockIsIgnored)
+{
+    QXServerTime::setOffsetSeconds(90);
+    for (const qint64 huge :
+        { std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(), qint64(1) << 40 })
+        QXServerTime::setOffsetSeconds(huge);
+    EXPECT_EQ(QXServerTime::offsetSeconds(), 90);
+    EXPECT_TRUE(QXServerTime::fromServerMillis(1367397090500.0).isValid());
+    QXServerTime::setOffsetSeconds(0);
+}

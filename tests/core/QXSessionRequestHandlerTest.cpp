@@ -47,7 +47,7 @@ protected:
 
     void signedInAs(int type, const QString& token)
     {
-        AppAccount::account().setType(type);
+        AppAccount::account().setType(QXAccountType(type));
         AppAccount::account().setBackendToken(token);
     }
 

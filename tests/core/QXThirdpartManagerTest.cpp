@@ -31,16 +31,16 @@ public:
         m_log->append(QStringLiteral("bindDidFinish"));
         bound = thirdpart;
     }
-    void bindDidFailWithError(const QXError& error, int thirdpart) override
+    void bindDidFailWithError(const QXError& error, QXThirdPartType thirdpart) override
     {
         m_log->append(QStringLiteral("bindDidFail %1").arg(thirdpart));
         this->error = error;
     }
-    void unbindDidFinish(int thirdpart) override
+    void unbindDidFinish(QXThirdPartType thirdpart) override
     {
         m_log->append(QStringLiteral("unbindDidFinish %1").arg(thirdpart));
     }
-    void unbindDidFailWithError(const QXError& error, int thirdpart) override
+    void unbindDidFailWithError(const QXError& error, QXThirdPartType thirdpart) override
     {
         m_log->append(QStringLiteral("unbindDidFail %1").arg(thirdpart));
         this->error = error;
@@ -81,7 +81,6 @@ protected:
     void TearDown() override
     {
         manager.reset();
-        MicroBlogAuth::resetForTests();
         QXThirdpartManager::setAlertPresenter(nullptr);
         QXBaseRequestHandler::setBaseUrlProvider({});
         AppStateTestFixture::TearDown();
@@ -90,7 +89,7 @@ protected:
     static void signIn(int type = QXAccountTypeOwn)
     {
         AppAccount& account = AppAccount::account();
-        account.setType(type);
+        account.setType(QXAccountType(type));
         account.setId(type == QXAccountTypeAnonymous ? 0 : 1001);
         account.setBackendToken(kToken);
     }
@@ -122,10 +121,10 @@ protected:
 
 TEST_F(QXThirdpartManagerTest, TypesMapToThePlatforms)
 {
-    EXPECT_EQ(QXThirdpartManager::platformForType(1), 1);
-    EXPECT_EQ(QXThirdpartManager::platformForType(2), 2);
-    EXPECT_EQ(QXThirdpartManager::platformForType(3), 0);
-    EXPECT_EQ(QXThirdpartManager::platformForType(0), -1);
+    EXPECT_EQ(QXThirdpartManager::platformForType(QXThirdPartSina), 1);
+    EXPECT_EQ(QXThirdpartManager::platformForType(QXThirdPartTencent), 2);
+    EXPECT_EQ(QXThirdpartManager::platformForType(QXThirdPartRenren), 0);
+    EXPECT_EQ(QXThirdpartManager::platformForType(QXThirdPartType(0)), -1);
     EXPECT_EQ(QXThirdpartManager::typeForPlatform(0), 3);
     EXPECT_EQ(QXThirdpartManager::typeForPlatform(1), 1);
     EXPECT_EQ(QXThirdpartManager::typeForPlatform(2), 2);
@@ -136,7 +135,7 @@ TEST_F(QXThirdpartManagerTest, ABindingRegistersTheTokensWithTheServer)
 {
     struct Case
     {
-        int type;
+        QXThirdPartType type;
         QString account;
         QString token;
         QString secret;
@@ -208,7 +207,7 @@ TEST_F(QXThirdpartManagerTest, OtherTypesStartNothing)
 {
     signIn();
     for (int type : { 0, 4, -1 }) {
-        manager->bind(type, &host);
+        manager->bind(QXThirdPartType(type), &host);
         EXPECT_FALSE(MicroBlogAuth::shared().isAuthorizing()) << type;
     }
     QTest::qWait(100);

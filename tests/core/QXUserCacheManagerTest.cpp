@@ -60,11 +60,7 @@ protected:
             [](const FakeServerRequest& request) { return echoUsers(request, 50); });
     }
 
-    void TearDown() override
-    {
-        QXUserCacheManager::resetForTests();
-        ServerTestFixture::TearDown();
-    }
+    void TearDown() override { ServerTestFixture::TearDown(); }
 
     static QXUserCacheManager& cache() { return QXUserCacheManager::sharedUserCacheManager(); }
 
@@ -159,7 +155,7 @@ class UserCacheRequestTest : public UserCacheTest, public ::testing::WithParamIn
 TEST_P(UserCacheRequestTest, AsksInTheAccountsName)
 {
     const SessionCase& c = GetParam();
-    AppAccount::account().setType(c.accountType);
+    AppAccount::account().setType(QXAccountType(c.accountType));
     Result result;
     if (c.single)
         cache().refreshCacheById(2002, &caller, into(&result));

@@ -38,12 +38,9 @@ private:
     std::shared_ptr<QStringList> m_log;
 };
 
-QSet<QString> ids(std::initializer_list<const char*> texts)
+QSet<qint64> ids(std::initializer_list<qint64> list)
 {
-    QSet<QString> set;
-    for (const char* text : texts)
-        set.insert(QString::fromLatin1(text));
-    return set;
+    return QSet<qint64>(list);
 }
 
 class UserHandlerTest : public ServerTestFixture
@@ -53,11 +50,11 @@ protected:
     {
         ServerTestFixture::SetUp();
         AppAccount& account = AppAccount::account();
-        account.setFriendsId(ids({ "2002", "2003" }));
+        account.setFriendsId(ids({ 2002, 2003 }));
         account.setFriendsSize(2);
-        account.setFriendsInvitedId(ids({ "2007" }));
-        account.setFriendsUnapprovedId(ids({ "2009", "2011" }));
-        account.setEncounterId(ids({ "2009" }));
+        account.setFriendsInvitedId(ids({ 2007 }));
+        account.setFriendsUnapprovedId(ids({ 2009, 2011 }));
+        account.setEncounterId(ids({ 2009 }));
         account.setAvatar(QStringLiteral("/avatar/1001/1.jpg"));
         account.setBackground(QStringLiteral("background/1001/1.jpg"));
         server.route("*", QStringLiteral("**"), FakeServerReply::json("{}"));
@@ -79,10 +76,10 @@ protected:
     void expectRelationSetsUnchanged() const
     {
         const AppAccount& account = AppAccount::account();
-        EXPECT_EQ(account.friendsId(), ids({ "2002", "2003" }));
+        EXPECT_EQ(account.friendsId(), ids({ 2002, 2003 }));
         EXPECT_EQ(account.friendsSize(), 2);
-        EXPECT_EQ(account.friendsInvitedId(), ids({ "2007" }));
-        EXPECT_EQ(account.friendsUnapprovedId(), ids({ "2009", "2011" }));
+        EXPECT_EQ(account.friendsInvitedId(), ids({ 2007 }));
+        EXPECT_EQ(account.friendsUnapprovedId(), ids({ 2009, 2011 }));
     }
 
     std::unique_ptr<LogUserDelegate> delegate = std::make_unique<LogUserDelegate>(log);
@@ -207,10 +204,10 @@ struct RelationCase
 {
     const char* name;
     Call call;
-    QSet<QString> friends;
+    QSet<qint64> friends;
     int friendsSize;
-    QSet<QString> invited;
-    QSet<QString> unapproved;
+    QSet<qint64> invited;
+    QSet<qint64> unapproved;
     QStringList log;
 };
 
@@ -243,45 +240,43 @@ const QString kRefresh = QStringLiteral("refreshNotificationBar");
 
 INSTANTIATE_TEST_SUITE_P(Operations, RelationBookkeepingTest,
     ::testing::Values(RelationCase { "removeFriend", [](auto& h) { h.removeFriend(2002); },
-                          ids({ "2003" }), 1, ids({ "2007" }), ids({ "2009", "2011" }),
+                          ids({ 2003 }), 1, ids({ 2007 }), ids({ 2009, 2011 }),
                           { kRelation + "2002", kDirty, "finish type 1 id 2002" } },
-        RelationCase { "removeStranger", [](auto& h) { h.removeFriend(3000); },
-            ids({ "2002", "2003" }), 2, ids({ "2007" }), ids({ "2009", "2011" }),
+        RelationCase { "removeStranger", [](auto& h) { h.removeFriend(3000); }, ids({ 2002, 2003 }),
+            2, ids({ 2007 }), ids({ 2009, 2011 }),
             { kRelation + "3000", kDirty, "finish type 1 id 3000" } },
-        RelationCase { "decline", [](auto& h) { h.declineFriend(2009); }, ids({ "2002", "2003" }),
-            2, ids({ "2007" }), ids({ "2011" }),
+        RelationCase { "decline", [](auto& h) { h.declineFriend(2009); }, ids({ 2002, 2003 }), 2,
+            ids({ 2007 }), ids({ 2011 }),
             { kRelation + "2009", kRefresh, kDirty, "finish type 2 id 2009" } },
-        RelationCase { "addFriend", [](auto& h) { h.addFriend(3000); }, ids({ "2002", "2003" }), 2,
-            ids({ "2007", "3000" }), ids({ "2009", "2011" }),
+        RelationCase { "addFriend", [](auto& h) { h.addFriend(3000); }, ids({ 2002, 2003 }), 2,
+            ids({ 2007, 3000 }), ids({ 2009, 2011 }),
             { kRelation + "3000", kDirty, "finish type 3 id 3000" } },
         RelationCase { "addFriends",
             [](auto& h) {
                 h.addFriends({ "3000", "3001" });
             },
-            ids({ "2002", "2003" }), 2, ids({ "2007", "3000", "3001" }), ids({ "2009", "2011" }),
+            ids({ 2002, 2003 }), 2, ids({ 2007, 3000, 3001 }), ids({ 2009, 2011 }),
             { kRelation + "0", kDirty, "finish type 3 id 0" } },
-        RelationCase { "accept", [](auto& h) { h.acceptFriend(2009); },
-            ids({ "2002", "2003", "2009" }), 3, ids({ "2007" }), ids({ "2011" }),
+        RelationCase { "accept", [](auto& h) { h.acceptFriend(2009); }, ids({ 2002, 2003, 2009 }),
+            3, ids({ 2007 }), ids({ 2011 }),
             { kRelation + "2009", kRefresh, kDirty, "finish type 4 id 2009" } },
         RelationCase { "acceptExistingFriend", [](auto& h) { h.acceptFriend(2002); },
-            ids({ "2002", "2003" }), 2, ids({ "2007" }), ids({ "2009", "2011" }),
+            ids({ 2002, 2003 }), 2, ids({ 2007 }), ids({ 2009, 2011 }),
             { kRelation + "2002", kRefresh, kDirty, "finish type 4 id 2002" } },
-        RelationCase { "blockFriend", [](auto& h) { h.blockUser(2003); }, ids({ "2002" }), 1,
-            ids({ "2007" }), ids({ "2009", "2011" }),
+        RelationCase { "blockFriend", [](auto& h) { h.blockUser(2003); }, ids({ 2002 }), 1,
+            ids({ 2007 }), ids({ 2009, 2011 }),
             { kRelation + "2003", kDirty, "finish type 12 id 2003" } },
-        RelationCase { "blockRequester", [](auto& h) { h.blockUser(2011); },
-            ids({ "2002", "2003" }), 2, ids({ "2007" }), ids({ "2009" }),
+        RelationCase { "blockRequester", [](auto& h) { h.blockUser(2011); }, ids({ 2002, 2003 }), 2,
+            ids({ 2007 }), ids({ 2009 }),
             { kRelation + "2011", kDirty, "finish type 12 id 2011" } },
-        RelationCase { "blockInvited", [](auto& h) { h.blockUser(2007); }, ids({ "2002", "2003" }),
-            2, {}, ids({ "2009", "2011" }),
-            { kRelation + "2007", kDirty, "finish type 12 id 2007" } },
-        RelationCase { "blockStranger", [](auto& h) { h.blockUser(3000); }, ids({ "2002", "2003" }),
-            2, ids({ "2007" }), ids({ "2009", "2011" }), { "finish type 12 id 3000" } },
-        RelationCase { "unblock", [](auto& h) { h.dismissBlockUser(2002); },
-            ids({ "2002", "2003" }), 2, ids({ "2007" }), ids({ "2009", "2011" }),
-            { "finish type 13 id 2002" } },
-        RelationCase { "report", [](auto& h) { h.reportUser(2002, "x"); }, ids({ "2002", "2003" }),
-            2, ids({ "2007" }), ids({ "2009", "2011" }), { "finish type 11 id 2002" } }),
+        RelationCase { "blockInvited", [](auto& h) { h.blockUser(2007); }, ids({ 2002, 2003 }), 2,
+            {}, ids({ 2009, 2011 }), { kRelation + "2007", kDirty, "finish type 12 id 2007" } },
+        RelationCase { "blockStranger", [](auto& h) { h.blockUser(3000); }, ids({ 2002, 2003 }), 2,
+            ids({ 2007 }), ids({ 2009, 2011 }), { "finish type 12 id 3000" } },
+        RelationCase { "unblock", [](auto& h) { h.dismissBlockUser(2002); }, ids({ 2002, 2003 }), 2,
+            ids({ 2007 }), ids({ 2009, 2011 }), { "finish type 13 id 2002" } },
+        RelationCase { "report", [](auto& h) { h.reportUser(2002, "x"); }, ids({ 2002, 2003 }), 2,
+            ids({ 2007 }), ids({ 2009, 2011 }), { "finish type 11 id 2002" } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UserHandlerTest, AcceptingForgetsTheEncounter)
@@ -463,7 +458,7 @@ TEST_F(UserHandlerTest, OverlappingOperationsAreEachBookedUnderTheirOwn)
     EXPECT_EQ(outcomes.last(), "finish type 4 id 2009");
 
     const AppAccount& account = AppAccount::account();
-    EXPECT_EQ(account.friendsId(), ids({ "2002", "2003", "2009", "2011" }));
+    EXPECT_EQ(account.friendsId(), ids({ 2002, 2003, 2009, 2011 }));
     EXPECT_EQ(account.friendsSize(), 4);
     EXPECT_TRUE(account.friendsUnapprovedId().isEmpty());
 }
@@ -476,7 +471,7 @@ TEST_F(UserHandlerTest, ReplyAfterTheAccountChangedIsNotBooked)
     AppAccount::account().setId(5005); // signed out, another member signed in
     ASSERT_TRUE(waitForLog(before));
     EXPECT_EQ(logFrom(before), QStringList({ "finish type 3 id 3000" }));
-    EXPECT_EQ(AppAccount::account().friendsInvitedId(), ids({ "2007" }));
+    EXPECT_EQ(AppAccount::account().friendsInvitedId(), ids({ 2007 }));
 }
 
 TEST_F(UserHandlerTest, DestroyedDelegateHearsNothingButTheReplyIsBooked)
@@ -488,7 +483,7 @@ TEST_F(UserHandlerTest, DestroyedDelegateHearsNothingButTheReplyIsBooked)
     ASSERT_TRUE(waitForLog(before, 2));
     QTest::qWait(50);
     EXPECT_EQ(logFrom(before), QStringList({ kRelation + "3000", kDirty }));
-    EXPECT_TRUE(AppAccount::account().friendsInvitedId().contains("3000"));
+    EXPECT_TRUE(AppAccount::account().friendsInvitedId().contains(3000));
     EXPECT_EQ(handler->delegate(), nullptr);
 }
 
@@ -500,7 +495,7 @@ TEST_F(UserHandlerTest, DestroyedHandlerHearsNothing)
     handler.reset();
     QTest::qWait(250);
     EXPECT_TRUE(log->isEmpty());
-    EXPECT_EQ(AppAccount::account().friendsInvitedId(), ids({ "2007" }));
+    EXPECT_EQ(AppAccount::account().friendsInvitedId(), ids({ 2007 }));
 }
 
 TEST_F(UserHandlerTest, ObserverThatDestroysTheHandlerEndsTheReplyQuietly)

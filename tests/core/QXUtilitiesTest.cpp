@@ -20,7 +20,7 @@ protected:
         });
     }
 
-    int m_level = QXTrafficHigh;
+    QXTrafficControlLevel m_level = QXTrafficHigh;
     int m_network = QXNetworkWifi;
     QString m_media = QStringLiteral("http://media.test");
 };

@@ -70,7 +70,6 @@ protected:
     void TearDown() override
     {
         Broadcasts::remove(&m_observer);
-        CoreHooks::resetForTests();
         QXBaseRequestHandler::setBaseUrlProvider({});
         AppStateTestFixture::TearDown();
     }

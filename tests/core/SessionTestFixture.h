@@ -91,8 +91,6 @@ protected:
 
     void TearDown() override
     {
-        CoreHooks::resetForTests();
-        QXMigrateManager::resetForTests();
         QXBaseRequestHandler::setBaseUrlProvider({});
         AppStateTestFixture::TearDown();
     }

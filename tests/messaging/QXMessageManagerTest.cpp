@@ -5,10 +5,14 @@
 #include "core/app/LaunchOptions.h"
 #include "messaging/QXServerEvent.h"
 #include "platform/xmpp/XmppNamespaces.h"
+#include "support/SqliteTestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -31,9 +35,9 @@ public:
     {
         *m_log << m_name + QStringLiteral(" delivered ") + messageId;
     }
-    void didReceiveChatStateUpdate(int state, qint64 userId) override
+    void didReceiveChatStateUpdate(QXChatState state, qint64 userId) override
     {
-        *m_log << m_name + QStringLiteral(" state %1 from %2").arg(state).arg(userId);
+        *m_log << m_name + QStringLiteral(" state %1 from %2").arg(int(state)).arg(userId);
         if (onState)
             onState();
     }
@@ -46,9 +50,9 @@ public:
                       .arg(message.content());
         last = message;
     }
-    void didReceiveEvent(int type, qint64 userId) override
+    void didReceiveEvent(QXServerEventType type, qint64 userId) override
     {
-        *m_log << m_name + QStringLiteral(" event %1 about %2").arg(type).arg(userId);
+        *m_log << m_name + QStringLiteral(" event %1 about %2").arg(int(type)).arg(userId);
     }
 
     std::function<void()> onState;
@@ -68,6 +72,20 @@ XmppMessage chat(const QString& from, const QString& id, const QString& body)
     message.type = QStringLiteral("chat");
     message.body = body;
     return message;
+}
+
+// A chat message from member 7 with a delayed-delivery stamp.
+XmppMessage delayed(const QString& id, const QString& name, const QString& ns, const char* stamp)
+{
+    XmlElement stanza(QStringLiteral("message"));
+    stanza.setAttribute(QStringLiteral("from"), QStringLiteral("7@chat.test/iPhoneClient"));
+    stanza.setAttribute(QStringLiteral("id"), id);
+    stanza.setAttribute(QStringLiteral("type"), QStringLiteral("chat"));
+    stanza.appendTextChild(QStringLiteral("body"), QStringLiteral("late"));
+    XmlElement delay(name, ns);
+    delay.setAttribute(QStringLiteral("stamp"), QString::fromLatin1(stamp));
+    stanza.appendChild(std::move(delay));
+    return XmppMessage::fromElement(stanza);
 }
 
 class QXMessageManagerTest : public testing::Test
@@ -95,8 +113,6 @@ protected:
     {
         manager.reset();
         QXMessageManager::setAlertHandler({});
-        AppContext::resetForTests();
-        AppAccount::resetForTests();
     }
 
     void receive(const XmppMessage& message)
@@ -217,6 +233,11 @@ TEST_F(QXMessageManagerTest, RedeliveredMessageIsStoredAndReportedOnce)
     receive(message);
     EXPECT_EQ(log, QStringList { "L message dup from 7: once" });
     EXPECT_EQ(manager->store().conversation(7).size(), 1u);
+    // A new session of the peer counts from the same id again: a new message.
+    receive(
+        chat(QStringLiteral("7@chat.test/other"), QStringLiteral("dup"), QStringLiteral("twice")));
+    EXPECT_EQ(log.size(), 2);
+    EXPECT_EQ(manager->store().conversation(7).size(), 2u);
     // The same id from another peer is a different message.
     receive(chat(QStringLiteral("8@chat.test/iPhoneClient"), QStringLiteral("dup"),
         QStringLiteral("other")));
@@ -248,15 +269,7 @@ TEST_F(QXMessageManagerTest, DelayStampsAreDatedOnTheDeviceClock)
     int n = 0;
     for (const auto& row : table) {
         const QString id = QStringLiteral("d%1").arg(++n);
-        XmlElement stanza(QStringLiteral("message"));
-        stanza.setAttribute(QStringLiteral("from"), QStringLiteral("7@chat.test/iPhoneClient"));
-        stanza.setAttribute(QStringLiteral("id"), id);
-        stanza.setAttribute(QStringLiteral("type"), QStringLiteral("chat"));
-        stanza.appendTextChild(QStringLiteral("body"), QStringLiteral("late"));
-        XmlElement delay(QString::fromLatin1(row.name), row.ns);
-        delay.setAttribute(QStringLiteral("stamp"), QString::fromLatin1(row.stamp));
-        stanza.appendChild(std::move(delay));
-        receive(XmppMessage::fromElement(stanza));
+        receive(delayed(id, QString::fromLatin1(row.name), row.ns, row.stamp));
         const auto stored = manager->store().messageById(id);
         ASSERT_TRUE(stored) << row.stamp;
         const qint64 expected = QDateTime(QDate(2026, 1, 2), QTime(10, 0), Qt::UTC)
@@ -265,6 +278,100 @@ TEST_F(QXMessageManagerTest, DelayStampsAreDatedOnTheDeviceClock)
             + (n == 2 ? 250 : 0);
         EXPECT_EQ(stored->createDateMsecs(), expected) << row.stamp;
     }
+}
+
+TEST_F(QXMessageManagerTest, ImplausibleDelayStampsAndServerTimesAreNotUsed)
+{
+    // A broken server time leaves the offset as it was (none here), with no overflow.
+    for (const double serverMs : { 1e300, -1e300, 1e15, -5.0, 1.7e308 }) {
+        AppContext::context().updateWithDictionary(
+            QJsonObject { { "client", QJsonObject { { "serverTime", serverMs } } } });
+        EXPECT_EQ(AppContext::context().differentFromServerTimeSeconds(), 0) << serverMs;
+    }
+    const char* stamps[] = {
+        "1970-01-01T00:00:00Z",
+        "0001-01-01T00:00:00Z",
+        "1999-12-31T23:59:59Z",
+        "9999-12-31T23:59:59Z",
+        "2999-01-01T00:00:00+23:59",
+    };
+    int n = 0;
+    for (const char* stamp : stamps) {
+        const QString id = QStringLiteral("late%1").arg(++n);
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        receive(delayed(
+            id, QStringLiteral("delay"), QString::fromLatin1(XmppNamespaces::kDelay), stamp));
+        const auto stored = manager->store().messageById(id);
+        ASSERT_TRUE(stored) << stamp;
+        // Dated on arrival instead.
+        EXPECT_GE(stored->createDateMsecs(), before - 1000) << stamp;
+        EXPECT_LE(stored->createDateMsecs(), QDateTime::currentMSecsSinceEpoch() + 1000) << stamp;
+    }
+}
+
+TEST_F(QXMessageManagerTest, MessagesTheStoreCannotTakeAreKeptToldOnceAndStoredLater)
+{
+    // A foreign file that claims the current schema: it opens, but takes no message.
+    const QString path = dir.filePath(QStringLiteral("foreign.sqlite"));
+    {
+        QXMessageStore probe;
+        ASSERT_TRUE(probe.openFile(path).ok());
+    }
+    runSql(path, "ALTER TABLE message RENAME TO kept_elsewhere");
+    manager = std::make_unique<QXMessageManager>();
+    manager->addDelegate(&listener);
+    ASSERT_TRUE(manager->initCoreDataAt(path));
+    QStringList alerts;
+    QXMessageManager::setAlertHandler([&](const QString& text) { alerts << text; });
+    QSignalSpy told(manager.get(), &QXMessageManager::messagesCannotBeSaved);
+
+    XmppMessage first = chat(QStringLiteral("7@chat.test/a"), QStringLiteral("1"), "一");
+    first.receiptRequested = true;
+    receive(first);
+    receive(chat(QStringLiteral("7@chat.test/a"), QStringLiteral("2"), "二"));
+    receive(first); // redelivered while waiting: kept once
+    // The same id with another body is another message.
+    receive(chat(QStringLiteral("7@chat.test/a"), QStringLiteral("1"), "三"));
+
+    EXPECT_EQ(log,
+        (QStringList {
+            "L message 1 from 7: 一", "L message 2 from 7: 二", "L message 1 from 7: 三" }));
+    ASSERT_EQ(manager->unsavedMessages().size(), 3u);
+    EXPECT_EQ(manager->unsavedMessages()[0].rowId(), 0);
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_EQ(alerts, QStringList { QString::fromUtf8(QXMessageManager::kCannotSaveText) });
+    EXPECT_FALSE(manager->storeUnsavedMessages());
+
+    // The store takes messages again: the kept ones go in, in the order they came.
+    runSql(path, "ALTER TABLE kept_elsewhere RENAME TO message");
+    EXPECT_TRUE(manager->storeUnsavedMessages());
+    EXPECT_TRUE(manager->unsavedMessages().empty());
+    const auto stored = manager->store().conversation(7);
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[2].content(), "一");
+    EXPECT_EQ(stored[1].content(), "二");
+    EXPECT_EQ(stored[0].content(), "三");
+
+    // Later messages go straight in; the member is not told again.
+    receive(chat(QStringLiteral("7@chat.test/a"), QStringLiteral("4"), "四"));
+    EXPECT_EQ(manager->store().conversation(7).size(), 4u);
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_EQ(alerts.size(), 1);
+}
+
+TEST_F(QXMessageManagerTest, StoreThatCannotOpenStillKeepsWhatArrives)
+{
+    manager = std::make_unique<QXMessageManager>();
+    manager->addDelegate(&listener);
+    const QString path = dir.filePath(QStringLiteral("blocked/1001.sqlite"));
+    ASSERT_TRUE(QDir().mkpath(path)); // a directory where the file should be
+    EXPECT_FALSE(manager->initCoreDataAt(path));
+    receive(chat(QStringLiteral("7@chat.test/a"), QStringLiteral("1"), "hi"));
+    EXPECT_EQ(log, QStringList { "L message 1 from 7: hi" });
+    EXPECT_EQ(manager->unsavedMessages().size(), 1u);
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    EXPECT_TRUE(manager->storeUnsavedMessages());
+    EXPECT_EQ(manager->store().conversation(7).size(), 1u);
 }
 
 TEST_F(QXMessageManagerTest, MessagesFromStrangersAndOtherKindsAreDropped)

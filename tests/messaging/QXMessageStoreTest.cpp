@@ -1,6 +1,7 @@
 #include "messaging/QXMessageStore.h"
 
 #include "platform/store/AppPaths.h"
+#include "support/SqliteTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,15 +39,6 @@ QStringList ids(const std::vector<QXMessageEntity>& messages)
     return list;
 }
 
-void sql(const QString& path, const char* statement)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
-
 class MessageStoreTest : public ::testing::Test
 {
 protected:
@@ -55,7 +47,6 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         AppPaths::setDataDirectory(m_dir.path());
     }
-    void TearDown() override { AppPaths::resetForTests(); }
 
     QString storePath(qint64 account = 1001) const
     {
@@ -121,9 +112,9 @@ TEST_F(MessageStoreTest, StoreThatCannotBeOpenedIsReported)
                 f.write(QByteArray(4096, 'x'));
             },
             QXMessageStore::OpenStatus::NotADatabase },
-        { "foreign database", [](const QString& p) { sql(p, "CREATE TABLE other (x)"); },
+        { "foreign database", [](const QString& p) { runSql(p, "CREATE TABLE other (x)"); },
             QXMessageStore::OpenStatus::NotADatabase },
-        { "newer schema", [](const QString& p) { sql(p, "PRAGMA user_version = 99"); },
+        { "newer schema", [](const QString& p) { runSql(p, "PRAGMA user_version = 99"); },
             QXMessageStore::OpenStatus::NewerSchema },
     };
     qint64 account = 1;
@@ -284,25 +275,80 @@ TEST_F(MessageStoreTest, MarkDeliveredOnlyOnce)
     EXPECT_FALSE(m_store.markDeliveredByMessageId("a"));
 }
 
-TEST_F(MessageStoreTest, RedeliveredMessageIsStoredOnce)
+TEST_F(MessageStoreTest, OnlyAMessageMatchingInIdPeerDirectionAndBodyIsARedelivery)
 {
     openStore();
-    auto first = message("dup", 7, 10, false, false);
+    auto first = message("1", 7, 10, false, false, "早上好");
     ASSERT_EQ(m_store.insert(first), QXMessageStore::InsertResult::Stored);
-    auto again = message("dup", 7, 11, false, false, "again");
-    EXPECT_EQ(m_store.insert(again), QXMessageStore::InsertResult::Duplicate);
-    EXPECT_EQ(again.rowId(), first.rowId());
 
-    auto otherPeer = message("dup", 8, 10, false, false);
-    EXPECT_EQ(m_store.insert(otherPeer), QXMessageStore::InsertResult::Stored);
-    auto sentSameId = message("dup", 7, 12, true, true);
-    EXPECT_EQ(m_store.insert(sentSameId), QXMessageStore::InsertResult::Stored);
-    for (int i = 0; i < 2; ++i) {
-        auto noId = message("", 7, 20, false, false);
-        EXPECT_EQ(m_store.insert(noId), QXMessageStore::InsertResult::Stored);
+    // Many clients count ids from 1 in every session: only a full match is the same message.
+    const struct
+    {
+        const char* name;
+        QXMessageEntity message;
+        QXMessageStore::InsertResult result;
+    } cases[] = {
+        { "redelivery, later date", message("1", 7, 11, false, false, "早上好"),
+            QXMessageStore::InsertResult::Duplicate },
+        { "same id, other body", message("1", 7, 12, false, false, "晚安"),
+            QXMessageStore::InsertResult::Stored },
+        { "same id and body, other peer", message("1", 8, 10, false, false, "早上好"),
+            QXMessageStore::InsertResult::Stored },
+        { "same id and body, sent", message("1", 7, 13, true, true, "早上好"),
+            QXMessageStore::InsertResult::Stored },
+        { "no id", message("", 7, 20, false, false, "早上好"),
+            QXMessageStore::InsertResult::Stored },
+        { "no id again", message("", 7, 21, false, false, "早上好"),
+            QXMessageStore::InsertResult::Stored },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QXMessageEntity m = c.message;
+        EXPECT_EQ(m_store.insert(m), c.result);
+        EXPECT_GT(m.rowId(), 0);
+        if (c.result == QXMessageStore::InsertResult::Duplicate)
+            EXPECT_EQ(m.rowId(), first.rowId());
     }
-    EXPECT_EQ(m_store.conversation(7).size(), 4u);
-    EXPECT_EQ(m_store.conversation(7).back().content(), "你好");
+    // The redelivery of the second "1" is also recognised.
+    auto secondAgain = message("1", 7, 30, false, false, "晚安");
+    EXPECT_EQ(m_store.insert(secondAgain), QXMessageStore::InsertResult::Duplicate);
+    EXPECT_EQ(m_store.conversation(7).size(), 5u);
+    EXPECT_EQ(m_store.conversation(8).size(), 1u);
+}
+
+TEST_F(MessageStoreTest, ReceiptFindsTheMessageSentToThatPeer)
+{
+    openStore();
+    auto toSeven = message("x", 7, 10, true, true, "a");
+    auto fromSeven = message("x", 7, 20, false, false, "b");
+    auto toEight = message("x", 8, 30, true, true, "c");
+    for (auto* m : { &toSeven, &fromSeven, &toEight })
+        ASSERT_EQ(m_store.insert(*m), QXMessageStore::InsertResult::Stored);
+    EXPECT_EQ(m_store.sentMessage("x", 7)->rowId(), toSeven.rowId());
+    EXPECT_EQ(m_store.sentMessage("x", 8)->rowId(), toEight.rowId());
+    EXPECT_FALSE(m_store.sentMessage("x", 9));
+    EXPECT_FALSE(m_store.sentMessage("", 7));
+}
+
+TEST_F(MessageStoreTest, VersionOneStoreIsUpgradedAndTakesMessagesSharingAnId)
+{
+    const QString path = storePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    runSql(path,
+        "CREATE TABLE message (id INTEGER PRIMARY KEY, messageId TEXT NOT NULL DEFAULT '', "
+        "userId INTEGER NOT NULL, content TEXT NOT NULL DEFAULT '', createDate INTEGER NOT NULL, "
+        "outbound INTEGER NOT NULL DEFAULT 0, read INTEGER NOT NULL DEFAULT 0, "
+        "delivered INTEGER NOT NULL DEFAULT 0);"
+        "CREATE UNIQUE INDEX message_by_id ON message(messageId, userId, outbound) "
+        "WHERE messageId <> '';"
+        "INSERT INTO message (messageId, userId, content, createDate) VALUES ('1', 7, 'old', 1000);"
+        "PRAGMA user_version = 1;");
+    ASSERT_TRUE(m_store.openFile(path).ok());
+    auto next = message("1", 7, 10, false, false, "new");
+    EXPECT_EQ(m_store.insert(next), QXMessageStore::InsertResult::Stored);
+    auto old = message("1", 7, 10, false, false, "old");
+    EXPECT_EQ(m_store.insert(old), QXMessageStore::InsertResult::Duplicate);
+    EXPECT_EQ(m_store.conversation(7).size(), 2u);
 }
 
 TEST_F(MessageStoreTest, HostileTextIsStoredVerbatim)

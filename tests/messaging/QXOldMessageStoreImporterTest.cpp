@@ -70,13 +70,7 @@ protected:
         const auto opened = m_store.open(kMember);
         ASSERT_TRUE(opened.ok()) << opened.error.toStdString();
     }
-    void TearDown() override
-    {
-        m_store.close();
-        QXMigrateManager::resetForTests();
-        UserDefaults::resetForTests();
-        AppPaths::resetForTests();
-    }
+    void TearDown() override { m_store.close(); }
 
     // Makes inserts of one message id fail, as a full disk would.
     void failOn(const char* messageId)

@@ -67,19 +67,16 @@ protected:
     void TearDown() override
     {
         window.reset();
-        AppMap::resetForTests();
-        QXUserCacheManager::resetForTests();
         AppAccount::account().setFriendsId({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QXDefaultStyleSheet::removeCategoriesForTests();
-        StyleSheet::resetForTests();
         Animator::setTimeScale(1);
         ServerTestFixture::TearDown();
     }
 
-    static void setFriends(const QStringList& ids)
+    static void setFriends(const QList<qint64>& ids)
     {
-        AppAccount::account().setFriendsId(QSet<QString>(ids.cbegin(), ids.cend()));
+        AppAccount::account().setFriendsId(QSet<qint64>(ids.cbegin(), ids.cend()));
     }
 
     // Shows the picker above a root screen and waits until its list is loaded.
@@ -141,14 +138,13 @@ TEST_F(CachedFriendsTest, CachedFriendsShowWithoutARequestAndMissingOnesAreFetch
     red->setLocation(city);
     cache.setCacheByUser(red);
     cache.setCacheByUser(makeUser(11, QStringLiteral("小刚")));
-    setFriends({ QStringLiteral("12"), QStringLiteral("11") });
+    setFriends({ 12, 11 });
     CachedFriendsViewController* picker = showPicker();
     EXPECT_EQ(server.requestCount(), 0);
     // In id order, whatever order the set keeps.
     EXPECT_EQ(rowNames(picker), (QStringList { "小刚", "小红" }));
 
-    setFriends(
-        { QStringLiteral("12"), QStringLiteral("11"), QStringLiteral("15"), QStringLiteral("13") });
+    setFriends({ 12, 11, 15, 13 });
     picker->model()->load(RequestModel::kCachePolicyDefault, false);
     ASSERT_TRUE(QTest::qWaitFor([picker] { return !picker->model()->isLoading(); }, 5000));
     ASSERT_EQ(server.requestCount(), 1);
@@ -166,7 +162,7 @@ TEST_F(CachedFriendsTest, AFailedFetchEndsTheLoadWithTheFriendsAlreadyCached)
     failFetch = true;
     QXUserCacheManager::sharedUserCacheManager().setCacheByUser(
         makeUser(21, QStringLiteral("老王")));
-    setFriends({ QStringLiteral("21"), QStringLiteral("22") });
+    setFriends({ 21, 22 });
     CachedFriendsViewController* picker = showPicker();
     EXPECT_EQ(server.requestCount(), 1);
     EXPECT_EQ(rowNames(picker), QStringList { QStringLiteral("老王") });
@@ -174,7 +170,7 @@ TEST_F(CachedFriendsTest, AFailedFetchEndsTheLoadWithTheFriendsAlreadyCached)
 
 TEST_F(CachedFriendsTest, ACancelledLoadIsNotFinishedByTheLateAnswer)
 {
-    setFriends({ QStringLiteral("31") });
+    setFriends({ 31 });
     CachedFriendsModel model;
     model.load(RequestModel::kCachePolicyDefault, false);
     ASSERT_TRUE(model.isLoading());
@@ -192,7 +188,7 @@ TEST_F(CachedFriendsTest, PickingAFriendClosesThePickerAndOpensTheChat)
 {
     QXUserCacheManager::sharedUserCacheManager().setCacheByUser(
         makeUser(41, QStringLiteral("阿明")));
-    setFriends({ QStringLiteral("41") });
+    setFriends({ 41 });
     CachedFriendsViewController* picker = showPicker();
     auto* source = static_cast<CachedFriendsDataSource*>(picker->dataSource());
     ASSERT_EQ(source->items().size(), 1);

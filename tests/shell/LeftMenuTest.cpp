@@ -1,8 +1,8 @@
 #include "MenuTestSupport.h"
+#include "core/app/QXBroadcasts.h"
 #include "platform/kit/Broadcasts.h"
 #include "platform/kit/Label.h"
 #include "shell/menu/MenuItemController.h"
-#include "shell/menu/QXBadgeView.h"
 #include "shell/menu/QXMenuDataSource.h"
 #include "shell/menu/QXMenuIconView.h"
 #include "shell/menu/QXMenuInfoCell.h"
@@ -10,6 +10,7 @@
 #include "shell/menu/QXMenuPublishPicker.h"
 #include "shell/menu/QXMenuStyles.h"
 #include "shell/menu/QXMenuViewDelegate.h"
+#include "shell/widgets/QXBadgeView.h"
 #include "tests/platform/kit/TouchTestSupport.h"
 
 #include <QtMath>
@@ -143,16 +144,17 @@ TEST_F(LeftMenuTest, TheMessagesBadgeFollowsTheUnreadTotal)
     auto badge
         = [this] { return cellAt<QXMenuLinkCell>(QXMenuDataSource::RowMessage)->badgeView(); };
     EXPECT_FALSE(badge()->isVisible()) << "nothing unread: no badge";
-    for (const char* name : MenuItemController::kBadgeNotifications) {
+    for (const QLatin1String name : { QXBroadcasts::kReceiveChattingMessage.name(),
+             QXBroadcasts::kAtMeChange.name(), QXBroadcasts::kFriendsRelationChange.name() }) {
         *count = 3;
-        Broadcasts::post(QString::fromLatin1(name), QStringLiteral("7"));
-        EXPECT_TRUE(badge()->isVisible()) << name;
-        EXPECT_EQ(badge()->title(), "3") << name;
+        Broadcasts::post(name, QStringLiteral("7"));
+        EXPECT_TRUE(badge()->isVisible()) << name.data();
+        EXPECT_EQ(badge()->title(), "3") << name.data();
         EXPECT_EQ(badge()->height(), 19);
         EXPECT_GE(badge()->width(), 23);
         *count = 0;
-        Broadcasts::post(QString::fromLatin1(name));
-        EXPECT_FALSE(badge()->isVisible()) << name;
+        Broadcasts::post(name);
+        EXPECT_FALSE(badge()->isVisible()) << name.data();
     }
     *count = 12;
     menu->updateBadgeInfo();
@@ -181,8 +183,7 @@ TEST_F(LeftMenuTest, AProfileUpdateRedrawsTheHeaderRowWithoutReopening)
     account.setNickname(QStringLiteral("阿花"));
     account.setSignature(QStringLiteral("新的签名"));
     account.setGender(0);
-    Broadcasts::post(QString::fromLatin1(MenuItemController::kProfileUpdateNotification),
-        QStringLiteral("1001"));
+    QXBroadcasts::kProfileUpdate.post(1001);
     auto* info = cellAt<QXMenuInfoCell>(0);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->nameLabel()->text(), "阿花");

@@ -10,10 +10,10 @@
 #include "platform/kit/ScreenDriver.h"
 #include "platform/kit/Window.h"
 #include "shell/alert/QXAlertViewManager.h"
+#include "shell/menu/InstallShellMenu.h"
 #include "shell/menu/MenuItemController.h"
 #include "shell/menu/MenuScreenHooks.h"
 #include "shell/menu/MenuViewController.h"
-#include "shell/menu/ShellMenu.h"
 #include "shell/style/QXDefaultStyleSheet.h"
 #include "shell/style/QXNavigationStyle.h"
 #include "tests/core/ServerTestFixture.h"
@@ -88,13 +88,8 @@ protected:
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(Screen::liveCount(), m_liveBefore) << "every screen is freed once all close";
-        AppMap::resetForTests();
-        MenuScreenHooks::resetForTests();
-        SystemUrls::resetForTests();
         QXNavigationStyle::uninstall();
         QXDefaultStyleSheet::removeCategoriesForTests();
-        StyleSheet::resetForTests();
-        ImageLoader::resetForTests();
         Animator::setTimeScale(1);
         ServerTestFixture::TearDown();
     }

@@ -3,9 +3,9 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/FakeClock.h"
 #include "platform/kit/Label.h"
+#include "shell/alert/InstallShellAlerts.h"
 #include "shell/alert/QXAlertImageView.h"
 #include "shell/alert/QXAlertStage.h"
-#include "shell/alert/ShellAlerts.h"
 #include "support/OverlayTestSupport.h"
 
 #include <QLineEdit>
@@ -35,14 +35,9 @@ protected:
         OverlayTest::TearDown();
     }
 
-    /// Answers the alert on top as a script would ("alert BUTTON").
     DriverResult answer(const QString& button)
     {
-        std::optional<DriverResult> result;
-        m_driver->run(
-            QStringLiteral("alert ") + button, [&](const DriverResult& r) { result = r; });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 8000));
-        return result.value_or(DriverResult::failure(QStringLiteral("no answer")));
+        return runLine(QStringLiteral("alert ") + button);
     }
 
     [[nodiscard]] static QString shownTitle()
@@ -392,6 +387,132 @@ TEST_F(QXAlertViewManagerTest, TheFieldBelowGetsTheKeyboardBackAtTheEnd)
     ASSERT_TRUE(answer(QStringLiteral("确定")).ok);
     settle();
     EXPECT_TRUE(field->hasFocus());
+}
+
+} // namespace
+
+namespace {
+
+// Entries belong to the screen or handler that asked for them.
+class QXAlertViewOwnerTest : public QXAlertViewManagerTest
+{
+};
+
+TEST_F(QXAlertViewOwnerTest, DismissEndsTheCallersOwnIndicatorNotTheOneOnTop)
+{
+    QObject first;
+    QObject second;
+    manager()->showLoadingView(QStringLiteral("第一个"), &first);
+    manager()->showLoadingView(QStringLiteral("第二个"), &second);
+    ASSERT_EQ(manager()->count(), 2);
+
+    manager()->dismiss(&first);
+    settle();
+    ASSERT_EQ(manager()->count(), 1);
+    EXPECT_EQ(manager()->topEntry()->message(), QStringLiteral("第二个"));
+    ASSERT_NE(manager()->stageView(), nullptr);
+    EXPECT_EQ(manager()->stageView()->loadingLabel()->text(), QStringLiteral("第二个"))
+        << "the other caller's indicator stays on the screen";
+
+    manager()->dismiss(&first);
+    manager()->dismiss();
+    settle();
+    EXPECT_EQ(manager()->count(), 1) << "neither a stranger nor an anonymous call ends it";
+
+    // A failure ends the caller's indicator and is told on top of the other one.
+    manager()->showLoadingView(QStringLiteral("第三个"), &first);
+    manager()->dismissWithFailedTitle(QStringLiteral("失败"), QStringLiteral("请重试"), &second);
+    settle();
+    EXPECT_EQ(shownTitle(), QStringLiteral("失败"));
+    ASSERT_EQ(manager()->count(), 2);
+    EXPECT_EQ(manager()->entryAt(0)->message(), QStringLiteral("第三个"));
+    ASSERT_TRUE(answer(QStringLiteral("确定")).ok);
+    settle();
+    manager()->dismiss(&first);
+    settle();
+    EXPECT_EQ(manager()->count(), 0);
+    EXPECT_TRUE(m_window.overlays().isEmpty());
+}
+
+TEST_F(QXAlertViewOwnerTest, AnOwnerThatGoesTakesItsIndicatorsAndBlocksWithIt)
+{
+    auto screen = std::make_unique<QObject>();
+    QObject other;
+    int answers = 0;
+    manager()->showLoadingView(QStringLiteral("其他"), &other);
+    manager()->showLoadingView(QStringLiteral("被盖住的"), screen.get());
+    manager()->createAlertViewWithTitle(
+        QStringLiteral("删除"), QStringLiteral("确定删除吗?"), QStringLiteral("删除"),
+        QStringLiteral("取消"), [&](bool) { ++answers; }, screen.get());
+    manager()->show();
+    ASSERT_EQ(manager()->count(), 3);
+
+    screen.reset();
+    settle();
+    ASSERT_EQ(manager()->count(), 2) << "the covered indicator ended at once";
+    EXPECT_EQ(shownTitle(), QStringLiteral("删除")) << "the question stays to be read";
+    ASSERT_TRUE(answer(QStringLiteral("删除")).ok);
+    settle();
+    EXPECT_EQ(answers, 0) << "its block went with its owner";
+    ASSERT_EQ(manager()->count(), 1);
+    EXPECT_EQ(manager()->stageView()->loadingLabel()->text(), QStringLiteral("其他"));
+
+    // An indicator on the screen leaves as a dismissal would.
+    auto handler = std::make_unique<QObject>();
+    manager()->showLoadingView(QStringLiteral("正在保存"), handler.get());
+    handler.reset();
+    EXPECT_TRUE(manager()->isDismissing());
+    settle();
+    ASSERT_EQ(manager()->count(), 1);
+    EXPECT_EQ(manager()->stageView()->loadingLabel()->text(), QStringLiteral("其他"));
+}
+
+TEST_F(QXAlertViewOwnerTest, AnIndicatorWithoutAnswerGivesWayToTheFailureAfterTheTimeOut)
+{
+    FakeClock clock;
+    QObject screen;
+    QObject other;
+    manager()->showLoadingView(QStringLiteral("正在加载"), &screen);
+    clock.advance(QXAlertViewManager::kLoadingTimeoutMs - 1);
+    settle();
+    EXPECT_EQ(manager()->count(), 1);
+    EXPECT_TRUE(manager()->topEntry()->isLoading());
+
+    clock.advance(1);
+    settle();
+    ASSERT_EQ(manager()->count(), 1);
+    EXPECT_EQ(manager()->topEntry()->alertType(), QXAlertTypeOneButton);
+    EXPECT_EQ(shownTitle(), QXAlertViewManager::kLoadingTimeoutTitle);
+    EXPECT_EQ(
+        manager()->stageView()->messageLabel()->text(), QXAlertViewManager::kLoadingTimeoutMessage);
+    manager()->dismiss(&other);
+    settle();
+    EXPECT_EQ(manager()->count(), 1) << "the failure is the caller's";
+    manager()->dismiss(&screen); // the answer, late: it closes the failure
+    settle();
+    EXPECT_EQ(manager()->count(), 0);
+
+    // Covered by someone else's question: it ends where it is and the failure is told on
+    // top; an indicator that was answered in time tells nothing later.
+    manager()->showLoadingView(QStringLiteral("很快"), &other);
+    manager()->dismiss(&other);
+    settle();
+    manager()->showLoadingView(QStringLiteral("很慢"), &screen);
+    manager()->createAlertViewWithTitle(
+        QStringLiteral("退出"), QStringLiteral("确定退出吗?"), QStringLiteral("退出"),
+        QStringLiteral("取消"), [](bool) {}, &other);
+    manager()->show();
+    clock.advance(QXAlertViewManager::kLoadingTimeoutMs);
+    settle();
+    EXPECT_EQ(shownTitle(), QXAlertViewManager::kLoadingTimeoutTitle);
+    ASSERT_EQ(manager()->count(), 2);
+    EXPECT_EQ(manager()->entryAt(0)->title(), QStringLiteral("退出"));
+    ASSERT_TRUE(answer(QStringLiteral("确定")).ok);
+    settle();
+    EXPECT_EQ(shownTitle(), QStringLiteral("退出"));
+    ASSERT_TRUE(answer(QStringLiteral("取消")).ok);
+    settle();
+    EXPECT_EQ(manager()->count(), 0);
 }
 
 } // namespace

@@ -39,11 +39,7 @@ protected:
         cell.show();
     }
 
-    void TearDown() override
-    {
-        AppMap::resetForTests();
-        ShellStyleTest::TearDown();
-    }
+    void TearDown() override { ShellStyleTest::TearDown(); }
 
     void tapAvatar()
     {

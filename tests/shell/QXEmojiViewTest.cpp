@@ -38,7 +38,6 @@ protected:
     {
         delete view;
         Animator::setTimeScale(1);
-        ImageLoader::resetForTests();
     }
 
     [[nodiscard]] QPoint cellCentre(int index) const

@@ -27,7 +27,6 @@ protected:
     {
         CoreHooks::setNavigator(std::make_unique<RecordingNavigator>(&opened));
     }
-    void TearDown() override { CoreHooks::resetForTests(); }
 
     QStringList opened;
 };

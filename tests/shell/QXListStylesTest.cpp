@@ -5,8 +5,8 @@
 #include "platform/framework/TextStyle.h"
 #include "platform/kit/Control.h"
 #include "platform/kit/Fonts.h"
+#include "shell/list/InstallShellList.h"
 #include "shell/list/QXPublishStyles.h"
-#include "shell/list/ShellList.h"
 #include "tests/shell/ShellStyleTestSupport.h"
 
 namespace {

@@ -125,6 +125,20 @@ TEST_F(QXMenuPublishPickerTest, MenuReadsTheChoiceAtTouchUpInside)
     EXPECT_FLOAT_EQ(m_picker.calculateDistanceFromCenter(QPointF(120, 20)), 100.0f);
 }
 
+TEST_F(QXMenuPublishPickerTest, TouchUpInsideRunsTheChosenSectorsAction)
+{
+    QList<int> ran;
+    for (int sector : { 0, 1, 4 })
+        m_picker.setSectorAction(sector, [&ran, sector] { ran.append(sector); });
+    QObject::connect(&m_picker, &Control::touchUpInside, [&] { m_picker.runTouchedAction(); });
+    touch(polar(70, -72), polar(75, -70)); // 1
+    touch(polar(70, 0), polar(70, 0)); // 0
+    touch(polar(70, 144), polar(70, 144)); // 3: no action, off the screen
+    touch(polar(20, 0), polar(20, 0)); // the hub: nothing chosen
+    touch(polar(70, 72), polar(70, 72)); // 4
+    EXPECT_EQ(ran, (QList<int> { 1, 0, 4 }));
+}
+
 TEST_F(QXMenuPublishPickerTest, DrawsTheWheelOverTheDisc)
 {
     // As the menu shows it: the centre 10 points inside the screen's left edge.

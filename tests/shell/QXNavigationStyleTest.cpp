@@ -4,8 +4,8 @@
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/Window.h"
+#include "shell/style/InstallShellStyle.h"
 #include "shell/style/QXBarButtonItem.h"
-#include "shell/style/ShellStyle.h"
 #include "tests/platform/kit/TouchTestSupport.h"
 #include "tests/shell/ShellStyleTestSupport.h"
 

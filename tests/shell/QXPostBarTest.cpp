@@ -6,7 +6,7 @@
 #include "platform/kit/Fonts.h"
 #include "shell/compose/QXPostHintLabel.h"
 #include "shell/compose/QXPostTab.h"
-#include "shell/list/ShellList.h"
+#include "shell/list/InstallShellList.h"
 #include "tests/platform/kit/TouchTestSupport.h"
 #include "tests/shell/ShellStyleTestSupport.h"
 

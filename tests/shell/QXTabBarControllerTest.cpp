@@ -102,7 +102,6 @@ protected:
     void TearDown() override
     {
         m_window.reset();
-        AppMap::resetForTests();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ShellStyleTest::TearDown();
     }

@@ -140,8 +140,6 @@ protected:
     void TearDown() override
     {
         QXBaseRequestHandler::setBaseUrlProvider({});
-        ImageLoader::resetForTests();
-        StyleSheet::resetForTests();
         Animator::setTimeScale(1);
     }
 

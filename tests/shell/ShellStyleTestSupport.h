@@ -38,8 +38,6 @@ protected:
     {
         QXNavigationStyle::uninstall();
         QXDefaultStyleSheet::removeCategoriesForTests();
-        StyleSheet::resetForTests();
-        ImageLoader::resetForTests();
         Animator::setTimeScale(1);
     }
 

@@ -5,6 +5,7 @@
 
 #include "core/navigation/AppMap.h"
 #include "platform/framework/TextStyle.h"
+#include "platform/framework/styledtext/StyledTextView.h"
 #include "platform/framework/table/TableErrorBanner.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/Fonts.h"
@@ -75,11 +76,8 @@ protected:
     void TearDown() override
     {
         window.reset();
-        AppMap::resetForTests();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QXDefaultStyleSheet::removeCategoriesForTests();
-        StyleSheet::resetForTests();
-        ImageLoader::resetForTests();
         Animator::setTimeScale(1);
         ServerTestFixture::TearDown();
     }
@@ -118,7 +116,7 @@ protected:
     {
         table()->scrollToRowAtIndexPath({ 0, row }, TableView::ScrollPosition::None, false);
         TableCell* cell = table()->cellForRowAtIndexPath({ 0, row });
-        if (auto* styled = dynamic_cast<StyledRowCell*>(cell))
+        if (auto* styled = dynamic_cast<QXStyledTextCell*>(cell))
             return styled->textView()->styledText()->plainText();
         if (auto* empty = qobject_cast<QXEmptyListCell*>(cell))
             return empty->titleLabel()->text() + u'|' + empty->subtextLabel()->text();
@@ -255,7 +253,7 @@ TEST_F(StyledListScreenTest, AFailedPageIsAskedForAgainWithoutSkippingOne)
 TEST_F(StyledListScreenTest, ATapOnANicknameOpensThatMembersProfile)
 {
     openList();
-    auto* cell = dynamic_cast<StyledRowCell*>(table()->cellForRowAtIndexPath({ 0, 1 }));
+    auto* cell = dynamic_cast<QXStyledTextCell*>(table()->cellForRowAtIndexPath({ 0, 1 }));
     ASSERT_TRUE(cell);
     StyledTextView* view = cell->textView();
     const QString url = QStringLiteral("qx://user/1003");
@@ -284,7 +282,7 @@ TEST_F(StyledListScreenTest, ATapOnANicknameOpensThatMembersProfile)
 TEST_F(StyledListScreenTest, APullThatStartsOnANicknameRefreshesAndOpensNothing)
 {
     openList();
-    auto* cell = dynamic_cast<StyledRowCell*>(table()->cellForRowAtIndexPath({ 0, 0 }));
+    auto* cell = dynamic_cast<QXStyledTextCell*>(table()->cellForRowAtIndexPath({ 0, 0 }));
     ASSERT_TRUE(cell);
     StyledTextView* view = cell->textView();
     const QRectF nick = view->styledText()->linkRects(QStringLiteral("qx://user/1002")).first();
@@ -315,7 +313,7 @@ TEST_F(StyledListScreenTest, APullThatStartsOnANicknameRefreshesAndOpensNothing)
     ASSERT_TRUE(waitForLoad());
     ASSERT_EQ(rowCount(), 15);
     table()->setContentOffset({ 0, 0 });
-    auto* first = dynamic_cast<StyledRowCell*>(table()->cellForRowAtIndexPath({ 0, 0 }));
+    auto* first = dynamic_cast<QXStyledTextCell*>(table()->cellForRowAtIndexPath({ 0, 0 }));
     ASSERT_TRUE(first);
     const QPoint name = first->textView()->mapTo(window.get(),
         first->textView()
@@ -345,7 +343,7 @@ TEST_F(StyledListScreenTest, MarkupInANicknameOrTextIsShownAsItIs)
     // Each row links to its organiser only.
     const qint64 ids[] = { 1008, 1009, 1010 };
     for (int row = 0; row < 3; ++row) {
-        auto* cell = dynamic_cast<StyledRowCell*>(table()->cellForRowAtIndexPath({ 0, row }));
+        auto* cell = dynamic_cast<QXStyledTextCell*>(table()->cellForRowAtIndexPath({ 0, row }));
         ASSERT_TRUE(cell) << row;
         EXPECT_TRUE(cell->textView()->styledText()->isWellFormed()) << row;
         EXPECT_EQ(cell->textView()->styledText()->links(),

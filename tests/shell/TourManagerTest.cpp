@@ -26,7 +26,6 @@ protected:
     void TearDown() override
     {
         m_window.reset();
-        ImageLoader::resetForTests();
         Animator::setTimeScale(1);
         AppStateTestFixture::TearDown();
     }

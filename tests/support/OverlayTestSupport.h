@@ -8,8 +8,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 // For tests of overlays (alerts, sheets, the alert stack): a key, shown phone window
 // whose root screen is one big button counting the taps that get through, a screen
@@ -42,6 +44,15 @@ protected:
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+    }
+
+    /// Runs a script line ("alert BUTTON" answers the alert on top) and waits for its end.
+    DriverResult runLine(const QString& line)
+    {
+        std::optional<DriverResult> result;
+        m_driver->run(line, [&](const DriverResult& r) { result = r; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 8000)) << qPrintable(line);
+        return result.value_or(DriverResult::failure(QStringLiteral("no answer")));
     }
 
     /// Saves the window for a person to look at when DUV_SCREENSHOT_DIR is set.

@@ -278,31 +278,29 @@ void PhotoBrowser::showMessage(const QString& text)
     m_messageTimer = Timer::singleShot(kMessageMs, this, [this] { m_messageLabel->hide(); });
 }
 
-QStringList PhotoBrowser::actionTitles() const
+QList<ChoiceOverlay::Action> PhotoBrowser::actions()
 {
-    QStringList titles { QStringLiteral("保存"), QStringLiteral("复制") };
+    QList<ChoiceOverlay::Action> choices {
+        { QStringLiteral("保存"), [this] { savePhoto(); } },
+        { QStringLiteral("复制"), [this] { copyPhoto(); } },
+    };
     if (canSendMail())
-        titles << QStringLiteral("Email");
+        choices.append({ QStringLiteral("Email"), [this] { emailPhoto(); } });
+    return choices;
+}
+
+QStringList PhotoBrowser::actionTitles()
+{
+    QStringList titles;
+    for (const ChoiceOverlay::Action& action : actions())
+        titles.append(action.title);
     return titles;
 }
 
 void PhotoBrowser::showActions()
 {
-    const QStringList titles = actionTitles();
-    auto* sheet = new ActionSheet(QString(), QStringLiteral("取消"), QString(), titles);
-    sheet->setHandler(this, [this, titles](int index) { chooseAction(index, titles); });
+    auto* sheet = new ActionSheet(this, QString(), actions(), QStringLiteral("取消"));
     sheet->showInView(this);
-}
-
-void PhotoBrowser::chooseAction(int index, const QStringList& titles)
-{
-    const QString title = titles.value(index);
-    if (title == QStringLiteral("保存"))
-        savePhoto();
-    else if (title == QStringLiteral("复制"))
-        copyPhoto();
-    else if (title == QLatin1String("Email"))
-        emailPhoto();
 }
 
 bool PhotoBrowser::savePhoto()

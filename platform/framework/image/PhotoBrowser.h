@@ -2,6 +2,7 @@
 
 #include "platform/framework/image/PhotoBrowserPhoto.h"
 #include "platform/framework/image/UrlImageViewDelegate.h"
+#include "platform/kit/ChoiceOverlay.h"
 
 #include <QList>
 #include <QPoint>
@@ -66,7 +67,8 @@ public:
 
     /// The action sheet: "保存", "复制", "Email" (when mail can be sent), "取消".
     void showActions();
-    [[nodiscard]] QStringList actionTitles() const;
+    [[nodiscard]] QList<ChoiceOverlay::Action> actions();
+    [[nodiscard]] QStringList actionTitles();
     /// Saves the shown photo as a new PNG file in saveFolder(); false when there is no
     /// photo yet or the file cannot be written.
     bool savePhoto();
@@ -110,7 +112,6 @@ private:
     void showPhoto();
     void layoutViews();
     void showMessage(const QString& text);
-    void chooseAction(int index, const QStringList& titles);
     void setupSwipes();
     [[nodiscard]] qreal pagePosition(int index) const { return qreal(index) * width(); }
     void syncScroller();

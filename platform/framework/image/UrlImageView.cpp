@@ -127,9 +127,7 @@ void UrlImageView::setContentMode(ContentMode mode)
 
 void UrlImageView::setDelegate(UrlImageViewDelegate* delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject*>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.reset(delegate);
 }
 
 UrlImageViewDelegate* UrlImageView::delegate() const
@@ -139,9 +137,7 @@ UrlImageViewDelegate* UrlImageView::delegate() const
 
 UrlImageViewDelegate* UrlImageView::liveDelegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void UrlImageView::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/kit/ContentMode.h"
+#include "platform/kit/WeakDelegate.h"
 #include "platform/net/NetError.h"
 
 #include <QImage>
@@ -77,7 +78,5 @@ private:
     quint64 m_ticket = 0;
     bool m_failed = false;
     ContentMode m_contentMode = ContentMode::ScaleToFill;
-    UrlImageViewDelegate* m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    WeakDelegate<UrlImageViewDelegate> m_delegate;
 };

@@ -6,6 +6,7 @@
 #include "platform/framework/TextStyle.h"
 #include "platform/framework/styledtext/StyledText.h"
 #include "platform/framework/styledtext/StyledTextImageHandler.h"
+#include "platform/kit/AppIdentity.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QRegularExpression>
@@ -46,12 +47,14 @@ QString attribute(xmlNode* node, const char* name)
     return text;
 }
 
-// Links open in-app routes or web pages; anything else (javascript:, file:, data:)
-// stays plain text.
+// Links open the app's own routes or web pages; anything else (javascript:, file:,
+// data:) stays plain text.
 bool isOpenableUrl(const QString& url)
 {
     const QString scheme = QUrl(url.trimmed()).scheme().toLower();
-    return scheme == QLatin1String("qx") || scheme == QLatin1String("http")
+    if (scheme.isEmpty())
+        return false;
+    return scheme == AppIdentity::linkScheme() || scheme == QLatin1String("http")
         || scheme == QLatin1String("https");
 }
 

@@ -20,6 +20,8 @@
 #include "platform/kit/Animator.h"
 #include "platform/kit/AppLifecycle.h"
 #include "platform/kit/Window.h"
+#include "platform/net/RequestQueue.h"
+#include "support/TricklingHttpServer.h"
 #include "tools/fakeserver/FakeServer.h"
 
 #include <QTest>
@@ -71,15 +73,8 @@ protected:
     {
         m_delegate.reset();
         settleEvents();
-        AppMap::resetForTests();
-        QXLocationManager::resetForTests();
-        QXMigrateManager::resetForTests();
-        CoreHooks::resetForTests();
         QXBaseRequestHandler::setBaseUrlProvider({});
         LaunchOptions::setCurrent(LaunchOptions {});
-        Reachability::resetForTests();
-        SystemUrls::resetForTests();
-        AppLifecycle::resetForTests();
         Animator::setTimeScale(1);
         AppStateTestFixture::TearDown();
     }
@@ -187,6 +182,25 @@ TEST_F(SplashFlowIntegrationTest, GuestRefusedTooGetsTheRetryAlertInsteadOfALoop
     QTest::qWait(1500);
     EXPECT_EQ(sessionRequests(), "POST /api/anonymities.cn.json | POST /api/anonymities.cn.json")
         << "one guest retry, then the user decides";
+    ASSERT_TRUE(answerAlert(window(), QStringLiteral("关闭")));
+    EXPECT_EQ(m_exits, QList<int> { 0 });
+}
+
+TEST_F(SplashFlowIntegrationTest, ReplyThatTricklesInEndsInTheRetryAlert)
+{
+    TricklingHttpServer trickle;
+    ASSERT_TRUE(trickle.listen(QHostAddress::LocalHost));
+    LaunchOptions options = LaunchOptions::current();
+    options.apiBaseUrl = trickle.baseUrl();
+    LaunchOptions::setCurrent(options);
+    const int deadline = RequestQueue::shared().deadlineMs();
+    RequestQueue::shared().setDeadlineMs(800); // the idle time-out never fires
+    launch();
+    const std::optional<ShownAlert> shown = waitForAlert();
+    RequestQueue::shared().setDeadlineMs(deadline);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->tag, QXRootViewController::kNetworkAlertTag);
+    EXPECT_TRUE(m_cover->isVisible());
     ASSERT_TRUE(answerAlert(window(), QStringLiteral("关闭")));
     EXPECT_EQ(m_exits, QList<int> { 0 });
 }

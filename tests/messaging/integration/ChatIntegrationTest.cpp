@@ -4,8 +4,10 @@
 #include "messaging/QXMessageManager.h"
 #include "platform/xmpp/XmppNamespaces.h"
 #include "support/ProsodyServer.h"
+#include "support/SqliteTestSupport.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -22,18 +24,30 @@ QString chatPassword(const char* accountPassword)
         QCryptographicHash::hash(accountPassword, QCryptographicHash::Md5).toHex());
 }
 
+// A chat message to member 1001 that asks for a receipt.
+XmppMessage chatTo1001(const QString& id, const QString& body)
+{
+    XmppMessage message;
+    message.id = id;
+    message.to = QStringLiteral("1001@localhost/iPhoneClient");
+    message.type = QStringLiteral("chat");
+    message.body = body;
+    message.receiptRequested = true;
+    return message;
+}
+
 class Recorder : public QObject, public QXMessageManagerDelegate
 {
 public:
     void didReceiveDeliverdResponse(const QString& messageId) override { delivered << messageId; }
-    void didReceiveChatStateUpdate(int state, qint64 userId) override
+    void didReceiveChatStateUpdate(QXChatState state, qint64 userId) override
     {
-        states << QStringLiteral("%1:%2").arg(userId).arg(state);
+        states << QStringLiteral("%1:%2").arg(userId).arg(int(state));
     }
     void didReceiveMessage(const QXMessageEntity& message) override { messages.push_back(message); }
-    void didReceiveEvent(int type, qint64 userId) override
+    void didReceiveEvent(QXServerEventType type, qint64 userId) override
     {
-        events << QStringLiteral("%1:%2").arg(type).arg(userId);
+        events << QStringLiteral("%1:%2").arg(int(type)).arg(userId);
     }
 
     [[nodiscard]] int countOf(const QString& content) const
@@ -81,8 +95,6 @@ protected:
         first.reset();
         second.reset();
         LaunchOptions::setCurrent(LaunchOptions {});
-        AppContext::resetForTests();
-        AppAccount::resetForTests();
     }
 
     std::unique_ptr<QXMessageManager> makeMember(qint64 id, Recorder* recorder)
@@ -276,13 +288,7 @@ TEST_F(ChatIntegrationTest, MarkupAndQuotesAreStoredVerbatimAndAnsweredSafely)
 
     const QString body = QStringLiteral("<script>alert('x')</script> &amp; \"q\" ]]>");
     const QString id = QStringLiteral("id\"with'quotes<&>");
-    XmppMessage message;
-    message.id = id;
-    message.to = QStringLiteral("1001@localhost/iPhoneClient");
-    message.type = QStringLiteral("chat");
-    message.body = body;
-    message.receiptRequested = true;
-    EXPECT_EQ(raw->sendMessage(message), id);
+    EXPECT_EQ(raw->sendMessage(chatTo1001(id, body)), id);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !firstRecorder.messages.empty(); }, 5000));
     const auto stored = first->store().messageById(id);
@@ -310,6 +316,58 @@ TEST_F(ChatIntegrationTest, MarkupAndQuotesAreStoredVerbatimAndAnsweredSafely)
     EXPECT_EQ(firstRecorder.delivered, QStringList { "' OR '1'='1" });
     EXPECT_FALSE(first->store().messageById(id)->isOutbound());
     EXPECT_EQ(first->store().conversation(1002).size(), 1u);
+}
+
+TEST_F(ChatIntegrationTest, UnsavableMessagesAreKeptAndConfirmedOnlyOnceStoredAndReusedIdsAreNew)
+{
+    // 1001's store opens but cannot take a message (a foreign file claiming our schema).
+    const QString path = dir.filePath(QStringLiteral("1001.sqlite"));
+    first.reset();
+    runSql(path, "ALTER TABLE message RENAME TO elsewhere");
+    first = makeMember(1001, &firstRecorder);
+    ASSERT_TRUE(signIn(*first, 1001, "secret1"));
+
+    auto peer = rawStream(QStringLiteral("1002"), chatPassword("secret2"));
+    QStringList receipts;
+    QObject::connect(peer.get(), &XmppStream::messageReceived, [&](const XmppMessage& m) {
+        if (m.isReceipt)
+            receipts << m.receiptFor;
+    });
+    const auto send = [&](const QString& id, const QString& body) {
+        EXPECT_EQ(peer->sendMessage(chatTo1001(id, body)), id);
+    };
+
+    // Two sessions of the peer that both count from 1.
+    send(QStringLiteral("1"), QStringLiteral("first session"));
+    send(QStringLiteral("1"), QStringLiteral("second session"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstRecorder.messages.size() == 2; }, 5000));
+    QTest::qWait(300);
+    EXPECT_TRUE(receipts.isEmpty()); // nothing is stored, so nothing is confirmed
+    EXPECT_EQ(first->unsavedMessages().size(), 2u);
+
+    // The store takes messages again: both are written, then both confirmed.
+    runSql(path, "ALTER TABLE elsewhere RENAME TO message");
+    EXPECT_TRUE(first->storeUnsavedMessages());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receipts.size() == 2; }, 5000));
+    EXPECT_EQ(receipts, (QStringList { "1", "1" }));
+    const auto stored = first->store().conversation(1002);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].content(), "second session");
+    EXPECT_EQ(stored[1].content(), "first session");
+
+    // A true redelivery is stored once, reported once, and may be confirmed again.
+    send(QStringLiteral("1"), QStringLiteral("first session"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receipts.size() == 3; }, 5000));
+    EXPECT_EQ(firstRecorder.messages.size(), 2u);
+    EXPECT_EQ(first->store().conversation(1002).size(), 2u);
+
+    // A kind of message the member never sees is dropped, and so never confirmed.
+    XmppMessage other = chatTo1001(QStringLiteral("2"), QStringLiteral("headline"));
+    other.type = QStringLiteral("headline");
+    EXPECT_EQ(peer->sendMessage(other), QStringLiteral("2"));
+    QTest::qWait(400);
+    EXPECT_EQ(receipts.size(), 3);
+    EXPECT_EQ(first->store().conversation(1002).size(), 2u);
 }
 
 TEST_F(ChatIntegrationTest, DisconnectSignsOutAndStaysOut)

@@ -12,11 +12,6 @@ class FrameworkTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ImageLoader::setResourceRoot(QStringLiteral(DUV_FIXTURES_DIR)); }
-    void TearDown() override
-    {
-        ImageLoader::resetForTests();
-        StyleSheet::resetForTests();
-    }
 };
 
 // A transparent canvas of `size` points at `dpr`, painted by `paint`.

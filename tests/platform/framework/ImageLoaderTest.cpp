@@ -1,3 +1,4 @@
+#include "support/WarningLog.h"
 #include "tests/platform/framework/FrameworkTestSupport.h"
 
 #include <QFileInfo>
@@ -88,6 +89,19 @@ TEST_F(ImageLoaderTest, MissingImagesAreNullAndHarmless)
         EXPECT_EQ(loader.patternBrush(QString::fromLatin1(name)).style(), Qt::NoBrush) << name;
         EXPECT_FALSE(loader.contains(QString::fromLatin1(name))) << name;
     }
+}
+
+TEST_F(ImageLoaderTest, AMissingImageIsLoggedOnceWithItsName)
+{
+    WarningLog log;
+    ImageLoader& loader = ImageLoader::shared();
+    for (int i = 0; i < 3; ++i) {
+        (void)loader.pixmap(QStringLiteral("bundle://nowhere-to-be-found@2x.png"));
+        loader.clearCache();
+    }
+    (void)loader.pixmap(QString());
+    EXPECT_EQ(log.messages().size(), 1) << log.messages().join(u'\n').toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("nowhere-to-be-found")), 1);
 }
 
 TEST_F(ImageLoaderTest, ResourceRootCanMove)

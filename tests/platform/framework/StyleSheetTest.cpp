@@ -3,6 +3,7 @@
 #include "platform/framework/ImageStyle.h"
 #include "platform/framework/SolidFillStyle.h"
 #include "platform/framework/TextStyle.h"
+#include "support/WarningLog.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,6 @@ QString imageOf(const StylePtr& style, size_t index = 0)
 class StyleSheetTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { StyleSheet::resetForTests(); }
 };
 
 } // namespace
@@ -99,6 +99,15 @@ TEST_F(StyleSheetTest, UnknownNamesGiveNull)
     EXPECT_EQ(sheet.styleWithSelector(QStringLiteral("swtichBarTab:"), 0), nullptr);
     EXPECT_EQ(sheet.styleWithSelector(QStringLiteral("backBarButton"), 0), nullptr)
         << "the colon is part of the name";
+}
+
+TEST_F(StyleSheetTest, AnUnknownNameIsLoggedOnceWithItsName)
+{
+    AppSheet sheet;
+    WarningLog log;
+    for (int state : { 0, 1, 0 })
+        EXPECT_EQ(sheet.styleWithSelector(QStringLiteral("swtichBarTab:"), state), nullptr);
+    EXPECT_EQ(log.messages(), QStringList({ "StyleSheet: no style named \"swtichBarTab:\"" }));
 }
 
 TEST_F(StyleSheetTest, BuiltStylesAreCachedPerState)

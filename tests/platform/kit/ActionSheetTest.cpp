@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -67,6 +68,42 @@ TEST_F(ActionSheetTest, TapAnswersWithTheIndexAndTheSheetSlidesAway)
     EXPECT_EQ(dismissedWith, 2);
     EXPECT_TRUE(sheet.isNull());
     EXPECT_TRUE(m_window.overlays().isEmpty());
+}
+
+TEST_F(ActionSheetTest, ChoicesDoTheirOwnActionsWhileTheOwnerLives)
+{
+    struct Case
+    {
+        const char* name;
+        QString tap;
+        bool ownerGone;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        { "a choice", QStringLiteral("复制"), false, { QStringLiteral("copy") } },
+        { "another choice", QStringLiteral("保存"), false, { QStringLiteral("save") } },
+        { "cancel", QStringLiteral("取消"), false, {} },
+        { "owner gone", QStringLiteral("保存"), true, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owner = std::make_unique<QObject>();
+        QStringList done;
+        QPointer<ActionSheet> sheet = new ActionSheet(owner.get(), QString(),
+            { { QStringLiteral("保存"), [&] { done << QStringLiteral("save"); } },
+                { QStringLiteral("复制"), [&] { done << QStringLiteral("copy"); } } },
+            QStringLiteral("取消"));
+        EXPECT_EQ(sheet->cancelButtonIndex(), 2);
+        sheet->showInView();
+        EXPECT_GT(sheet->button(2)->geometry().top(), sheet->button(1)->geometry().bottom())
+            << "cancel at the bottom";
+        if (c.ownerGone)
+            owner.reset();
+        ASSERT_TRUE(m_driver->tap(c.tap).ok);
+        settle();
+        EXPECT_EQ(done, c.expected);
+        EXPECT_TRUE(sheet.isNull());
+    }
 }
 
 TEST_F(ActionSheetTest, PickerSheetHoldsAContentViewAndButtonsInOneRow)

@@ -11,7 +11,6 @@ class AppLifecycleTest : public ::testing::Test
 {
 protected:
     void SetUp() override { AppLifecycle::resetForTests(); }
-    void TearDown() override { AppLifecycle::resetForTests(); }
 };
 
 TEST_F(AppLifecycleTest, EachChangeOfStateIsDeliveredOnce)

@@ -1,5 +1,6 @@
 #include "platform/kit/Broadcasts.h"
 
+#include "platform/kit/Broadcast.h"
 #include "platform/kit/MainQueue.h"
 
 #include <QCoreApplication>
@@ -9,11 +10,7 @@ namespace {
 
 const QString kName = QStringLiteral("QXFriendsRelationChangeNotification");
 
-class BroadcastsTest : public ::testing::Test
-{
-protected:
-    void TearDown() override { Broadcasts::resetForTests(); }
-};
+using BroadcastsTest = ::testing::Test;
 
 TEST_F(BroadcastsTest, DeliversTheObjectToObserversOfThatNameInOrder)
 {
@@ -84,6 +81,36 @@ TEST_F(BroadcastsTest, HandlerMayRemoveOrKillLaterObserversDuringDelivery)
     });
     Broadcasts::post(QStringLiteral("grow"));
     EXPECT_EQ(added, 0);
+}
+
+// A typed handle and a plain observer of the same name see the same broadcast; an id
+// still reads as its decimal text, and an id posted as text reaches a typed observer.
+TEST_F(BroadcastsTest, TypedHandleFixesNameAndPayload)
+{
+    static constexpr Broadcast<qint64> kRelation { "QXFriendsRelationChangeNotification" };
+    static constexpr Broadcast<void> kTick { "tick" };
+    QObject observer;
+    QList<qint64> typed;
+    QStringList plain;
+    int ticks = 0;
+    int any = 0;
+    kRelation.observe(&observer, [&](qint64 id) { typed << id; });
+    kRelation.observeAny(&observer, [&] { ++any; });
+    Broadcasts::observe(kName, &observer, [&](const QVariant& v) { plain << v.toString(); });
+    kTick.observe(&observer, [&] { ++ticks; });
+
+    kRelation.post(9007199254740993LL);
+    Broadcasts::post(kName, QStringLiteral("7"));
+    kTick.post();
+
+    EXPECT_EQ(typed, QList<qint64>({ 9007199254740993LL, 7 }));
+    EXPECT_EQ(plain, QStringList({ "9007199254740993", "7" }));
+    EXPECT_EQ(any, 2);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(kRelation.observerCount(), 3);
+    kRelation.remove(&observer);
+    EXPECT_EQ(kRelation.observerCount(), 0);
+    EXPECT_EQ(kTick.observerCount(), 1);
 }
 
 TEST(MainQueue, RunsAfterTheCurrentEventAndDropsCallsForADeadContext)

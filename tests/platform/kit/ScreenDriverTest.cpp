@@ -1,10 +1,16 @@
 #include "platform/kit/ScreenDriver.h"
 
+#include "platform/kit/ActivityIndicator.h"
+#include "platform/kit/AlertView.h"
 #include "platform/kit/Animator.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/ChoiceOverlay.h"
 #include "platform/kit/NavigationStack.h"
+#include "platform/kit/ScreenDriverWatch.h"
 #include "platform/kit/TextTargetSource.h"
 #include "platform/kit/Window.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +22,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+class HomeScreen final : public Screen
+{
+public:
+    using Screen::Screen;
+};
 
 // Draws two "rows" itself and tells the driver where they are.
 class PaintedRows final : public QWidget, public TextTargetSource
@@ -39,7 +51,7 @@ protected:
     void SetUp() override
     {
         Animator::setTimeScale(0);
-        m_root = new Screen;
+        m_root = new HomeScreen;
         m_root->setTitle(QStringLiteral("首页"));
         m_button = new QPushButton(QStringLiteral("发布"), m_root);
         m_button->setGeometry(10, 10, 100, 40);
@@ -102,6 +114,29 @@ TEST_F(ScreenDriverTest, TapsButtonsRowsAndPaintedTargetsByTheirText)
     const DriverResult missing = m_driver->tap(QStringLiteral("不存在"));
     EXPECT_FALSE(missing.ok);
     EXPECT_TRUE(missing.message.contains(QStringLiteral("发布"))) << "says what it saw";
+    EXPECT_TRUE(missing.message.contains(QStringLiteral("top screen: HomeScreen")))
+        << missing.message.toStdString();
+}
+
+TEST_F(ScreenDriverTest, DisabledControlsCannotBeTapped)
+{
+    int clicks = 0;
+    QObject::connect(m_button, &QPushButton::clicked, [&] { ++clicks; });
+    m_button->setEnabled(false);
+    const DriverResult result = m_driver->tap(QStringLiteral("发布"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains(QStringLiteral("disabled")))
+        << result.message.toStdString();
+    EXPECT_EQ(clicks, 0);
+
+    // A control inside a disabled container is disabled too.
+    m_button->setEnabled(true);
+    m_root->setEnabled(false);
+    EXPECT_FALSE(m_driver->tap(QStringLiteral("发布")).ok);
+    EXPECT_FALSE(m_driver->tap(QStringLiteral("李四")).ok);
+    m_root->setEnabled(true);
+    EXPECT_TRUE(m_driver->tap(QStringLiteral("发布")).ok);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ScreenDriverTest, CoveredControlsCannotBeTappedButStillShow)
@@ -111,8 +146,15 @@ TEST_F(ScreenDriverTest, CoveredControlsCannotBeTappedButStillShow)
     auto* cover = new QWidget;
     m_window.pushOverlay(cover);
     EXPECT_TRUE(m_driver->isShowing(QStringLiteral("发布")));
-    EXPECT_FALSE(m_driver->tap(QStringLiteral("发布")).ok);
+    const DriverResult covered = m_driver->tap(QStringLiteral("发布"));
+    EXPECT_FALSE(covered.ok);
+    EXPECT_TRUE(covered.message.startsWith(QStringLiteral("\"发布\" is covered by QWidget")))
+        << covered.message.toStdString();
+    EXPECT_TRUE(covered.message.contains(QStringLiteral("overlays: QWidget")));
     EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(runScript({ QStringLiteral("waitfor 发布 100") })
+                    .startsWith("line 1: \"发布\" did not show uncovered within 100 ms"))
+        << "a start-up cover hides what is behind it";
 
     // An overlay's own control is what gets the tap.
     auto* ok = new QPushButton(QStringLiteral("发布"), cover);
@@ -170,9 +212,12 @@ TEST_F(ScreenDriverTest, ScriptRunsEveryLineOrStopsAtTheFailingOne)
     EXPECT_EQ(m_edit->text(), "hello world");
     EXPECT_EQ(QImage(shot).size(), QSize(320, 480));
 
-    EXPECT_EQ(runScript({ QStringLiteral("tap 发布"), QStringLiteral("waitfor 永远不会出现 100"),
-                  QStringLiteral("tap 发布") }),
-        "line 2: \"永远不会出现\" did not show within 100 ms");
+    const QString failed = runScript({ QStringLiteral("tap 发布"),
+        QStringLiteral("waitfor 永远不会出现 100"), QStringLiteral("tap 发布") });
+    EXPECT_TRUE(failed.startsWith("line 2: \"永远不会出现\" did not show within 100 ms (top "
+                                  "screen: HomeScreen; showing: "))
+        << failed.toStdString();
+    EXPECT_TRUE(failed.contains(QStringLiteral("第二行"))) << "lists what the window shows";
     EXPECT_EQ(clicks, 2) << "the line after the failure did not run";
     EXPECT_TRUE(runScript({ QStringLiteral("fly away") }).startsWith("line 1: unknown command"));
     EXPECT_TRUE(runScript({ QStringLiteral("tapat 1") }).startsWith("line 1: usage"));
@@ -199,6 +244,150 @@ TEST_F(ScreenDriverTest, RegisteredCommandsExtendTheScriptLanguage)
     EXPECT_TRUE(ScreenDriver::hasCommand(QStringLiteral("note")));
     EXPECT_EQ(runScript({ QStringLiteral("note 确定"), QStringLiteral("note two words") }), "ok");
     EXPECT_EQ(seen, QStringList({ "确定", "two words" }));
+}
+
+TEST_F(ScreenDriverTest, QuittingBeforeTheEndNamesTheLinesNotRun)
+{
+    bool finished = false;
+    m_driver->runScript(
+        { QStringLiteral("tap 发布"), QStringLiteral("wait 300"), QStringLiteral("# not a step"),
+            QStringLiteral("tap 李四"), QStringLiteral("back") },
+        [&](bool, int, const QString&, const QString&) { finished = true; });
+    QTest::qWait(100);
+    ASSERT_TRUE(m_driver->isScriptRunning());
+    EXPECT_EQ(m_driver->abandonScript(),
+        "the app quit before the script's end; lines not run: 2 \"wait 300\", 4 \"tap 李四\", "
+        "5 \"back\"");
+    EXPECT_FALSE(m_driver->isScriptRunning());
+    QTest::qWait(400);
+    EXPECT_FALSE(finished) << "the abandoned script does not report later";
+    EXPECT_TRUE(m_driver->abandonScript().isEmpty());
+}
+
+// Journeys run strict: what a user would take for a fault fails the run.
+class StrictDriverTest : public ScreenDriverTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenDriverTest::SetUp();
+        m_driver->setStrict(true);
+        // The shell's "alert BUTTON", reduced to the kit's overlays.
+        ScreenDriver::registerCommand(QStringLiteral("alert"),
+            [](ScreenDriver& d, const ScreenDriver::CommandLine& line, ScreenDriver::Done done) {
+                Button* button = ChoiceOverlay::answerButton(d.window(), line.rest);
+                done(button ? d.tapAt(button->mapTo(d.window(), button->rect().center()))
+                            : DriverResult::failure(QStringLiteral("no button ") + line.rest));
+            });
+        QObject::connect(m_button, &QPushButton::clicked, m_root, [this] {
+            auto* alert = new AlertView(QStringLiteral("删除照片"), QStringLiteral("确定删除吗？"),
+                QStringLiteral("取消"), { QStringLiteral("删除") });
+            alert->show(&m_window);
+        });
+    }
+};
+
+TEST_F(StrictDriverTest, AnAlertIsExpectedOnlyWhenTheScriptAnswersOrAwaitsIt)
+{
+    struct Case
+    {
+        QStringList script;
+        bool passes;
+    };
+    const Case cases[] = {
+        { { "tap 发布", "alert 取消" }, true },
+        { { "tap 发布", "wait 200", "shot " + QDir::temp().filePath("duv-strict.png"),
+              "alert 删除" },
+            true },
+        { { "tap 发布", "waitfor 确定删除吗", "alert 取消" }, true },
+        { { "tap 发布", "waitfor 确定删除吗", "wait 300" }, true },
+        { { "tap 发布", "wait 300" }, false },
+        { { "tap 发布", "wait 700", "tap 李四", "alert 取消" }, false },
+        { { "tap 发布", "wait 100", "waitfor 删除照片", "alert 删除" }, true },
+        { { "tap 发布" }, false },
+    };
+    for (const Case& c : cases) {
+        const QString outcome = runScript(c.script);
+        if (c.passes) {
+            EXPECT_EQ(outcome.toStdString(), "ok") << c.script.join(" / ").toStdString();
+        } else {
+            EXPECT_TRUE(outcome.contains(
+                QStringLiteral("an alert the script does not answer came up (AlertView: ")))
+                << c.script.join(" / ").toStdString() << ": " << outcome.toStdString();
+            EXPECT_TRUE(outcome.contains(QStringLiteral("确定删除吗"))) << outcome.toStdString();
+        }
+        // Clear the window for the next case.
+        while (ChoiceOverlay::answerableOverlay(&m_window))
+            (void)runScript({ QStringLiteral("alert 取消") });
+        QTest::qWait(AlertView::kFadeOutMs + 50);
+    }
+}
+
+TEST_F(StrictDriverTest, NullAndNilShownAnywhereFail)
+{
+    struct Case
+    {
+        const char* text;
+        bool fails;
+    };
+    const Case cases[] = {
+        { "签名：(null)", true },
+        { "nil", true },
+        { "年龄 nil 岁", true },
+        { "(nil)", true },
+        { "vanilla", false },
+        { "Nile", false },
+        { "null", false },
+        { "空", false },
+    };
+    auto* label = new QLabel(m_root);
+    label->setGeometry(0, 300, 300, 20);
+    for (const Case& c : cases) {
+        label->hide();
+        label->setText(QString::fromUtf8(c.text));
+        QTimer::singleShot(50, label, &QWidget::show);
+        const QString outcome = runScript({ QStringLiteral("wait 300") });
+        if (c.fails)
+            EXPECT_TRUE(outcome.startsWith(QStringLiteral("line 1: the window shows \"%1\" (QLabel")
+                                               .arg(QString::fromUtf8(c.text))))
+                << c.text << ": " << outcome.toStdString();
+        else
+            EXPECT_EQ(outcome, "ok") << c.text;
+    }
+    label->setText(QStringLiteral("(null)"));
+    label->show();
+    EXPECT_TRUE(runScript({}).startsWith("line 1: the window shows")) << "checked at the end too";
+    label->hide();
+    m_driver->setStrict(false);
+    label->show();
+    EXPECT_EQ(runScript({ QStringLiteral("wait 200") }), "ok") << "screen tests are not journeys";
+}
+
+TEST_F(StrictDriverTest, ALoadingIndicatorUpTooLongFails)
+{
+    m_driver->setLoadingLimitMs(300);
+    auto* spinner = new ActivityIndicator(ActivityIndicator::IndicatorStyle::Gray, m_root);
+    spinner->move(150, 400);
+    spinner->startAnimating();
+    QTimer::singleShot(150, spinner, &ActivityIndicator::stopAnimating);
+    EXPECT_EQ(runScript({ QStringLiteral("wait 600") }), "ok") << "stopped in time";
+
+    spinner->startAnimating();
+    const QString outcome = runScript({ QStringLiteral("wait 150"), QStringLiteral("wait 1000") });
+    EXPECT_TRUE(outcome.startsWith(QStringLiteral("line 2: a loading indicator (ActivityIndicator "
+                                                  "in HomeScreen) has been "
+                                                  "up for more than 0.3 s")))
+        << outcome.toStdString();
+    spinner->stopAnimating();
+
+    // The shell's loading view is a plain widget that says it is one.
+    auto* loadingView = new QLabel(QStringLiteral("加载中..."), m_root);
+    loadingView->setGeometry(100, 200, 100, 40);
+    ScreenDriverWatch::setLoading(loadingView, true);
+    loadingView->show();
+    EXPECT_TRUE(runScript({ QStringLiteral("wait 1000") }).contains("a loading indicator (QLabel"));
+    loadingView->hide();
+    EXPECT_EQ(runScript({ QStringLiteral("wait 500") }), "ok") << "hidden views do not count";
 }
 
 TEST(ScreenDriverParse, SplitsNameArgumentsAndQuotedText)

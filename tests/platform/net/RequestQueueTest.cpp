@@ -1,5 +1,7 @@
 #include "NetTestSupport.h"
+#include "support/TricklingHttpServer.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSet>
 #include <QSignalSpy>
@@ -194,6 +196,44 @@ TEST_F(NetTest, SilentServerTimesOut)
     run(delegate, request);
     EXPECT_EQ(delegate.events, (QStringList { "started", "failed" }));
     EXPECT_EQ(delegate.error.code, NetErrorCode::kTimedOut);
+}
+
+TEST_F(NetTest, TricklingReplyFailsAtTheDeadlineLikeATimeOut)
+{
+    TricklingHttpServer trickle;
+    ASSERT_TRUE(trickle.listen(QHostAddress::LocalHost));
+    const QUrl url(trickle.baseUrl() + QStringLiteral("sessions.cn.json"));
+
+    // Set on the request...
+    RecordingDelegate own;
+    auto* request = new Request(url, &own);
+    request->setTimeoutMs(300);
+    request->setDeadlineMs(700);
+    QElapsedTimer clock;
+    clock.start();
+    run(own, request);
+    EXPECT_EQ(own.events, (QStringList { "started", "failed" }));
+    EXPECT_EQ(own.error.code, NetErrorCode::kTimedOut);
+    EXPECT_GE(clock.elapsed(), 650); // the idle time-out never fired
+    EXPECT_LT(clock.elapsed(), 4000);
+
+    // ...or taken from the queue when the request sets none.
+    queue.setDeadlineMs(400);
+    RecordingDelegate queued;
+    auto* second = new Request(url, &queued);
+    second->setAutoDelete(false);
+    EXPECT_EQ(second->deadlineMs(), Request::kDefaultDeadlineMs);
+    run(queued, second);
+    EXPECT_EQ(second->deadlineMs(), 400);
+    EXPECT_EQ(queued.error.code, NetErrorCode::kTimedOut);
+}
+
+TEST_F(NetTest, EveryRequestHasADeadline)
+{
+    Request request(QUrl(QStringLiteral("http://127.0.0.1/")));
+    EXPECT_EQ(request.deadlineMs(), Request::kDefaultDeadlineMs);
+    EXPECT_GT(request.deadlineMs(), request.timeoutMs());
+    EXPECT_EQ(RequestQueue().deadlineMs(), Request::kDefaultDeadlineMs);
 }
 
 TEST_F(NetTest, DefaultTimeoutIsThirtySeconds)

@@ -50,13 +50,6 @@ protected:
         platforms.serveOAuth2(QStringLiteral("sina"), tokenReply, status);
     }
 
-    void TearDown() override
-    {
-        UserDefaults::resetForTests();
-        SecretStore::resetForTests();
-        AppPaths::resetForTests();
-    }
-
     void start(int platform, QObject* context = nullptr)
     {
         auth.authorize(

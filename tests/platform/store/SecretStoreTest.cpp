@@ -1,5 +1,6 @@
 #include "StoreTestFixture.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <sys/stat.h>
 
@@ -92,4 +93,21 @@ TEST_F(SecretStoreTest, SecretsStayOutOfTheDefaults)
         QStringLiteral("accessToken"), QStringLiteral("hunter2-secret"));
     EXPECT_FALSE(readBytes(UserDefaults::standard().filePath()).contains("hunter2-secret"));
     EXPECT_NE(UserDefaults::standard().filePath(), SecretStore::standard().filePath());
+}
+
+TEST_F(SecretStoreTest, SetSecretSaysWhetherTheFileHoldsIt)
+{
+    auto& store = SecretStore::standard();
+    EXPECT_TRUE(store.setSecret(QStringLiteral("a"), QStringLiteral("1")));
+    EXPECT_TRUE(store.isSaved(QStringLiteral("a"), QStringLiteral("1")));
+    EXPECT_TRUE(store.setSecret(QStringLiteral("a"), QStringLiteral("1"))); // unchanged
+
+    // The file's place is taken by a folder: nothing can be written there.
+    const QString path = store.filePath();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    EXPECT_FALSE(store.setSecret(QStringLiteral("b"), QStringLiteral("2")));
+    EXPECT_EQ(store.secret(QStringLiteral("b")), QStringLiteral("2")); // this run only
+    EXPECT_FALSE(store.isSaved(QStringLiteral("b"), QStringLiteral("2")));
+    EXPECT_FALSE(store.isSaved(QStringLiteral("a"), QStringLiteral("1")));
 }

@@ -20,13 +20,6 @@ protected:
         SecretStore::resetForTests();
     }
 
-    void TearDown() override
-    {
-        UserDefaults::resetForTests();
-        SecretStore::resetForTests();
-        AppPaths::resetForTests();
-    }
-
     // Forgets what is in memory, as a restart of the app would.
     static void reopen()
     {

@@ -238,3 +238,74 @@ TEST_F(UserDefaultsTest, ResetReadsFromTheNewDataDirectory)
     EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("here")));
     EXPECT_TRUE(UserDefaults::standard().filePath().startsWith(other.path()));
 }
+
+TEST_F(AppPathsTest, DataFolderTheMemberMadeIsMadeOwnerOnly)
+{
+    const QString made = m_dir.path() + QStringLiteral("/made-by-hand");
+    ASSERT_TRUE(QDir().mkpath(made));
+    ASSERT_TRUE(QFile::setPermissions(made,
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+            | QFile::ReadOther | QFile::ExeOther));
+    AppPaths::setDataDirectory(made);
+    EXPECT_EQ(AppPaths::dataDirectory(), made);
+    EXPECT_EQ(QFileInfo(made).permissions()
+            & (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther),
+        0);
+}
+
+TEST_F(UserDefaultsTest, DefaultsFileAndItsDamagedCopyAreOwnerOnly)
+{
+    constexpr QFile::Permissions kOthers
+        = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    const QString path = m_dir.path() + QStringLiteral("/defaults.json");
+    // A damaged file of an older version, readable by all, holding a password.
+    writeBytes(path, "{\"Password\": \"pa55\", \"Username\": \"a@b.c\"");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    reopen();
+    EXPECT_TRUE(UserDefaults::standard().keys().isEmpty());
+    const QString copy = path + QStringLiteral(".corrupt");
+    EXPECT_TRUE(readBytes(copy).contains("pa55"));
+    EXPECT_EQ(QFileInfo(copy).permissions() & kOthers, 0);
+
+    UserDefaults::standard().setValue(QStringLiteral("email"), QStringLiteral("a@b.c"));
+    EXPECT_EQ(QFileInfo(path).permissions() & kOthers, 0);
+    // A defaults file an older version left open is narrowed when read.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    reopen();
+    EXPECT_EQ(UserDefaults::standard().stringValue(QStringLiteral("email")), "a@b.c");
+    EXPECT_EQ(QFileInfo(path).permissions() & kOthers, 0);
+}
+
+TEST_F(UserDefaultsTest, UnwritableFileIsSaidOnceAndValuesLiveOnInMemory)
+{
+    int told = 0;
+    UserDefaults::setWriteFailureHandler([&told] { ++told; });
+    // The file's place is taken, as on a read-only folder.
+    ASSERT_TRUE(QDir().mkpath(m_dir.path() + QStringLiteral("/defaults.json")));
+    reopen();
+    auto& defaults = UserDefaults::standard();
+    for (int i = 0; i < 7; ++i)
+        defaults.setValue(QStringLiteral("k%1").arg(i), i);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(defaults.integerValue(QStringLiteral("k6")), 6);
+    UserDefaults::setWriteFailureHandler({});
+}
+
+TEST_F(UserDefaultsTest, IntegersBeyondTwoToThe53AreKeptExactly)
+{
+    constexpr qint64 kBig = 9007199254740993; // 2^53 + 1
+    UserDefaults::standard().setValue(QStringLiteral("id"), kBig);
+    UserDefaults::standard().setValue(QStringLiteral("ids"), QVariantList { kBig, 7 });
+    reopen();
+    auto& defaults = UserDefaults::standard();
+    EXPECT_EQ(defaults.integerValue(QStringLiteral("id")), kBig);
+    EXPECT_EQ(defaults.stringValue(QStringLiteral("id")), "9007199254740993");
+    EXPECT_EQ(
+        defaults.stringList(QStringLiteral("ids")), (QStringList { "9007199254740993", "7" }));
+    // Seconds far beyond any date are no date.
+    writeBytes(defaults.filePath(), "{\"when\": 1e300, \"ok\": 1367397000}");
+    reopen();
+    EXPECT_FALSE(UserDefaults::standard().dateValue(QStringLiteral("when")).isValid());
+    EXPECT_EQ(
+        UserDefaults::standard().dateValue(QStringLiteral("ok")).toSecsSinceEpoch(), 1367397000);
+}

@@ -4,6 +4,7 @@
 #include "platform/xmpp/XmppDateTime.h"
 #include "platform/xmpp/XmppPresence.h"
 
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 namespace {
@@ -181,6 +182,31 @@ TEST(XmppDateTime, AcceptsOnlyExactStamps)
         utc(2024, 1, 1, 12, 0, 0, 123));
     EXPECT_EQ(XmppDateTime::format(utc(2024, 1, 1, 12, 0, 0)), "2024-01-01T12:00:00Z");
     EXPECT_EQ(XmppDateTime::format(utc(2024, 1, 1, 12, 0, 0, 7)), "2024-01-01T12:00:00.007Z");
+}
+
+TEST(XmppDateTime, OnlyStampsTheServerCanHaveWrittenArePlausible)
+{
+    const QDateTime now(QDate(2026, 12, 12), QTime(12, 0), QTimeZone::utc());
+    const struct
+    {
+        const char* stamp;
+        bool plausible;
+    } cases[] = {
+        { "2026-12-12T11:00:00Z", true },
+        { "2000-01-01T00:00:00Z", true },
+        { "2026-12-13T11:59:59Z", true }, // a server clock a little ahead
+        { "1999-12-31T23:59:59Z", false },
+        { "1970-01-01T00:00:00Z", false },
+        { "0001-01-01T00:00:00Z", false },
+        { "2026-12-14T12:00:00Z", false },
+        { "9999-12-31T23:59:59-23:59", false },
+    };
+    for (const auto& c : cases) {
+        const QDateTime stamp = XmppDateTime::parse(QString::fromLatin1(c.stamp));
+        EXPECT_EQ(XmppDateTime::isPlausible(stamp, now), c.plausible) << c.stamp;
+    }
+    EXPECT_FALSE(XmppDateTime::isPlausible(QDateTime(), now));
+    EXPECT_FALSE(XmppDateTime::isPlausible(now, QDateTime()));
 }
 
 TEST(XmppMessage, BuildsStanzasInTheWireOrder)

@@ -1,0 +1,10 @@
+#pragma once
+
+// How the person using the app is signed in. Stored in the user defaults as its number;
+// a sign-in may be asked for with a number outside the list, which then fails.
+enum QXAccountType : int {
+    QXAccountTypeAnonymous = 0,
+    QXAccountTypeOwn = 1,
+    QXAccountTypeSina = 2,
+    QXAccountTypeTencent = 3,
+};

@@ -1,0 +1,15 @@
+#include "core/navigation/QXRoutes.h"
+
+namespace QXRoutes {
+
+QString user(qint64 userId)
+{
+    return QStringLiteral("qx://user/") + QString::number(userId);
+}
+
+QString chat(qint64 userId)
+{
+    return QStringLiteral("qx://message/chat/") + QString::number(userId);
+}
+
+} // namespace QXRoutes

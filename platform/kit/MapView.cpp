@@ -1,0 +1,494 @@
+#include "platform/kit/MapView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace {
+
+constexpr double kMaxLatitude = 85.05112878;
+constexpr int kDragSlop = 4;
+constexpr QSizeF kPinSize { 14, 22 };
+constexpr QSizeF kMiniPinSize { 10, 16 };
+constexpr qreal kAddressLineHeight = 20;
+constexpr qreal kCalloutHeight = 40;
+constexpr qreal kCalloutMaxWidth = 240;
+
+QString tileKey(int z, int x, int y)
+{
+    return QStringLiteral("%1/%2/%3").arg(z).arg(x).arg(y);
+}
+
+} // namespace
+
+MapView::MapView(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QPointF MapView::project(const MapCoordinate& c)
+{
+    const double lat = std::clamp(c.latitude, -kMaxLatitude, kMaxLatitude) * M_PI / 180.0;
+    const double x = (c.longitude + 180.0) / 360.0;
+    const double y = (1.0 - std::log(std::tan(lat) + 1.0 / std::cos(lat)) / M_PI) / 2.0;
+    return { x, y };
+}
+
+MapCoordinate MapView::unproject(const QPointF& world)
+{
+    const double n = M_PI - 2.0 * M_PI * world.y();
+    return { 180.0 / M_PI * std::atan(std::sinh(n)), world.x() * 360.0 - 180.0 };
+}
+
+QSizeF MapView::viewSize() const
+{
+    return QSizeF(qMax(1, width()), qMax(1, height()));
+}
+
+double MapView::clampScale(double scale) const
+{
+    const QSizeF size = viewSize();
+    // Never so far out that the world is smaller than the view, never past the closest zoom.
+    const double minimum = qMax(size.width(), size.height());
+    const double maximum = double(kTileSize) * std::pow(2.0, kMaxZoom);
+    return std::clamp(scale, minimum, maximum);
+}
+
+int MapView::zoomLevel() const
+{
+    const int z = int(std::lround(std::log2(m_scale / kTileSize)));
+    return std::clamp(z, 0, kMaxZoom);
+}
+
+void MapView::setRegion(const MapRegion& region, bool animated)
+{
+    if (width() <= 0 || height() <= 0)
+        m_pendingRegion = region;
+    applyRegion(region);
+    update();
+    emit regionChanged(animated);
+}
+
+void MapView::applyRegion(const MapRegion& region)
+{
+    const QSizeF size = viewSize();
+    const QPointF centre = project(region.centre);
+    const double lat = region.centre.latitude;
+    const double halfLat = qAbs(region.latitudeDelta) / 2;
+    const double dx = qAbs(region.longitudeDelta) / 360.0;
+    const double dy = project({ lat - halfLat, 0 }).y() - project({ lat + halfLat, 0 }).y();
+    double scale = std::numeric_limits<double>::max();
+    if (dx > 0)
+        scale = qMin(scale, size.width() / dx);
+    if (dy > 0)
+        scale = qMin(scale, size.height() / dy);
+    m_centreWorld = centre;
+    m_scale = clampScale(scale);
+}
+
+MapRegion MapView::region() const
+{
+    const QSizeF size = viewSize();
+    MapRegion region;
+    region.centre = centre();
+    region.longitudeDelta = size.width() / m_scale * 360.0;
+    const double top = m_centreWorld.y() - size.height() / 2 / m_scale;
+    const double bottom = m_centreWorld.y() + size.height() / 2 / m_scale;
+    region.latitudeDelta = unproject({ 0, top }).latitude - unproject({ 0, bottom }).latitude;
+    return region;
+}
+
+MapCoordinate MapView::centre() const
+{
+    return unproject(m_centreWorld);
+}
+
+void MapView::setCentre(const MapCoordinate& centre, bool animated)
+{
+    m_centreWorld = project(centre);
+    update();
+    emit regionChanged(animated);
+}
+
+MapRegion MapView::regionThatFits(const QList<MapCoordinate>& coordinates, int marginPoints) const
+{
+    if (coordinates.isEmpty())
+        return region();
+    // Zero-size rectangles do not unite, so the bounds are taken by hand.
+    const QPointF first = project(coordinates.first());
+    double left = first.x(), right = first.x(), top = first.y(), bottom = first.y();
+    for (const MapCoordinate& c : coordinates) {
+        const QPointF p = project(c);
+        left = qMin(left, p.x());
+        right = qMax(right, p.x());
+        top = qMin(top, p.y());
+        bottom = qMax(bottom, p.y());
+    }
+    const QRectF bounds(QPointF(left, top), QPointF(right, bottom));
+    const QSizeF size = viewSize();
+    const double usableW = qMax(1.0, size.width() - 2.0 * marginPoints);
+    const double usableH = qMax(1.0, size.height() - 2.0 * marginPoints);
+    double scale = std::numeric_limits<double>::max();
+    if (bounds.width() > 0)
+        scale = qMin(scale, usableW / bounds.width());
+    if (bounds.height() > 0)
+        scale = qMin(scale, usableH / bounds.height());
+    scale = clampScale(scale);
+    const QPointF centre = bounds.center();
+    MapRegion fit;
+    fit.centre = unproject(centre);
+    fit.longitudeDelta = size.width() / scale * 360.0;
+    const double viewTop = centre.y() - size.height() / 2 / scale;
+    const double viewBottom = centre.y() + size.height() / 2 / scale;
+    fit.latitudeDelta = unproject({ 0, viewTop }).latitude - unproject({ 0, viewBottom }).latitude;
+    return fit;
+}
+
+void MapView::fitPins(bool animated)
+{
+    QList<MapCoordinate> coordinates;
+    for (const MapPin& pin : std::as_const(m_pins))
+        coordinates.append(pin.coordinate);
+    if (m_userLocation)
+        coordinates.append(*m_userLocation);
+    if (!coordinates.isEmpty())
+        setRegion(regionThatFits(coordinates), animated);
+}
+
+QPointF MapView::pointForCoordinate(const MapCoordinate& coordinate) const
+{
+    const QPointF world = project(coordinate);
+    const QSizeF size = viewSize();
+    return QPointF((world.x() - m_centreWorld.x()) * m_scale + size.width() / 2,
+        (world.y() - m_centreWorld.y()) * m_scale + size.height() / 2);
+}
+
+MapCoordinate MapView::coordinateForPoint(const QPointF& point) const
+{
+    const QSizeF size = viewSize();
+    return unproject(QPointF((point.x() - size.width() / 2) / m_scale + m_centreWorld.x(),
+        (point.y() - size.height() / 2) / m_scale + m_centreWorld.y()));
+}
+
+void MapView::setPins(const QList<MapPin>& pins)
+{
+    m_pins = pins;
+    m_selected = -1;
+    update();
+}
+
+void MapView::addPin(const MapPin& pin)
+{
+    m_pins.append(pin);
+    update();
+}
+
+void MapView::removeAllPins()
+{
+    setPins({});
+}
+
+void MapView::selectPin(int index)
+{
+    const int selected = (index >= 0 && index < m_pins.size() && !m_mini) ? index : -1;
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    update();
+    if (selected >= 0)
+        emit pinSelected(selected);
+}
+
+QRectF MapView::pinRect(int index) const
+{
+    if (index < 0 || index >= m_pins.size())
+        return {};
+    const QSizeF size = m_mini ? kMiniPinSize : kPinSize;
+    const QPointF tip = pointForCoordinate(m_pins.at(index).coordinate);
+    return QRectF(tip.x() - size.width() / 2, tip.y() - size.height(), size.width(), size.height());
+}
+
+QRectF MapView::calloutRect() const
+{
+    if (m_selected < 0)
+        return {};
+    const QRectF pin = pinRect(m_selected);
+    const MapPin& p = m_pins.at(m_selected);
+    const QFontMetricsF metrics(font());
+    const qreal textWidth = qMax(
+        metrics.horizontalAdvance(p.title) * 1.1, metrics.horizontalAdvance(p.subtitle) * 0.9);
+    const qreal w = qMin(qMin(kCalloutMaxWidth, qreal(width()) - 4), textWidth + 48);
+    // Above the pin; below its tip where there is no room above, as in a small map.
+    qreal top = pin.top() - kCalloutHeight - 6;
+    if (top < 0)
+        top = pin.bottom() + 6;
+    const qreal left = std::clamp(pin.center().x() - w / 2, 2.0, qMax(2.0, width() - w - 2));
+    return QRectF(left, top, w, kCalloutHeight);
+}
+
+QRectF MapView::calloutButtonRect() const
+{
+    const QRectF box = calloutRect();
+    if (box.isEmpty())
+        return {};
+    return QRectF(box.right() - 30, box.top() + 8, 24, 24);
+}
+
+void MapView::setUserLocation(const std::optional<MapCoordinate>& location)
+{
+    m_userLocation = location;
+    update();
+}
+
+void MapView::setAddressLine(const QString& text)
+{
+    m_addressLine = text;
+    update();
+}
+
+void MapView::setMiniMode(bool mini)
+{
+    m_mini = mini;
+    setAttribute(Qt::WA_TransparentForMouseEvents, mini);
+    if (mini)
+        m_selected = -1;
+    update();
+}
+
+void MapView::setTileUrlTemplate(const QString& urlTemplate)
+{
+    m_tileUrlTemplate = urlTemplate;
+    m_tiles.clear();
+    m_asked.clear();
+    update();
+}
+
+QString MapView::tileUrl(int z, int x, int y) const
+{
+    QString url = m_tileUrlTemplate;
+    url.replace(QLatin1String("{z}"), QString::number(z));
+    url.replace(QLatin1String("{x}"), QString::number(x));
+    url.replace(QLatin1String("{y}"), QString::number(y));
+    return url;
+}
+
+void MapView::setTile(int z, int x, int y, const QImage& image)
+{
+    if (m_tileUrlTemplate.isEmpty() || image.isNull())
+        return;
+    m_tiles.insert(tileKey(z, x, y), new QImage(image));
+    update();
+}
+
+void MapView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_pendingRegion && width() > 0 && height() > 0) {
+        applyRegion(*m_pendingRegion);
+        m_pendingRegion.reset();
+    }
+    m_scale = clampScale(m_scale);
+}
+
+// --- drawing ---------------------------------------------------------------
+
+void MapView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintGround(painter);
+    if (!m_tileUrlTemplate.isEmpty())
+        paintTiles(painter);
+
+    if (m_userLocation) {
+        const QPointF p = pointForCoordinate(*m_userLocation);
+        painter.setPen(QPen(Qt::white, 2));
+        painter.setBrush(QColor(40, 120, 230));
+        painter.drawEllipse(p, 6, 6);
+    }
+    for (int i = 0; i < m_pins.size(); ++i) {
+        const QRectF r = pinRect(i);
+        paintPin(painter, QPointF(r.center().x(), r.bottom()));
+    }
+    if (m_selected >= 0)
+        paintCallout(painter);
+
+    if (!m_addressLine.isEmpty()) {
+        const QRectF line(0, height() - kAddressLineHeight, width(), kAddressLineHeight);
+        painter.fillRect(line, QColor(255, 255, 255, 200));
+        painter.setPen(QColor(90, 90, 90));
+        QFont f = font();
+        f.setPixelSize(12);
+        painter.setFont(f);
+        const QString text
+            = QFontMetrics(f).elidedText(m_addressLine, Qt::ElideRight, int(line.width()) - 12);
+        painter.drawText(line, Qt::AlignCenter, text);
+    }
+}
+
+void MapView::paintGround(QPainter& painter)
+{
+    painter.fillRect(rect(), QColor(238, 236, 230));
+    // Grid lines every 2^-k of the world, k chosen so that they stand 32-64 points apart.
+    const double k = std::ceil(std::log2(m_scale / 64.0));
+    const double step = std::pow(2.0, -k);
+    const QSizeF size = viewSize();
+    const double left = m_centreWorld.x() - size.width() / 2 / m_scale;
+    const double top = m_centreWorld.y() - size.height() / 2 / m_scale;
+    painter.setPen(QPen(QColor(220, 217, 210), 1));
+    for (double x = std::floor(left / step) * step; (x - left) * m_scale < size.width();
+         x += step) {
+        const qreal px = (x - left) * m_scale;
+        painter.drawLine(QPointF(px, 0), QPointF(px, size.height()));
+    }
+    for (double y = std::floor(top / step) * step; (y - top) * m_scale < size.height(); y += step) {
+        const qreal py = (y - top) * m_scale;
+        painter.drawLine(QPointF(0, py), QPointF(size.width(), py));
+    }
+}
+
+void MapView::paintTiles(QPainter& painter)
+{
+    const int z = zoomLevel();
+    const int count = 1 << z;
+    const double tileWorld = 1.0 / count;
+    const QSizeF size = viewSize();
+    const double left = m_centreWorld.x() - size.width() / 2 / m_scale;
+    const double top = m_centreWorld.y() - size.height() / 2 / m_scale;
+    const int firstX = int(std::floor(left / tileWorld));
+    const int firstY = qMax(0, int(std::floor(top / tileWorld)));
+    const double tilePx = tileWorld * m_scale;
+    for (int ty = firstY; ty < count && (ty * tileWorld - top) * m_scale < size.height(); ++ty) {
+        for (int tx = firstX; (tx * tileWorld - left) * m_scale < size.width(); ++tx) {
+            const int wrapped = ((tx % count) + count) % count;
+            const QRectF target((tx * tileWorld - left) * m_scale, (ty * tileWorld - top) * m_scale,
+                tilePx, tilePx);
+            const QString key = tileKey(z, wrapped, ty);
+            if (const QImage* tile = m_tiles.object(key)) {
+                painter.drawImage(target, *tile);
+            } else if (!m_asked.contains(key)) {
+                m_asked.insert(key);
+                emit tileRequested(z, wrapped, ty, tileUrl(z, wrapped, ty));
+            }
+        }
+    }
+}
+
+void MapView::paintPin(QPainter& painter, const QPointF& tip) const
+{
+    const QSizeF size = m_mini ? kMiniPinSize : kPinSize;
+    const qreal r = size.width() / 2;
+    const QPointF head(tip.x(), tip.y() - size.height() + r);
+    QPainterPath path;
+    path.moveTo(tip);
+    path.lineTo(head.x() - r * 0.6, head.y() + r * 0.8);
+    path.arcTo(QRectF(head.x() - r, head.y() - r, 2 * r, 2 * r), 217, -254);
+    path.closeSubpath();
+    painter.setPen(QPen(QColor(150, 20, 20), 1));
+    painter.setBrush(QColor(220, 50, 45));
+    painter.drawPath(path);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 170));
+    painter.drawEllipse(head + QPointF(-r * 0.3, -r * 0.3), r * 0.3, r * 0.3);
+}
+
+void MapView::paintCallout(QPainter& painter)
+{
+    const MapPin& pin = m_pins.at(m_selected);
+    const QRectF button = calloutButtonRect();
+    const QRectF box = calloutRect();
+    const QRectF pinBox = pinRect(m_selected);
+    const bool below = box.top() > pinBox.top();
+    const qreal arrowX = std::clamp(pinBox.center().x(), box.left() + 8, box.right() - 8);
+    const qreal edge = below ? box.top() : box.bottom();
+    const qreal tip = below ? edge - 6 : edge + 6;
+    QPainterPath path;
+    path.addRoundedRect(box, 6, 6);
+    QPolygonF arrow;
+    arrow << QPointF(arrowX - 6, edge) << QPointF(arrowX, tip) << QPointF(arrowX + 6, edge);
+    path.addPolygon(arrow);
+    painter.setPen(QPen(QColor(0, 0, 0, 60), 1));
+    painter.setBrush(QColor(255, 255, 255, 240));
+    painter.drawPath(path.simplified());
+
+    QFont title = font();
+    title.setPixelSize(14);
+    title.setBold(true);
+    QFont subtitle = font();
+    subtitle.setPixelSize(12);
+    const QRectF text(
+        box.left() + 8, box.top() + 3, button.left() - box.left() - 12, box.height() - 6);
+    painter.setPen(Qt::black);
+    painter.setFont(title);
+    painter.drawText(QRectF(text.left(), text.top(), text.width(), 18),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(title).elidedText(pin.title, Qt::ElideRight, int(text.width())));
+    painter.setPen(QColor(110, 110, 110));
+    painter.setFont(subtitle);
+    painter.drawText(QRectF(text.left(), text.top() + 18, text.width(), 16),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(subtitle).elidedText(pin.subtitle, Qt::ElideRight, int(text.width())));
+
+    // Disclosure button: a blue disc with a chevron.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(40, 120, 230));
+    painter.drawEllipse(button);
+    painter.setPen(QPen(Qt::white, 2));
+    const QPointF c = button.center();
+    painter.drawPolyline(QPolygonF { c + QPointF(-2, -5), c + QPointF(3, 0), c + QPointF(-2, 5) });
+}
+
+// --- touches ---------------------------------------------------------------
+
+void MapView::mousePressEvent(QMouseEvent* event)
+{
+    m_pressPoint = event->position();
+    m_pressCentre = m_centreWorld;
+    m_dragging = false;
+    event->accept();
+}
+
+void MapView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressPoint)
+        return;
+    const QPointF delta = event->position() - *m_pressPoint;
+    if (!m_dragging && delta.manhattanLength() < kDragSlop)
+        return;
+    m_dragging = true;
+    m_centreWorld = m_pressCentre - delta / m_scale;
+    m_centreWorld.setY(std::clamp(m_centreWorld.y(), 0.0, 1.0));
+    update();
+}
+
+void MapView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_pressPoint)
+        return;
+    const bool dragged = m_dragging;
+    const QPointF point = event->position();
+    m_pressPoint.reset();
+    m_dragging = false;
+    if (dragged)
+        emit regionChanged(false);
+    else
+        tap(point);
+}
+
+void MapView::tap(const QPointF& point)
+{
+    if (m_selected >= 0 && calloutButtonRect().adjusted(-4, -4, 4, 4).contains(point)) {
+        emit calloutAccessoryTapped(m_selected);
+        return;
+    }
+    // The topmost pin under the finger (pins later in the list are drawn on top).
+    for (int i = m_pins.size() - 1; i >= 0; --i) {
+        if (pinRect(i).adjusted(-6, -6, 6, 6).contains(point)) {
+            selectPin(i);
+            return;
+        }
+    }
+    selectPin(-1);
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QCache>
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+struct MapCoordinate
+{
+    double latitude = 0;
+    double longitude = 0;
+    friend bool operator==(const MapCoordinate&, const MapCoordinate&) = default;
+};
+
+// A centre and the degrees of latitude and longitude the view spans.
+struct MapRegion
+{
+    MapCoordinate centre;
+    double latitudeDelta = 0;
+    double longitudeDelta = 0;
+};
+
+struct MapPin
+{
+    MapCoordinate coordinate;
+    QString title;
+    QString subtitle;
+};
+
+// A small map: a Mercator plane shown around a centre at a scale, with pins, the
+// callout of the chosen pin, the user's position, and an address line along the
+// bottom. Map tiles are drawn only when a tile URL template is set ("{z}", "{x}",
+// "{y}" are filled in); the view asks for missing tiles with tileRequested() and
+// whoever fetches them hands them back with setTile(). Without tiles it draws a
+// plain neutral ground with a light grid that moves with the map.
+//
+// Regions: setRegion() shows at least the asked region (the view's aspect adds to
+// one of the spans) and no closer than the nearest zoom level, so a region of a few
+// centimetres shows the closest zoom around its centre. A drag pans the map and ends
+// in regionChanged(false); setRegion(..., true) reports regionChanged(true).
+// In mini mode the map takes no touches (they reach the widgets below), pins are
+// smaller and there are no callouts.
+class MapView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kTileSize = 256;
+    static constexpr int kMaxZoom = 19;
+
+    explicit MapView(QWidget* parent = nullptr);
+
+    void setRegion(const MapRegion& region, bool animated = false);
+    /// The region shown now (the asked one widened to the view's aspect).
+    [[nodiscard]] MapRegion region() const;
+    [[nodiscard]] MapCoordinate centre() const;
+    void setCentre(const MapCoordinate& centre, bool animated = false);
+    /// The smallest region that shows every coordinate with `marginPoints` to spare.
+    [[nodiscard]] MapRegion regionThatFits(
+        const QList<MapCoordinate>& coordinates, int marginPoints = 24) const;
+    /// Shows every pin (and the user's position when known).
+    void fitPins(bool animated = false);
+
+    /// Pixels per unit of the Mercator plane (the whole world is 1 x 1).
+    [[nodiscard]] double scale() const { return m_scale; }
+    [[nodiscard]] int zoomLevel() const;
+
+    [[nodiscard]] QPointF pointForCoordinate(const MapCoordinate& coordinate) const;
+    [[nodiscard]] MapCoordinate coordinateForPoint(const QPointF& point) const;
+
+    void setPins(const QList<MapPin>& pins);
+    void addPin(const MapPin& pin);
+    void removeAllPins();
+    [[nodiscard]] const QList<MapPin>& pins() const { return m_pins; }
+    /// The pin whose callout is open, or -1.
+    [[nodiscard]] int selectedPin() const { return m_selected; }
+    void selectPin(int index);
+    /// Where pin `index` is drawn, and its callout's disclosure button (view coordinates).
+    [[nodiscard]] QRectF pinRect(int index) const;
+    [[nodiscard]] QRectF calloutButtonRect() const;
+
+    void setUserLocation(const std::optional<MapCoordinate>& location);
+    [[nodiscard]] std::optional<MapCoordinate> userLocation() const { return m_userLocation; }
+
+    void setAddressLine(const QString& text);
+    [[nodiscard]] QString addressLine() const { return m_addressLine; }
+
+    void setMiniMode(bool mini);
+    [[nodiscard]] bool isMiniMode() const { return m_mini; }
+
+    void setTileUrlTemplate(const QString& urlTemplate);
+    [[nodiscard]] QString tileUrlTemplate() const { return m_tileUrlTemplate; }
+    [[nodiscard]] QString tileUrl(int z, int x, int y) const;
+    void setTile(int z, int x, int y, const QImage& image);
+
+    // The Mercator plane: longitude/latitude <-> [0, 1] x [0, 1], y growing south.
+    [[nodiscard]] static QPointF project(const MapCoordinate& coordinate);
+    [[nodiscard]] static MapCoordinate unproject(const QPointF& world);
+
+signals:
+    void regionChanged(bool animated);
+    void pinSelected(int index);
+    void calloutAccessoryTapped(int index);
+    void tileRequested(int z, int x, int y, const QString& url);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    [[nodiscard]] QSizeF viewSize() const;
+    [[nodiscard]] double clampScale(double scale) const;
+    void applyRegion(const MapRegion& region);
+    void paintGround(QPainter& painter);
+    void paintTiles(QPainter& painter);
+    void paintPin(QPainter& painter, const QPointF& tip) const;
+    void paintCallout(QPainter& painter);
+    [[nodiscard]] QRectF calloutRect() const;
+    void tap(const QPointF& point);
+
+    QPointF m_centreWorld { 0.5, 0.5 };
+    double m_scale = kTileSize;
+    std::optional<MapRegion> m_pendingRegion; // asked for before the view had a size
+    QList<MapPin> m_pins;
+    int m_selected = -1;
+    std::optional<MapCoordinate> m_userLocation;
+    QString m_addressLine;
+    bool m_mini = false;
+    QString m_tileUrlTemplate;
+    QCache<QString, QImage> m_tiles { 256 };
+    QSet<QString> m_asked;
+    std::optional<QPointF> m_pressPoint;
+    QPointF m_pressCentre;
+    bool m_dragging = false;
+};

@@ -1,0 +1,178 @@
+#include "platform/services/ImagePicker.h"
+
+#include "platform/services/ModalTopBar.h"
+#include "platform/services/UploadImage.h"
+#include "platform/store/AppPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+QImage thumbnailOf(const QString& path, int side)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    // Decode small where the format can (JPEG scales while decoding).
+    const QSize full = reader.size();
+    if (full.isValid() && (full.width() > side * 4 || full.height() > side * 4))
+        reader.setScaledSize(full.scaled(side * 4, side * 4, Qt::KeepAspectRatioByExpanding));
+    const QImage image = reader.read();
+    if (image.isNull())
+        return image;
+    const QImage filled
+        = image.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return filled.copy((filled.width() - side) / 2, (filled.height() - side) / 2, side, side);
+}
+
+} // namespace
+
+ImagePicker::ImagePicker(const QString& folder, QWidget* parent)
+    : Screen(parent)
+    , m_folder(folder.isEmpty() ? libraryPath() : folder)
+{
+    setTitle(QStringLiteral("照片库"));
+    setHidesNavigationBar(true);
+}
+
+QString ImagePicker::libraryPath()
+{
+    const QString path = AppPaths::dataDirectory() + QLatin1Char('/') + kLibraryFolder;
+    QDir().mkpath(path);
+    return path;
+}
+
+QStringList ImagePicker::imageFiles(const QString& folder)
+{
+    const QDir dir(folder);
+    QFileInfoList infos = dir.entryInfoList(
+        { QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png"),
+            QStringLiteral("*.JPG"), QStringLiteral("*.JPEG"), QStringLiteral("*.PNG") },
+        QDir::Files | QDir::Readable, QDir::Name);
+    std::stable_sort(infos.begin(), infos.end(),
+        [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() > b.lastModified(); });
+    QStringList files;
+    for (const QFileInfo& info : std::as_const(infos))
+        files.append(info.absoluteFilePath());
+    return files;
+}
+
+void ImagePicker::viewDidLoad()
+{
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    setupTopBar();
+    setupGrid();
+    loadThumbnails();
+}
+
+void ImagePicker::setupTopBar()
+{
+    m_topBar = new ModalTopBar(QStringLiteral("取消"), title(), QString(), this);
+    connect(m_topBar, &ModalTopBar::leftTapped, this, &ImagePicker::cancel);
+}
+
+void ImagePicker::setupGrid()
+{
+    m_files = imageFiles(m_folder);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(m_scroll);
+    auto* grid = new QGridLayout(content);
+    grid->setContentsMargins(kSpacing, kSpacing, kSpacing, kSpacing);
+    grid->setSpacing(kSpacing);
+    grid->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    for (int i = 0; i < m_files.size(); ++i) {
+        auto* thumb = new QPushButton(content);
+        thumb->setFixedSize(kThumbSide, kThumbSide);
+        thumb->setFocusPolicy(Qt::NoFocus);
+        thumb->setIconSize(QSize(kThumbSide, kThumbSide));
+        thumb->setStyleSheet(
+            QStringLiteral("QPushButton { border: none; background: rgb(225,225,225); }"));
+        thumb->setAccessibleName(QFileInfo(m_files.at(i)).fileName());
+        connect(thumb, &QPushButton::clicked, this, [this, i] { choose(i); });
+        grid->addWidget(thumb, i / kColumns, i % kColumns);
+        m_thumbs.append(thumb);
+    }
+    m_scroll->setWidget(content);
+    m_scroll->setWidgetResizable(true);
+    m_empty = new QLabel(QStringLiteral("照片库里没有照片"), this);
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setStyleSheet(QStringLiteral("color: rgb(135,135,135); font-size: 16px;"));
+    m_empty->setVisible(m_files.isEmpty());
+}
+
+void ImagePicker::loadThumbnails()
+{
+    if (m_files.isEmpty())
+        return;
+    auto* watcher = new QFutureWatcher<QList<QImage>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        const QList<QImage> images = watcher->result();
+        watcher->deleteLater();
+        for (int i = 0; i < images.size() && i < m_thumbs.size(); ++i)
+            m_thumbs.at(i)->setIcon(QIcon(QPixmap::fromImage(images.at(i))));
+    });
+    watcher->setFuture(QtConcurrent::run([files = m_files] {
+        QList<QImage> images;
+        for (const QString& file : files)
+            images.append(thumbnailOf(file, kThumbSide));
+        return images;
+    }));
+}
+
+void ImagePicker::resizeEvent(QResizeEvent* event)
+{
+    Screen::resizeEvent(event);
+    if (!m_scroll)
+        return;
+    m_topBar->setGeometry(0, 0, width(), ModalTopBar::kHeight);
+    m_scroll->setGeometry(0, ModalTopBar::kHeight, width(), height() - ModalTopBar::kHeight);
+    m_empty->setGeometry(0, ModalTopBar::kHeight, width(), 80);
+}
+
+QPushButton* ImagePicker::thumbnail(int index) const
+{
+    return index >= 0 && index < m_thumbs.size() ? m_thumbs.at(index) : nullptr;
+}
+
+void ImagePicker::choose(int index)
+{
+    if (m_loading || index < 0 || index >= m_files.size())
+        return;
+    m_loading = true;
+    const QString path = m_files.at(index);
+    auto* watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, path] {
+        const QImage image = watcher->result();
+        watcher->deleteLater();
+        m_loading = false;
+        if (image.isNull()) {
+            // Not a choice: the grid stays and says why.
+            m_empty->setText(QStringLiteral("无法打开这张照片"));
+            m_empty->show();
+            m_empty->raise();
+            return;
+        }
+        if (m_chosen)
+            m_chosen(path, image);
+    });
+    watcher->setFuture(QtConcurrent::run([path] { return UploadImage::readOriented(path); }));
+}
+
+void ImagePicker::cancel()
+{
+    if (m_cancelled)
+        m_cancelled();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/kit/Screen.h"
+
+#include <QHash>
+#include <QImage>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+
+class ModalTopBar;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+// Choosing a photo from the photo library: the images in a folder of the data
+// directory, newest first, as a grid of square thumbnails. A tap loads the photo
+// (orientation applied) off the main thread and hands it to the chosen handler;
+// "取消" calls the cancelled handler. Nothing is called after the screen is gone.
+// The caller presents and dismisses the screen.
+//
+// There is no camera on this platform, so the picker offers the library only;
+// isCameraAvailable() says so and callers show no camera choice.
+class ImagePicker final : public Screen
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kColumns = 4;
+    static constexpr int kThumbSide = 75;
+    static constexpr int kSpacing = 4;
+    static inline const QString kLibraryFolder = QStringLiteral("Photos");
+
+    explicit ImagePicker(const QString& folder = QString(), QWidget* parent = nullptr);
+
+    /// dataDirectory()/Photos, created when missing.
+    [[nodiscard]] static QString libraryPath();
+    /// Image files of `folder` (jpg, jpeg, png), newest first, then by name.
+    [[nodiscard]] static QStringList imageFiles(const QString& folder);
+    /// Always false: no camera can be driven here.
+    [[nodiscard]] static bool isCameraAvailable() { return false; }
+
+    void setChosenHandler(std::function<void(const QString& path, const QImage& image)> handler)
+    {
+        m_chosen = std::move(handler);
+    }
+    void setCancelledHandler(std::function<void()> handler) { m_cancelled = std::move(handler); }
+
+    [[nodiscard]] const QStringList& files() const { return m_files; }
+    /// Loads file `index` and reports it (what a tap on its thumbnail does).
+    void choose(int index);
+    void cancel();
+    /// The thumbnail button of file `index` (tests).
+    [[nodiscard]] QPushButton* thumbnail(int index) const;
+    [[nodiscard]] bool isLoading() const { return m_loading; }
+
+protected:
+    void viewDidLoad() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void setupTopBar();
+    void setupGrid();
+    void loadThumbnails();
+
+    QString m_folder;
+    QStringList m_files;
+    bool m_loading = false;
+    std::function<void(const QString&, const QImage&)> m_chosen;
+    std::function<void()> m_cancelled;
+    ModalTopBar* m_topBar = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QLabel* m_empty = nullptr;
+    QList<QPushButton*> m_thumbs;
+};

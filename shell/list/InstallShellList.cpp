@@ -1,0 +1,10 @@
+#include "shell/list/InstallShellList.h"
+
+#include "shell/list/QXListStyles.h"
+#include "shell/list/QXPublishStyles.h"
+
+void installShellList()
+{
+    QXListStyles::install();
+    QXPublishStyles::install();
+}

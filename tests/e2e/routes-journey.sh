@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Writes the drive script that opens every route of a `duv --list-routes` list and
+# goes back from each pushed one, once the start screen of START (guest or member)
+# is up. A route's number comes from DUV_E2E_USER_ID for user routes and DUV_E2E_ID
+# for the others (ids the demo server seeds).
+#   routes-journey.sh LIST START
+set -euo pipefail
+list=$1
+start=${2:-member}
+user_id=${DUV_E2E_USER_ID:-2}
+other_id=${DUV_E2E_ID:-1}
+
+echo "# Every route with a screen, opened as a link would open it, and back."
+if [[ "$start" == member ]]; then
+  echo "waitfor 主菜单 15000"
+else
+  echo "waitfor 游客模式 15000"
+fi
+while read -r pattern kind class; do
+  [[ -n "$pattern" ]] || continue
+  url=$(sed -E -e "s/\(initWithUserId:\)/$user_id/" -e "s/\([A-Za-z]+:\)/$other_id/" <<<"$pattern")
+  echo "# $pattern ($kind $class)"
+  echo "open $url"
+  echo "wait 300"
+  # The guest's welcome screen is a start screen: it has no bar to go back with.
+  if [[ "$kind" == push && "$pattern" != qx://welcome ]]; then
+    echo "back"
+    echo "wait 500"
+  fi
+done <"$list"

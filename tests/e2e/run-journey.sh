@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# Runs one journey: a `duv --drive` script against a fresh demo server, from a clean
+# data folder, offscreen. Fails with the driver's message.
+#
+#   run-journey.sh --app DUV --server SERVER [--start guest|member]
+#                  (--script FILE | --routes) [--shots DIR] [--keep DIR] [--no-location]
+#                  [--server-down]
+#
+# SERVER is the demo server (duv-demoserver: started with --reset in a temporary
+# folder) or the fixture server (duv-fakeserver: started on tools/fakeserver/demo).
+# `--start member` begins with the demo member's saved start. The app stands in
+# central Beijing unless --no-location (then it has no position at all).
+# `--server-down` stops the server before the app starts: the API does not answer. `--routes` writes the
+# script itself: every route of `duv --list-routes` opened, and back.
+# In the script, @SHOTS@ stands for the --shots folder (default: the temporary one).
+# Chat journeys: set DUV_E2E_CHAT=1 to also start a private Prosody (scripts/lib/prosody.sh).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+
+app="" server="" start=guest script="" routes=0 shots="" keep=""
+position=(--location 39.9087,116.3975)
+server_down=0
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --app) app=$2; shift 2 ;;
+    --server) server=$2; shift 2 ;;
+    --start) start=$2; shift 2 ;;
+    --script) script=$2; shift 2 ;;
+    --routes) routes=1; shift ;;
+    --shots) shots=$2; shift 2 ;;
+    --keep) keep=$2; shift 2 ;;
+    --no-location) position=(); shift ;;
+    --server-down) server_down=1; shift ;;
+    *) echo "run-journey: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+[[ -x "$app" && -x "$server" ]] || { echo "run-journey: --app and --server must name programs" >&2; exit 2; }
+[[ -n "$script" || $routes == 1 ]] || { echo "run-journey: --script FILE or --routes" >&2; exit 2; }
+name=$(basename "${script:-routes}" .drive)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/duv-e2e-$name.XXXXXX")
+server_pid=""
+chat_args=()
+cleanup() {
+  if [[ -n "$server_pid" ]]; then
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+  fi
+  if [[ "${DUV_E2E_CHAT:-}" == 1 ]] && declare -F prosody_stop >/dev/null; then
+    prosody_stop || true
+  fi
+  if [[ -n "$keep" ]]; then
+    mkdir -p "$keep" && cp -r "$work"/. "$keep"/
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+shots=${shots:-$work/shots}
+mkdir -p "$shots" "$work/data" "$work/server"
+
+app_chat=()
+if [[ "${DUV_E2E_CHAT:-}" == 1 ]]; then
+  # shellcheck source=/dev/null
+  source "$root/scripts/lib/prosody.sh"
+  prosody_start "$work/prosody"
+  chat_args=(--chat-host 127.0.0.1 --chat-port "$PROSODY_PORT" --chat-domain "$PROSODY_DOMAIN"
+    --chat-accounts "$work/chat-accounts.txt")
+  app_chat=(--chat-ca "$PROSODY_CA")
+fi
+
+port_file="$work/port"
+case "$(basename "$server")" in
+  duv-fakeserver)
+    "$server" --fixtures "$root/tools/fakeserver/demo" --port-file "$port_file" \
+      >"$work/server.log" 2>&1 &
+    ;;
+  *)
+    "$server" --data-dir "$work/server" --reset --port-file "$port_file" "${chat_args[@]}" \
+      >"$work/server.log" 2>&1 &
+    ;;
+esac
+server_pid=$!
+# The demo server draws its pictures on a fresh start.
+for _ in $(seq 600); do
+  [[ -s "$port_file" ]] && break
+  if ! kill -0 "$server_pid" 2>/dev/null; then
+    echo "run-journey: the server did not start:" >&2
+    cat "$work/server.log" >&2
+    exit 1
+  fi
+  sleep 0.05
+done
+[[ -s "$port_file" ]] || { echo "run-journey: the server gave no port" >&2; exit 1; }
+api="http://127.0.0.1:$(cat "$port_file")/api/"
+if [[ "${DUV_E2E_CHAT:-}" == 1 ]]; then
+  prosody_register "$work/chat-accounts.txt"
+fi
+
+if [[ $server_down == 1 ]]; then
+  kill "$server_pid" 2>/dev/null || true
+  wait "$server_pid" 2>/dev/null || true
+  server_pid=""
+fi
+
+if [[ "$start" == member ]]; then
+  printf '%s\n' '{"type":1,"accessId":"demo@duv.local","accessToken":"secret1"}' \
+    >"$work/data/defaults.json"
+fi
+
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+drive="$work/journey.drive"
+if [[ $routes == 1 ]]; then
+  "$app" --data-dir "$work/list" --list-routes >"$work/routes.txt"
+  # An empty list would make a journey that checks nothing.
+  [[ -s "$work/routes.txt" ]] || { echo "run-journey: duv --list-routes listed no route" >&2; exit 1; }
+  "$here/routes-journey.sh" "$work/routes.txt" "$start" >"$drive"
+else
+  sed "s|@SHOTS@|$shots|g" "$script" >"$drive"
+fi
+
+status=0
+"$app" --api "$api" --data-dir "$work/data" "${position[@]}" "${app_chat[@]}" \
+  --drive "$drive" \
+  >"$work/app.log" 2>&1 || status=$?
+if [[ $status != 0 ]]; then
+  echo "run-journey: $name failed (exit $status)" >&2
+  # The driver's message first, then the rest of what the app said.
+  grep -a "drive:" "$work/app.log" >&2 || true
+  echo "--- app output ---" >&2
+  tail -n 40 "$work/app.log" >&2
+  exit 1
+fi
+echo "run-journey: $name passed"

@@ -1,0 +1,203 @@
+#include "platform/kit/MapView.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr MapCoordinate kBeijing { 39.9042, 116.4074 };
+
+class MapViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_map.resize(302, 108); }
+
+    MapView m_map;
+};
+
+TEST_F(MapViewTest, ProjectionRoundTrips)
+{
+    const MapCoordinate cases[] = { { 0, 0 }, kBeijing, { -33.86, 151.2 }, { 60, -150 } };
+    for (const MapCoordinate& c : cases) {
+        const MapCoordinate back = MapView::unproject(MapView::project(c));
+        EXPECT_NEAR(back.latitude, c.latitude, 1e-9);
+        EXPECT_NEAR(back.longitude, c.longitude, 1e-9);
+    }
+    EXPECT_DOUBLE_EQ(MapView::project({ 0, 0 }).x(), 0.5);
+    EXPECT_DOUBLE_EQ(MapView::project({ 0, 0 }).y(), 0.5);
+    EXPECT_LT(MapView::project(kBeijing).y(), 0.5) << "north is up";
+}
+
+TEST_F(MapViewTest, ARegionIsShownWholeAroundItsCentre)
+{
+    struct Case
+    {
+        double latitudeDelta;
+        double longitudeDelta;
+    };
+    const Case cases[] = { { 0.01, 0.01 }, { 0.5, 0.02 }, { 0.001, 0.2 }, { 2, 2 } };
+    for (const Case& c : cases) {
+        QSignalSpy changed(&m_map, &MapView::regionChanged);
+        m_map.setRegion({ kBeijing, c.latitudeDelta, c.longitudeDelta });
+        const MapRegion shown = m_map.region();
+        EXPECT_NEAR(shown.centre.latitude, kBeijing.latitude, 1e-9);
+        EXPECT_NEAR(shown.centre.longitude, kBeijing.longitude, 1e-9);
+        EXPECT_GE(shown.latitudeDelta, c.latitudeDelta * 0.999);
+        EXPECT_GE(shown.longitudeDelta, c.longitudeDelta * 0.999);
+        // One of the spans fits exactly; the other grows to the view's aspect.
+        const bool latitudeFits
+            = std::abs(shown.latitudeDelta - c.latitudeDelta) < c.latitudeDelta * 1e-3;
+        const bool longitudeFits
+            = std::abs(shown.longitudeDelta - c.longitudeDelta) < c.longitudeDelta * 1e-3;
+        EXPECT_TRUE(latitudeFits || longitudeFits) << c.latitudeDelta << " x " << c.longitudeDelta;
+        ASSERT_EQ(changed.count(), 1);
+        EXPECT_FALSE(changed.at(0).at(0).toBool());
+    }
+}
+
+TEST_F(MapViewTest, ATinyRegionStopsAtTheClosestZoom)
+{
+    // 0.1 m x 0.1 m around a fix: the closest zoom, not an endless one.
+    m_map.setRegion({ kBeijing, 0.000001, 0.000001 });
+    EXPECT_EQ(m_map.zoomLevel(), MapView::kMaxZoom);
+    EXPECT_GT(m_map.region().longitudeDelta, 0.0001);
+    EXPECT_NEAR(m_map.centre().latitude, kBeijing.latitude, 1e-9);
+}
+
+TEST_F(MapViewTest, PinsSitWhereTheirCoordinatesAre)
+{
+    m_map.setRegion({ kBeijing, 0.01, 0.01 });
+    const QPointF centre = m_map.pointForCoordinate(kBeijing);
+    EXPECT_NEAR(centre.x(), 151, 1e-6);
+    EXPECT_NEAR(centre.y(), 54, 1e-6);
+
+    const MapCoordinate east { kBeijing.latitude, kBeijing.longitude + 0.002 };
+    const MapCoordinate north { kBeijing.latitude + 0.002, kBeijing.longitude };
+    EXPECT_GT(m_map.pointForCoordinate(east).x(), centre.x());
+    EXPECT_NEAR(m_map.pointForCoordinate(east).y(), centre.y(), 1e-6);
+    EXPECT_LT(m_map.pointForCoordinate(north).y(), centre.y());
+
+    const MapCoordinate back = m_map.coordinateForPoint(QPointF(40, 90));
+    const QPointF again = m_map.pointForCoordinate(back);
+    EXPECT_NEAR(again.x(), 40, 1e-6);
+    EXPECT_NEAR(again.y(), 90, 1e-6);
+
+    m_map.setPins({ { kBeijing, QStringLiteral("天安门"), QStringLiteral("东长安街") } });
+    const QRectF pin = m_map.pinRect(0);
+    EXPECT_NEAR(pin.center().x(), centre.x(), 1e-6);
+    EXPECT_NEAR(pin.bottom(), centre.y(), 1e-6) << "the pin's tip is on the spot";
+}
+
+TEST_F(MapViewTest, FittingPinsShowsEveryOneInsideTheMargin)
+{
+    const QList<MapPin> pins {
+        { { 39.90, 116.40 }, QStringLiteral("甲"), {} },
+        { { 39.95, 116.30 }, QStringLiteral("乙"), {} },
+        { { 39.86, 116.47 }, QStringLiteral("丙"), {} },
+    };
+    m_map.setPins(pins);
+    m_map.fitPins();
+    const QRectF inner = QRectF(m_map.rect()).adjusted(23.9, 23.9, -23.9, -23.9);
+    for (const MapPin& pin : pins) {
+        const QPointF p = m_map.pointForCoordinate(pin.coordinate);
+        EXPECT_TRUE(inner.contains(p)) << p.x() << "," << p.y();
+    }
+    // Tight: the widest pair spans the usable width or height.
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (const MapPin& pin : pins) {
+        const QPointF p = m_map.pointForCoordinate(pin.coordinate);
+        minX = qMin(minX, p.x());
+        maxX = qMax(maxX, p.x());
+        minY = qMin(minY, p.y());
+        maxY = qMax(maxY, p.y());
+    }
+    EXPECT_TRUE(std::abs((maxX - minX) - inner.width()) < 0.5
+        || std::abs((maxY - minY) - inner.height()) < 0.5);
+}
+
+TEST_F(MapViewTest, ADragPansAndReportsAMoveThatWasNotAnimated)
+{
+    m_map.setRegion({ kBeijing, 0.01, 0.01 });
+    m_map.show();
+    QSignalSpy changed(&m_map, &MapView::regionChanged);
+    const MapCoordinate before = m_map.centre();
+    QTest::mousePress(&m_map, Qt::LeftButton, {}, QPoint(150, 50));
+    QTest::mouseMove(&m_map, QPoint(130, 50));
+    QTest::mouseMove(&m_map, QPoint(100, 50));
+    QTest::mouseRelease(&m_map, Qt::LeftButton, {}, QPoint(100, 50));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_FALSE(changed.at(0).at(0).toBool());
+    EXPECT_GT(m_map.centre().longitude, before.longitude) << "dragging left shows what lies east";
+    EXPECT_NEAR(m_map.centre().latitude, before.latitude, 1e-9);
+
+    m_map.setCentre(kBeijing, true);
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_TRUE(changed.at(1).at(0).toBool());
+}
+
+TEST_F(MapViewTest, TappingAPinOpensItsCalloutWhoseButtonReportsThePin)
+{
+    m_map.setRegion({ kBeijing, 0.01, 0.01 });
+    m_map.setPins({ { kBeijing, QStringLiteral("天安门"), QStringLiteral("东长安街") },
+        { { kBeijing.latitude, kBeijing.longitude + 0.003 }, QStringLiteral("王府井"), {} } });
+    m_map.resize(302, 200);
+    m_map.setRegion({ kBeijing, 0.01, 0.01 });
+    m_map.show();
+    QSignalSpy tapped(&m_map, &MapView::calloutAccessoryTapped);
+    QTest::mouseClick(&m_map, Qt::LeftButton, {}, m_map.pinRect(1).center().toPoint());
+    EXPECT_EQ(m_map.selectedPin(), 1);
+    QTest::mouseClick(&m_map, Qt::LeftButton, {}, m_map.calloutButtonRect().center().toPoint());
+    ASSERT_EQ(tapped.count(), 1);
+    EXPECT_EQ(tapped.at(0).at(0).toInt(), 1);
+    QTest::mouseClick(&m_map, Qt::LeftButton, {}, QPoint(5, 195));
+    EXPECT_EQ(m_map.selectedPin(), -1) << "a tap beside the pins closes the callout";
+
+    m_map.setMiniMode(true);
+    m_map.selectPin(0);
+    EXPECT_EQ(m_map.selectedPin(), -1) << "no callouts in the mini map";
+    EXPECT_TRUE(m_map.testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+TEST_F(MapViewTest, ACalloutStaysInsideASmallMap)
+{
+    // 108 points high: no room above a pin in the middle, so the callout opens below it.
+    m_map.setRegion({ kBeijing, 0.01, 0.01 });
+    m_map.setPins(
+        { { kBeijing, QStringLiteral("一个名字很长很长很长的地方"), QStringLiteral("某某路") } });
+    m_map.selectPin(0);
+    const QRectF button = m_map.calloutButtonRect();
+    EXPECT_TRUE(QRectF(m_map.rect()).contains(button));
+    EXPECT_GT(button.top(), m_map.pinRect(0).bottom());
+}
+
+TEST_F(MapViewTest, TilesAreAskedForOnlyWithATileUrl)
+{
+    m_map.setRegion({ kBeijing, 0.01, 0.01 });
+    QSignalSpy asked(&m_map, &MapView::tileRequested);
+    (void)m_map.grab();
+    EXPECT_EQ(asked.count(), 0);
+
+    m_map.setTileUrlTemplate(QStringLiteral("http://127.0.0.1:1/tiles/{z}/{x}/{y}.png"));
+    (void)m_map.grab();
+    ASSERT_GT(asked.count(), 0);
+    const int z = asked.at(0).at(0).toInt();
+    EXPECT_EQ(z, m_map.zoomLevel());
+    EXPECT_EQ(asked.at(0).at(3).toString(),
+        QStringLiteral("http://127.0.0.1:1/tiles/%1/%2/%3.png")
+            .arg(z)
+            .arg(asked.at(0).at(1).toInt())
+            .arg(asked.at(0).at(2).toInt()));
+    const int first = asked.count();
+    (void)m_map.grab();
+    EXPECT_EQ(asked.count(), first) << "a tile is asked for once";
+
+    QImage red(256, 256, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    for (const QList<QVariant>& args : asked)
+        m_map.setTile(args.at(0).toInt(), args.at(1).toInt(), args.at(2).toInt(), red);
+    const QImage shot = m_map.grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(5, 5)), QColor(Qt::red));
+}
+
+} // namespace

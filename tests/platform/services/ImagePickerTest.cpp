@@ -1,0 +1,110 @@
+#include "platform/services/ImagePicker.h"
+
+#include "platform/kit/Animator.h"
+#include "platform/kit/ScreenDriver.h"
+#include "platform/kit/Window.h"
+#include "platform/store/AppPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ImagePickerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Animator::setTimeScale(0);
+        ASSERT_TRUE(data.isValid());
+        AppPaths::setDataDirectory(data.path());
+    }
+    void TearDown() override
+    {
+        AppPaths::resetForTests();
+        Animator::setTimeScale(1);
+    }
+
+    void addPhoto(const QString& name, const QSize& size, QColor colour)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(QDir(ImagePicker::libraryPath()).filePath(name)));
+    }
+
+    ImagePicker* open()
+    {
+        auto* picker = new ImagePicker;
+        picker->setChosenHandler([this](const QString& path, const QImage& image) {
+            chosenPath = path;
+            chosenImage = image;
+        });
+        picker->setCancelledHandler([this] { ++cancelled; });
+        window.setRootScreen(picker);
+        window.show();
+        return picker;
+    }
+
+    QTemporaryDir data;
+    Window window;
+    ScreenDriver driver { &window };
+    QString chosenPath;
+    QImage chosenImage;
+    int cancelled = 0;
+};
+
+TEST_F(ImagePickerTest, TheLibraryIsAFolderOfTheDataDirectory)
+{
+    EXPECT_EQ(ImagePicker::libraryPath(), data.path() + QStringLiteral("/Photos"));
+    EXPECT_TRUE(QDir(ImagePicker::libraryPath()).exists());
+    EXPECT_FALSE(ImagePicker::isCameraAvailable());
+}
+
+TEST_F(ImagePickerTest, ShowsThePhotosAndATapHandsTheChosenOneOver)
+{
+    addPhoto(QStringLiteral("beach.jpg"), QSize(800, 600), Qt::yellow);
+    addPhoto(QStringLiteral("park.png"), QSize(300, 500), Qt::green);
+    QFile note(QDir(ImagePicker::libraryPath()).filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("not a photo");
+    note.close();
+
+    ImagePicker* picker = open();
+    ASSERT_EQ(picker->files().size(), 2) << "only images";
+    EXPECT_FALSE(driver.isShowing(QStringLiteral("照片库里没有照片")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->thumbnail(0)->icon().isNull(); }, 5000))
+        << "thumbnails arrive";
+
+    ASSERT_TRUE(driver.tap(QStringLiteral("park.png")).ok);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chosenPath.isEmpty(); }, 5000));
+    EXPECT_TRUE(chosenPath.endsWith(QStringLiteral("park.png")));
+    EXPECT_EQ(chosenImage.size(), QSize(300, 500));
+}
+
+TEST_F(ImagePickerTest, AnEmptyLibrarySaysSoAndCancelCallsBack)
+{
+    open();
+    EXPECT_TRUE(driver.isShowing(QStringLiteral("照片库里没有照片")));
+    ASSERT_TRUE(driver.tap(QStringLiteral("取消")).ok);
+    EXPECT_EQ(cancelled, 1);
+}
+
+TEST_F(ImagePickerTest, APhotoThatCannotBeReadIsNoChoice)
+{
+    QFile broken(QDir(ImagePicker::libraryPath()).filePath(QStringLiteral("broken.jpg")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("\xff\xd8 truncated");
+    broken.close();
+    ImagePicker* picker = open();
+    ASSERT_EQ(picker->files().size(), 1);
+    picker->choose(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->isLoading(); }, 5000));
+    EXPECT_TRUE(chosenPath.isEmpty());
+    EXPECT_TRUE(driver.isShowing(QStringLiteral("无法打开这张照片")));
+}
+
+} // namespace

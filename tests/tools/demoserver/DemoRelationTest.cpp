@@ -1,0 +1,114 @@
+// Friend requests between two signed-in members, as the two apps would send them.
+#include "DemoServerTestSupport.h"
+
+namespace {
+
+class DemoRelationTest : public DemoServerTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoServerTest::SetUp();
+        m_asker = QStringLiteral("session=")
+            + signIn(QStringLiteral("demo2@duv.local"), QStringLiteral("secret2"));
+        m_asked = QStringLiteral("session=")
+            + signIn(QStringLiteral("user1040@duv.local"), QStringLiteral("demo1040"));
+    }
+
+    // One of the account's relation sets as its next sign-in reports it.
+    QStringList relation(const QString& account, const QString& password, const char* set)
+    {
+        const DemoReply reply
+            = send("POST", QStringLiteral("sessions.cn.json"), {}, signInBody(account, password));
+        return json(reply)
+            .value(u"session")
+            .toObject()
+            .value(u"relationship")
+            .toObject()
+            .value(QLatin1String(set))
+            .toObject()
+            .value(u"id")
+            .toString()
+            .split(u' ', Qt::SkipEmptyParts);
+    }
+
+    QString m_asker;
+    QString m_asked;
+};
+
+TEST_F(DemoRelationTest, RequestThenAcceptMakesFriendsOnBothSides)
+{
+    ASSERT_EQ(send("POST", QStringLiteral("users/1002/friends/1040.cn.json"), m_asker).status, 200);
+    EXPECT_EQ(
+        errorCode(send("POST", QStringLiteral("users/1002/friends/1040.cn.json"), m_asker)), 2013);
+    EXPECT_TRUE(relation(QStringLiteral("demo2@duv.local"), QStringLiteral("secret2"), "invited")
+                    .contains(QStringLiteral("1040")));
+    EXPECT_TRUE(
+        relation(QStringLiteral("user1040@duv.local"), QStringLiteral("demo1040"), "unapproved")
+            .contains(QStringLiteral("1002")));
+
+    ASSERT_EQ(send("POST", QStringLiteral("users/1040/friends/1002.cn.json"), m_asked).status, 200);
+    EXPECT_EQ(
+        errorCode(send("POST", QStringLiteral("users/1002/friends/1040.cn.json"), m_asker)), 2015);
+    const DemoReply list = send("GET", QStringLiteral("users/1040/friends.cn.json"),
+        m_asked + QStringLiteral("&fields=id,nickname&pageNumber=1&pageSize=100"));
+    bool found = false;
+    for (const QJsonValue& user : json(list).value(u"user").toArray())
+        found = found || user.toObject().value(u"id").toInt() == 1002;
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(relation(QStringLiteral("demo2@duv.local"), QStringLiteral("secret2"), "friends")
+                    .contains(QStringLiteral("1040")));
+
+    ASSERT_EQ(
+        send("DELETE", QStringLiteral("users/1002/friends/1040.cn.json"), m_asker).status, 200);
+    EXPECT_FALSE(
+        relation(QStringLiteral("user1040@duv.local"), QStringLiteral("demo1040"), "friends")
+            .contains(QStringLiteral("1002")));
+    EXPECT_EQ(
+        send("DELETE", QStringLiteral("users/1002/friends/1040.cn.json"), m_asker).status, 404);
+}
+
+TEST_F(DemoRelationTest, DeclineRemovesTheRequest)
+{
+    ASSERT_EQ(send("POST", QStringLiteral("users/1002/friends/1040.cn.json"), m_asker).status, 200);
+    ASSERT_EQ(
+        send("DELETE", QStringLiteral("users/1040/friends/1002.cn.json"), m_asked).status, 200);
+    EXPECT_FALSE(relation(QStringLiteral("demo2@duv.local"), QStringLiteral("secret2"), "invited")
+                     .contains(QStringLiteral("1040")));
+}
+
+TEST_F(DemoRelationTest, RefusesSelfAndStrangersPaths)
+{
+    EXPECT_EQ(
+        errorCode(send("POST", QStringLiteral("users/1002/friends/1002.cn.json"), m_asker)), 2012);
+    EXPECT_EQ(send("POST", QStringLiteral("users/1040/friends/1003.cn.json"), m_asker).status, 403);
+    EXPECT_EQ(
+        send("POST", QStringLiteral("users/1002/friends/99999.cn.json"), m_asker).status, 404);
+}
+
+TEST_F(DemoRelationTest, SeveralIdsAtOnceSkipThoseAlreadyFriends)
+{
+    // 1001 is already a friend of 1002; 1041 and 1042 get requests.
+    ASSERT_EQ(send("POST", QStringLiteral("users/1002/friends.cn.json"),
+                  QStringLiteral("ids=1001,1041,1042&") + m_asker)
+                  .status,
+        200);
+    const QStringList invited
+        = relation(QStringLiteral("demo2@duv.local"), QStringLiteral("secret2"), "invited");
+    EXPECT_TRUE(invited.contains(QStringLiteral("1041")));
+    EXPECT_TRUE(invited.contains(QStringLiteral("1042")));
+}
+
+TEST_F(DemoRelationTest, BlockedAskerLeavesNoRequest)
+{
+    ASSERT_EQ(
+        send("POST", QStringLiteral("users/1040/blocklist/1002.cn.json"), m_asked).status, 200);
+    ASSERT_EQ(send("POST", QStringLiteral("users/1002/friends/1040.cn.json"), m_asker).status, 200);
+    EXPECT_FALSE(
+        relation(QStringLiteral("user1040@duv.local"), QStringLiteral("demo1040"), "unapproved")
+            .contains(QStringLiteral("1002")));
+    const DemoReply list = send("GET", QStringLiteral("users/1040/blocklist.cn.json"), m_asked);
+    EXPECT_EQ(json(list).value(u"@count").toInt(), 1);
+}
+
+} // namespace

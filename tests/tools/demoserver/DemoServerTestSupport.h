@@ -1,0 +1,74 @@
+#pragma once
+
+#include "tools/demoserver/DemoApi.h"
+
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// A demo world in a temporary folder, seeded without pictures and with cheap
+// password hashing, answering requests without HTTP.
+class DemoServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        DemoConfig config;
+        config.dataDir = m_dir.path();
+        config.mediaHost = QStringLiteral("127.0.0.1:1");
+        configure(config);
+        m_api = std::make_unique<DemoApi>(config);
+        ASSERT_TRUE(m_api->open(false, { .images = false, .hashIterations = 1000 }))
+            << m_api->errorText().toStdString();
+    }
+
+    virtual void configure(DemoConfig&) { }
+
+    DemoReply send(const char* method, const QString& path, const QString& query = {},
+        const QByteArray& body = {})
+    {
+        DemoRequest request;
+        request.method = method;
+        request.path = path;
+        request.query = QUrlQuery(query);
+        request.body = body;
+        return m_api->handle(request);
+    }
+
+    static QJsonObject json(const DemoReply& reply)
+    {
+        return QJsonDocument::fromJson(reply.body).object();
+    }
+
+    static int errorCode(const DemoReply& reply)
+    {
+        return json(reply).value(u"error").toObject().value(u"@code").toInt(-1);
+    }
+
+    static QByteArray signInBody(const QString& account, const QString& password)
+    {
+        const QJsonObject session { { QStringLiteral("account"), account },
+            { QStringLiteral("password"), QString::fromLatin1(password.toUtf8().toBase64()) },
+            { QStringLiteral("loginType"), 0 }, { QStringLiteral("clientType"), 4 } };
+        return QJsonDocument(QJsonObject { { QStringLiteral("session"), session } }).toJson();
+    }
+
+    // A member's session token, or an empty text when the sign-in failed.
+    QString signIn(const QString& account, const QString& password)
+    {
+        const DemoReply reply = send("POST", QStringLiteral("sessions.cn.json"),
+            QStringLiteral("fields=session,client"), signInBody(account, password));
+        return json(reply).value(u"session").toObject().value(u"sessionToken").toString();
+    }
+
+    QString guest()
+    {
+        const DemoReply reply = send(
+            "POST", QStringLiteral("anonymities.cn.json"), {}, R"({"anonymity":{"clientType":4}})");
+        return json(reply).value(u"anonymitySessionToken").toString();
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<DemoApi> m_api;
+};

@@ -1,0 +1,194 @@
+// Sign-up, password change and reset, authentication, real information, rating.
+#include "tools/demoserver/DemoRouter.h"
+#include "tools/demoserver/DemoRoutes.h"
+#include "tools/demoserver/DemoSessions.h"
+#include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/PasswordHasher.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// The code the demo "sends" by text message; there is no telephone network.
+const QString kDemoAuthCode = QStringLiteral("123456");
+
+bool plausibleEmail(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+    return text.size() <= 100 && pattern.match(text).hasMatch();
+}
+
+bool plausiblePhone(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\+?[0-9()\\- ]{6,20}$"));
+    return pattern.match(text).hasMatch();
+}
+
+void checkPassword(const QString& password)
+{
+    if (password.size() < 4 || password.size() > 32)
+        demoFail(400);
+}
+
+DemoReply signUp(DemoCall& call)
+{
+    const QJsonObject body = call.entity(u"account");
+    const QString email = DemoJson::text(body, u"email", true).trimmed().toLower();
+    const QString nickname = DemoJson::text(body, u"nickname", true).trimmed();
+    const QString password = DemoSessions::decodePassword(DemoJson::text(body, u"password", true));
+    if (!plausibleEmail(email) || nickname.isEmpty() || nickname.size() > 20)
+        demoFail(400);
+    checkPassword(password);
+    DemoStore& store = call.store();
+    if (store.count(QStringLiteral("SELECT COUNT(*) FROM users WHERE email = ?"), { email }))
+        demoFail(400, DemoCode::kEmailTaken);
+    if (store.count(QStringLiteral("SELECT COUNT(*) FROM users WHERE nickname = ?"), { nickname }))
+        demoFail(400, DemoCode::kNicknameTaken);
+    const qint64 gender = DemoJson::integer(body, u"gender").value_or(2);
+    const PasswordHasher::Hash hash = PasswordHasher::hash(password);
+    const qint64 now = DemoStore::nowMs();
+    const qint64 id = store.insert(
+        QStringLiteral("INSERT INTO users (email, pw_hash, pw_salt, pw_iterations, nickname,"
+                       " gender, login_time, created) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        { email, hash.hash, hash.salt, hash.iterations, nickname,
+            gender >= 0 && gender <= 2 ? gender : 2, now, now });
+    const QString token = DemoSessions::open(call, id);
+    // The app reads this reply as the "session" part of a sign-in.
+    return DemoReply::json(DemoSessions::sessionPart(call, id, token));
+}
+
+DemoReply changePassword(DemoCall& call)
+{
+    const qint64 me = call.requireMember();
+    const QJsonObject body = call.entity(u"account");
+    const QString oldPassword
+        = DemoSessions::decodePassword(DemoJson::text(body, u"oldPassword", true));
+    const QString newPassword
+        = DemoSessions::decodePassword(DemoJson::text(body, u"newPassword", true));
+    checkPassword(newPassword);
+    DemoStore& store = call.store();
+    QSqlQuery row = store.run(
+        QStringLiteral("SELECT pw_hash, pw_salt, pw_iterations FROM users WHERE id = ?"), { me });
+    if (!row.next()
+        || !PasswordHasher::verify(oldPassword,
+            { row.value(0).toByteArray(), row.value(1).toByteArray(), row.value(2).toInt() }))
+        demoFail(400, DemoCode::kBadCredentials);
+    const PasswordHasher::Hash hash = PasswordHasher::hash(newPassword);
+    store.run(
+        QStringLiteral("UPDATE users SET pw_hash = ?, pw_salt = ?, pw_iterations = ? WHERE id = ?"),
+        { hash.hash, hash.salt, hash.iterations, me });
+    // Every other session of the account ends with the old password.
+    store.run(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"), { me });
+    return DemoReply::json({ { QStringLiteral("sessionToken"), DemoSessions::open(call, me) } });
+}
+
+DemoReply resetPassword(DemoCall& call)
+{
+    const QJsonObject body = call.entity(u"account");
+    const QString email = DemoJson::text(body, u"email").trimmed();
+    const QString phone = DemoJson::text(body, u"photo").trimmed();
+    if (email.isEmpty() == phone.isEmpty())
+        demoFail(412);
+    if (!email.isEmpty() && !plausibleEmail(email))
+        demoFail(412);
+    const qint64 known = email.isEmpty()
+        ? call.store().count(
+            QStringLiteral("SELECT COUNT(*) FROM users WHERE phone = ?"), { phone })
+        : call.store().count(
+            QStringLiteral("SELECT COUNT(*) FROM users WHERE email = ?"), { email });
+    if (!known)
+        demoFail(404);
+    // Nothing is sent: the demo has no mail or text-message gateway.
+    return DemoReply::empty();
+}
+
+DemoReply startAuthentication(DemoCall& call)
+{
+    const qint64 me = call.requireMember();
+    const QJsonObject body = call.entity(u"credential");
+    const QString phone = DemoJson::text(body, u"phone").trimmed();
+    const QString email = DemoJson::text(body, u"email").trimmed().toLower();
+    DemoStore& store = call.store();
+    if (!phone.isEmpty()) {
+        if (!plausiblePhone(phone))
+            demoFail(412);
+        if (store.count(
+                QStringLiteral("SELECT COUNT(*) FROM users WHERE phone = ? AND advance_auth = 1"),
+                { phone }))
+            demoFail(400);
+        store.run(QStringLiteral("INSERT OR REPLACE INTO auth_codes (user_id, phone, code, expires)"
+                                 " VALUES (?, ?, ?, ?)"),
+            { me, phone, kDemoAuthCode, DemoStore::nowMs() + 15 * 60 * 1000 });
+        return DemoReply::empty();
+    }
+    if (!plausibleEmail(email))
+        demoFail(412);
+    if (store.count(QStringLiteral("SELECT COUNT(*) FROM users WHERE email = ? AND id != ? AND"
+                                   " primary_auth = 1"),
+            { email, me }))
+        demoFail(400);
+    // The confirmation mail counts as opened at once.
+    store.run(
+        QStringLiteral("UPDATE users SET email = ?, primary_auth = 1 WHERE id = ?"), { email, me });
+    return DemoReply::empty();
+}
+
+DemoReply verifyPhone(DemoCall& call)
+{
+    const qint64 me = call.requireMember();
+    const QString code
+        = DemoJson::text(call.entity(u"credential"), u"phoneAuthCode", true).trimmed();
+    DemoStore& store = call.store();
+    QSqlQuery row = store.run(
+        QStringLiteral("SELECT phone, code FROM auth_codes WHERE user_id = ? AND expires > ?"),
+        { me, DemoStore::nowMs() });
+    if (!row.next())
+        demoFail(412);
+    if (row.value(1).toString() != code)
+        demoFail(401);
+    store.run(QStringLiteral("UPDATE users SET phone = ?, advance_auth = 1 WHERE id = ?"),
+        { row.value(0).toString(), me });
+    store.run(QStringLiteral("DELETE FROM auth_codes WHERE user_id = ?"), { me });
+    return DemoReply::empty();
+}
+
+DemoReply updateRealInformation(DemoCall& call)
+{
+    const qint64 me = call.requireMember();
+    const QJsonObject body = call.entity(u"credential");
+    const QString name = DemoJson::text(body, u"realName");
+    const QString home = DemoJson::text(body, u"realHomeAddress");
+    const auto work = DemoJson::integer(body, u"realWork");
+    if (name.size() > 40 || home.size() > 200)
+        demoFail(400);
+    call.store().run(
+        QStringLiteral("UPDATE users SET real_name = COALESCE(?, real_name),"
+                       " home = COALESCE(?, home), work = COALESCE(?, work) WHERE id = ?"),
+        { body.contains(u"realName") ? QVariant(name) : QVariant(),
+            body.contains(u"realHomeAddress") ? QVariant(home) : QVariant(),
+            work ? QVariant(QString::number(*work)) : QVariant(), me });
+    return DemoReply::empty();
+}
+
+DemoReply updateRating(DemoCall& call)
+{
+    const qint64 me = call.requireMember();
+    const qint64 type = DemoJson::integer(call.entity(u"rating"), u"type").value_or(-1);
+    if (type < 0 || type > 3)
+        demoFail(400);
+    call.store().run(QStringLiteral("UPDATE users SET rating = ? WHERE id = ?"), { type, me });
+    return DemoReply::empty();
+}
+
+} // namespace
+
+void installAccountRoutes(DemoRouter& router)
+{
+    router.add("POST", QStringLiteral("accounts.cn.json"), signUp);
+    router.add("PUT", QStringLiteral("accounts.cn.json"), changePassword);
+    router.add("POST", QStringLiteral("accounts/password.cn.json"), resetPassword);
+    router.add("POST", QStringLiteral("accounts/authentication.cn.json"), startAuthentication);
+    router.add("PUT", QStringLiteral("accounts/authentication.cn.json"), verifyPhone);
+    router.add("PUT", QStringLiteral("accounts/realInformation"), updateRealInformation);
+    router.add("PUT", QStringLiteral("accounts/rating"), updateRating);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "tools/demoserver/DemoConfig.h"
+#include "tools/demoserver/DemoImages.h"
+#include "tools/demoserver/DemoRequest.h"
+#include "tools/demoserver/DemoRouter.h"
+#include "tools/demoserver/DemoSeeder.h"
+#include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/DemoUsers.h"
+
+#include <memory>
+
+// The demo world's API without the HTTP layer: opens (and on first start
+// seeds) the data folder and answers requests. Each request that may change
+// state runs in one transaction, rolled back when it fails.
+class DemoApi final
+{
+public:
+    explicit DemoApi(DemoConfig config);
+
+    // Opens the state file in the data folder; reset wipes it first. Seeds an
+    // empty state. False with errorText() when the folder cannot be used.
+    bool open(bool reset = false, DemoSeeder::Options seed = {});
+    [[nodiscard]] QString errorText() const { return m_error; }
+
+    [[nodiscard]] DemoReply handle(const DemoRequest& request);
+    // GET of "/media/..." below the server's root.
+    [[nodiscard]] DemoReply media(const QString& urlPath) { return m_images->serve(urlPath); }
+
+    void setMediaHost(const QString& host) { m_config.mediaHost = host; }
+    [[nodiscard]] const DemoConfig& config() const { return m_config; }
+    [[nodiscard]] DemoStore& store() { return m_store; }
+    [[nodiscard]] DemoImages& images() { return *m_images; }
+
+private:
+    DemoConfig m_config;
+    DemoStore m_store;
+    DemoUsers m_users { m_store };
+    std::unique_ptr<DemoImages> m_images;
+    DemoRouter m_router;
+    QString m_error;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "tools/demoserver/DemoJson.h"
+#include "tools/demoserver/DemoRequest.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QVariantList>
+#include <optional>
+
+class DemoImages;
+class DemoStore;
+class DemoUsers;
+struct DemoConfig;
+
+// The services every handler reaches.
+struct DemoServices
+{
+    DemoStore& store;
+    DemoUsers& users;
+    DemoImages& images;
+    const DemoConfig& config;
+};
+
+struct DemoSession
+{
+    QString token;
+    qint64 userId = 0; // 0 for a guest
+    [[nodiscard]] bool isGuest() const { return userId == 0; }
+};
+
+// One request on its way through a handler: the path's numbers, the query, the
+// body's entity and the caller's session, each checked where it is read.
+class DemoCall final
+{
+public:
+    DemoCall(const DemoRequest& request, QList<qint64> params, DemoServices services);
+
+    [[nodiscard]] const DemoRequest& request() const { return m_request; }
+    // The n-th number of the path ("users/{id}/friends/{id}.cn.json").
+    [[nodiscard]] qint64 param(int index) const;
+    [[nodiscard]] DemoStore& store() const { return m_services.store; }
+    [[nodiscard]] DemoUsers& users() const { return m_services.users; }
+    [[nodiscard]] DemoImages& images() const { return m_services.images; }
+    [[nodiscard]] const DemoConfig& config() const { return m_services.config; }
+    // LIMIT and OFFSET of the asked page.
+    [[nodiscard]] QVariantList pageBounds(int fallbackSize = 25) const;
+
+    // The session named by "session" or "anonymitySession"; fails with 400/2009
+    // when it is missing, unknown or expired.
+    const DemoSession& session();
+    // A member's session; a guest's token fails with 403.
+    qint64 requireMember();
+    // requireMember() and the path's user id must be the member's own.
+    qint64 requireOwner(qint64 pathUserId);
+
+    // The body's single entity object under key; bad JSON or a wrong shape fails with 400.
+    QJsonObject entity(QStringView key);
+    // The body parsed as an object (empty when there is no body); bad JSON fails with 400.
+    QJsonObject bodyObject();
+
+    [[nodiscard]] QString queryText(const QString& key) const;
+    // "ids=1,2,3": the ids that parse; any other text fails with 400.
+    [[nodiscard]] QList<qint64> queryIds(const QString& key = QStringLiteral("ids")) const;
+    [[nodiscard]] int pageNumber() const;
+    // A number of the query in [min, max]; fallback when absent; other text fails with 400.
+    [[nodiscard]] qint64 queryNumber(
+        const QString& key, qint64 fallback, qint64 min, qint64 max) const;
+    [[nodiscard]] int pageSize(int fallback = 25) const;
+    // "pageFilter=type==nearby;latitude==39.9": the clauses as a map.
+    [[nodiscard]] QMap<QString, QString> pageFilter() const;
+    // "fields=id,url,...": the names asked for, empty when all are wanted.
+    [[nodiscard]] QStringList fields() const;
+
+private:
+    const DemoRequest& m_request;
+    QList<qint64> m_params;
+    DemoServices m_services;
+    std::optional<DemoSession> m_session;
+    std::optional<QJsonObject> m_body;
+};

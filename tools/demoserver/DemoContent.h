@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+class DemoUsers;
+class DemoStore;
+
+// Media, comments and events as the API shows them.
+class DemoContent final
+{
+public:
+    DemoContent(DemoStore& store, DemoUsers& users)
+        : m_store(store)
+        , m_users(users)
+    { }
+
+    // The SELECT of media rows mediumFromRow() reads ("... FROM media WHERE ...").
+    static QString mediumSelect();
+    [[nodiscard]] QJsonObject mediumFromRow(const class QSqlQuery& row);
+    // One medium; empty when there is none.
+    [[nodiscard]] QJsonObject medium(qint64 id);
+
+    static QString commentSelect();
+    [[nodiscard]] QJsonObject commentFromRow(const QSqlQuery& row);
+
+    static QString eventSelect();
+    [[nodiscard]] QJsonObject eventFromRow(const QSqlQuery& row, int participants = 10);
+    [[nodiscard]] QJsonObject event(qint64 id);
+
+private:
+    DemoStore& m_store;
+    DemoUsers& m_users;
+};

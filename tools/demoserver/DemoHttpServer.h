@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QAbstractHttpServer>
+
+class DemoApi;
+
+// Qt's HTTP server in front of the demo API: "/api/..." goes to the API,
+// "/media/..." to the pictures, "/maps/api/geocode/json" to the reverse
+// geocoder; everything else is 404 in the API's error shape. Listens on
+// 127.0.0.1 only.
+class DemoHttpServer final : public QAbstractHttpServer
+{
+    Q_OBJECT
+public:
+    explicit DemoHttpServer(DemoApi& api, QObject* parent = nullptr);
+
+    // 0 picks a free port; the result is the port, or 0 when it failed.
+    quint16 listenLoopback(quint16 port);
+    void setLogging(bool on) { m_logging = on; }
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    DemoApi& m_api;
+    bool m_logging = false;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Draws the demo world's pictures with QPainter: avatars, photos, profile
+// backgrounds, banners and square tiles. The same seed always gives the same
+// picture; nothing is read from outside.
+class DemoImageGenerator final
+{
+public:
+    [[nodiscard]] static QImage avatar(quint32 seed, int gender, const QString& nickname);
+    // A landscape: sky, sun or moon, hills or a skyline, water or a field.
+    [[nodiscard]] static QImage photo(quint32 seed);
+    [[nodiscard]] static QImage background(quint32 seed);
+    [[nodiscard]] static QImage banner(quint32 seed, const QString& title);
+    [[nodiscard]] static QImage tile(quint32 seed, const QString& title);
+};

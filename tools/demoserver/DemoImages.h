@@ -1,0 +1,37 @@
+#pragma once
+
+#include "tools/demoserver/DemoRequest.h"
+
+#include <QCache>
+#include <QImage>
+#include <QString>
+
+// The media server's pictures: files "<name>.jpg" in the data folder's media
+// folder, served at "/media/<name>/<size>.jpg" where size is "origin" or the
+// longest side in pixels the app asks for (the sizes of its image qualities).
+class DemoImages final
+{
+public:
+    explicit DemoImages(QString mediaDir);
+
+    [[nodiscard]] QString mediaDir() const { return m_dir; }
+    [[nodiscard]] bool exists(const QString& name) const;
+    // Stores an image under a name made of lower-case letters, digits and '-'.
+    bool save(const QString& name, const QImage& image);
+    // Stores a picture already encoded by encode().
+    bool saveEncoded(const QString& name, const QByteArray& jpeg);
+    // JPEG bytes of a picture; safe on any thread.
+    [[nodiscard]] static QByteArray encode(const QImage& image);
+    // Stores an uploaded picture (Base64 of a JPEG or PNG); fails with 400 when
+    // the text is not an image or too large.
+    void saveUpload(const QString& name, const QString& base64);
+    void remove(const QString& name);
+    // The reply to GET of a media path; 404 in the API's error shape when unknown.
+    [[nodiscard]] DemoReply serve(const QString& urlPath);
+
+private:
+    [[nodiscard]] QString filePath(const QString& name) const;
+
+    QString m_dir;
+    QCache<QString, QByteArray> m_scaled { 32 * 1024 }; // kilobytes
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+// An API reply: status, body and its type.
+struct DemoReply
+{
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = QByteArrayLiteral("application/json; charset=UTF-8");
+
+    static DemoReply json(const QJsonObject& object, int status = 200);
+    // The API's error shape: {"error":{"@code":code}}.
+    static DemoReply error(int status, int code);
+    static DemoReply empty() { return json(QJsonObject {}); }
+    // A page of a list: {"@count": total, key: [items]}, one item given bare.
+    static DemoReply list(const QString& key, qint64 total, const QJsonArray& items);
+};
+
+// Thrown by handlers to end a request with the API's error shape; the router
+// turns it into a reply, so no failure leaves a handler any other way.
+struct DemoFailure
+{
+    int status;
+    int code;
+};
+
+// Server codes the app knows.
+namespace DemoCode {
+inline constexpr int kEmailTaken = 2003;
+inline constexpr int kNicknameTaken = 2004;
+inline constexpr int kSinaInvalid = 2008;
+inline constexpr int kBadCredentials = 2009;
+inline constexpr int kSelfFriend = 2012;
+inline constexpr int kAlreadyInvited = 2013;
+inline constexpr int kAlreadyFriends = 2015;
+inline constexpr int kBanned = 2024;
+inline constexpr int kTencentInvalid = 2032;
+}
+
+[[noreturn]] inline void demoFail(int status, int code = 0)
+{
+    throw DemoFailure { status, code ? code : status };
+}

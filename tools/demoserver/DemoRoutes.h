@@ -1,0 +1,12 @@
+#pragma once
+
+class DemoRouter;
+
+// One installer per resource group; each adds its routes to the table.
+void installSessionRoutes(DemoRouter& router);
+void installAccountRoutes(DemoRouter& router);
+void installUserRoutes(DemoRouter& router);
+void installRelationRoutes(DemoRouter& router);
+void installMediaRoutes(DemoRouter& router);
+void installCommentRoutes(DemoRouter& router);
+void installSystemRoutes(DemoRouter& router);

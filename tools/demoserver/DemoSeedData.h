@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+// Word lists the seeder draws the demo world from.
+namespace DemoSeedData {
+
+struct Place
+{
+    const char* state;
+    const char* city;
+    const char* district;
+    const char* street;
+    double latitude;
+    double longitude;
+};
+
+extern const char* const kNicknames[];
+extern const int kNicknameCount;
+extern const char* const kSignatures[];
+extern const int kSignatureCount;
+extern const char* const kTags[];
+extern const int kTagCount;
+extern const Place kPlaces[];
+extern const int kPlaceCount; // the first half in Beijing, the rest in Shanghai
+extern const char* const kPhotoTexts[];
+extern const int kPhotoTextCount;
+extern const char* const kMoods[];
+extern const int kMoodCount;
+extern const char* const kComments[];
+extern const int kCommentCount;
+
+struct Event
+{
+    const char* description;
+    const char* mark;
+    int place; // index into kPlaces
+    int startInDays; // from today; negative: already over
+    int hours;
+};
+extern const Event kEvents[];
+extern const int kEventCount;
+
+struct Banner
+{
+    const char* kind; // "banner" or "square"
+    const char* title;
+    const char* link;
+};
+extern const Banner kBanners[];
+extern const int kBannerCount;
+
+}

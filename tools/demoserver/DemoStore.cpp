@@ -1,0 +1,185 @@
+#include "tools/demoserver/DemoStore.h"
+
+#include "tools/demoserver/DemoRequest.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QUuid>
+#include <cstdio>
+
+namespace {
+
+// Times are milliseconds since 1970; positions are degrees.
+const char* const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS users ("
+    " id INTEGER PRIMARY KEY, email TEXT UNIQUE COLLATE NOCASE, phone TEXT,"
+    " pw_hash BLOB, pw_salt BLOB, pw_iterations INTEGER NOT NULL DEFAULT 0,"
+    " nickname TEXT NOT NULL UNIQUE, signature TEXT, gender INTEGER NOT NULL DEFAULT 2,"
+    " birthday TEXT, constellation INTEGER NOT NULL DEFAULT 0, score INTEGER NOT NULL DEFAULT 0,"
+    " status INTEGER NOT NULL DEFAULT 0, tags TEXT, login_time INTEGER NOT NULL DEFAULT 0,"
+    " latitude REAL NOT NULL DEFAULT 0, longitude REAL NOT NULL DEFAULT 0,"
+    " country TEXT, state TEXT, city TEXT, district TEXT, street TEXT,"
+    " avatar TEXT, background TEXT, primary_auth INTEGER NOT NULL DEFAULT 0,"
+    " advance_auth INTEGER NOT NULL DEFAULT 0, set_recommend INTEGER NOT NULL DEFAULT 0,"
+    " set_encounter INTEGER NOT NULL DEFAULT 0, set_footprint INTEGER NOT NULL DEFAULT 0,"
+    " real_name TEXT, home TEXT, work TEXT, rating INTEGER NOT NULL DEFAULT 0,"
+    " banned INTEGER NOT NULL DEFAULT 0, created INTEGER NOT NULL DEFAULT 0)",
+    "CREATE TABLE IF NOT EXISTS sessions ("
+    " token TEXT PRIMARY KEY, user_id INTEGER NOT NULL, expires INTEGER NOT NULL,"
+    " running INTEGER NOT NULL DEFAULT 0)",
+    // kind: 'friend' (stored both ways), 'request' (from asks to), 'block'.
+    "CREATE TABLE IF NOT EXISTS relations ("
+    " from_id INTEGER NOT NULL, to_id INTEGER NOT NULL, kind TEXT NOT NULL,"
+    " created INTEGER NOT NULL, PRIMARY KEY (from_id, to_id, kind))",
+    // type: 0 feeling, 1 photo, 2 wall post (owner_id: whose wall).
+    "CREATE TABLE IF NOT EXISTS media ("
+    " id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, type INTEGER NOT NULL,"
+    " owner_id INTEGER NOT NULL DEFAULT 0, description TEXT, url TEXT,"
+    " latitude REAL NOT NULL DEFAULT 0, longitude REAL NOT NULL DEFAULT 0,"
+    " city TEXT, district TEXT, street TEXT, mark TEXT, from_client INTEGER NOT NULL DEFAULT 4,"
+    " hot INTEGER NOT NULL DEFAULT 0, home_page INTEGER NOT NULL DEFAULT 0,"
+    " created INTEGER NOT NULL, updated INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS favorites ("
+    " user_id INTEGER NOT NULL, medium_id INTEGER NOT NULL, created INTEGER NOT NULL,"
+    " PRIMARY KEY (user_id, medium_id))",
+    // A comment belongs to a medium or an event; reply_to names the comment answered.
+    "CREATE TABLE IF NOT EXISTS comments ("
+    " id INTEGER PRIMARY KEY, medium_id INTEGER NOT NULL DEFAULT 0,"
+    " event_id INTEGER NOT NULL DEFAULT 0, user_id INTEGER NOT NULL, body TEXT NOT NULL,"
+    " reply_to INTEGER NOT NULL DEFAULT 0, from_client INTEGER NOT NULL DEFAULT 4,"
+    " created INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS events ("
+    " id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, description TEXT, url TEXT,"
+    " latitude REAL NOT NULL DEFAULT 0, longitude REAL NOT NULL DEFAULT 0,"
+    " city TEXT, district TEXT, street TEXT, mark TEXT, start_time INTEGER NOT NULL,"
+    " end_time INTEGER NOT NULL, user_limit INTEGER NOT NULL DEFAULT 0,"
+    " from_client INTEGER NOT NULL DEFAULT 4, created INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS participants ("
+    " event_id INTEGER NOT NULL, user_id INTEGER NOT NULL, checked_in INTEGER NOT NULL DEFAULT 0,"
+    " score INTEGER NOT NULL DEFAULT 0, created INTEGER NOT NULL, PRIMARY KEY (event_id, user_id))",
+    // A notice of the activity stream: who did what to whom, about which subject.
+    "CREATE TABLE IF NOT EXISTS notices ("
+    " id INTEGER PRIMARY KEY, type INTEGER NOT NULL, sender_id INTEGER NOT NULL,"
+    " receiver_id INTEGER NOT NULL DEFAULT 0, medium_id INTEGER NOT NULL DEFAULT 0,"
+    " event_id INTEGER NOT NULL DEFAULT 0, comment_id INTEGER NOT NULL DEFAULT 0,"
+    " body TEXT, created INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS visits ("
+    " user_id INTEGER NOT NULL, visitor_id INTEGER NOT NULL, visited INTEGER NOT NULL,"
+    " PRIMARY KEY (user_id, visitor_id))",
+    // Reports of users, media and comments; kept for the record only.
+    "CREATE TABLE IF NOT EXISTS reviews ("
+    " id INTEGER PRIMARY KEY, kind TEXT NOT NULL, target_id INTEGER NOT NULL,"
+    " reporter_id INTEGER NOT NULL, description TEXT, created INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS bindings ("
+    " user_id INTEGER NOT NULL, connect_type INTEGER NOT NULL, account TEXT,"
+    " PRIMARY KEY (user_id, connect_type))",
+    "CREATE TABLE IF NOT EXISTS auth_codes ("
+    " user_id INTEGER PRIMARY KEY, phone TEXT, email TEXT, code TEXT, expires INTEGER NOT NULL)",
+    // Promotion banners and square tiles.
+    "CREATE TABLE IF NOT EXISTS banners ("
+    " id INTEGER PRIMARY KEY, kind TEXT NOT NULL, title TEXT, url TEXT, link TEXT,"
+    " position INTEGER NOT NULL DEFAULT 0)",
+    "CREATE INDEX IF NOT EXISTS media_by_user ON media (user_id, type, created)",
+    "CREATE INDEX IF NOT EXISTS comments_by_medium ON comments (medium_id, created)",
+    "CREATE INDEX IF NOT EXISTS relations_by_to ON relations (to_id, kind)",
+    "CREATE INDEX IF NOT EXISTS sessions_by_expiry ON sessions (expires)",
+};
+
+} // namespace
+
+DemoStore::~DemoStore()
+{
+    if (m_db.isValid()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+}
+
+bool DemoStore::open(const QString& filePath)
+{
+    m_connection = QStringLiteral("demoserver-") + QUuid::createUuid().toString(QUuid::Id128);
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    m_db.setDatabaseName(filePath);
+    if (!m_db.open()) {
+        m_error = m_db.lastError().text();
+        return false;
+    }
+    QSqlQuery pragma(m_db);
+    pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    return createSchema();
+}
+
+bool DemoStore::createSchema()
+{
+    for (const char* statement : kSchema) {
+        QSqlQuery query(m_db);
+        if (!query.exec(QString::fromLatin1(statement))) {
+            m_error = query.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DemoStore::isEmpty()
+{
+    return count(QStringLiteral("SELECT COUNT(*) FROM users")) == 0;
+}
+
+QSqlQuery DemoStore::run(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        std::fprintf(stderr, "duv-demoserver: cannot prepare %s: %s\n", qPrintable(sql),
+            qPrintable(query.lastError().text()));
+        demoFail(500);
+    }
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        std::fprintf(stderr, "duv-demoserver: statement failed: %s: %s\n", qPrintable(sql),
+            qPrintable(query.lastError().text()));
+        demoFail(500);
+    }
+    return query;
+}
+
+QVariant DemoStore::scalar(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery query = run(sql, values);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+qint64 DemoStore::count(const QString& sql, const QVariantList& values)
+{
+    return scalar(sql, values).toLongLong();
+}
+
+qint64 DemoStore::insert(const QString& sql, const QVariantList& values)
+{
+    return run(sql, values).lastInsertId().toLongLong();
+}
+
+bool DemoStore::begin()
+{
+    return m_db.transaction();
+}
+
+bool DemoStore::commit()
+{
+    return m_db.commit();
+}
+
+void DemoStore::rollback()
+{
+    m_db.rollback();
+}
+
+qint64 DemoStore::nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}

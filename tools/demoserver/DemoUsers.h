@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QSet>
+#include <QSqlQuery>
+#include <QStringList>
+
+class DemoStore;
+
+// Users as the API shows them: the profile fields, the counts and the
+// thumbnails the profile screen reads, and the relation sets of an account.
+class DemoUsers final
+{
+public:
+    explicit DemoUsers(DemoStore& store)
+        : m_store(store)
+    { }
+
+    // The columns briefFromRow() reads, for "SELECT <columns> FROM users ...".
+    static QString columns();
+    // The list form: profile fields, position and settings.
+    [[nodiscard]] QJsonObject briefFromRow(const QSqlQuery& row) const;
+    // The list form of one user; an empty object when there is no such user.
+    [[nodiscard]] QJsonObject brief(qint64 id);
+    // The profile form: the list form plus counts, thumbnails and recent visitors.
+    [[nodiscard]] QJsonObject full(qint64 id);
+    [[nodiscard]] bool exists(qint64 id);
+
+    // Keeps only the keys asked for ("fields=..."); all when none are asked for.
+    [[nodiscard]] static QJsonObject pick(const QJsonObject& user, const QStringList& fields);
+
+    // Ids of the account's friends, of users it asked and of users asking it.
+    [[nodiscard]] QList<qint64> friendIds(qint64 id);
+    [[nodiscard]] QList<qint64> invitedIds(qint64 id);
+    [[nodiscard]] QList<qint64> unapprovedIds(qint64 id);
+    [[nodiscard]] bool isBlocked(qint64 by, qint64 other);
+
+    // An image path of the media server for a stored image name.
+    [[nodiscard]] static QString imagePath(const QString& name);
+
+private:
+    QList<qint64> ids(const QString& sql, qint64 id);
+
+    DemoStore& m_store;
+};
+
+class DemoCall;
+struct DemoReply;
+
+// One page of a user list: "SELECT <columns> FROM <source> ORDER BY <order>"
+// with the call's page and fields, answered as {"@count", "user"}.
+DemoReply demoUserPage(
+    DemoCall& call, const QString& source, const QVariantList& values, const QString& order);
+
+// Ids joined by single spaces, as the session reply carries them.
+QString demoJoinIds(const QList<qint64>& ids);

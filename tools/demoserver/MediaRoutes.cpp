@@ -1,0 +1,207 @@
+// Media: photos, moods and wall posts with their comments, shares and reports.
+#include "tools/demoserver/DemoConfig.h"
+#include "tools/demoserver/DemoContent.h"
+#include "tools/demoserver/DemoRouter.h"
+#include "tools/demoserver/DemoRoutes.h"
+#include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/DemoUsers.h"
+
+namespace {
+
+// Notice types of the content stream.
+constexpr int kNoticeComment = 2;
+constexpr int kNoticeWallPost = 3;
+constexpr int kMaxText = 500;
+
+QString checkedText(const QJsonObject& entity, QStringView key)
+{
+    const QString text = DemoJson::text(entity, key, true).trimmed();
+    if (text.isEmpty() || text.size() > kMaxText)
+        demoFail(400);
+    return text;
+}
+
+qint64 mediumOwner(DemoCall& call, qint64 medium)
+{
+    QSqlQuery row
+        = call.store().run(QStringLiteral("SELECT user_id FROM media WHERE id = ?"), { medium });
+    if (!row.next())
+        demoFail(404);
+    return row.value(0).toLongLong();
+}
+
+DemoReply mediaList(
+    DemoCall& call, const QString& where, const QVariantList& values, const QString& order)
+{
+    DemoContent content(call.store(), call.users());
+    const qint64 total
+        = call.store().count(QStringLiteral("SELECT COUNT(*) FROM media WHERE ") + where, values);
+    QSqlQuery rows = call.store().run(DemoContent::mediumSelect() + QStringLiteral(" WHERE ")
+            + where + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT ? OFFSET ?"),
+        values + call.pageBounds());
+    QJsonArray items;
+    while (rows.next())
+        items.append(content.mediumFromRow(rows));
+    return DemoReply::list(QStringLiteral("medium"), total, items);
+}
+
+// The guest wall and the hot photos of the square.
+DemoReply photos(DemoCall& call)
+{
+    call.session();
+    const QMap<QString, QString> filter = call.pageFilter();
+    if (filter.value(QStringLiteral("type")) == QLatin1String("homePage"))
+        return mediaList(call, QStringLiteral("media.type = 1 AND media.home_page = 1"), {},
+            QStringLiteral("media.created DESC"));
+    return mediaList(call, QStringLiteral("media.type = 1"), {},
+        QStringLiteral("media.hot DESC, media.created DESC"));
+}
+
+DemoReply oneMedium(DemoCall& call)
+{
+    call.session();
+    const QJsonObject medium = DemoContent(call.store(), call.users()).medium(call.param(0));
+    if (medium.isEmpty())
+        demoFail(404);
+    return DemoReply::json(medium);
+}
+
+DemoReply removeMedia(DemoCall& call)
+{
+    const qint64 me = call.requireMember();
+    const QList<qint64> ids = call.queryIds();
+    if (ids.isEmpty())
+        demoFail(400);
+    for (qint64 id : ids) {
+        QSqlQuery row = call.store().run(
+            QStringLiteral("SELECT user_id, owner_id FROM media WHERE id = ?"), { id });
+        if (!row.next())
+            demoFail(404);
+        // The author removes; a wall's owner may remove what stands on it.
+        if (row.value(0).toLongLong() != me && row.value(1).toLongLong() != me)
+            demoFail(403);
+        call.store().run(QStringLiteral("DELETE FROM comments WHERE medium_id = ?"), { id });
+        call.store().run(QStringLiteral("DELETE FROM favorites WHERE medium_id = ?"), { id });
+        call.store().run(QStringLiteral("DELETE FROM notices WHERE medium_id = ?"), { id });
+        call.store().run(QStringLiteral("DELETE FROM media WHERE id = ?"), { id });
+    }
+    return DemoReply::empty();
+}
+
+DemoReply comments(DemoCall& call)
+{
+    call.session();
+    const qint64 medium = call.param(0);
+    mediumOwner(call, medium);
+    DemoContent content(call.store(), call.users());
+    const qint64 total = call.store().count(
+        QStringLiteral("SELECT COUNT(*) FROM comments WHERE medium_id = ?"), { medium });
+    QSqlQuery rows = call.store().run(DemoContent::commentSelect()
+            + QStringLiteral(
+                " WHERE comments.medium_id = ? ORDER BY comments.created DESC LIMIT ? OFFSET ?"),
+        QVariantList { medium } + call.pageBounds());
+    QJsonArray items;
+    while (rows.next())
+        items.append(content.commentFromRow(rows));
+    return DemoReply::list(QStringLiteral("comment"), total, items);
+}
+
+DemoReply comment(DemoCall& call)
+{
+    const qint64 me = call.requireMember();
+    const qint64 medium = call.param(0);
+    const qint64 owner = mediumOwner(call, medium);
+    const QString body = checkedText(call.entity(u"comment"), u"body");
+    const qint64 now = DemoStore::nowMs();
+    const qint64 id = call.store().insert(
+        QStringLiteral(
+            "INSERT INTO comments (medium_id, user_id, body, created) VALUES (?, ?, ?, ?)"),
+        { medium, me, body, now });
+    call.store().run(QStringLiteral("UPDATE media SET updated = ? WHERE id = ?"), { now, medium });
+    call.store().run(
+        QStringLiteral("INSERT INTO notices (type, sender_id, receiver_id, medium_id, comment_id,"
+                       " created) VALUES (?, ?, ?, ?, ?, ?)"),
+        { kNoticeComment, me, owner, medium, id, now });
+    QSqlQuery row = call.store().run(
+        DemoContent::commentSelect() + QStringLiteral(" WHERE comments.id = ?"), { id });
+    row.next();
+    return DemoReply::json(DemoContent(call.store(), call.users()).commentFromRow(row));
+}
+
+DemoReply report(DemoCall& call, const char* kind)
+{
+    const qint64 me = call.requireMember();
+    const QString text = DemoJson::text(call.entity(u"review"), u"description");
+    if (text.size() > kMaxText)
+        demoFail(400);
+    call.store().run(
+        QStringLiteral("INSERT INTO reviews (kind, target_id, reporter_id, description, created)"
+                       " VALUES (?, ?, ?, ?, ?)"),
+        { QString::fromLatin1(kind), call.param(0), me, text, DemoStore::nowMs() });
+    return DemoReply::empty();
+}
+
+DemoReply share(DemoCall& call)
+{
+    call.requireMember();
+    mediumOwner(call, call.param(0));
+    const QJsonObject connect = call.entity(u"connect");
+    for (const auto key : { u"sinaStatus", u"tencentStatus" }) {
+        const qint64 status = DemoJson::integer(connect, key).value_or(0);
+        if (status != 0 && status != 1)
+            demoFail(400);
+    }
+    // The demo has no micro-blog services to post to.
+    return DemoReply::empty();
+}
+
+DemoReply shortUrl(DemoCall& call)
+{
+    call.session();
+    mediumOwner(call, call.param(0));
+    return DemoReply::json({ { QStringLiteral("shortUrl"),
+        QStringLiteral("http://%1/m/%2").arg(call.config().mediaHost).arg(call.param(0)) } });
+}
+
+DemoReply postOnWall(DemoCall& call)
+{
+    const qint64 me = call.requireMember();
+    const qint64 owner = call.param(0);
+    if (!call.users().exists(owner))
+        demoFail(404);
+    const QString text = checkedText(call.entity(u"medium"), u"description");
+    const qint64 now = DemoStore::nowMs();
+    const qint64 id = call.store().insert(
+        QStringLiteral("INSERT INTO media (user_id, type, owner_id, description, created, updated)"
+                       " VALUES (?, 2, ?, ?, ?, ?)"),
+        { me, owner, text, now, now });
+    call.store().run(
+        QStringLiteral("INSERT INTO notices (type, sender_id, receiver_id, medium_id, created)"
+                       " VALUES (?, ?, ?, ?, ?)"),
+        { kNoticeWallPost, me, owner, id, now });
+    return DemoReply::json(DemoContent(call.store(), call.users()).medium(id));
+}
+
+DemoReply wall(DemoCall& call)
+{
+    call.session();
+    return mediaList(call, QStringLiteral("media.type = 2 AND media.owner_id = ?"),
+        { call.param(0) }, QStringLiteral("media.created DESC"));
+}
+
+} // namespace
+
+void installMediaRoutes(DemoRouter& router)
+{
+    router.add("GET", QStringLiteral("media/photos.cn.json"), photos);
+    router.add("GET", QStringLiteral("media/{id}.cn.json"), oneMedium);
+    router.add("DELETE", QStringLiteral("media.cn.json"), removeMedia);
+    router.add("GET", QStringLiteral("media/{id}/comments.cn.json"), comments);
+    router.add("POST", QStringLiteral("media/{id}/comments.cn.json"), comment);
+    router.add("POST", QStringLiteral("media/{id}/reviews.cn.json"),
+        [](DemoCall& call) { return report(call, "medium"); });
+    router.add("POST", QStringLiteral("media/{id}/share.cn.json"), share);
+    router.add("GET", QStringLiteral("media/{id}/url.cn.json"), shortUrl);
+    router.add("GET", QStringLiteral("users/{id}/doodles.cn.json"), wall);
+    router.add("POST", QStringLiteral("users/{id}/doodles.cn.json"), postOnWall);
+}

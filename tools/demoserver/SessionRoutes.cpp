@@ -1,0 +1,109 @@
+// Guest sessions, sign-in, keep-alive and sign-out.
+#include "tools/demoserver/DemoRouter.h"
+#include "tools/demoserver/DemoRoutes.h"
+#include "tools/demoserver/DemoSessions.h"
+#include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/PasswordHasher.h"
+
+namespace {
+
+// The stored hash of the account named by an e-mail address, phone number or
+// nickname; id 0 when there is none.
+struct StoredAccount
+{
+    qint64 id = 0;
+    PasswordHasher::Hash hash;
+    bool banned = false;
+};
+
+StoredAccount findAccount(DemoStore& store, const QString& name)
+{
+    StoredAccount account;
+    QSqlQuery row = store.run(
+        QStringLiteral("SELECT id, pw_hash, pw_salt, pw_iterations, banned FROM users"
+                       " WHERE email = ? OR (phone = ? AND advance_auth = 1) OR nickname = ?"
+                       " ORDER BY id LIMIT 1"),
+        { name, name, name });
+    if (row.next()) {
+        account.id = row.value(0).toLongLong();
+        account.hash
+            = { row.value(1).toByteArray(), row.value(2).toByteArray(), row.value(3).toInt() };
+        account.banned = row.value(4).toInt() != 0;
+    }
+    return account;
+}
+
+DemoReply signIn(DemoCall& call)
+{
+    const QJsonObject body = call.entity(u"session");
+    const qint64 loginType = DemoJson::integer(body, u"loginType").value_or(0);
+    if (loginType == 1)
+        demoFail(400, DemoCode::kSinaInvalid);
+    if (loginType == 2)
+        demoFail(400, DemoCode::kTencentInvalid);
+    if (loginType != 0)
+        demoFail(400);
+    const QString name = DemoJson::text(body, u"account").trimmed();
+    const QString encoded = DemoJson::text(body, u"password");
+    if (name.isEmpty() || name.size() > 100 || encoded.isEmpty() || encoded.size() > 400)
+        demoFail(400, DemoCode::kBadCredentials);
+    const QString password = DemoSessions::decodePassword(encoded);
+
+    const StoredAccount account = findAccount(call.store(), name);
+    // An unknown name costs the same hashing time as a wrong password.
+    static const PasswordHasher::Hash kDecoy = PasswordHasher::hash(QStringLiteral("decoy"));
+    const bool matches = PasswordHasher::verify(password, account.id ? account.hash : kDecoy);
+    if (!account.id || !matches)
+        demoFail(400, DemoCode::kBadCredentials);
+    if (account.banned)
+        demoFail(400, DemoCode::kBanned);
+
+    call.store().run(QStringLiteral("UPDATE users SET login_time = ? WHERE id = ?"),
+        { DemoStore::nowMs(), account.id });
+    const QString token = DemoSessions::open(call, account.id);
+    return DemoReply::json(
+        { { QStringLiteral("session"), DemoSessions::sessionPart(call, account.id, token) },
+            { QStringLiteral("client"), DemoSessions::clientPart(call) } });
+}
+
+DemoReply keepAlive(DemoCall& call)
+{
+    const DemoSession& session = call.session();
+    const QJsonObject body = call.entity(u"session");
+    const qint64 running = DemoJson::integer(body, u"clientRunningType").value_or(0);
+    if (running != 0 && running != 1)
+        demoFail(400);
+    call.store().run(QStringLiteral("UPDATE sessions SET running = ? WHERE token = ?"),
+        { running, session.token });
+    if (!session.isGuest() && running == 0) {
+        call.store().run(QStringLiteral("UPDATE users SET login_time = ? WHERE id = ?"),
+            { DemoStore::nowMs(), session.userId });
+    }
+    return DemoReply::json({ { QStringLiteral("client"), DemoSessions::clientPart(call) } });
+}
+
+DemoReply signOut(DemoCall& call)
+{
+    const DemoSession session = call.session();
+    call.store().run(QStringLiteral("DELETE FROM sessions WHERE token = ?"), { session.token });
+    return DemoReply::json(
+        { { QStringLiteral("anonymitySessionToken"), DemoSessions::open(call, 0) } });
+}
+
+DemoReply guestStart(DemoCall& call)
+{
+    call.entity(u"anonymity");
+    return DemoReply::json(
+        { { QStringLiteral("anonymitySessionToken"), DemoSessions::open(call, 0) },
+            { QStringLiteral("client"), DemoSessions::clientPart(call) } });
+}
+
+} // namespace
+
+void installSessionRoutes(DemoRouter& router)
+{
+    router.add("POST", QStringLiteral("anonymities.cn.json"), guestStart);
+    router.add("POST", QStringLiteral("sessions.cn.json"), signIn);
+    router.add("PUT", QStringLiteral("sessions.cn.json"), keepAlive);
+    router.add("DELETE", QStringLiteral("sessions.cn.json"), signOut);
+}
