@@ -60,6 +60,8 @@ QXPostController::QXPostController(QWidget* parent)
 
 QXPostController::~QXPostController()
 {
+    // The cover lies on the navigation stack, which outlives a screen popped mid-speech.
+    delete m_touchBlocker.data();
     disconnectKeyboard();
     QXRecognizeControl::detach(this);
 }
@@ -551,6 +553,7 @@ void QXPostController::setListening(bool listening)
     if (listening) {
         QWidget* cover = navigationStack() ? static_cast<QWidget*>(navigationStack()) : this;
         m_touchBlocker = new TouchBlocker(cover);
+        m_touchBlocker->setObjectName(QStringLiteral("speechTouchBlocker"));
         m_touchBlocker->show();
         m_touchBlocker->raise();
     } else {

@@ -119,6 +119,8 @@ TEST_F(SpeechInputTest, SilenceAddsNothingAndAScreenThatLeftHearsNothing)
     m_stack->popToRoot(false);
     settle();
     EXPECT_TRUE(watched.isNull());
+    EXPECT_EQ(m_stack->findChild<QWidget*>(QStringLiteral("speechTouchBlocker")), nullptr)
+        << "the stack takes touches again";
     ASSERT_TRUE(waitForIdle());
     settle();
 }
