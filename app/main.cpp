@@ -172,8 +172,11 @@ int main(int argc, char** argv)
     const int status = app.exec();
     // The app quit on its own before the script was through: the journey did not pass.
     if (driver && driver->isScriptRunning()) {
-        printError(QStringLiteral("drive: %1").arg(driver->abandonScript()));
-        return 1;
+        const QString notRun = driver->abandonScript();
+        if (!notRun.isEmpty()) {
+            printError(QStringLiteral("drive: %1").arg(notRun));
+            return 1;
+        }
     }
     return status;
 }

@@ -341,7 +341,7 @@ void ScreenDriver::runScript(const QStringList& lines, ScriptFinished finished)
 {
     Q_ASSERT(!m_script);
     ++m_scriptGeneration;
-    m_script = Script { lines, 0, std::move(finished) };
+    m_script = Script { lines, 0, false, std::move(finished) };
     m_watch->reset();
     if (m_strict && !m_watchTimer) {
         m_watchTimer = new QTimer(this);
@@ -412,6 +412,10 @@ void ScreenDriver::runCurrentLine()
     }
     QPointer<ScreenDriver> self(this);
     const int generation = m_scriptGeneration;
+    // A tap or an answer may close the app before its command reports back.
+    static const QStringList kActions { QStringLiteral("tap"), QStringLiteral("tapat"),
+        QStringLiteral("alert"), QStringLiteral("back") };
+    m_script->acted = kActions.contains(parseLine(lines.at(index).trimmed()).name);
     run(lines.at(index).trimmed(), [self, generation](const DriverResult& result) {
         if (!self || !self->m_script || self->m_scriptGeneration != generation)
             return;
@@ -420,6 +424,7 @@ void ScreenDriver::runCurrentLine()
             return;
         }
         ++self->m_script->index;
+        self->m_script->acted = false;
         // Let what the command set off (queued calls, repaints) run before the next line.
         QTimer::singleShot(0, self, [self, generation] {
             if (self && self->m_script && self->m_scriptGeneration == generation)
@@ -463,13 +468,15 @@ QString ScreenDriver::abandonScript()
         m_watchTimer->stop();
     QStringList notRun;
     int count = 0;
-    for (int i = script.index; i < script.lines.size(); ++i) {
+    for (int i = script.index + (script.acted ? 1 : 0); i < script.lines.size(); ++i) {
         const QString line = script.lines.at(i).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         if (count++ < kShownLinesNotRun)
             notRun.append(QStringLiteral("%1 \"%2\"").arg(i + 1).arg(line));
     }
+    if (count == 0)
+        return {};
     if (count > kShownLinesNotRun)
         notRun.append(QStringLiteral("and %1 more").arg(count - kShownLinesNotRun));
     return QStringLiteral("the app quit before the script's end; lines not run: %1")

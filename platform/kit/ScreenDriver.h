@@ -104,7 +104,8 @@ public:
     /// A script has started and not finished.
     [[nodiscard]] bool isScriptRunning() const { return m_script.has_value(); }
     /// Ends the running script without calling its `finished` (the app is quitting)
-    /// and says which lines did not run; empty when no script runs.
+    /// and says which lines did not run; empty when no script runs or when the last
+    /// line's own tap or answer is what closed the app.
     [[nodiscard]] QString abandonScript();
 
 private:
@@ -112,6 +113,7 @@ private:
     {
         QStringList lines;
         int index = 0; // the line running now, or the next one
+        bool acted = false; // the running line's tap or answer has been given
         ScriptFinished finished;
     };
 

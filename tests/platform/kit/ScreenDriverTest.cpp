@@ -264,6 +264,27 @@ TEST_F(ScreenDriverTest, QuittingBeforeTheEndNamesTheLinesNotRun)
     EXPECT_TRUE(m_driver->abandonScript().isEmpty());
 }
 
+TEST_F(ScreenDriverTest, LastLinesTapThatClosesTheAppLeavesNothingUnrun)
+{
+    // The app quits while the tap is being given, before the command reports back.
+    QString notRun = QStringLiteral("(not abandoned)");
+    QObject::connect(m_button, &QPushButton::clicked, m_button, [&] {
+        if (m_driver->isScriptRunning())
+            notRun = m_driver->abandonScript();
+    });
+    m_driver->runScript({ QStringLiteral("wait 10"), QStringLiteral("tap 发布") },
+        [](bool, int, const QString&, const QString&) {});
+    QTest::qWait(200);
+    EXPECT_EQ(notRun, QString());
+
+    // A tap that is not the last line still leaves what follows unrun.
+    notRun = QStringLiteral("(not abandoned)");
+    m_driver->runScript({ QStringLiteral("tap 发布"), QStringLiteral("back") },
+        [](bool, int, const QString&, const QString&) {});
+    QTest::qWait(200);
+    EXPECT_EQ(notRun, "the app quit before the script's end; lines not run: 2 \"back\"");
+}
+
 // Journeys run strict: what a user would take for a fault fails the run.
 class StrictDriverTest : public ScreenDriverTest
 {
