@@ -9,6 +9,7 @@
 #include "publishing/InstallPublishing.h"
 #include "publishing/compose/QXPostController.h"
 #include "shell/compose/QXPostHintLabel.h"
+#include "shell/list/InstallShellList.h"
 #include "shell/style/QXDefaultStyleSheet.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ public:
         AppPaths::setDataDirectory(m_dir.path());
         Animator::setTimeScale(0);
         QXDefaultStyleSheet::install();
+        installShellList();
         installPublishing();
         m_screen = new QXPostController;
         m_screen->setType(QXPostTypeEvent);
