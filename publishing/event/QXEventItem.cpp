@@ -1,0 +1,33 @@
+#include "publishing/event/QXEventItem.h"
+
+#include "core/model/QXUtilities.h"
+
+QXEventItemPtr QXEventItem::itemWithLocation(
+    const QXLocation& location, const QDateTime& start, const QDateTime& end)
+{
+    auto item = std::make_shared<QXEventItem>();
+    item->country = location.country();
+    item->state = location.state();
+    item->city = location.city();
+    item->district = location.district();
+    item->street = location.street();
+    item->detailAddress = location.detailAddress();
+    item->remark = location.remark().isEmpty() ? location.city() : location.remark();
+    item->latitude = location.latitude();
+    item->longitude = location.longitude();
+    item->startTime = start;
+    item->endTime = end;
+    return item;
+}
+
+QString QXEventItem::getCalendarString() const
+{
+    if (!startTime.isValid() || !endTime.isValid())
+        return {};
+    return QXUtilities::formaterDayintervalStringFrom(startTime, endTime);
+}
+
+QString QXEventItem::getLocationString() const
+{
+    return remark.isEmpty() ? city : remark;
+}
