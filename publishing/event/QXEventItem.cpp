@@ -6,15 +6,7 @@ QXEventItemPtr QXEventItem::itemWithLocation(
     const QXLocation& location, const QDateTime& start, const QDateTime& end)
 {
     auto item = std::make_shared<QXEventItem>();
-    item->country = location.country();
-    item->state = location.state();
-    item->city = location.city();
-    item->district = location.district();
-    item->street = location.street();
-    item->detailAddress = location.detailAddress();
-    item->remark = location.remark().isEmpty() ? location.city() : location.remark();
-    item->latitude = location.latitude();
-    item->longitude = location.longitude();
+    item->fillFrom(location);
     item->startTime = start;
     item->endTime = end;
     return item;

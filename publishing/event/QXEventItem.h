@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/model/QXLocation.h"
+#include "publishing/places/QXPlaceFields.h"
 
 #include <QDateTime>
 #include <QString>
@@ -10,7 +10,7 @@ class QXEventItem;
 using QXEventItemPtr = std::shared_ptr<QXEventItem>;
 
 // An event being prepared: when it starts and ends, and where.
-class QXEventItem final
+class QXEventItem final : public QXPlaceFields
 {
 public:
     /// The location's place (remark: its remark, else its city) with the two dates.
@@ -24,13 +24,4 @@ public:
 
     QDateTime startTime;
     QDateTime endTime;
-    QString country;
-    QString state;
-    QString city;
-    QString district;
-    QString street;
-    QString detailAddress;
-    QString remark;
-    double latitude = 0;
-    double longitude = 0;
 };

@@ -1,27 +1,16 @@
 #pragma once
 
-#include "core/model/QXLocation.h"
+#include "publishing/places/QXPlaceFields.h"
 
-#include <QString>
 #include <memory>
 
 class QXPlaceItem;
 using QXPlaceItemPtr = std::shared_ptr<QXPlaceItem>;
 
 // The place a post carries: the device's position and, once looked up, its address.
-class QXPlaceItem final
+class QXPlaceItem final : public QXPlaceFields
 {
 public:
     /// Copies the location; the remark is the location's remark, else its city.
     [[nodiscard]] static QXPlaceItemPtr itemWithLocation(const QXLocation& location);
-
-    QString country;
-    QString state;
-    QString city;
-    QString district;
-    QString street;
-    QString detailAddress;
-    QString remark;
-    double latitude = 0;
-    double longitude = 0;
 };
