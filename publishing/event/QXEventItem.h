@@ -1,5 +1,6 @@
 #pragma once
 
+#include "publishing/compose/QXPostItem.h"
 #include "publishing/places/QXPlaceFields.h"
 
 #include <QDateTime>
@@ -10,7 +11,7 @@ class QXEventItem;
 using QXEventItemPtr = std::shared_ptr<QXEventItem>;
 
 // An event being prepared: when it starts and ends, and where.
-class QXEventItem final : public QXPlaceFields
+class QXEventItem final : public QXPostItem, public QXPlaceFields
 {
 public:
     /// The location's place (remark: its remark, else its city) with the two dates.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "publishing/compose/QXPostItem.h"
 #include "publishing/places/QXPlaceFields.h"
 
 #include <memory>
@@ -8,7 +9,7 @@ class QXPlaceItem;
 using QXPlaceItemPtr = std::shared_ptr<QXPlaceItem>;
 
 // The place a post carries: the device's position and, once looked up, its address.
-class QXPlaceItem final : public QXPlaceFields
+class QXPlaceItem final : public QXPostItem, public QXPlaceFields
 {
 public:
     /// Copies the location; the remark is the location's remark, else its city.

@@ -8,6 +8,7 @@
 #include "platform/kit/Screen.h"
 #include "platform/kit/ScreenDriver.h"
 #include "platform/kit/Window.h"
+#include "shell/alert/InstallShellAlerts.h"
 #include "shell/alert/QXAlertViewManager.h"
 #include "shell/list/QXPublishStyles.h"
 #include "shell/style/QXDefaultStyleSheet.h"
@@ -34,6 +35,7 @@ protected:
         Animator::setTimeScale(0);
         QXDefaultStyleSheet::install();
         QXPublishStyles::install();
+        installShellAlerts();
         QXLocationManager::setProviderFactory([] { return new FixedLocationProvider(kLat, kLon); });
         root = new Screen();
         stack = new NavigationStack(root);
