@@ -115,9 +115,11 @@ void QXEventPaneController::switchView()
     }
     setDataSource(new QXPostDataSource({ TableSection { QString(), rows } }));
     // The footer keeps the map; it is only hidden while there is no event.
-    if (tableView()->tableFooterView() != m_placeView)
-        tableView()->setTableFooterView(m_placeView);
-    m_placeView->setVisible(showsEvent);
+    if (!m_placeFooter) {
+        m_placeFooter = QXPlaceView::footerHolding(m_placeView);
+        tableView()->setTableFooterView(m_placeFooter);
+    }
+    m_placeFooter->setVisible(showsEvent);
     tableView()->reloadData();
 }
 

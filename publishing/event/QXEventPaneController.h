@@ -66,6 +66,7 @@ private:
     Switch* m_eventSwitch = nullptr;
     std::shared_ptr<QXTableControlItem> m_switchItem;
     QXPlaceView* m_placeView = nullptr;
+    QWidget* m_placeFooter = nullptr;
     QXLocationManager* m_locationManager = nullptr;
     QXEventItemPtr m_item;
     bool m_placePicked = false;

@@ -68,7 +68,7 @@ void QXPlacePaneController::viewDidLoad()
         m_placeView->showLocation(m_item->latitude, m_item->longitude);
         m_placeView->showAddress(m_item->detailAddress);
     }
-    table->setTableFooterView(m_placeView);
+    table->setTableFooterView(QXPlaceView::footerHolding(m_placeView));
 }
 
 void QXPlacePaneController::createModel()

@@ -49,6 +49,16 @@ void QXPlaceView::layout()
     m_addressLabel->setGeometry(0, mapHeight, width(), kAddressHeight);
 }
 
+QWidget* QXPlaceView::footerHolding(QXPlaceView* view)
+{
+    auto* footer = new QWidget();
+    const QRect frame = view->geometry();
+    footer->resize(frame.right() + 1 + frame.left(), frame.bottom() + 1);
+    view->setParent(footer);
+    view->setGeometry(frame);
+    return footer;
+}
+
 bool QXPlaceView::isPale() const
 {
     return !m_paleView->isHidden();

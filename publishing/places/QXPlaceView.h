@@ -37,6 +37,10 @@ public:
     [[nodiscard]] bool isMapEnabled() const { return m_enabled; }
     void setMapEnabled(bool enabled);
 
+    /// A table footer holding `view` at its frame (a table stretches its footer to
+    /// its own width, which would lose the frame's margins).
+    [[nodiscard]] static QWidget* footerHolding(QXPlaceView* view);
+
     [[nodiscard]] MapView* mapView() const { return m_mapView; }
     [[nodiscard]] StyledView* addressLabel() const { return m_addressLabel; }
     /// Whether the pale layer covers the map.
