@@ -5,8 +5,8 @@
 #include "core/app/LaunchOptions.h"
 #include "core/model/QXUtilities.h"
 #include "messaging/QXServerEvent.h"
-#include "platform/xmpp/XmppDateTime.h"
 #include "platform/kit/SoftCheck.h"
+#include "platform/xmpp/XmppDateTime.h"
 #include "platform/xmpp/XmppNamespaces.h"
 #include "platform/xmpp/XmppReconnect.h"
 #include "platform/xmpp/XmppTimer.h"
@@ -124,28 +124,26 @@ bool QXMessageManager::initCoreData()
 {
     if (m_store.isOpen())
         return true;
-    const QXMessageStore::OpenResult result = m_store.open(AppAccount::account().id());
-    if (!result.ok()) {
-        qWarning() << "chat store cannot be opened:" << result.error;
-        emit storeFailed(result.error);
-    }
-    if (result.ok())
-        (void)storeUnsavedMessages();
-    return result.ok();
+    return storeOpened(m_store.open(AppAccount::account().id()));
 }
 
 bool QXMessageManager::initCoreDataAt(const QString& path)
 {
     if (m_store.isOpen())
         return true;
-    const QXMessageStore::OpenResult result = m_store.openFile(path);
+    return storeOpened(m_store.openFile(path));
+}
+
+bool QXMessageManager::storeOpened(const QXMessageStore::OpenResult& result)
+{
     if (!result.ok()) {
         qWarning() << "chat store cannot be opened:" << result.error;
         emit storeFailed(result.error);
+        return false;
     }
-    if (result.ok())
-        (void)storeUnsavedMessages();
-    return result.ok();
+    // Messages kept while the store was away go in first.
+    (void)storeUnsavedMessages();
+    return true;
 }
 
 bool QXMessageManager::connect()

@@ -106,6 +106,8 @@ signals:
     void messagesCannotBeSaved();
 
 private:
+    // Reports a store that did not open; an open one first takes the kept messages.
+    bool storeOpened(const QXMessageStore::OpenResult& result);
     // A received message waiting for the store, with what its receipt needs.
     struct Unsaved
     {

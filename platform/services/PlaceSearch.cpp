@@ -6,9 +6,9 @@
 #include "platform/net/RequestQueue.h"
 #include "platform/net/ServiceUrl.h"
 #include "platform/net/UrlQuery.h"
+#include "platform/services/MapsApiReply.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <cmath>
 
 namespace {
@@ -211,15 +211,11 @@ std::optional<PlaceSearch::Result> PlaceSearch::parseReply(const QByteArray& bod
         return std::nullopt;
     };
 
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+    const std::optional<MapsApiReply> reply = MapsApiReply::parse(body);
+    if (!reply)
         return fail(Error::Kind::BadResponse);
-    const QJsonObject root = document.object();
-    const QJsonValue status = root.value(u"status");
-    if (!status.isString())
-        return fail(Error::Kind::BadResponse);
-    failure.status = status.toString();
+    const QJsonObject& root = reply->root;
+    failure.status = reply->status;
     Result result;
     result.status = failure.status;
     if (result.status == u"ZERO_RESULTS")
