@@ -13,6 +13,7 @@
 #include "platform/kit/Window.h"
 #include "platform/store/AppPaths.h"
 #include "platform/store/UserDefaults.h"
+#include "publishing/InstallPublishing.h"
 #include "shell/InstallShell.h"
 #include "shell/alert/QXAlertViewManager.h"
 
@@ -123,6 +124,7 @@ int main(int argc, char** argv)
 
     installCore();
     installShell();
+    installPublishing();
     installMessaging();
     // Messaging sits below the shell's alerts in the build; the app joins them.
     QXMessageManager::setAlertHandler([](const QString& text) {

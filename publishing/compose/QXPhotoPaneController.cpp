@@ -1,0 +1,194 @@
+#include "publishing/compose/QXPhotoPaneController.h"
+
+#include "platform/framework/ImageLoader.h"
+#include "platform/framework/StyledButton.h"
+#include "platform/kit/Animator.h"
+#include "platform/kit/ModalPresenter.h"
+#include "platform/services/FramePack.h"
+#include "platform/services/ImagePicker.h"
+#include "platform/services/PhotoEditor.h"
+#include "publishing/compose/QXPostController.h"
+
+#include <QFutureWatcher>
+#include <QLabel>
+#include <QtConcurrent>
+
+namespace {
+
+constexpr int kButtonX = 9;
+constexpr int kButtonWidth = 302;
+constexpr int kButtonHeight = 45;
+constexpr int kPreviewTop = 30;
+constexpr int kClearSide = 30;
+constexpr int kFallOutMs = 300;
+
+struct PreparedPhoto
+{
+    QImage preview;
+    UploadImage::Body body;
+};
+
+StyledButton* photoButton(const QString& title, QWidget* parent)
+{
+    auto* button = new StyledButton(parent);
+    button->setStylesWithSelector(QStringLiteral("postPhotoButton:"));
+    button->setTitle(title);
+    return button;
+}
+
+} // namespace
+
+QXPhotoPaneController::QXPhotoPaneController(QXPostController* controller, QWidget* parent)
+    : QXViewController(parent)
+{
+    setTitle(QXPostTypes::tabStyle(QXPostPanePhoto));
+    setPostController(controller);
+}
+
+QXPhotoPaneController::~QXPhotoPaneController() = default;
+
+void QXPhotoPaneController::viewDidLoad()
+{
+    // No camera can be driven on this platform (ImagePicker::isCameraAvailable()), so
+    // the library button stands alone at the top; m_cameraButton stays null.
+    m_pickerButton = photoButton(kLibraryTitle, this);
+    connect(m_pickerButton, &Control::touchUpInside, this,
+        &QXPhotoPaneController::onPickerButtonTapped);
+
+    m_photoView = new QLabel(this);
+    m_photoView->setObjectName(QStringLiteral("photoPreview"));
+    m_photoView->setScaledContents(true);
+    m_photoView->hide();
+    m_overlayView = new QLabel(m_photoView);
+    m_overlayView->setScaledContents(true);
+    m_overlayView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_overlayView->setPixmap(ImageLoader::shared().pixmap(kMaskImage, QSizeF(kPreviewSize)));
+
+    m_clearButton = new StyledButton(this);
+    m_clearButton->setStylesWithSelector(QStringLiteral("postClearButton:"));
+    m_clearButton->hide();
+    connect(
+        m_clearButton, &Control::touchUpInside, this, &QXPhotoPaneController::onClearButtonTapped);
+
+    layoutViews();
+    QXViewController::viewDidLoad();
+}
+
+void QXPhotoPaneController::resizeEvent(QResizeEvent* event)
+{
+    QXViewController::resizeEvent(event);
+    if (m_pickerButton)
+        layoutViews();
+}
+
+void QXPhotoPaneController::layoutViews()
+{
+    if (m_cameraButton) {
+        m_cameraButton->setGeometry(kButtonX, 20, kButtonWidth, kButtonHeight);
+        m_pickerButton->setGeometry(kButtonX, 75, kButtonWidth, kButtonHeight);
+    } else {
+        m_pickerButton->setGeometry(kButtonX, 20, kButtonWidth, kButtonHeight);
+    }
+    const QRect preview(QPoint((width() - kPreviewSize.width()) / 2, kPreviewTop), kPreviewSize);
+    m_photoView->setGeometry(preview);
+    m_overlayView->setGeometry(m_photoView->rect());
+    m_clearButton->setGeometry(preview.right() + 1 - kClearSide / 2, preview.top() - kClearSide / 2,
+        kClearSide, kClearSide);
+}
+
+void QXPhotoPaneController::switchView()
+{
+    const bool hasPhoto = !m_clearButton->isHidden();
+    if (m_cameraButton)
+        m_cameraButton->setHidden(hasPhoto);
+    m_pickerButton->setHidden(hasPhoto);
+    m_photoView->setHidden(!hasPhoto);
+}
+
+// --- choosing ---------------------------------------------------------------------
+
+void QXPhotoPaneController::onPickerButtonTapped()
+{
+    ModalPresenter* presenter = ModalPresenter::forWidget(this);
+    if (!presenter || m_picker || m_editor)
+        return;
+    auto* picker = new ImagePicker;
+    m_picker = picker;
+    QPointer<QXPhotoPaneController> self(this);
+    picker->setChosenHandler([self, picker](const QString&, const QImage& image) {
+        if (ModalPresenter* presenter = ModalPresenter::forWidget(picker))
+            presenter->dismiss(picker, { false, {} });
+        if (self)
+            self->pickerDidChoose(image);
+    });
+    picker->setCancelledHandler([picker] { ModalPresenter::dismissModal(picker, true); });
+    presenter->present(picker, { true, {} });
+}
+
+void QXPhotoPaneController::pickerDidChoose(const QImage& image)
+{
+    ModalPresenter* presenter = ModalPresenter::forWidget(this);
+    if (!presenter || image.isNull())
+        return;
+    auto* editor = new PhotoEditor(image, FramePack::loadAll(FramePack::bundledDirectory()));
+    m_editor = editor;
+    QPointer<QXPhotoPaneController> self(this);
+    editor->setFinishedHandler([self, editor](const QImage& edited) {
+        ModalPresenter::dismissModal(editor, true);
+        if (self)
+            self->editorDidFinish(edited);
+    });
+    editor->setCancelledHandler([editor] { ModalPresenter::dismissModal(editor, true); });
+    presenter->present(editor, { false, {} });
+}
+
+QImage QXPhotoPaneController::previewPart(const QImage& scaled)
+{
+    const int w = scaled.width();
+    const int h = std::min(scaled.height(),
+        int(std::lround(double(w) * kPreviewSize.height() / kPreviewSize.width())));
+    return scaled.copy(0, 0, w, h);
+}
+
+void QXPhotoPaneController::editorDidFinish(const QImage& image)
+{
+    if (image.isNull())
+        return;
+    const quint64 generation = ++m_generation;
+    auto* watcher = new QFutureWatcher<PreparedPhoto>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        const PreparedPhoto prepared = watcher->result();
+        watcher->deleteLater();
+        if (generation != m_generation || prepared.body.isEmpty())
+            return;
+        m_item = QXPhotoItem::itemWithBody(prepared.body);
+        m_preview = prepared.preview;
+        m_photoView->setPixmap(QPixmap::fromImage(m_preview));
+        Animator::setOpacity(m_photoView, 1);
+        m_clearButton->show();
+        m_clearButton->raise();
+        switchView();
+        if (QXPostController* controller = postController())
+            controller->setStatus(QXPostTabMark, QXPostPanePhoto);
+    });
+    watcher->setFuture(QtConcurrent::run([image] {
+        const QImage scaled = UploadImage::scaled(image);
+        return PreparedPhoto { previewPart(scaled), UploadImage::encode(scaled) };
+    }));
+}
+
+void QXPhotoPaneController::onClearButtonTapped()
+{
+    ++m_generation;
+    m_item.reset();
+    m_clearButton->hide();
+    if (QXPostController* controller = postController())
+        controller->setStatus(QXPostTabUnmark, QXPostPanePhoto);
+    QPointer<QXPhotoPaneController> self(this);
+    Animator::fadeTo(m_photoView, 0, AnimationOptions::lasting(kFallOutMs, [self] {
+        if (self && self->m_clearButton->isHidden()) {
+            self->m_preview = QImage();
+            self->switchView();
+        }
+    }));
+}

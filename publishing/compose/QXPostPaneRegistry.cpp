@@ -1,0 +1,50 @@
+#include "publishing/compose/QXPostPaneRegistry.h"
+
+#include "platform/kit/Screen.h"
+#include "publishing/compose/QXPostControllerDelegate.h"
+
+#include <QHash>
+#include <QtGlobal>
+
+namespace {
+
+QHash<int, QXPostPaneRegistry::Factory>& factories()
+{
+    static QHash<int, QXPostPaneRegistry::Factory> table;
+    return table;
+}
+
+} // namespace
+
+void QXPostPaneRegistry::registerPane(QXPostPane pane, Factory factory)
+{
+    if (pane == QXPostPaneVoice || !factory)
+        return; // the voice tab has no pane
+    factories().insert(pane, std::move(factory));
+}
+
+void QXPostPaneRegistry::unregisterPane(QXPostPane pane)
+{
+    factories().remove(pane);
+}
+
+bool QXPostPaneRegistry::hasPane(QXPostPane pane)
+{
+    return factories().contains(pane);
+}
+
+Screen* QXPostPaneRegistry::createPane(QXPostPane pane, QXPostController* controller)
+{
+    const auto it = factories().constFind(pane);
+    if (it == factories().constEnd())
+        return nullptr;
+    Screen* screen = (*it)(controller);
+    if (screen && !dynamic_cast<QXPostControllerDelegate*>(screen)) {
+        qWarning("A pane registered for slot %d does not adopt the pane interface", int(pane));
+        delete screen;
+        return nullptr;
+    }
+    if (auto* delegate = dynamic_cast<QXPostControllerDelegate*>(screen))
+        delegate->setPostController(controller);
+    return screen;
+}
