@@ -4,6 +4,7 @@
 #include "publishing/compose/QXPhotoPaneController.h"
 #include "publishing/compose/QXPostPaneRegistry.h"
 #include "publishing/compose/QXSharePaneController.h"
+#include "publishing/publish/InstallPublishScreens.h"
 #include "shell/list/QXPublishStyles.h"
 
 void installPublishing()
@@ -15,4 +16,5 @@ void installPublishing()
         [](QXPostController* controller) { return new QXPhotoPaneController(controller); });
     QXPostPaneRegistry::registerPane(QXPostPaneShare,
         [](QXPostController* controller) { return new QXSharePaneController(controller); });
+    installPublishScreens();
 }
