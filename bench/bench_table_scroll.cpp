@@ -1,9 +1,12 @@
 // Scrolling a 1,000-row list offscreen: the time of one frame (a new offset: rows
-// recycled and placed), with and without drawing the table.
+// recycled and placed), with and without drawing the table, and one frame of a fling
+// (the list coasting and slowing down, drawn each 16 ms frame).
 #include "platform/framework/table/ListDataSource.h"
 #include "platform/framework/table/TableTextItem.h"
 #include "platform/framework/table/TableView.h"
 #include "platform/framework/table/TableViewVarHeightDelegate.h"
+#include "platform/kit/FakeClock.h"
+#include "platform/kit/Scroller.h"
 
 #include <QApplication>
 #include <QImage>
@@ -58,18 +61,49 @@ void BM_TableScrollFrame(benchmark::State& state)
 }
 BENCHMARK(BM_TableScrollFrame);
 
-void BM_TableScrollFrameDrawn(benchmark::State& state)
+// Each frame moved by `Frames` and drawn into an image, as the screen would show it.
+template <class Frames> void drawFrames(benchmark::State& state)
 {
-    ScrollingTable scrolling;
+    Frames frames;
     QImage frame(320, 460, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        scrolling.nextFrame();
+        frames.nextFrame();
         QPainter painter(&frame);
-        scrolling.table.render(&painter);
+        frames.table.render(&painter);
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_TableScrollFrameDrawn(benchmark::State& state)
+{
+    drawFrames<ScrollingTable>(state);
+}
 BENCHMARK(BM_TableScrollFrameDrawn);
+
+// A fling as the finger leaves it: 3 points a millisecond, run by the table's scroller
+// one 16 ms frame at a time on a fake clock; then the next one, back the other way
+// near the end.
+struct FlingingTable : ScrollingTable
+{
+    static constexpr qreal kSpeed = 3;
+    FakeClock clock;
+
+    void nextFrame()
+    {
+        Scroller* scroller = table.scroller();
+        if (!scroller->isMoving()) {
+            const bool down = table.contentOffset().y() > table.maximumContentOffsetY() / 2;
+            scroller->fling(down ? -kSpeed : kSpeed);
+        }
+        clock.advance(Scroller::kFrameMs);
+    }
+};
+
+void BM_TableFlingFrameDrawn(benchmark::State& state)
+{
+    drawFrames<FlingingTable>(state);
+}
+BENCHMARK(BM_TableFlingFrameDrawn);
 
 void BM_TableReload(benchmark::State& state)
 {

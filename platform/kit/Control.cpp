@@ -1,5 +1,7 @@
 #include "platform/kit/Control.h"
 
+#include "platform/kit/TouchArbiter.h"
+
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -130,6 +132,15 @@ void Control::notifyStateChanged()
 {
     stateDidChange();
     emit stateChanged();
+}
+
+bool Control::event(QEvent* event)
+{
+    if (event->type() == TouchArbiter::cancelEventType()) {
+        cancelTouch();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void Control::mousePressEvent(QMouseEvent* event)

@@ -28,7 +28,8 @@ enum class ControlEvent {
 // A widget that tracks one touch (the left mouse button) from press to release: it is
 // highlighted while the touch is inside, and a release inside is a tap (touch up inside).
 // Subclasses follow the touch through the tracking hooks. A touch is cancelled when the
-// control is disabled or hidden while it is down.
+// control is disabled or hidden while it is down, or when a scroll container around it
+// takes the touch (TouchArbiter's cancel event).
 class Control : public QWidget
 {
     Q_OBJECT
@@ -88,6 +89,7 @@ protected:
     /// The highlighted, selected or enabled state changed. Repaints by default.
     virtual void stateDidChange();
 
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

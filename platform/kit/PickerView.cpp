@@ -1,22 +1,17 @@
 #include "platform/kit/PickerView.h"
 
-#include "platform/kit/Animator.h"
 #include "platform/kit/Fonts.h"
+#include "platform/kit/Scroller.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QVariantAnimation>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-// How fast a released wheel slows down, in pixels per square millisecond.
-constexpr double kDeceleration = 0.003;
-// Only the last part of a drag counts for its speed.
-constexpr qint64 kSpeedWindowMs = 100;
 // Beyond its ends a wheel follows the finger at this fraction.
 constexpr double kOverscrollResistance = 0.4;
 constexpr int kFontPixelSize = 20;
@@ -27,11 +22,6 @@ const QColor kBandFill(0x5a, 0x8f, 0xd8, 48);
 const QColor kBandLine(0x5a, 0x8f, 0xd8, 150);
 const QColor kSeparator(0xc8, 0xc8, 0xcc);
 
-int scaled(int ms)
-{
-    return int(std::lround(ms * Animator::timeScale()));
-}
-
 } // namespace
 
 PickerView::PickerView(QWidget* parent)
@@ -40,6 +30,7 @@ PickerView::PickerView(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(Fonts::system(kFontPixelSize));
     resize(320, kDefaultHeight);
+    setupTouches();
 }
 
 PickerView::~PickerView() = default;
@@ -47,12 +38,10 @@ PickerView::~PickerView() = default;
 void PickerView::setNumberOfComponents(int count)
 {
     count = std::max(count, 0);
-    while (m_wheels.size() > count) {
-        stopAnimation(int(m_wheels.size()) - 1);
-        m_wheels.removeLast();
-    }
+    while (m_wheels.size() > count)
+        delete m_wheels.takeLast().scroller;
     while (m_wheels.size() < count)
-        m_wheels.append(Wheel());
+        addWheel();
     if (m_drag.component >= count)
         m_drag = Drag();
     update();
@@ -120,7 +109,7 @@ bool PickerView::isMoving(int component) const
 {
     if (!isValid(component))
         return false;
-    return m_drag.component == component || m_wheels[component].animation;
+    return m_drag.component == component || m_wheels[component].scroller->isMoving();
 }
 
 QRect PickerView::componentRect(int component) const
@@ -150,7 +139,7 @@ QRect PickerView::rectForRow(int row, int component) const
     if (!isValid(component))
         return {};
     const QRect column = componentRect(component);
-    const double top = bandTop() + row * double(kRowHeight) - m_wheels[component].offset;
+    const double top = bandTop() + row * double(kRowHeight) - offset(component);
     return QRect(column.left(), int(std::lround(top)), column.width(), kRowHeight);
 }
 
@@ -195,7 +184,7 @@ int PickerView::componentAt(const QPointF& point) const
 
 int PickerView::rowAt(int component, double y) const
 {
-    const double position = y - bandTop() + m_wheels[component].offset;
+    const double position = y - bandTop() + offset(component);
     if (position < 0)
         return -1;
     const int row = int(position / kRowHeight);
@@ -212,68 +201,47 @@ double PickerView::bandTop() const
     return (height() - kRowHeight) / 2.0;
 }
 
-double PickerView::releaseSpeed() const
+double PickerView::offset(int component) const
 {
-    // Pixels per millisecond the wheel turns (positive: towards later rows).
-    const auto& samples = m_drag.samples;
-    if (samples.size() < 2)
-        return 0;
-    const auto& last = samples.last();
-    auto first = samples.first();
-    for (const auto& sample : samples) {
-        if (last.first - sample.first <= kSpeedWindowMs) {
-            first = sample;
-            break;
-        }
+    return m_wheels[component].scroller->position();
+}
+
+void PickerView::addWheel()
+{
+    Wheel wheel;
+    wheel.scroller = new Scroller(this);
+    wheel.scroller->setOverscrollResistance(kOverscrollResistance);
+    wheel.scroller->setMovedHandler([this](qreal) { update(); });
+    const Scroller* scroller = wheel.scroller;
+    wheel.scroller->setStoppedHandler([this, scroller] { wheelStopped(scroller); });
+    m_wheels.append(wheel);
+}
+
+void PickerView::wheelStopped(const Scroller* scroller)
+{
+    for (int c = 0; c < numberOfComponents(); ++c) {
+        if (m_wheels[c].scroller != scroller)
+            continue;
+        const int row = numberOfRows(c) > 0
+            ? std::clamp(
+                int(std::lround(scroller->position() / kRowHeight)), 0, numberOfRows(c) - 1)
+            : -1;
+        settle(c, row, m_wheels[c].notify);
+        return;
     }
-    const qint64 dt = last.first - first.first;
-    if (dt <= 0)
-        return 0; // events without times (synthetic): no coasting
-    return -(last.second - first.second) / double(dt);
 }
 
 void PickerView::stopAnimation(int component)
 {
-    if (!isValid(component))
-        return;
-    if (QVariantAnimation* animation = m_wheels[component].animation) {
-        m_wheels[component].animation = nullptr;
-        animation->stop();
-        animation->deleteLater();
-    }
+    if (isValid(component))
+        m_wheels[component].scroller->stop();
 }
 
 void PickerView::turnTo(int component, int row, int durationMs, bool notify)
 {
-    stopAnimation(component);
-    const double target = row * double(kRowHeight);
-    const int duration = scaled(durationMs);
-    if (duration <= 0 || std::abs(target - m_wheels[component].offset) < 0.5) {
-        settle(component, row, notify);
-        return;
-    }
-    auto* animation = new QVariantAnimation(this);
-    animation->setStartValue(m_wheels[component].offset);
-    animation->setEndValue(target);
-    animation->setDuration(duration);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(
-        animation, &QVariantAnimation::valueChanged, this, [this, component](const QVariant& v) {
-            if (isValid(component)) {
-                m_wheels[component].offset = v.toDouble();
-                update();
-            }
-        });
-    connect(
-        animation, &QVariantAnimation::finished, this, [this, component, row, notify, animation] {
-            if (!isValid(component) || m_wheels[component].animation != animation)
-                return;
-            m_wheels[component].animation = nullptr;
-            animation->deleteLater();
-            settle(component, row, notify);
-        });
-    m_wheels[component].animation = animation;
-    animation->start();
+    Wheel& wheel = m_wheels[component];
+    wheel.notify = notify;
+    wheel.scroller->scrollTo(std::max(row, 0) * double(kRowHeight), durationMs);
 }
 
 void PickerView::settle(int component, int row, bool notify)
@@ -281,10 +249,18 @@ void PickerView::settle(int component, int row, bool notify)
     Wheel& wheel = m_wheels[component];
     const bool changed = wheel.selected != row;
     wheel.selected = row;
-    wheel.offset = std::max(row, 0) * double(kRowHeight);
+    wheel.scroller->setPosition(std::max(row, 0) * double(kRowHeight));
     update();
     if (notify && changed && row >= 0)
         emit rowSelected(row, component);
+}
+
+void PickerView::setupTouches()
+{
+    auto* arbiter = new TouchArbiter(this, TouchArbiter::Axis::Vertical);
+    arbiter->setDragHandlers([this](const TouchArbiter::Touch& touch) { beginDrag(touch); },
+        [this](const TouchArbiter::Touch& touch) { dragBy(touch); },
+        [this](const TouchArbiter::Touch& touch) { endDrag(touch); });
 }
 
 void PickerView::mousePressEvent(QMouseEvent* event)
@@ -298,31 +274,44 @@ void PickerView::mousePressEvent(QMouseEvent* event)
     // A touch catches a turning wheel where it is.
     stopAnimation(component);
     m_drag.component = component;
-    m_drag.startY = event->position().y();
-    m_drag.startOffset = m_wheels[component].offset;
-    m_drag.samples.append({ qint64(event->timestamp()), event->position().y() });
 }
 
-void PickerView::mouseMoveEvent(QMouseEvent* event)
+void PickerView::beginDrag(const TouchArbiter::Touch& touch)
 {
     const int component = m_drag.component;
-    if (!isValid(component) || !(event->buttons() & Qt::LeftButton))
-        return;
-    const double y = event->position().y();
-    if (!m_drag.moved && std::abs(y - m_drag.startY) < kTapSlop)
+    if (!isValid(component))
         return;
     m_drag.moved = true;
-    m_drag.samples.append({ qint64(event->timestamp()), y });
-    while (m_drag.samples.size() > 16)
-        m_drag.samples.removeFirst();
-    double offset = m_drag.startOffset - (y - m_drag.startY);
-    const double top = maxOffset(component);
-    if (offset < 0)
-        offset *= kOverscrollResistance;
-    else if (offset > top)
-        offset = top + (offset - top) * kOverscrollResistance;
-    m_wheels[component].offset = offset;
-    update();
+    Scroller* scroller = m_wheels[component].scroller;
+    scroller->setBounds(0, maxOffset(component));
+    scroller->beginDrag(touch.timestamp);
+}
+
+void PickerView::dragBy(const TouchArbiter::Touch& touch)
+{
+    if (m_drag.moved && isValid(m_drag.component))
+        m_wheels[m_drag.component].scroller->dragBy(
+            -touch.delta(TouchArbiter::Axis::Vertical), touch.timestamp);
+}
+
+void PickerView::endDrag(const TouchArbiter::Touch& touch)
+{
+    dragBy(touch);
+    const int component = m_drag.component;
+    m_drag = Drag();
+    if (!isValid(component))
+        return;
+    Wheel& wheel = m_wheels[component];
+    const int last = numberOfRows(component) - 1;
+    // The wheel runs on with the drag's speed and stops on the row nearest to where
+    // it would have come to rest.
+    wheel.scroller->setSnap({ [last](qreal resting) {
+                                 return std::clamp(int(std::lround(resting / kRowHeight)), 0, last)
+                                     * qreal(kRowHeight);
+                             },
+        kSnapMs, kMaxCoastMs });
+    wheel.notify = true;
+    wheel.scroller->endDrag(touch.timestamp);
 }
 
 void PickerView::mouseReleaseEvent(QMouseEvent* event)
@@ -330,28 +319,10 @@ void PickerView::mouseReleaseEvent(QMouseEvent* event)
     const int component = m_drag.component;
     if (event->button() != Qt::LeftButton || !isValid(component))
         return;
-    const int last = numberOfRows(component) - 1;
-    if (!m_drag.moved) {
-        const int row = rowAt(component, event->position().y());
-        m_drag = Drag();
-        if (row >= 0)
-            turnTo(component, row, kSnapMs, true);
-        else
-            turnTo(component, m_wheels[component].selected, kSnapMs, true);
-        return;
-    }
-    m_drag.samples.append({ qint64(event->timestamp()), event->position().y() });
-    const double speed = releaseSpeed();
+    // A touch the arbiter did not take is a tap.
+    const int row = rowAt(component, event->position().y());
     m_drag = Drag();
-    const double offset = m_wheels[component].offset;
-    double projected = offset;
-    int duration = kSnapMs;
-    if (std::abs(speed) > 0.05) {
-        projected += std::copysign(speed * speed / (2 * kDeceleration), speed);
-        duration = std::clamp(int(std::abs(speed) / kDeceleration), kSnapMs, kMaxCoastMs);
-    }
-    const int row = std::clamp(int(std::lround(projected / kRowHeight)), 0, last);
-    turnTo(component, row, duration, true);
+    turnTo(component, row >= 0 ? row : m_wheels[component].selected, kSnapMs, true);
 }
 
 void PickerView::wheelEvent(QWheelEvent* event)

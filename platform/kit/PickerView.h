@@ -1,17 +1,18 @@
 #pragma once
 
 #include "platform/kit/TextTargetSource.h"
+#include "platform/kit/TouchArbiter.h"
 
 #include <QList>
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
-class QVariantAnimation;
+class Scroller;
 
 // Side-by-side wheels of text rows (components). The row resting in the middle
 // band of a wheel is its selected row. A drag turns a wheel and a release lets it
-// run on with the drag's speed before it snaps to the nearest row; a tap on a row
+// run on with the drag's speed before it snaps to the nearest row (each wheel is a
+// kit Scroller; touches follow TouchArbiter's rule); a tap on a row
 // turns that row into the band. rowSelected() reports each change the user makes,
 // once the wheel has come to rest; selectRow() and setRows() report nothing.
 //
@@ -29,8 +30,8 @@ class PickerView final : public QWidget, public TextTargetSource
 public:
     static constexpr int kDefaultHeight = 216;
     static constexpr int kRowHeight = 36;
-    // A touch that moves less than this is a tap.
-    static constexpr int kTapSlop = 6;
+    // A touch that moves no further than this is a tap.
+    static constexpr int kTapSlop = int(TouchArbiter::kSlop);
     static constexpr int kSnapMs = 250;
     static constexpr int kMaxCoastMs = 900;
 
@@ -72,7 +73,6 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
@@ -81,26 +81,29 @@ private:
     {
         QStringList rows;
         int selected = -1;
-        // Distance turned from row 0 to the band, in pixels.
-        double offset = 0;
-        QPointer<QVariantAnimation> animation;
+        // Turns the wheel: its position is the distance from row 0 to the band, in pixels.
+        Scroller* scroller = nullptr;
+        // Whether the row it comes to rest on is reported.
+        bool notify = false;
     };
     struct Drag
     {
-        int component = -1;
-        double startY = 0;
-        double startOffset = 0;
+        int component = -1; // the wheel the touch went down on
         bool moved = false;
-        // Recent (event time, y) samples for the release speed.
-        QList<QPair<qint64, double>> samples;
     };
 
     [[nodiscard]] bool isValid(int component) const;
+    [[nodiscard]] double offset(int component) const;
+    void setupTouches();
+    void addWheel();
+    void wheelStopped(const Scroller* scroller);
+    void beginDrag(const TouchArbiter::Touch& touch);
+    void dragBy(const TouchArbiter::Touch& touch);
+    void endDrag(const TouchArbiter::Touch& touch);
     [[nodiscard]] int componentAt(const QPointF& point) const;
     [[nodiscard]] int rowAt(int component, double y) const;
     [[nodiscard]] double maxOffset(int component) const;
     [[nodiscard]] double bandTop() const;
-    [[nodiscard]] double releaseSpeed() const;
     void stopAnimation(int component);
     void turnTo(int component, int row, int durationMs, bool notify);
     void settle(int component, int row, bool notify);

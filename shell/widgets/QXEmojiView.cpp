@@ -2,6 +2,7 @@
 
 #include "platform/framework/ImageLoader.h"
 #include "platform/kit/Animator.h"
+#include "platform/kit/TouchArbiter.h"
 #include "shell/widgets/QXEmojiViewDelegate.h"
 #include "shell/widgets/QXEmojiViewLayer.h"
 
@@ -199,6 +200,15 @@ void QXEmojiView::paintEvent(QPaintEvent*)
         if (!image.isNull())
             painter.drawPixmap(frame, image, QRectF(QPointF(0, 0), image.size()));
     }
+}
+
+bool QXEmojiView::event(QEvent* event)
+{
+    if (event->type() == TouchArbiter::cancelEventType()) {
+        cancelTouch();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void QXEmojiView::mousePressEvent(QMouseEvent* event)

@@ -58,6 +58,8 @@ public:
     void cancelTouch();
 
 protected:
+    /// A scroll container around the view taking the touch cancels it (TouchArbiter).
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "platform/framework/ImageLoader.h"
 #include "platform/kit/Animator.h"
+#include "platform/kit/TouchArbiter.h"
 #include "shell/widgets/QXEmojiViewDelegate.h"
 #include "shell/widgets/QXEmojiViewLayer.h"
 
@@ -168,6 +169,28 @@ TEST_F(QXEmojiViewTest, CancelledTouchReportsNothingLater)
     view->show();
     QTest::mouseRelease(view, Qt::LeftButton, {}, cellCentre(5));
     EXPECT_TRUE(delegate.emoji.isEmpty());
+}
+
+TEST_F(QXEmojiViewTest, APagerAroundThePaneTakingTheTouchCancelsIt)
+{
+    auto* pager = new TouchArbiter(&window, TouchArbiter::Axis::Horizontal);
+    int drags = 0;
+    pager->setDragHandlers([&](const TouchArbiter::Touch&) { ++drags; }, nullptr, nullptr);
+    const QPoint start = cellCentre(5);
+    QTest::mousePress(view, Qt::LeftButton, {}, start);
+    QTest::mouseMove(view, start + QPoint(int(TouchArbiter::kSlop) + 30, 0));
+    EXPECT_EQ(drags, 1);
+    EXPECT_EQ(view->touchedIndex(), -1);
+    EXPECT_EQ(view->bubbleOpacity(), 0);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, start + QPoint(int(TouchArbiter::kSlop) + 30, 0));
+    EXPECT_TRUE(delegate.emoji.isEmpty());
+    delete pager;
+
+    // Without a container the same slide picks the emoji under the finger.
+    QTest::mousePress(view, Qt::LeftButton, {}, start);
+    QTest::mouseMove(view, cellCentre(6));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, cellCentre(6));
+    EXPECT_EQ(delegate.emoji.size(), 1);
 }
 
 TEST_F(QXEmojiViewTest, DelegatesThatDeclineOrGoAwayGetNothing)

@@ -10,7 +10,9 @@
 #include "platform/kit/Fonts.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/Screen.h"
+#include "platform/kit/Scroller.h"
 #include "platform/kit/Timer.h"
+#include "platform/kit/TouchArbiter.h"
 #include "platform/kit/Window.h"
 
 #include <QBuffer>
@@ -89,6 +91,7 @@ PhotoBrowser::PhotoBrowser(PhotoBrowserDataSource* dataSource, QWidget* parent)
     , m_messageLabel(new Label(this))
     , m_closeButton(new Button(this))
     , m_actionButton(new Button(this))
+    , m_scroller(new Scroller(this))
 {
     // Copies: callers often drop the data source right after showing the browser.
     const int count = dataSource ? dataSource->numberOfPhotos() : 0;
@@ -99,6 +102,7 @@ PhotoBrowser::PhotoBrowser(PhotoBrowserDataSource* dataSource, QWidget* parent)
     m_imageView->setContentMode(ContentMode::AspectFit);
     m_imageView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_imageView->setDelegate(this);
+    setupSwipes();
 
     m_indicator->setHidesWhenStopped(true);
     m_indicator->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -192,6 +196,7 @@ void PhotoBrowser::setCurrentIndex(int index)
     if (index < 0 || index >= photoCount() || index == m_index)
         return;
     m_index = index;
+    syncScroller();
     showPhoto();
     emit currentIndexChanged(m_index);
 }
@@ -242,7 +247,8 @@ void PhotoBrowser::layoutViews()
 {
     const int w = width();
     const int h = height();
-    m_imageView->setGeometry(0, 0, w, h);
+    // Swiped, the photo stands off its page by what the finger moved.
+    m_imageView->setGeometry(qRound(pagePosition(m_index) - m_scroller->position()), 0, w, h);
     m_indicator->move((w - m_indicator->width()) / 2, (h - m_indicator->height()) / 2);
     m_failureLabel->setGeometry(0, h / 2 - 15, w, 30);
 
@@ -383,7 +389,36 @@ void PhotoBrowser::paintEvent(QPaintEvent*)
 
 void PhotoBrowser::resizeEvent(QResizeEvent*)
 {
+    m_scroller->stop();
+    syncScroller();
     layoutViews();
+}
+
+void PhotoBrowser::setupSwipes()
+{
+    m_scroller->setMovedHandler([this](qreal) { layoutViews(); });
+    auto* arbiter = new TouchArbiter(this, TouchArbiter::Axis::Horizontal);
+    using Touch = TouchArbiter::Touch;
+    arbiter->setDragHandlers(
+        [this](const Touch& touch) {
+            m_pressed = false;
+            m_scroller->setBounds(0, pagePosition(photoCount() - 1));
+            m_scroller->beginDrag(touch.timestamp);
+        },
+        [this](const Touch& touch) {
+            m_scroller->dragBy(-touch.delta(TouchArbiter::Axis::Horizontal), touch.timestamp);
+        },
+        [this](const Touch& touch) {
+            m_scroller->dragBy(-touch.delta(TouchArbiter::Axis::Horizontal), touch.timestamp);
+            finishTouch(touch.position - touch.start);
+        });
+}
+
+void PhotoBrowser::syncScroller()
+{
+    m_scroller->setBounds(0, pagePosition(std::max(photoCount() - 1, 0)));
+    if (!m_scroller->isDragging() && !m_scroller->isMoving())
+        m_scroller->setPosition(pagePosition(m_index));
 }
 
 void PhotoBrowser::mousePressEvent(QMouseEvent* event)
@@ -391,19 +426,33 @@ void PhotoBrowser::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     m_pressed = true;
-    m_pressPos = event->position().toPoint();
+    m_pressPos = event->position();
 }
 
 void PhotoBrowser::mouseReleaseEvent(QMouseEvent* event)
 {
+    // Only touches the arbiter did not take (no move past the slop) end here.
     if (!m_pressed || event->button() != Qt::LeftButton)
         return;
     m_pressed = false;
-    const QPoint delta = event->position().toPoint() - m_pressPos;
-    if (delta.x() <= -kSwipeDistance && std::abs(delta.x()) > std::abs(delta.y()))
-        showNextPhoto();
-    else if (delta.x() >= kSwipeDistance && std::abs(delta.x()) > std::abs(delta.y()))
-        showPreviousPhoto();
-    else if (delta.manhattanLength() <= kTapSlop)
+    finishTouch(event->position() - m_pressPos);
+}
+
+void PhotoBrowser::finishTouch(const QPointF& delta)
+{
+    const bool sideways = std::abs(delta.x()) > std::abs(delta.y());
+    int index = m_index;
+    if (sideways && delta.x() <= -kSwipeDistance)
+        index = std::min(m_index + 1, photoCount() - 1);
+    else if (sideways && delta.x() >= kSwipeDistance)
+        index = std::max(m_index - 1, 0);
+    const bool tap
+        = std::abs(delta.x()) <= TouchArbiter::kSlop && std::abs(delta.y()) <= TouchArbiter::kSlop;
+    if (!m_scroller->isDragging() && tap) {
         closeBrowser();
+        return;
+    }
+    // The new photo comes in from where the finger left the old one.
+    setCurrentIndex(index);
+    m_scroller->scrollTo(pagePosition(m_index), Scroller::kBounceMs);
 }

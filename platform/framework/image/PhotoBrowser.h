@@ -15,6 +15,7 @@ class ActivityIndicator;
 class Button;
 class Label;
 class PhotoBrowserDataSource;
+class Scroller;
 class UrlImageLoader;
 class UrlImageView;
 class Window;
@@ -22,7 +23,9 @@ class Window;
 // A full-window photo preview over everything else: the photo fitted on black, a top
 // bar with "关闭" and (optionally) an action button, the caption at the bottom, a
 // spinner while the photo loads and a short text when it fails. A horizontal swipe
-// pages between photos, a tap on the photo closes the browser. The actions save the
+// pages between photos: the photo follows the finger (held back past the first and last
+// photo) and the next one slides into place, or the photo goes back when the swipe was
+// too short. A tap on the photo closes the browser. The actions save the
 // photo as PNG into a folder, copy it to the clipboard, or hand it to a mailer.
 class PhotoBrowser final : public QWidget, public UrlImageViewDelegate
 {
@@ -31,7 +34,6 @@ class PhotoBrowser final : public QWidget, public UrlImageViewDelegate
 public:
     static constexpr int kBarHeight = 44;
     static constexpr int kSwipeDistance = 40;
-    static constexpr int kTapSlop = 10;
     static constexpr int kMessageMs = 1500;
     static constexpr int kFadeMs = 300;
 
@@ -89,6 +91,8 @@ public:
     [[nodiscard]] Label* messageLabel() const { return m_messageLabel; }
     [[nodiscard]] Button* closeButton() const { return m_closeButton; }
     [[nodiscard]] Button* actionButton() const { return m_actionButton; }
+    /// Moves the photo while it is swiped.
+    [[nodiscard]] Scroller* scroller() const { return m_scroller; }
 
 signals:
     void currentIndexChanged(int index);
@@ -108,6 +112,11 @@ private:
     void showPhoto();
     void layoutViews();
     void showMessage(const QString& text);
+    void setupSwipes();
+    [[nodiscard]] qreal pagePosition(int index) const { return qreal(index) * width(); }
+    void syncScroller();
+    // Ends a touch that moved by `delta`: pages, goes back, or closes on a tap.
+    void finishTouch(const QPointF& delta);
 
     QList<PhotoBrowserPhoto> m_photos;
     int m_index = 0;
@@ -121,7 +130,8 @@ private:
     Button* m_closeButton;
     Button* m_actionButton;
     QPointer<QObject> m_messageTimer;
-    QPoint m_pressPos;
+    Scroller* m_scroller;
+    QPointF m_pressPos;
     bool m_pressed = false;
     bool m_closing = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/framework/styledtext/StyledTextView.h"
 
-#include <QCoreApplication>
+#include "platform/kit/TouchArbiter.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -84,9 +85,17 @@ void StyledTextView::resizeEvent(QResizeEvent* event)
     layoutText();
 }
 
+bool StyledTextView::event(QEvent* event)
+{
+    if (event->type() == TouchArbiter::cancelEventType()) {
+        cancelTouch();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void StyledTextView::mousePressEvent(QMouseEvent* event)
 {
-    m_passingOn = false;
     const QString link = (m_text && event->button() == Qt::LeftButton)
         ? m_text->linkAt(event->position())
         : QString();
@@ -96,27 +105,14 @@ void StyledTextView::mousePressEvent(QMouseEvent* event)
     }
     m_pressedLink = link;
     m_onPressedLink = true;
-    m_pressPosition = event->position();
     event->accept();
     update();
 }
 
 void StyledTextView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_passingOn) {
-        passOn(QEvent::MouseMove, event->position(), event);
-        return;
-    }
     if (m_pressedLink.isEmpty()) {
         event->ignore();
-        return;
-    }
-    if (std::abs(event->position().y() - m_pressPosition.y()) > kScrollSlop) {
-        // Not a tap but a scroll: the widgets below get the touch from where it began.
-        cancelTouch();
-        m_passingOn = true;
-        passOn(QEvent::MouseButtonPress, m_pressPosition, event);
-        passOn(QEvent::MouseMove, event->position(), event);
         return;
     }
     const bool on = m_text->linkAt(event->position()) == m_pressedLink;
@@ -129,11 +125,6 @@ void StyledTextView::mouseMoveEvent(QMouseEvent* event)
 
 void StyledTextView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_passingOn) {
-        m_passingOn = false;
-        passOn(QEvent::MouseButtonRelease, event->position(), event);
-        return;
-    }
     if (m_pressedLink.isEmpty()) {
         event->ignore();
         return;
@@ -148,21 +139,6 @@ void StyledTextView::mouseReleaseEvent(QMouseEvent* event)
         emit linkTapped(link);
 }
 
-void StyledTextView::passOn(QEvent::Type type, const QPointF& position, QMouseEvent* event)
-{
-    event->accept();
-    QWidget* below = parentWidget();
-    if (!below)
-        return;
-    // Qt carries the event up from parent to parent until one takes it (the list).
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons buttons
-        = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-    QMouseEvent passed(
-        type, mapToParent(position), mapToGlobal(position), button, buttons, event->modifiers());
-    QCoreApplication::sendEvent(below, &passed);
-}
-
 void StyledTextView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // A second quick tap is a new press, not a double click.
@@ -172,6 +148,5 @@ void StyledTextView::mouseDoubleClickEvent(QMouseEvent* event)
 void StyledTextView::hideEvent(QHideEvent* event)
 {
     cancelTouch();
-    m_passingOn = false; // a hidden widget loses the touch; the rest goes where Qt sends it
     QWidget::hideEvent(event);
 }

@@ -2,7 +2,6 @@
 
 #include "platform/framework/styledtext/StyledText.h"
 
-#include <QEvent>
 #include <QWidget>
 #include <functional>
 
@@ -10,9 +9,9 @@
 // belongs to the view: the link is drawn pressed, and lifting the finger on the same
 // link reports it; the touch never reaches the widgets below (a table row does not
 // also select). A touch anywhere else passes through. A cancelled touch (the view
-// hidden, cancelTouch()) reports nothing. A touch on a link that moves up or down
-// further than a tap would is a scroll: it is handed to the widgets below (a list
-// scrolls even when the finger went down on a name).
+// hidden, cancelTouch(), or a list around the view taking a touch that moved further
+// than a tap: TouchArbiter) reports nothing, so a list scrolls even when the finger
+// went down on a name.
 class StyledTextView final : public QWidget
 {
     Q_OBJECT
@@ -42,6 +41,7 @@ signals:
     void linkTapped(const QString& url);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -51,15 +51,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    static constexpr qreal kScrollSlop = 5; // as far as a list lets a tap wander
-
     void layoutText();
-    // Sends a touch event on to the widgets below, as if the view had not taken it.
-    void passOn(QEvent::Type type, const QPointF& position, QMouseEvent* event);
 
     StyledTextPtr m_text;
     QString m_pressedLink; // the link a touch went down on
     bool m_onPressedLink = false; // the touch is on it now
-    QPointF m_pressPosition; // where the touch on the link went down
-    bool m_passingOn = false; // the touch turned into a scroll and goes below
 };

@@ -5,11 +5,11 @@
 #include "platform/framework/table/TableDataSource.h"
 #include "platform/framework/table/TableHeaderView.h"
 #include "platform/framework/table/TableViewDelegate.h"
-#include "platform/kit/Animator.h"
+#include "platform/kit/Scroller.h"
+#include "platform/kit/TouchArbiter.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QVariantAnimation>
 #include <QWheelEvent>
 
 namespace {
@@ -19,23 +19,15 @@ const QColor kPlainBackground(Qt::white);
 const QColor kGroupedBackground(197, 204, 212);
 const QColor kDefaultSeparator(224, 224, 224);
 
-// A drag past either end moves the content half as far as the finger.
-qreal rubberBand(qreal target, qreal min, qreal max)
-{
-    if (target < min)
-        return min - (min - target) / 2;
-    if (target > max)
-        return max + (target - max) / 2;
-    return target;
-}
-
 } // namespace
 
 TableView::TableView(Style style, QWidget* parent)
     : QWidget(parent)
     , m_style(style)
+    , m_scroller(new Scroller(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setupTouches();
     const StyleSheet& sheet = StyleSheet::globalStyleSheet();
     if (style == Style::Plain) {
         m_backgroundColor = sheet.tablePlainBackgroundColor();
@@ -132,14 +124,20 @@ void TableView::setContentInset(const QMarginsF& inset, bool animated)
     if (m_contentInset == inset)
         return;
     m_contentInset = inset;
-    if (!m_dragging)
-        settleContentOffset(animated);
+    // A drag or a fling keeps going; it comes to rest within the new bounds.
+    if (m_dragging || m_scroller->state() == Scroller::State::Flinging) {
+        m_scroller->setBounds(minimumContentOffsetY(), maximumContentOffsetY());
+        return;
+    }
+    settleContentOffset(animated);
 }
 
 void TableView::setContentOffset(const QPointF& offset, bool animated)
 {
-    if (animated) {
-        animateOffsetTo(offset);
+    if (animated && offset.y() != m_contentOffset.y()) {
+        setOffsetNow(QPointF(offset.x(), m_contentOffset.y()));
+        syncScroller();
+        m_scroller->scrollTo(offset.y(), kScrollAnimationMs);
         return;
     }
     stopScrollAnimation();
@@ -173,7 +171,7 @@ void TableView::settleContentOffset(bool animated)
 
 bool TableView::isScrollAnimating() const
 {
-    return m_scrollAnimation && m_scrollAnimation->state() == QAbstractAnimation::Running;
+    return m_scroller->isMoving();
 }
 
 void TableView::setOffsetNow(const QPointF& offset)
@@ -186,30 +184,70 @@ void TableView::setOffsetNow(const QPointF& offset)
         m_delegate->scrollViewDidScroll(this);
 }
 
-void TableView::animateOffsetTo(const QPointF& target)
+void TableView::syncScroller()
 {
-    stopScrollAnimation();
-    const int duration = int(kScrollAnimationMs * Animator::timeScale());
-    if (duration <= 0 || target == m_contentOffset) {
-        setOffsetNow(target);
-        return;
-    }
-    m_scrollAnimation = new QVariantAnimation(this);
-    m_scrollAnimation->setStartValue(m_contentOffset);
-    m_scrollAnimation->setEndValue(target);
-    m_scrollAnimation->setDuration(duration);
-    m_scrollAnimation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_scrollAnimation, &QVariantAnimation::valueChanged, this,
-        [this](const QVariant& value) { setOffsetNow(value.toPointF()); });
-    m_scrollAnimation->start(QAbstractAnimation::DeleteWhenStopped);
+    m_scroller->setBounds(minimumContentOffsetY(), maximumContentOffsetY());
+    if (!m_scroller->isMoving() && !m_scroller->isDragging())
+        m_scroller->setPosition(m_contentOffset.y());
 }
 
 void TableView::stopScrollAnimation()
 {
-    if (m_scrollAnimation) {
-        m_scrollAnimation->stop();
-        m_scrollAnimation = nullptr;
-    }
+    m_scroller->stop();
+}
+
+void TableView::setupTouches()
+{
+    m_scroller->setMovedHandler([this](qreal y) { setOffsetNow(QPointF(m_contentOffset.x(), y)); });
+    auto* arbiter = new TouchArbiter(this, TouchArbiter::Axis::Vertical);
+    using Touch = TouchArbiter::Touch;
+    // A finger going down anywhere on the table catches coasting content.
+    arbiter->setPressHandler([this](const Touch&) { stopScrollAnimation(); });
+    arbiter->setDragHandlers([this](const Touch& touch) { beginDrag(touch.timestamp); },
+        [this](const Touch& touch) {
+            dragBy(touch.delta(TouchArbiter::Axis::Vertical), touch.timestamp);
+        },
+        [this](const Touch& touch) {
+            endDrag(touch.delta(TouchArbiter::Axis::Vertical), touch.timestamp);
+        });
+}
+
+void TableView::beginDrag(qint64 timestamp)
+{
+    setPressedHighlight(false);
+    m_pressed = {};
+    m_touching = true;
+    m_dragging = true;
+    syncScroller();
+    m_scroller->beginDrag(timestamp);
+    if (m_delegate)
+        m_delegate->scrollViewWillBeginDragging(this);
+}
+
+void TableView::dragBy(qreal fingerDelta, qint64 timestamp)
+{
+    if (!m_dragging)
+        return;
+    // The content moves against the finger; past either end only half as far.
+    m_scroller->setBounds(minimumContentOffsetY(), maximumContentOffsetY());
+    m_scroller->dragBy(-fingerDelta, timestamp);
+}
+
+void TableView::endDrag(qreal fingerDelta, qint64 timestamp)
+{
+    if (!m_dragging)
+        return;
+    dragBy(fingerDelta, timestamp);
+    m_touching = false;
+    m_dragging = false;
+    const bool willDecelerate = std::abs(m_scroller->releaseSpeed()) > Scroller::kMinFlingSpeed;
+    const QPointer<TableView> self(this);
+    if (m_delegate)
+        m_delegate->scrollViewDidEndDragging(this, willDecelerate);
+    if (!self)
+        return;
+    m_scroller->setBounds(minimumContentOffsetY(), maximumContentOffsetY());
+    m_scroller->endDrag(timestamp);
 }
 
 // --- Accessory content views --------------------------------------------------------------
@@ -301,6 +339,8 @@ void TableView::rebuildLayout()
         }
     }
     m_layout.finish(m_tableFooterView ? m_tableFooterView->height() : 0);
+    // A fling running on comes to rest within the new content.
+    m_scroller->setBounds(minimumContentOffsetY(), maximumContentOffsetY());
 }
 
 QRectF TableView::rectForRowAtIndexPath(const IndexPath& indexPath) const
@@ -692,53 +732,24 @@ void TableView::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    stopScrollAnimation();
     m_touching = true;
     m_dragging = false;
-    m_touchStart = event->position();
-    m_offsetAtTouchStart = m_contentOffset;
     m_pressed = m_allowsSelection ? indexPathForRowAtPoint(event->position()) : IndexPath();
     setPressedHighlight(true);
 }
 
 void TableView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_touching)
-        return;
-    event->accept();
-    const qreal dy = event->position().y() - m_touchStart.y();
-    const QPointer<TableView> self(this);
-    if (!m_dragging) {
-        if (std::abs(dy) <= kDragSlop)
-            return;
-        m_dragging = true;
-        setPressedHighlight(false);
-        m_pressed = {};
-        if (m_delegate)
-            m_delegate->scrollViewWillBeginDragging(this);
-        if (!self)
-            return;
-    }
-    const qreal target = m_offsetAtTouchStart.y() - dy;
-    setOffsetNow(QPointF(
-        m_contentOffset.x(), rubberBand(target, minimumContentOffsetY(), maximumContentOffsetY())));
+    // Within a tap's reach the row stays pressed; further, the touch arbiter drags.
+    if (m_touching)
+        event->accept();
 }
 
 void TableView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!m_touching || event->button() != Qt::LeftButton)
+    if (!m_touching || m_dragging || event->button() != Qt::LeftButton)
         return;
     event->accept();
-    const QPointer<TableView> self(this);
-    if (m_dragging) {
-        m_touching = false;
-        m_dragging = false;
-        if (m_delegate)
-            m_delegate->scrollViewDidEndDragging(this, false);
-        if (self)
-            settleContentOffset(true);
-        return;
-    }
     const IndexPath pressed = m_pressed;
     const bool inside = pressed.isValid() && indexPathForRowAtPoint(event->position()) == pressed;
     setPressedHighlight(false);

@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class QVariantAnimation;
+class Scroller;
 class TableCell;
 class TableDataSource;
 class TableHeaderView;
@@ -26,9 +26,13 @@ class TableViewDelegate;
 //
 // Content coordinates: y 0 is the top of the table header view; contentOffset() is the
 // content point shown at the table's top edge. A drag may pull the content past either
-// end (the pull-to-refresh header lives above y 0); on release it settles back within
-// [-contentInset.top, contentHeight + contentInset.bottom - height]. Programmatic
-// offsets are not clamped.
+// end (the pull-to-refresh header lives above y 0); on release it flings on or settles
+// back within [-contentInset.top, contentHeight + contentInset.bottom - height] (the
+// kit's Scroller). Programmatic offsets are not clamped.
+//
+// Touches follow the kit's rule (TouchArbiter): a touch that moves further up or down
+// than a tap may is the table's, even when it went down on a button or a link in a row,
+// which then sees its touch cancelled.
 //
 // Neither the data source nor the delegate is owned. Header views a delegate hands out
 // become the table's children; one no section has asked for since the last reload is
@@ -46,7 +50,6 @@ public:
     static constexpr qreal kGroupedTitleHeaderHeight = 36;
     static constexpr qreal kGroupedSectionSpacing = 10;
     static constexpr int kGroupedInset = 10;
-    static constexpr int kDragSlop = 5;
     static constexpr int kScrollAnimationMs = 300;
     /// Pixels scrolled per wheel notch.
     static constexpr int kWheelStep = 44;
@@ -92,7 +95,10 @@ public:
     /// Moves a pulled or over-scrolled offset back within the bounds.
     void settleContentOffset(bool animated = true);
     [[nodiscard]] bool isDragging() const { return m_dragging; }
+    /// Coasting after a fling, bouncing back or moving to an offset asked for.
     [[nodiscard]] bool isScrollAnimating() const;
+    /// The scroller that moves the content (tests and benchmarks drive its frames).
+    [[nodiscard]] Scroller* scroller() const { return m_scroller; }
 
     /// A view above the first section (a banner), scrolled with the content; owned. Its
     /// height is kept; its width follows the table.
@@ -170,8 +176,12 @@ private:
     [[nodiscard]] QRect cellFrame(const IndexPath& indexPath) const;
     [[nodiscard]] QColor separatorFor(const IndexPath& indexPath) const;
     void setOffsetNow(const QPointF& offset);
-    void animateOffsetTo(const QPointF& target);
+    void syncScroller();
     void stopScrollAnimation();
+    void setupTouches();
+    void beginDrag(qint64 timestamp);
+    void dragBy(qreal fingerDelta, qint64 timestamp);
+    void endDrag(qreal fingerDelta, qint64 timestamp);
     void setPressedHighlight(bool on);
     void endTouch();
 
@@ -187,7 +197,7 @@ private:
 
     QMarginsF m_contentInset;
     QPointF m_contentOffset;
-    QVariantAnimation* m_scrollAnimation = nullptr;
+    Scroller* m_scroller;
 
     QPointer<QWidget> m_tableHeaderView;
     QPointer<QWidget> m_tableFooterView;
@@ -204,7 +214,5 @@ private:
     // The touch in progress.
     bool m_touching = false;
     bool m_dragging = false;
-    QPointF m_touchStart;
-    QPointF m_offsetAtTouchStart;
     IndexPath m_pressed;
 };

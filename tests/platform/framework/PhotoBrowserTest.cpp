@@ -109,6 +109,42 @@ TEST_F(PhotoBrowserTest, PagesBySwipeAndClosesOnTap)
     EXPECT_EQ(m_behindTaps, 0) << "the tap belongs to the browser";
 }
 
+TEST_F(PhotoBrowserTest, ASwipedPhotoFollowsTheFingerAndSettlesOnItsPage)
+{
+    QPointer<PhotoBrowser> browser
+        = show({ { url("/img/red.png"), {} }, { url("/img/blue.png"), {} } });
+    QWidget* target = m_window.childAt(QPoint(250, 240));
+    ASSERT_EQ(target, browser.data());
+    const auto at = [&](int x) { return target->mapFrom(&m_window, QPoint(x, 240)); };
+
+    QTest::mousePress(target, Qt::LeftButton, {}, at(250));
+    QTest::mouseMove(target, at(230));
+    EXPECT_EQ(browser->imageView()->x(), -20);
+    // Before the first photo the finger pulls it only half as far.
+    QTest::mouseMove(target, at(290));
+    EXPECT_EQ(browser->imageView()->x(), 20);
+    // Lifted after a short way, it goes back: no new page, no close.
+    QTest::mouseRelease(target, Qt::LeftButton, {}, at(270));
+    EXPECT_EQ(browser->currentIndex(), 0);
+    EXPECT_EQ(browser->imageView()->x(), 0);
+    settle();
+    ASSERT_FALSE(browser.isNull());
+
+    // A swipe that starts on "关闭" pages and leaves the button untapped.
+    Button* close = browser->closeButton();
+    int cancels = 0;
+    QObject::connect(close, &Control::touchCancel, [&] { ++cancels; });
+    const QPoint centre = close->rect().center();
+    QTest::mousePress(close, Qt::LeftButton, {}, centre);
+    QTest::mouseMove(close, centre + QPoint(-60, 3));
+    QTest::mouseRelease(close, Qt::LeftButton, {}, centre + QPoint(-100, 3));
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(browser->currentIndex(), 1);
+    EXPECT_EQ(browser->imageView()->x(), 0);
+    settle();
+    EXPECT_FALSE(browser.isNull());
+}
+
 TEST_F(PhotoBrowserTest, ShowsSpinnerWhileLoadingAndTextOnFailure)
 {
     PhotoBrowser* browser = show({ { url("/slow/red.png"), {} }, { url("/missing.png"), {} } });

@@ -3,6 +3,7 @@
 #include "FrameworkTestSupport.h"
 #include "platform/framework/TextStyle.h"
 #include "platform/framework/styledtext/StyledTextView.h"
+#include "platform/kit/TouchArbiter.h"
 
 #include <QMouseEvent>
 #include <QTest>
@@ -240,22 +241,25 @@ TEST_F(StyledTextTest, ViewReportsLinkTapsAndKeepsThemFromTheRow)
     EXPECT_EQ(tapped.size(), 2);
 }
 
-// A list stand-in that records the touch it is handed, in its own coordinates.
+// A list stand-in: takes touches that move up or down past the slop, as a list does,
+// and records them in its own coordinates.
 class ScrollingRow final : public QWidget
 {
 public:
+    ScrollingRow()
+    {
+        auto* arbiter = new TouchArbiter(this, TouchArbiter::Axis::Vertical);
+        arbiter->setDragHandlers([this](const TouchArbiter::Touch& t) { record("press", t.start); },
+            [this](const TouchArbiter::Touch& t) { record("move", t.position); },
+            [this](const TouchArbiter::Touch& t) { record("release", t.position); });
+    }
+
     QStringList touches;
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override { record("press", event); }
-    void mouseMoveEvent(QMouseEvent* event) override { record("move", event); }
-    void mouseReleaseEvent(QMouseEvent* event) override { record("release", event); }
-
 private:
-    void record(const char* what, QMouseEvent* event)
+    void record(const char* what, const QPointF& at)
     {
-        touches << QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(event->position().y());
-        event->accept();
+        touches << QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(at.y());
     }
 };
 
@@ -284,8 +288,8 @@ TEST_F(StyledTextTest, ATouchOnALinkThatMovesUpOrDownScrollsWhatHoldsTheView)
     EXPECT_EQ(tapped.size(), 1);
     EXPECT_TRUE(row.touches.isEmpty());
 
-    // Further up or down it is a scroll: the row gets the whole touch from its start,
-    // and the link is neither drawn pressed nor reported, even lifted on it.
+    // Further up or down it is a scroll: the row takes the touch from its start, the
+    // link is cancelled and neither drawn pressed nor reported, even lifted on it.
     QTest::mousePress(view, Qt::LeftButton, {}, onLink);
     QTest::mouseMove(view, onLink + QPoint(0, 20));
     EXPECT_FALSE(view->isTouchingLink());

@@ -2,6 +2,7 @@
 
 #include "FrameworkTestSupport.h"
 #include "TableTestSupport.h"
+#include "platform/framework/table/TableControlItem.h"
 #include "platform/framework/table/TableMoreButtonCell.h"
 #include "platform/framework/table/TableMoreButtonItem.h"
 #include "platform/framework/table/TableRefreshHeaderView.h"
@@ -9,6 +10,7 @@
 #include "platform/framework/table/TableViewDragRefreshDelegate.h"
 #include "platform/kit/Animator.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/FakeClock.h"
 #include "platform/kit/ScreenDriver.h"
 #include "platform/kit/Window.h"
 
@@ -231,6 +233,42 @@ TEST_F(TableScreenTest, PullingPastTheThresholdRefreshesFromTheNetwork)
     screen->manual->finish();
     EXPECT_EQ(header->status(), TableRefreshHeaderView::Status::PullToReload);
     EXPECT_DOUBLE_EQ(table->contentInset().top(), 0);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0);
+}
+
+TEST_F(TableScreenTest, AFastPullThatStartsOnARowsButtonRefreshesAndTapsNothing)
+{
+    FakeClock clock;
+    Animator::setTimeScale(1);
+    auto screen = std::make_unique<ListScreen>(true);
+    screen->appear();
+    auto* button = new Button;
+    button->setTitle(QStringLiteral("关注"));
+    screen->source->rows = textItems(20);
+    screen->source->rows.prepend(TableControlItem::itemWithCaption(QStringLiteral("好友"), button));
+    screen->manual->finish();
+    TableView* table = screen->tableView();
+    ASSERT_TRUE(table->isAncestorOf(button));
+    int taps = 0;
+    int cancels = 0;
+    QObject::connect(button, &Control::touchUpInside, [&] { ++taps; });
+    QObject::connect(button, &Control::touchCancel, [&] { ++cancels; });
+
+    // 160 points down in 80 ms: the content follows half as far, past the threshold,
+    // and the finger lifts still moving.
+    const QPointF start = button->mapTo(table, QPointF(button->rect().center()));
+    dragFrom(button, table, start, start + QPointF(0, 160), 8, 1000, 10);
+    EXPECT_EQ(taps, 0);
+    EXPECT_EQ(cancels, 1);
+    ASSERT_EQ(screen->manual->loads.size(), 2);
+    EXPECT_EQ(screen->manual->loads.last(), qMakePair(RequestModel::kCachePolicyNetwork, false));
+    // The header stays in view while the model loads; the content comes to rest under it.
+    clock.advance(1000);
+    EXPECT_FALSE(table->isScrollAnimating());
+    EXPECT_DOUBLE_EQ(
+        table->contentOffset().y(), -TableViewDragRefreshDelegate::kHeaderVisibleHeight);
+    screen->manual->finish();
+    clock.advance(1000);
     EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0);
 }
 

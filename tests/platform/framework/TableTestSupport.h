@@ -107,6 +107,24 @@ inline void drag(QWidget* widget, QPointF from, QPointF to, int steps = 8)
     touch::release(widget, to);
 }
 
+// A finger going down on `grabber` (a button in a row) at `from` and moving in `steps`
+// to `to`, both in `table`'s coordinates: Qt hands every move to the widget that took
+// the press, in its coordinates where it is now (the row moves with the content).
+// Events are `stepMs` apart from `startMs`; 0 gives them no times.
+inline void dragFrom(QWidget* grabber, QWidget* table, QPointF from, QPointF to, int steps = 8,
+    quint64 startMs = 0, quint64 stepMs = 0)
+{
+    const auto send = [&](QEvent::Type type, QPointF inTable, int step) {
+        touch::send(grabber, type, grabber->mapFrom(table, inTable),
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+            startMs ? startMs + step * stepMs : 0);
+    };
+    send(QEvent::MouseButtonPress, from, 0);
+    for (int i = 1; i <= steps; ++i)
+        send(QEvent::MouseMove, from + (to - from) * (qreal(i) / steps), i);
+    send(QEvent::MouseButtonRelease, to, steps);
+}
+
 // A model whose loads end only when the test says so.
 class ManualModel final : public RequestModel
 {

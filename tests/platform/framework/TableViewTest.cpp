@@ -9,6 +9,10 @@
 #include "platform/framework/table/TableLinkedItemCell.h"
 #include "platform/framework/table/TableViewVarHeightDelegate.h"
 #include "platform/kit/Animator.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/FakeClock.h"
+#include "platform/kit/Scroller.h"
+#include "platform/kit/TouchArbiter.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -163,6 +167,91 @@ TEST_F(TableViewTest, ADragScrollsAndSettlesWithinTheContent)
     drag(table.get(), QPointF(100, 400), QPointF(100, 0));
     EXPECT_DOUBLE_EQ(table->contentOffset().y(), table->maximumContentOffsetY());
     EXPECT_DOUBLE_EQ(table->maximumContentOffsetY(), 50 * 44 - kHeight);
+}
+
+TEST_F(TableViewTest, AButtonInARowTapsButADragThatStartsOnItScrollsTheList)
+{
+    auto* button = new Button;
+    button->setTitle(QStringLiteral("关注"));
+    QList<TableItemPtr> items = textItems(50);
+    items[1] = TableControlItem::itemWithCaption(QStringLiteral("好友"), button);
+    ListDataSource source(items);
+    show(&source);
+    ASSERT_TRUE(table->isAncestorOf(button));
+    int taps = 0;
+    int cancels = 0;
+    QObject::connect(button, &Control::touchUpInside, [&] { ++taps; });
+    QObject::connect(button, &Control::touchCancel, [&] { ++cancels; });
+    const QPointF on = button->rect().center(); // whole points: no rounding on the way
+
+    touch::tap(button, on);
+    touch::press(button, on);
+    touch::move(button, on + QPointF(0, TouchArbiter::kSlop));
+    touch::release(button, on + QPointF(0, TouchArbiter::kSlop));
+    EXPECT_EQ(taps, 2);
+    EXPECT_TRUE(delegate.selected.isEmpty()) << "the button's tap is not the row's";
+    EXPECT_EQ(delegate.dragsBegun, 0);
+
+    // Up past the slop: the list scrolls from where the finger went down, the button
+    // is cancelled and reports nothing, wherever the finger lifts.
+    const QPointF start = button->mapTo(table.get(), on);
+    dragFrom(button, table.get(), start, start - QPointF(0, 200));
+    EXPECT_EQ(taps, 2);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_FALSE(button->isHighlighted());
+    EXPECT_EQ(delegate.dragsBegun, 1);
+    ASSERT_EQ(delegate.dragEndOffsets.size(), 1);
+    EXPECT_DOUBLE_EQ(delegate.dragEndOffsets.last(), 200);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 200);
+    EXPECT_TRUE(delegate.selected.isEmpty());
+}
+
+TEST_F(TableViewTest, AFlickCoastsSlowsDownAndRestsWithinTheContent)
+{
+    FakeClock clock;
+    Animator::setTimeScale(1);
+    ListDataSource source(textItems(1000));
+    show(&source);
+
+    // 100 points up in 50 ms: 2 points a millisecond.
+    touch::flick(table.get(), QPointF(100, 400), QPointF(100, 300), 5, 1000, 10);
+    EXPECT_DOUBLE_EQ(delegate.dragEndOffsets.last(), 100);
+    EXPECT_TRUE(table->isScrollAnimating());
+    QList<qreal> offsets;
+    while (table->isScrollAnimating() && offsets.size() < 500) {
+        clock.advance(Scroller::kFrameMs);
+        offsets.append(table->contentOffset().y());
+    }
+    EXPECT_FALSE(table->isScrollAnimating());
+    EXPECT_NEAR(table->contentOffset().y(), 100 + 2.0 * 2.0 / (2 * Scroller::kDeceleration), 1);
+    for (int i = 2; i < offsets.size(); ++i)
+        EXPECT_LE(offsets[i] - offsets[i - 1], offsets[i - 1] - offsets[i - 2] + 1e-9);
+    EXPECT_EQ(table->indexPathsForVisibleRows().first().row,
+        int(table->contentOffset().y() / TableView::kDefaultRowHeight));
+
+    // A finger going down stops it where it is, even on a row.
+    touch::flick(table.get(), QPointF(100, 400), QPointF(100, 300), 5, 5000, 10);
+    clock.advance(5 * Scroller::kFrameMs);
+    const qreal caught = table->contentOffset().y();
+    touch::press(table.get(), QPointF(100, 200));
+    clock.advance(1000);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), caught);
+    touch::release(table.get(), QPointF(100, 200));
+
+    // Flicked past the end it comes back to the end and stays there.
+    const qreal max = table->maximumContentOffsetY();
+    table->setContentOffset(QPointF(0, max - 150));
+    touch::flick(table.get(), QPointF(100, 400), QPointF(100, 300), 5, 9000, 10);
+    qreal furthest = 0;
+    while (table->isScrollAnimating()) {
+        clock.advance(Scroller::kFrameMs);
+        furthest = std::max(furthest, table->contentOffset().y());
+    }
+    EXPECT_GT(furthest, max);
+    EXPECT_LE(furthest, max + Scroller::kMaxOvershoot + 1);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), max);
+    clock.advance(1000);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), max);
 }
 
 TEST_F(TableViewTest, TheWheelScrollsWithinTheContent)

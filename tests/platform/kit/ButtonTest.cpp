@@ -9,17 +9,7 @@
 
 namespace {
 
-// Counts the control events a control sends, in order.
-struct EventLog
-{
-    explicit EventLog(Control* control)
-    {
-        QObject::connect(control, &Control::controlEvent, control,
-            [this](ControlEvent event) { events.append(event); });
-    }
-    [[nodiscard]] int count(ControlEvent event) const { return int(events.count(event)); }
-    QList<ControlEvent> events;
-};
+using EventLog = touch::ControlEventLog;
 
 QPixmap solid(const QColor& color, QSize size = { 10, 10 })
 {
