@@ -5,11 +5,9 @@
 #include "publishing/compose/QXPostPaneRegistry.h"
 #include "publishing/compose/QXSharePaneController.h"
 #include "publishing/publish/InstallPublishScreens.h"
-#include "shell/list/QXPublishStyles.h"
 
 void installPublishing()
 {
-    QXPublishStyles::install();
     QXPostPaneRegistry::registerPane(QXPostPaneEmoji,
         [](QXPostController* controller) { return new QXEmojiPaneController(controller); });
     QXPostPaneRegistry::registerPane(QXPostPanePhoto,

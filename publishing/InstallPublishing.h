@@ -1,5 +1,5 @@
 #pragma once
 
 // Start-up wiring of publishing: the compose framework's panes (emoji, photo, share)
-// join the pane registry, and the compose styles the global sheet. Safe to call twice.
+// join the pane registry (the compose styles come with the shell). Safe to call twice.
 void installPublishing();

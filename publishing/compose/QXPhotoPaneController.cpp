@@ -18,7 +18,8 @@ namespace {
 constexpr int kButtonX = 9;
 constexpr int kButtonWidth = 302;
 constexpr int kButtonHeight = 45;
-constexpr int kPreviewTop = 30;
+// The preview and the clear button on its corner fit the keyboard's 216 points.
+constexpr int kPreviewTop = 15;
 constexpr int kClearSide = 30;
 constexpr int kFallOutMs = 300;
 

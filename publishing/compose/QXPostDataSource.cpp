@@ -30,8 +30,16 @@ QXPostDataSource::~QXPostDataSource() = default;
 
 void QXPostDataSource::registerCell(ItemTest test, TableCellClass cellClass)
 {
-    if (test)
-        rules().append({ std::move(test), std::move(cellClass) });
+    if (!test || !cellClass.isValid())
+        return;
+    // Registering a cell class again replaces its rule (install functions may run twice).
+    for (CellRule& rule : rules()) {
+        if (rule.cellClass == cellClass) {
+            rule.test = std::move(test);
+            return;
+        }
+    }
+    rules().append({ std::move(test), std::move(cellClass) });
 }
 
 TableCellClass QXPostDataSource::cellClassForObject(

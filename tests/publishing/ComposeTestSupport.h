@@ -14,8 +14,10 @@
 #include "shell/compose/QXPostBar.h"
 #include "shell/compose/QXPostHintLabel.h"
 #include "shell/compose/QXPostTab.h"
+#include "shell/list/InstallShellList.h"
 #include "shell/style/QXDefaultStyleSheet.h"
 #include "shell/style/QXNavigationStyle.h"
+#include "support/OverlayTestSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,29 +64,28 @@ public:
 
 // A key phone window with a navigation stack whose second screen is the compose screen,
 // the app's styles and panes, instant animations and a driver.
-class ComposeTest : public ::testing::Test
+class ComposeTest : public OverlayTest
 {
 protected:
     void SetUp() override
     {
-        Animator::setTimeScale(0);
+        OverlayTest::SetUp();
         QXDefaultStyleSheet::install();
+        QXNavigationStyle::install();
         installShellAlerts();
+        installShellList();
         installPublishing();
         m_stack = new NavigationStack(new Screen);
         m_window.setRootScreen(m_stack);
-        m_window.makeKeyAndVisible();
         QApplication::setActiveWindow(&m_window);
-        m_driver = std::make_unique<ScreenDriver>(&m_window);
     }
 
     void TearDown() override
     {
         QXAlertViewManager::sharedAlertViewManager()->cleanupAllViews();
-        settle();
+        OverlayTest::TearDown();
         QXNavigationStyle::uninstall();
         QXDefaultStyleSheet::removeCategoriesForTests();
-        Animator::setTimeScale(1);
     }
 
     /// Pushes a compose screen of `type` and lets it settle.
@@ -94,25 +95,6 @@ protected:
         m_stack->push(screen, false);
         settle();
         return screen;
-    }
-
-    static void settle()
-    {
-        for (int i = 0; i < 10; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
-
-    /// Runs a script line and waits for its end.
-    DriverResult runLine(const QString& line)
-    {
-        std::optional<DriverResult> result;
-        m_driver->run(line, [&](const DriverResult& r) { result = r; });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 8000)) << qPrintable(line);
-        if (result && !result->ok)
-            ADD_FAILURE() << qPrintable(line) << ": " << qPrintable(result->message);
-        return result.value_or(DriverResult::failure(QStringLiteral("no answer")));
     }
 
     /// A finger on the tab of `pane`.
@@ -137,20 +119,12 @@ protected:
         return shown;
     }
 
-    /// Saves the window when DUV_SCREENSHOT_DIR is set; returns the picture.
-    QImage screenshot(const QString& name)
+    /// Saves the window for a person to look at when DUV_SCREENSHOT_DIR is set.
+    void screenshot(const QString& name)
     {
         settle();
-        const QImage image = m_window.grab().toImage();
-        const QString dir = qEnvironmentVariable("DUV_SCREENSHOT_DIR");
-        if (!dir.isEmpty()) {
-            QDir().mkpath(dir);
-            image.save(QDir(dir).filePath(name));
-        }
-        return image;
+        keepScreenshot(name);
     }
 
-    Window m_window;
     NavigationStack* m_stack = nullptr;
-    std::unique_ptr<ScreenDriver> m_driver;
 };

@@ -151,7 +151,9 @@ TEST_F(ComposePanesTest, APhotoFromTheLibraryIsTurnedCroppedSizedAndPreviewed)
     EXPECT_TRUE(photo->clearButton()->isVisible());
     EXPECT_FALSE(photo->pickerButton()->isVisible());
     EXPECT_TRUE(screen->postBar()->tabView(QXPostPanePhoto)->isSelected()) << "photo tab marked";
-    EXPECT_EQ(photo->photoView()->geometry(), QRect(28, 30, 264, 199));
+    EXPECT_EQ(photo->photoView()->geometry(), QRect(28, 15, 264, 199));
+    EXPECT_TRUE(photo->rect().contains(photo->photoView()->geometry())) << "not clipped";
+    EXPECT_TRUE(photo->rect().contains(photo->clearButton()->geometry()));
     screenshot(QStringLiteral("compose-photo-pane-photo.png"));
 
     // Clearing takes the photo away and brings the button back.

@@ -146,6 +146,15 @@ TEST_F(QXPostControllerTest, KeyboardAndPanesShareThePlaceUnderTheBar)
     tapTab(screen, QXPostPaneShare);
     EXPECT_FALSE(screen->isKeyboardUp());
     EXPECT_EQ(screen->selectedPane(), QXPostPaneShare);
+
+    // A finger on the text brings the keyboard over the pane.
+    QWidget* text = screen->textView()->viewport();
+    ASSERT_TRUE(m_driver->tapAt(text->mapTo(&m_window, text->rect().center())).ok);
+    settle();
+    EXPECT_TRUE(screen->isKeyboardUp());
+    EXPECT_TRUE(m_window.keyboard()->isVisible());
+    EXPECT_FALSE(screen->postBar()->tabView(QXPostPaneEmoji)->isSelected());
+    EXPECT_EQ(screen->selectedPane(), QXPostPaneShare) << "waiting behind the keyboard";
 }
 
 TEST_F(QXPostControllerTest, PanesSlideInFromTheSideOfTheirTab)

@@ -123,4 +123,23 @@ TEST_F(SpeechInputTest, SilenceAddsNothingAndAScreenThatLeftHearsNothing)
     settle();
 }
 
+TEST_F(SpeechInputTest, WhenSpeechCannotStartTheScreenStaysAsItWas)
+{
+    TestComposeScreen* screen = open(QXPostTypeMood);
+    ASSERT_TRUE(screen->isKeyboardUp());
+    // Another recognition holds the recogniser.
+    QObject other;
+    SpeechRecognizer::shared().setReceiver(&other, {});
+    ASSERT_TRUE(SpeechRecognizer::shared().start(&m_window));
+
+    tapTab(screen, QXPostPaneVoice);
+    EXPECT_FALSE(screen->isListening());
+    EXPECT_TRUE(screen->isKeyboardUp());
+    EXPECT_TRUE(screen->containerView()->isVisible());
+    EXPECT_FALSE(screen->postBar()->tabView(QXPostPaneVoice)->isSelected());
+
+    SpeechRecognizer::shared().cancel();
+    ASSERT_TRUE(waitForIdle());
+}
+
 } // namespace
