@@ -2,6 +2,8 @@
 
 #include "publishing/compose/QXPhotoItem.h"
 #include "publishing/compose/QXShareItem.h"
+#include "publishing/event/QXEventItem.h"
+#include "publishing/places/QXPlaceItem.h"
 
 namespace QXPublishItems {
 
@@ -22,15 +24,45 @@ std::optional<QXPublishShare> share(const QXPostItemPtr& item)
         share->isShareToRenr() };
 }
 
-// The place and event panes have not landed: they give no value yet.
-std::optional<QXPublishPlace> place(const QXPostItemPtr&)
+namespace {
+
+// A text the pane never set is not sent; one it set empty is.
+std::optional<QString> text(const QString& value)
 {
-    return std::nullopt;
+    return value.isNull() ? std::nullopt : std::optional<QString>(value);
 }
 
-std::optional<QXPublishEvent> event(const QXPostItemPtr&)
+QXPublishPlace fields(const QXPlaceFields& place)
 {
-    return std::nullopt;
+    QXPublishPlace fields;
+    fields.country = text(place.country);
+    fields.state = text(place.state);
+    fields.city = text(place.city);
+    fields.district = text(place.district);
+    fields.street = text(place.street);
+    fields.detailAddress = text(place.detailAddress);
+    fields.remark = text(place.remark);
+    fields.latitude = place.latitude;
+    fields.longitude = place.longitude;
+    return fields;
+}
+
+} // namespace
+
+std::optional<QXPublishPlace> place(const QXPostItemPtr& item)
+{
+    const auto place = std::dynamic_pointer_cast<QXPlaceItem>(item);
+    if (!place)
+        return std::nullopt;
+    return fields(*place);
+}
+
+std::optional<QXPublishEvent> event(const QXPostItemPtr& item)
+{
+    const auto event = std::dynamic_pointer_cast<QXEventItem>(item);
+    if (!event)
+        return std::nullopt;
+    return QXPublishEvent { fields(*event), event->startTime, event->endTime };
 }
 
 } // namespace QXPublishItems
