@@ -14,6 +14,7 @@
 #include "platform/store/AppPaths.h"
 #include "platform/store/UserDefaults.h"
 #include "publishing/InstallPublishing.h"
+#include "publishing/places/InstallPlaces.h"
 #include "shell/InstallShell.h"
 #include "shell/alert/QXAlertViewManager.h"
 
@@ -125,6 +126,7 @@ int main(int argc, char** argv)
     installCore();
     installShell();
     installPublishing();
+    installPlaces();
     installMessaging();
     // Messaging sits below the shell's alerts in the build; the app joins them.
     QXMessageManager::setAlertHandler([](const QString& text) {

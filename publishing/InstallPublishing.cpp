@@ -4,6 +4,7 @@
 #include "publishing/compose/QXPhotoPaneController.h"
 #include "publishing/compose/QXPostPaneRegistry.h"
 #include "publishing/compose/QXSharePaneController.h"
+#include "publishing/publish/InstallPublishScreens.h"
 
 void installPublishing()
 {
@@ -13,4 +14,5 @@ void installPublishing()
         [](QXPostController* controller) { return new QXPhotoPaneController(controller); });
     QXPostPaneRegistry::registerPane(QXPostPaneShare,
         [](QXPostController* controller) { return new QXSharePaneController(controller); });
+    installPublishScreens();
 }

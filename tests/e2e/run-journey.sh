@@ -4,7 +4,7 @@
 #
 #   run-journey.sh --app DUV --server SERVER [--start guest|member]
 #                  (--script FILE | --routes) [--shots DIR] [--keep DIR] [--no-location]
-#                  [--server-down]
+#                  [--server-down] [--account EMAIL:PASSWORD] [--check FILE]
 #
 # SERVER is the demo server (duv-demoserver: started with --reset in a temporary
 # folder) or the fixture server (duv-fakeserver: started on tools/fakeserver/demo).
@@ -13,6 +13,10 @@
 # `--server-down` stops the server before the app starts: the API does not answer. `--routes` writes the
 # script itself: every route of `duv --list-routes` opened, and back.
 # In the script, @SHOTS@ stands for the --shots folder (default: the temporary one).
+# `--account` names the member of `--start member` (default: the demo member).
+# `--check FILE`: after the app's run, that member signs in through the API and each line
+# "PATH TEXT" GETs PATH (with the session added) and fails unless the reply holds TEXT;
+# "!PATH TEXT" fails if it does. The server's state is what the journey left.
 # Chat journeys: set DUV_E2E_CHAT=1 to also start a private Prosody (scripts/lib/prosody.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,6 +25,7 @@ root=$(cd "$here/../.." && pwd)
 app="" server="" start=guest script="" routes=0 shots="" keep=""
 position=(--location 39.9087,116.3975)
 server_down=0
+account="demo@duv.local:secret1" check=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --app) app=$2; shift 2 ;;
@@ -32,6 +37,8 @@ while [[ $# -gt 0 ]]; do
     --keep) keep=$2; shift 2 ;;
     --no-location) position=(); shift ;;
     --server-down) server_down=1; shift ;;
+    --account) account=$2; shift 2 ;;
+    --check) check=$2; shift 2 ;;
     *) echo "run-journey: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -105,8 +112,8 @@ if [[ $server_down == 1 ]]; then
 fi
 
 if [[ "$start" == member ]]; then
-  printf '%s\n' '{"type":1,"accessId":"demo@duv.local","accessToken":"secret1"}' \
-    >"$work/data/defaults.json"
+  jq -cn --arg id "${account%%:*}" --arg pw "${account#*:}" \
+    '{type: 1, accessId: $id, accessToken: $pw}' >"$work/data/defaults.json"
 fi
 
 export QT_QPA_PLATFORM=offscreen
@@ -133,5 +140,27 @@ if [[ $status != 0 ]]; then
   echo "--- app output ---" >&2
   tail -n 40 "$work/app.log" >&2
   exit 1
+fi
+if [[ -n "$check" ]]; then
+  password=$(printf '%s' "${account#*:}" | base64 -w0)
+  token=$(curl -sf -X POST -H 'Content-Type: application/json; charset=UTF-8' \
+    --data "$(jq -cn --arg a "${account%%:*}" --arg p "$password" \
+      '{session: {account: $a, password: $p, loginType: 0, clientType: 4}}')" \
+    "${api}sessions.cn.json?fields=session,client" | jq -r '.session.sessionToken // empty')
+  [[ -n "$token" ]] || { echo "run-journey: $name: the check could not sign in" >&2; exit 1; }
+  while read -r path text; do
+    [[ -z "$path" || "$path" == \#* ]] && continue
+    negate=0
+    if [[ "$path" == !* ]]; then negate=1; path=${path#!}; fi
+    separator='?'
+    [[ "$path" == *\?* ]] && separator='&'
+    reply=$(curl -s "${api}${path}${separator}session=$(jq -rn --arg t "$token" '$t|@uri')")
+    if grep -qF -- "$text" <<<"$reply"; then found=1; else found=0; fi
+    if [[ $found == "$negate" ]]; then
+      echo "run-journey: $name: check failed: $path $([[ $negate == 1 ]] && echo holds || echo lacks) \"$text\"" >&2
+      echo "$reply" | head -c 2000 >&2
+      exit 1
+    fi
+  done <"$check"
 fi
 echo "run-journey: $name passed"

@@ -21,6 +21,7 @@ DemoApi::DemoApi(DemoConfig config)
     installMediaRoutes(m_router);
     installCommentRoutes(m_router);
     installSystemRoutes(m_router);
+    installPublishRoutes(m_router);
 }
 
 bool DemoApi::open(bool reset, DemoSeeder::Options seed)

@@ -1,5 +1,7 @@
 #include "tools/demoserver/DemoContent.h"
 
+#include "tools/demoserver/DemoCall.h"
+#include "tools/demoserver/DemoReply.h"
 #include "tools/demoserver/DemoStore.h"
 #include "tools/demoserver/DemoUsers.h"
 
@@ -69,6 +71,21 @@ QJsonObject DemoContent::medium(qint64 id)
 {
     QSqlQuery row = m_store.run(mediumSelect() + QStringLiteral(" WHERE media.id = ?"), { id });
     return row.next() ? mediumFromRow(row) : QJsonObject {};
+}
+
+DemoReply DemoContent::mediaPage(
+    DemoCall& call, const QString& where, const QVariantList& values, const QString& order)
+{
+    DemoContent content(call.store(), call.users());
+    const qint64 total
+        = call.store().count(QStringLiteral("SELECT COUNT(*) FROM media WHERE ") + where, values);
+    QSqlQuery rows = call.store().run(DemoContent::mediumSelect() + QStringLiteral(" WHERE ")
+            + where + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT ? OFFSET ?"),
+        values + call.pageBounds());
+    QJsonArray items;
+    while (rows.next())
+        items.append(content.mediumFromRow(rows));
+    return DemoReply::list(QStringLiteral("medium"), total, items);
 }
 
 QString DemoContent::commentSelect()

@@ -2,9 +2,12 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QVariantList>
 
+class DemoCall;
 class DemoUsers;
 class DemoStore;
+struct DemoReply;
 
 // Media, comments and events as the API shows them.
 class DemoContent final
@@ -20,6 +23,10 @@ public:
     [[nodiscard]] QJsonObject mediumFromRow(const class QSqlQuery& row);
     // One medium; empty when there is none.
     [[nodiscard]] QJsonObject medium(qint64 id);
+    // The asked page of the media matching `where` ("media.type = 1 AND ..."), as
+    // a "medium" list with its "@count".
+    static DemoReply mediaPage(
+        DemoCall& call, const QString& where, const QVariantList& values, const QString& order);
 
     static QString commentSelect();
     [[nodiscard]] QJsonObject commentFromRow(const QSqlQuery& row);

@@ -2,6 +2,7 @@
 
 #include "tools/demoserver/DemoApi.h"
 #include "tools/demoserver/DemoGeocoder.h"
+#include "tools/demoserver/DemoPlaceSearch.h"
 
 #include <QHostAddress>
 #include <QHttpServerRequest>
@@ -68,6 +69,8 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         reply = m_api.handle(apiRequest);
     } else if (method == "GET" && path == QLatin1String("/maps/api/geocode/json")) {
         reply = DemoGeocoder::reverse(request.query());
+    } else if (method == "GET" && path == QLatin1String("/maps/api/place/search/json")) {
+        reply = DemoPlaceSearch::search(request.query());
     } else if (method == "GET" && path.startsWith(QLatin1String("/media/"))) {
         reply = m_api.media(path);
     } else {

@@ -10,3 +10,4 @@ void installRelationRoutes(DemoRouter& router);
 void installMediaRoutes(DemoRouter& router);
 void installCommentRoutes(DemoRouter& router);
 void installSystemRoutes(DemoRouter& router);
+void installPublishRoutes(DemoRouter& router);

@@ -30,30 +30,16 @@ qint64 mediumOwner(DemoCall& call, qint64 medium)
     return row.value(0).toLongLong();
 }
 
-DemoReply mediaList(
-    DemoCall& call, const QString& where, const QVariantList& values, const QString& order)
-{
-    DemoContent content(call.store(), call.users());
-    const qint64 total
-        = call.store().count(QStringLiteral("SELECT COUNT(*) FROM media WHERE ") + where, values);
-    QSqlQuery rows = call.store().run(DemoContent::mediumSelect() + QStringLiteral(" WHERE ")
-            + where + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT ? OFFSET ?"),
-        values + call.pageBounds());
-    QJsonArray items;
-    while (rows.next())
-        items.append(content.mediumFromRow(rows));
-    return DemoReply::list(QStringLiteral("medium"), total, items);
-}
-
 // The guest wall and the hot photos of the square.
 DemoReply photos(DemoCall& call)
 {
     call.session();
     const QMap<QString, QString> filter = call.pageFilter();
     if (filter.value(QStringLiteral("type")) == QLatin1String("homePage"))
-        return mediaList(call, QStringLiteral("media.type = 1 AND media.home_page = 1"), {},
+        return DemoContent::mediaPage(call,
+            QStringLiteral("media.type = 1 AND media.home_page = 1"), {},
             QStringLiteral("media.created DESC"));
-    return mediaList(call, QStringLiteral("media.type = 1"), {},
+    return DemoContent::mediaPage(call, QStringLiteral("media.type = 1"), {},
         QStringLiteral("media.hot DESC, media.created DESC"));
 }
 
@@ -185,7 +171,7 @@ DemoReply postOnWall(DemoCall& call)
 DemoReply wall(DemoCall& call)
 {
     call.session();
-    return mediaList(call, QStringLiteral("media.type = 2 AND media.owner_id = ?"),
+    return DemoContent::mediaPage(call, QStringLiteral("media.type = 2 AND media.owner_id = ?"),
         { call.param(0) }, QStringLiteral("media.created DESC"));
 }
 

@@ -1,0 +1,35 @@
+#include "publishing/places/QXPlacesSearchController.h"
+
+#include "platform/framework/table/TableObjectItem.h"
+#include "platform/framework/table/TableViewVarHeightDelegate.h"
+#include "publishing/places/QXEventLocationPicker.h"
+#include "publishing/places/QXPlacesSearchDataSource.h"
+
+QXPlacesSearchController::QXPlacesSearchController(QXEventLocationPicker* picker, QWidget* parent)
+    : QXTableViewController(parent)
+    , m_viewController(picker)
+{
+    m_source = new QXPlacesSearchDataSource();
+}
+
+QXPlacesSearchController::~QXPlacesSearchController() = default;
+
+void QXPlacesSearchController::createModel()
+{
+    setDataSource(m_source);
+}
+
+void QXPlacesSearchController::didSelectObject(
+    const TableItemPtr& object, const IndexPath& indexPath)
+{
+    Q_UNUSED(indexPath);
+    if (const QXPlacesPtr places = TableObjectItem<QXPlaces>::objectOf(object);
+        places && m_viewController)
+        m_viewController->choose(places);
+}
+
+TableViewDelegate* QXPlacesSearchController::createDelegate()
+{
+    // Rows as high as their text; nothing to pull.
+    return new TableViewVarHeightDelegate(this);
+}

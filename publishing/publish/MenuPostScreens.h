@@ -1,0 +1,8 @@
+#pragma once
+
+class MenuViewController;
+class Screen;
+
+// The menu's compose screen of `type` (0 mood, 1 photo, 2 event). Declared apart from
+// the screen's class, so the menu's hook can name it without the compose types.
+[[nodiscard]] Screen* createMenuPostScreen(MenuViewController* controller, int type);

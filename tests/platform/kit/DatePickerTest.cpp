@@ -1,0 +1,83 @@
+#include "platform/kit/DatePicker.h"
+
+#include "platform/kit/Animator.h"
+#include "platform/kit/FakeClock.h"
+#include "platform/kit/PickerView.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime kNow { QDate(2026, 6, 1), QTime(10, 0, 30) };
+
+class DatePickerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Animator::setTimeScale(0);
+        clock.setNow(kNow);
+        Clock::setForTests(&clock);
+    }
+    void TearDown() override
+    {
+        Clock::setForTests(nullptr);
+        Animator::setTimeScale(1);
+    }
+
+    FakeClock clock;
+};
+
+} // namespace
+
+TEST_F(DatePickerTest, TheDateStaysWithinTheLimitsInWholeMinutes)
+{
+    DatePicker picker;
+    picker.setRange(kNow.addSecs(60), kNow.addDays(90));
+    EXPECT_EQ(picker.minimumDate(), QDateTime(kNow.date(), QTime(10, 2))) << "rounded inwards";
+    EXPECT_EQ(picker.maximumDate(), QDateTime(kNow.date().addDays(90), QTime(10, 0)));
+
+    struct Case
+    {
+        QDateTime asked;
+        QDateTime shown;
+    };
+    const QList<Case> cases {
+        { kNow.addDays(-1), picker.minimumDate() },
+        { kNow.addDays(200), picker.maximumDate() },
+        { QDateTime(kNow.date().addDays(3), QTime(14, 25, 59)),
+            QDateTime(kNow.date().addDays(3), QTime(14, 25)) },
+        { QDateTime(), picker.minimumDate() },
+    };
+    for (const Case& c : cases) {
+        picker.setDate(c.asked);
+        EXPECT_EQ(picker.date(), c.shown) << c.asked.toString().toStdString();
+    }
+
+    picker.setRange(kNow.addDays(2), kNow.addDays(1));
+    EXPECT_LE(picker.minimumDate(), picker.maximumDate()) << "swapped limits";
+}
+
+TEST_F(DatePickerTest, WheelsOfferOnlyTimesInsideTheRangeAndReportTheMembersTurns)
+{
+    DatePicker picker;
+    picker.resize(320, DatePicker::kDefaultHeight);
+    picker.setRange(kNow.addSecs(60), kNow.addDays(90));
+    picker.setDate(picker.minimumDate());
+    PickerView* wheels = picker.wheels();
+    EXPECT_EQ(wheels->numberOfRows(0), 91);
+    EXPECT_EQ(wheels->rows(1).first(), QStringLiteral("10")) << "no hour before the minimum";
+    EXPECT_EQ(wheels->rows(2).first(), QStringLiteral("02"));
+    EXPECT_EQ(wheels->selectedTitle(0), QStringLiteral("6月1日 周一"));
+
+    QSignalSpy changed(&picker, &DatePicker::dateChanged);
+    wheels->selectRow(1, 0);
+    emit wheels->rowSelected(1, 0);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(picker.date().date(), kNow.date().addDays(1));
+    EXPECT_EQ(wheels->rows(1).first(), QStringLiteral("00")) << "a later day offers every hour";
+    picker.setDate(kNow.addDays(5));
+    EXPECT_EQ(changed.count(), 1) << "code sets quietly";
+}

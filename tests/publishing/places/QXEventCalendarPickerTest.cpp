@@ -1,0 +1,160 @@
+#include "publishing/event/QXEventCalendarPicker.h"
+
+#include "platform/framework/StyledButton.h"
+#include "platform/kit/DatePicker.h"
+#include "platform/kit/FakeClock.h"
+#include "platform/kit/PickerView.h"
+#include "publishing/event/QXEventItem.h"
+#include "publishing/event/QXLimitTimeDataSource.h"
+#include "tests/publishing/places/PlacesTestSupport.h"
+
+namespace {
+
+class RecordingCalendarDelegate final : public QObject, public QXEventCalendarPickerDelegate
+{
+public:
+    void calendarDidSelected(const QDateTime& start, const QDateTime& end) override
+    {
+        chosen.append({ start, end });
+    }
+    QList<QPair<QDateTime, QDateTime>> chosen;
+};
+
+class EventCalendarPickerTest : public PlacesTest
+{
+protected:
+    void SetUp() override
+    {
+        PlacesTest::SetUp();
+        clock.setNow(kTen);
+        Clock::setForTests(&clock);
+    }
+
+    void TearDown() override
+    {
+        PlacesTest::TearDown();
+        Clock::setForTests(nullptr);
+    }
+
+    QXEventCalendarPicker* present(const QDateTime& start, const QDateTime& end)
+    {
+        picker = new QXEventCalendarPicker(start, end);
+        picker->setDelegate(&delegate);
+        ModalPresenter::forWindow(window.get())->present(picker, { .animated = false });
+        settle();
+        return picker;
+    }
+
+    static inline const QDateTime kTen { QDate(2026, 6, 1), QTime(10, 0) };
+    FakeClock clock;
+    RecordingCalendarDelegate delegate;
+    QPointer<QXEventCalendarPicker> picker;
+};
+
+} // namespace
+
+TEST_F(EventCalendarPickerTest, ANewEventStartsInTwoHoursForSevenDays)
+{
+    // What the event pane proposes at 10:00.
+    const QDateTime start = kTen.addSecs(7200);
+    const QDateTime end = kTen.addSecs(612000);
+    auto item = QXEventItem::itemWithLocation(QXLocation(), start, end);
+    EXPECT_EQ(item->startTime.time(), QTime(12, 0));
+    EXPECT_EQ(item->startTime.secsTo(item->endTime), 7 * 86400);
+    EXPECT_EQ(item->getCalendarString(), QStringLiteral("6月1日 12:00开始 为期7天"));
+    item->endTime = QDateTime();
+    EXPECT_TRUE(item->getCalendarString().isEmpty());
+
+    QXLocation location;
+    location.setCity(QStringLiteral("北京"));
+    EXPECT_EQ(QXEventItem::itemWithLocation(location, start, end)->remark, QStringLiteral("北京"));
+    location.setRemark(QStringLiteral("后海"));
+    EXPECT_EQ(QXEventItem::itemWithLocation(location, start, end)->getLocationString(),
+        QStringLiteral("后海"));
+}
+
+TEST_F(EventCalendarPickerTest, DurationsAreTheWheelsRows)
+{
+    EXPECT_EQ(
+        QXLimitTimeDataSource::titles(), QStringList({ "1天", "3天", "7天", "15天", "31天" }));
+    struct Case
+    {
+        qint64 days;
+        int row;
+    };
+    for (const Case& c : { Case { 1, 0 }, Case { 3, 1 }, Case { 7, 2 }, Case { 15, 3 },
+             Case { 31, 4 }, Case { 0, 0 }, Case { 90, 4 } }) {
+        EXPECT_EQ(QXLimitTimeDataSource::rowForDays(c.days), c.row) << c.days;
+    }
+}
+
+TEST_F(EventCalendarPickerTest, OpensOnTheStartWithTheWheelOnItsDurationBehind)
+{
+    const QDateTime start = kTen.addSecs(7200);
+    present(start, start.addDays(7));
+    EXPECT_TRUE(driver->isShowing(QStringLiteral("选择时间")));
+    EXPECT_EQ(picker->starttimeButton()->title(), QStringLiteral("星期一 6月1日 12:00"));
+    EXPECT_EQ(picker->limittimeButton()->title(), QStringLiteral("7天"));
+    EXPECT_TRUE(picker->startTimePicker()->isVisible());
+    EXPECT_FALSE(picker->limitTimePicker()->isVisible());
+    EXPECT_EQ(picker->limitTimePicker()->selectedRow(0), 2);
+    EXPECT_EQ(picker->startTimePicker()->date(), start);
+    EXPECT_EQ(picker->startTimePicker()->geometry().bottom(), picker->height() - 1);
+    keepScreenshot(QStringLiteral("event-time-picker.png"));
+}
+
+TEST_F(EventCalendarPickerTest, TheStartLiesBetweenAMinuteAndNinetyDaysAhead)
+{
+    present(kTen.addSecs(7200), kTen.addSecs(612000));
+    DatePicker* dates = picker->startTimePicker();
+    EXPECT_EQ(dates->minimumDate(), kTen.addSecs(60));
+    EXPECT_EQ(dates->maximumDate(), kTen.addSecs(7776000));
+    dates->setDate(kTen.addSecs(-3600));
+    EXPECT_EQ(dates->date(), kTen.addSecs(60)) << "a start in the past is refused";
+    dates->setDate(kTen.addDays(200));
+    EXPECT_EQ(dates->date(), kTen.addSecs(7776000));
+}
+
+TEST_F(EventCalendarPickerTest, AStartThatHasPassedOpensAtTheEarliestAllowed)
+{
+    // The compose screen stayed open past the proposed start.
+    present(kTen.addSecs(-600), kTen.addSecs(-600).addDays(3));
+    EXPECT_EQ(picker->startTimePicker()->date(), kTen.addSecs(60));
+    EXPECT_EQ(picker->starttimeButton()->title(), QStringLiteral("星期一 6月1日 10:01"));
+    ASSERT_TRUE(runLine(QStringLiteral("tap 完成")).ok);
+    settle();
+    ASSERT_EQ(delegate.chosen.size(), 1);
+    EXPECT_EQ(delegate.chosen.at(0).first, kTen.addSecs(60));
+    EXPECT_EQ(delegate.chosen.at(0).first.secsTo(delegate.chosen.at(0).second), 3 * 86400);
+}
+
+TEST_F(EventCalendarPickerTest, FifteenDaysEndFifteenDaysAfterTheChosenStart)
+{
+    present(kTen.addSecs(7200), kTen.addSecs(612000));
+    ASSERT_TRUE(runLine(QStringLiteral("tap 7天")).ok);
+    settle();
+    EXPECT_TRUE(picker->limitTimePicker()->isVisible());
+    EXPECT_FALSE(picker->startTimePicker()->isVisible());
+    ASSERT_TRUE(runLine(QStringLiteral("tap 15天")).ok);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return picker->limitTimePicker()->selectedRow(0) == 3; }, 3000));
+    settle();
+    EXPECT_EQ(picker->limittimeButton()->title(), QStringLiteral("15天"));
+    const QDateTime start = kTen.addDays(2);
+    picker->startTimePicker()->setDate(start);
+    ASSERT_TRUE(runLine(QStringLiteral("tap 完成")).ok);
+    settle();
+    ASSERT_EQ(delegate.chosen.size(), 1);
+    EXPECT_EQ(delegate.chosen.at(0).first, start);
+    EXPECT_EQ(delegate.chosen.at(0).second, start.addSecs(15 * 86400));
+    EXPECT_TRUE(ModalPresenter::forWindow(window.get())->stacks().isEmpty());
+}
+
+TEST_F(EventCalendarPickerTest, BackChangesNothing)
+{
+    present(kTen.addSecs(7200), kTen.addSecs(612000));
+    ASSERT_TRUE(tapWidget(picker->leftBarItem()).ok);
+    settle();
+    EXPECT_TRUE(delegate.chosen.isEmpty());
+    EXPECT_TRUE(ModalPresenter::forWindow(window.get())->stacks().isEmpty());
+}

@@ -1,0 +1,251 @@
+#include "publishing/publish/MenuPostController.h"
+
+#include "core/app/AppAccount.h"
+#include "core/app/AppContext.h"
+#include "platform/store/AppPaths.h"
+#include "platform/store/SecretStore.h"
+#include "platform/store/UserDefaults.h"
+#include "publishing/ComposeTestSupport.h"
+#include "publishing/compose/QXPhotoItem.h"
+#include "shell/style/QXBarButtonItem.h"
+#include "tools/fakeserver/FakeServer.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+// The photo slot with a chosen photo, so a test needs no picker.
+class ChosenPhotoPane final : public QXViewController, public QXPostControllerDelegate
+{
+public:
+    QXPostItemPtr getSelectedValue() const override
+    {
+        return std::make_shared<QXPhotoItem>(QStringLiteral("/9j/AAE="), QStringLiteral("jpg"));
+    }
+};
+
+class MenuPostControllerTest : public ComposeTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        AppPaths::setDataDirectory(m_dir.path());
+        UserDefaults::resetForTests();
+        SecretStore::resetForTests();
+        AppContext::resetForTests();
+        AppAccount::resetForTests();
+        ComposeTest::SetUp();
+        ASSERT_TRUE(m_server.listen());
+        const QString base = m_server.baseUrl();
+        QXBaseRequestHandler::setBaseUrlProvider([base] { return base; });
+        AppAccount& account = AppAccount::account();
+        account.setType(QXAccountTypeOwn);
+        account.setId(1001);
+        account.setBackendToken(QStringLiteral("token"));
+        m_server.route("POST", QStringLiteral("**"), FakeServerReply::json(R"({"id":7001})"));
+    }
+
+    void TearDown() override
+    {
+        QXPostPaneRegistry::unregisterPane(QXPostPanePhoto);
+        ComposeTest::TearDown();
+        QXBaseRequestHandler::setBaseUrlProvider({});
+    }
+
+    MenuPostController* openMenuPost(int type)
+    {
+        auto* screen = new MenuPostController(nullptr, type);
+        m_stack->push(screen, false);
+        settle();
+        m_screen = screen;
+        return screen;
+    }
+
+    // The alert on top: "title|message", "loading|message" or "" when none.
+    static QString topAlert()
+    {
+        const auto entry = QXAlertViewManager::sharedAlertViewManager()->topEntry();
+        if (!entry)
+            return {};
+        return (entry->isLoading() ? QStringLiteral("loading") : entry->title()) + u'|'
+            + entry->message();
+    }
+
+    void tapDone()
+    {
+        auto* done = qobject_cast<QXBarButtonItem*>(m_screen->rightBarItem());
+        ASSERT_NE(done, nullptr);
+        done->trigger();
+        settle();
+    }
+
+    void tapCancel()
+    {
+        auto* back = qobject_cast<QXBarButtonItem*>(m_screen->leftBarItem());
+        ASSERT_NE(back, nullptr);
+        back->trigger();
+        settle();
+    }
+
+    QTemporaryDir m_dir;
+    FakeServer m_server;
+    QPointer<MenuPostController> m_screen;
+};
+
+struct CheckCase
+{
+    const char* name;
+    int type;
+    QString text;
+    bool photo;
+    const char* alert;
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MenuPostCheckTest : public MenuPostControllerTest,
+                          public ::testing::WithParamInterface<CheckCase>
+{
+};
+
+TEST_P(MenuPostCheckTest, RefusesBeforeSendingAndKeepsTheScreen)
+{
+    const CheckCase& c = GetParam();
+    if (c.photo) {
+        QXPostPaneRegistry::registerPane(
+            QXPostPanePhoto, [](QXPostController*) { return new ChosenPhotoPane; });
+    }
+    MenuPostController* screen = openMenuPost(c.type);
+    screen->setText(c.text);
+    tapDone();
+    EXPECT_EQ(topAlert(), QStringLiteral("注意!|") + QString::fromUtf8(c.alert));
+    EXPECT_EQ(m_server.requestCount(), 0);
+    EXPECT_EQ(m_stack->topScreen(), screen);
+    EXPECT_EQ(screen->text(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, MenuPostCheckTest,
+    ::testing::Values(CheckCase { "EmptyMood", QXPostTypeMood, QString(), false, "文字不能为空" },
+        // Line breaks alone are no text.
+        CheckCase {
+            "MoodOfLineBreaks", QXPostTypeMood, QStringLiteral("\n \n\t"), false, "文字不能为空" },
+        CheckCase { "LongMood", QXPostTypeMood, QString(141, u'字'), false, "字数超过限制" },
+        CheckCase { "EmptyEvent", QXPostTypeEvent, QString(), false, "文字不能为空" },
+        CheckCase { "LongEvent", QXPostTypeEvent, QString(301, u'字'), false, "字数超过限制" },
+        // 141 characters are fine for an event, which still needs its time and place.
+        CheckCase { "EventWithoutItsPane", QXPostTypeEvent, QString(141, u'字'), false,
+            "发布活动条件不足" },
+        CheckCase { "PhotoWithoutPhoto", QXPostTypePhoto, QString(), false, "请选择照片" },
+        CheckCase { "LongPhotoText", QXPostTypePhoto, QString(141, u'字'), true, "字数超过限制" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuPostControllerTest, MoodIsPublishedBehindTheLoadingIndicatorThatEndsWithIt)
+{
+    m_server.route("POST", QStringLiteral("**"), [](const FakeServerRequest&) {
+        FakeServerReply reply = FakeServerReply::json(R"({"id":7001})");
+        reply.delayMs = 300;
+        return reply;
+    });
+    MenuPostController* screen = openMenuPost(QXPostTypeMood);
+    EXPECT_EQ(screen->title(), QStringLiteral("发布"));
+    screen->setText(QStringLiteral("  今天不错 \n"));
+    tapDone();
+    EXPECT_EQ(topAlert(), QStringLiteral("loading|正在发布..."));
+    // A second tap while it runs sends nothing more.
+    tapDone();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_stack->topScreen() != screen; }, 5000));
+    EXPECT_EQ(m_server.requestCount(), 1);
+    const FakeServerRequest sent = m_server.lastRequest();
+    EXPECT_EQ(sent.apiPath, QStringLiteral("users/1001/emotions.cn.json"));
+    EXPECT_EQ(sent.jsonBody(),
+        QJsonObject({ { "medium", QJsonObject({ { "description", "今天不错" } }) } }));
+    settle();
+    EXPECT_EQ(topAlert(), QString());
+}
+
+TEST_F(MenuPostControllerTest, PhotoAloneIsPublishedWithAnEmptyText)
+{
+    QXPostPaneRegistry::registerPane(
+        QXPostPanePhoto, [](QXPostController*) { return new ChosenPhotoPane; });
+    openMenuPost(QXPostTypePhoto);
+    tapDone();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.requestCount() == 1; }, 5000));
+    const FakeServerRequest sent = m_server.lastRequest();
+    EXPECT_EQ(sent.apiPath, QStringLiteral("users/1001/photos.cn.json"));
+    EXPECT_EQ(sent.jsonBody(),
+        QJsonObject({ { "medium",
+            QJsonObject(
+                { { "description", "" }, { "data", "/9j/AAE=" }, { "mimeType", "jpg" } }) } }));
+}
+
+struct FailureCase
+{
+    const char* name;
+    FakeServerReply reply;
+    const char* alert;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MenuPostFailureTest : public MenuPostControllerTest,
+                            public ::testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P(MenuPostFailureTest, SaysWhyAndKeepsWhatWasWritten)
+{
+    const FailureCase& c = GetParam();
+    m_server.route("POST", QStringLiteral("**"), c.reply);
+    MenuPostController* screen = openMenuPost(QXPostTypeMood);
+    screen->setText(QStringLiteral("再试一次"));
+    tapDone();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !topAlert().startsWith(u"loading"); }, 8000));
+    settle();
+    EXPECT_EQ(topAlert(), QString::fromUtf8(c.alert));
+    EXPECT_EQ(QXAlertViewManager::sharedAlertViewManager()->count(), 1);
+    EXPECT_EQ(m_stack->topScreen(), screen);
+    EXPECT_EQ(screen->text(), QStringLiteral("再试一次"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, MenuPostFailureTest,
+    ::testing::Values(
+        FailureCase { "Banned", FakeServerReply::error(400, 2024), "发布失败|该账户已被禁止使用" },
+        FailureCase {
+            "Maintenance", FakeServerReply::json("", 304), "注意！|服务器正在维护，请稍后重试!" },
+        FailureCase {
+            "Refused", FakeServerReply::error(403, 403), "发布失败|服务器或网络异常,请稍侯重试" },
+        FailureCase { "NotTheCreatedMood", FakeServerReply::json("[]"),
+            "发布失败|服务器或网络异常,请稍侯重试" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuPostControllerTest, CancelAsksOnlyWhenSomethingWasWritten)
+{
+    MenuPostController* screen = openMenuPost(QXPostTypeMood);
+    screen->setText(QStringLiteral(" \t "));
+    tapCancel();
+    EXPECT_NE(m_stack->topScreen(), screen);
+    EXPECT_EQ(topAlert(), QString());
+
+    screen = openMenuPost(QXPostTypeMood);
+    screen->setText(QStringLiteral("写了一半"));
+    tapCancel();
+    EXPECT_EQ(topAlert(), QStringLiteral("确认|是否确定放弃发布?"));
+    ASSERT_TRUE(runLine(QStringLiteral("alert 取消")).ok);
+    settle();
+    EXPECT_EQ(m_stack->topScreen(), screen);
+    EXPECT_EQ(screen->text(), QStringLiteral("写了一半"));
+    tapCancel();
+    ASSERT_TRUE(runLine(QStringLiteral("alert 确定")).ok);
+    settle();
+    EXPECT_NE(m_stack->topScreen(), screen);
+    EXPECT_EQ(m_server.requestCount(), 0);
+}
+
+} // namespace

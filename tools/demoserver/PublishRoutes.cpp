@@ -1,0 +1,206 @@
+// Publishing: a member's new moods, photos and events, and the member's own lists
+// of them that show what was published.
+#include "tools/demoserver/DemoContent.h"
+#include "tools/demoserver/DemoImages.h"
+#include "tools/demoserver/DemoRouter.h"
+#include "tools/demoserver/DemoRoutes.h"
+#include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/DemoUsers.h"
+#include "tools/demoserver/PasswordHasher.h"
+
+namespace {
+
+// Media types of the store.
+constexpr int kMood = 0;
+constexpr int kPhoto = 1;
+constexpr int kMaxText = 500;
+constexpr int kMaxPlaceText = 100;
+
+// Where a post was made, as the body's "location" gives it.
+struct Place
+{
+    double latitude = 0;
+    double longitude = 0;
+    QString city;
+    QString district;
+    QString street;
+    QString mark;
+};
+
+QString placeText(const QJsonObject& location, QStringView key)
+{
+    const QString text = DemoJson::text(location, key).trimmed();
+    if (text.size() > kMaxPlaceText)
+        demoFail(400);
+    return text;
+}
+
+Place readPlace(const QJsonObject& entity)
+{
+    Place place;
+    const QJsonObject location = DemoJson::object(entity, u"location");
+    const QJsonObject coordinate = DemoJson::object(location, u"coordinate");
+    if (!coordinate.isEmpty()) {
+        place.latitude = DemoJson::number(coordinate, u"latitude").value_or(0);
+        place.longitude = DemoJson::number(coordinate, u"longitude").value_or(0);
+        if (place.latitude < -90 || place.latitude > 90 || place.longitude < -180
+            || place.longitude > 180)
+            demoFail(400);
+    }
+    place.city = placeText(location, u"city");
+    place.district = placeText(location, u"district");
+    place.street = placeText(location, u"street");
+    place.mark = placeText(location, u"mark");
+    return place;
+}
+
+QString description(const QJsonObject& entity, bool required)
+{
+    const QString text = DemoJson::text(entity, u"description").trimmed();
+    if ((required && text.isEmpty()) || text.size() > kMaxText)
+        demoFail(400);
+    return text;
+}
+
+// A member who may publish: signed in and not banned.
+qint64 requirePublisher(DemoCall& call)
+{
+    const qint64 me = call.requireMember();
+    if (call.store()
+            .scalar(QStringLiteral("SELECT banned FROM users WHERE id = ?"), { me })
+            .toInt())
+        demoFail(400, DemoCode::kBanned);
+    return me;
+}
+
+// Stores the uploaded picture of a body part {"data", "mimeType"}; its name.
+QString savePicture(DemoCall& call, const char* prefix, qint64 me, const QJsonObject& medium)
+{
+    DemoJson::text(medium, u"mimeType", true);
+    const QString name = QStringLiteral("%1-%2-%3")
+                             .arg(QLatin1String(prefix))
+                             .arg(me)
+                             .arg(QString::fromLatin1(PasswordHasher::randomBytes(6).toHex()));
+    call.images().saveUpload(name, DemoJson::text(medium, u"data", true));
+    return name;
+}
+
+qint64 insertMedium(DemoCall& call, qint64 me, int type, const QString& text,
+    const QString& picture, const Place& place)
+{
+    const qint64 now = DemoStore::nowMs();
+    return call.store().insert(
+        QStringLiteral("INSERT INTO media (user_id, type, description, url, latitude, longitude,"
+                       " city, district, street, mark, created, updated)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        { me, type, text, picture.isEmpty() ? QVariant() : QVariant(picture), place.latitude,
+            place.longitude, place.city, place.district, place.street, place.mark, now, now });
+}
+
+DemoReply publishMood(DemoCall& call)
+{
+    const qint64 me = call.requireOwner(call.param(0));
+    requirePublisher(call);
+    const QJsonObject medium = call.entity(u"medium");
+    const qint64 id
+        = insertMedium(call, me, kMood, description(medium, true), {}, readPlace(medium));
+    return DemoReply::json(DemoContent(call.store(), call.users()).medium(id));
+}
+
+DemoReply publishPhoto(DemoCall& call)
+{
+    const qint64 me = call.requireOwner(call.param(0));
+    requirePublisher(call);
+    const QJsonObject medium = call.entity(u"medium");
+    // A photo may go without a word.
+    const QString text = description(medium, false);
+    const Place place = readPlace(medium);
+    const QString picture = savePicture(call, "photo", me, medium);
+    const qint64 id = insertMedium(call, me, kPhoto, text, picture, place);
+    return DemoReply::json(DemoContent(call.store(), call.users()).medium(id));
+}
+
+DemoReply publishEvent(DemoCall& call)
+{
+    const qint64 me = requirePublisher(call);
+    // Organising an event needs a proven phone number.
+    if (!call.store()
+             .scalar(QStringLiteral("SELECT advance_auth FROM users WHERE id = ?"), { me })
+             .toInt())
+        demoFail(403);
+    const QJsonObject event = call.entity(u"event");
+    const QString text = description(event, true);
+    const Place place = readPlace(event);
+    const qint64 start = DemoJson::integer(event, u"startTime").value_or(0);
+    const qint64 end = DemoJson::integer(event, u"endTime").value_or(0);
+    if (start <= 0 || end <= start)
+        demoFail(400);
+    const QJsonObject medium = DemoJson::object(event, u"medium");
+    const QString picture = medium.isEmpty() ? QString() : savePicture(call, "event", me, medium);
+    const qint64 now = DemoStore::nowMs();
+    const qint64 id = call.store().insert(
+        QStringLiteral("INSERT INTO events (user_id, description, url, latitude, longitude, city,"
+                       " district, street, mark, start_time, end_time, created)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        { me, text, picture.isEmpty() ? QVariant() : QVariant(picture), place.latitude,
+            place.longitude, place.city, place.district, place.street, place.mark, start, end,
+            now });
+    // The organiser takes part in the own event.
+    call.store().run(QStringLiteral("INSERT INTO participants (event_id, user_id, created)"
+                                    " VALUES (?, ?, ?)"),
+        { id, me, now });
+    return DemoReply::json(DemoContent(call.store(), call.users()).event(id));
+}
+
+// "pageFilter=type==create" (the default) or "type==favorite".
+DemoReply ownMedia(DemoCall& call, int type)
+{
+    call.session();
+    const qint64 user = call.param(0);
+    if (!call.users().exists(user))
+        demoFail(404);
+    const QString filter = call.pageFilter().value(QStringLiteral("type"));
+    if (filter == QLatin1String("favorite")) {
+        return DemoContent::mediaPage(call,
+            QStringLiteral("media.type = ? AND media.id IN"
+                           " (SELECT medium_id FROM favorites WHERE user_id = ?)"),
+            { type, user }, QStringLiteral("media.created DESC"));
+    }
+    if (!filter.isEmpty() && filter != QLatin1String("create"))
+        demoFail(400);
+    return DemoContent::mediaPage(call, QStringLiteral("media.type = ? AND media.user_id = ?"),
+        { type, user }, QStringLiteral("media.created DESC, media.id DESC"));
+}
+
+DemoReply ownEvents(DemoCall& call)
+{
+    call.session();
+    const qint64 user = call.param(0);
+    if (!call.users().exists(user))
+        demoFail(404);
+    DemoContent content(call.store(), call.users());
+    const qint64 total = call.store().count(
+        QStringLiteral("SELECT COUNT(*) FROM events WHERE user_id = ?"), { user });
+    QSqlQuery rows = call.store().run(DemoContent::eventSelect()
+            + QStringLiteral(" WHERE events.user_id = ? ORDER BY events.start_time DESC,"
+                             " events.id DESC LIMIT ? OFFSET ?"),
+        QVariantList { user } + call.pageBounds());
+    QJsonArray items;
+    while (rows.next())
+        items.append(content.eventFromRow(rows));
+    return DemoReply::list(QStringLiteral("event"), total, items);
+}
+
+} // namespace
+
+void installPublishRoutes(DemoRouter& router)
+{
+    router.add("POST", QStringLiteral("users/{id}/emotions.cn.json"), publishMood);
+    router.add("POST", QStringLiteral("users/{id}/photos.cn.json"), publishPhoto);
+    router.add("POST", QStringLiteral("events.cn.json"), publishEvent);
+    router.add("GET", QStringLiteral("users/{id}/emotions.cn.json"),
+        [](DemoCall& call) { return ownMedia(call, kMood); });
+    router.add("GET", QStringLiteral("users/{id}/photos.cn.json"),
+        [](DemoCall& call) { return ownMedia(call, kPhoto); });
+    router.add("GET", QStringLiteral("users/{id}/events.cn.json"), ownEvents);
+}
