@@ -1,20 +1,8 @@
 #pragma once
 
-#include <QList>
+#include "shell/compose/QXPostType.h"
 
-// The kind of compose screen: which post-bar tabs it shows and which pane comes first.
-// Any value not listed behaves like QXPostTypePlain.
-enum QXPostType : int {
-    QXPostTypeMood = 0,
-    QXPostTypePhoto = 1,
-    QXPostTypeEvent = 2,
-    QXPostTypeWallPost = 3,
-    QXPostTypeComment = 4,
-    QXPostTypeReport = 5,
-    QXPostTypeFeedback = 6,
-    QXPostTypePhotoComment = 7,
-    QXPostTypePlain = 8,
-};
+#include <QList>
 
 // A pane slot, its tab on the post bar and the index of its value (objectForPane()).
 // The voice slot has no pane: its tab starts speech input.

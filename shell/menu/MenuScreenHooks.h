@@ -1,16 +1,11 @@
 #pragma once
 
+#include "shell/compose/QXPostType.h"
+
 #include <functional>
 
 class MenuViewController;
 class Screen;
-
-// QXPostType: what a compose screen publishes.
-enum QXPostType : int {
-    QXPostTypeMood = 0,
-    QXPostTypePhoto = 1,
-    QXPostTypeEvent = 2,
-};
 
 // Where the menu gets the screens of later parts of the app that it opens itself, not
 // by route: the compose screen of a publish type and the phone-authentication screen
