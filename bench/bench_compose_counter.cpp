@@ -2,6 +2,7 @@
 // press and release sent to the text view (typing at the end, then erasing it, so the
 // text stays near 300 characters) until the counter shows the new number, alone and
 // with the counter drawn again.
+#include "bench/support/WidgetBenchMain.h"
 #include "platform/kit/Animator.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/Window.h"
@@ -118,11 +119,5 @@ BENCHMARK(BM_KeystrokeToCounterDrawn300)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

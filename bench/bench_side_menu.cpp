@@ -1,6 +1,7 @@
 // The side menu offscreen: one open and one bounce close of the member's container, with
 // animations instant and with real animation frames (each frame drawn), and a look-up of
 // every named style of the global sheet, built fresh and from the cache.
+#include "bench/support/WidgetBenchMain.h"
 #include "core/app/AppAccount.h"
 #include "core/navigation/AppMap.h"
 #include "platform/framework/StyleSheet.h"
@@ -178,11 +179,5 @@ BENCHMARK(BM_StyleSheetLookupEveryStyleCached)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 // Styled-text rows as a feed fills them: 1,000 templates filled, parsed and laid out
 // at the 320-point width, and the cost of drawing and hit-testing a laid-out row.
+#include "bench/support/WidgetBenchMain.h"
 #include "platform/framework/StyleSheet.h"
 #include "platform/framework/TextStyle.h"
 #include "platform/framework/styledtext/StyledText.h"
@@ -113,14 +114,5 @@ BENCHMARK(BM_LinkHitTest);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Fonts::installDefaults();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, [] { Fonts::installDefaults(); });
 }

@@ -1,6 +1,7 @@
 // Scrolling a 1,000-row list offscreen: the time of one frame (a new offset: rows
 // recycled and placed), with and without drawing the table, and one frame of a fling
 // (the list coasting and slowing down, drawn each 16 ms frame).
+#include "bench/support/WidgetBenchMain.h"
 #include "platform/framework/table/ListDataSource.h"
 #include "platform/framework/table/TableTextItem.h"
 #include "platform/framework/table/TableView.h"
@@ -117,13 +118,5 @@ BENCHMARK(BM_TableReload);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }
