@@ -26,7 +26,7 @@ QSet<qint64> toIdSet(const QStringList& texts)
     for (const QString& text : texts) {
         bool ok = false;
         const qint64 id = text.toLongLong(&ok);
-        if (ok)
+        if (QX_SOFT_CHECK(ok))
             ids.insert(id);
     }
     return ids;

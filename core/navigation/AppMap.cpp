@@ -254,7 +254,11 @@ void AppMap::loadMap()
             m_reach.insert(e.pattern, e.reach);
             continue;
         }
-        addClassRoute(e, nullptr);
+        // A row of our own table that does not register is a mistake in the table.
+        const bool added = addClassRoute(e, nullptr);
+        if (!added)
+            qWarning("app map: the route %s does not register", e.pattern.data());
+        Q_ASSERT(added);
     }
     m_isLoaded = true;
 }

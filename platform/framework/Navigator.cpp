@@ -7,6 +7,7 @@
 #include "platform/kit/Window.h"
 
 #include <QDebug>
+#include <QUrl>
 
 namespace {
 
@@ -157,7 +158,7 @@ Screen* Navigator::openUrl(const QString& url, OpenOptions options)
     RouteMatch match;
     const Entry* found = find(url, &match);
     if (!found) {
-        note("no route", url);
+        reportMiss(url);
         return nullptr;
     }
     // The entry may go while its factory or action runs (routes added or removed).
@@ -183,6 +184,18 @@ Screen* Navigator::openUrl(const QString& url, OpenOptions options)
     m_currentUrl = url;
     emit urlOpened(url, screen);
     return screen;
+}
+
+void Navigator::reportMiss(const QString& url)
+{
+    // Once per URL: a link tapped again says nothing new. Queries and user info may
+    // carry secrets, so they stay out of the log.
+    const QString shown
+        = QUrl(url).toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    if (m_reportedMisses.contains(shown))
+        return;
+    m_reportedMisses.insert(shown);
+    qWarning("navigator: no route for \"%s\"", qPrintable(shown));
 }
 
 Screen* Navigator::screenForUrl(const QString& url)

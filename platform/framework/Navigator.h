@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -109,7 +110,8 @@ public:
     [[nodiscard]] bool isAppUrl(const QString& url) const;
 
     /// Opens `url`: shows the screen of its route, or runs its action. Returns the
-    /// screen shown (null for actions and when nothing opened).
+    /// screen shown (null for actions and when nothing opened). A URL no route takes
+    /// is logged once, without its query.
     Screen* openUrl(const QString& url, OpenOptions options = {});
     /// The screen `url` maps to, not shown: a new one for push and modal routes (the
     /// caller owns it), the held one for shared routes (created when missing). Null
@@ -152,11 +154,13 @@ private:
     [[nodiscard]] bool present(Screen* screen, bool animated);
     void setRoot(Screen* screen);
     void watchOwner(const QObject* owner);
+    void reportMiss(const QString& url);
 
     QPointer<Window> m_window;
     std::vector<Entry> m_entries;
     QHash<const QObject*, QMetaObject::Connection> m_owners;
     QHash<QString, QPointer<Screen>> m_held;
+    QSet<QString> m_reportedMisses; // URLs without a route, already logged
     QPointer<Screen> m_root;
     QString m_currentUrl;
 };

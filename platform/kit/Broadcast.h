@@ -16,16 +16,39 @@
 //
 // Broadcast<void> carries nothing. The payload type only has to be complete where
 // post() or observe() is used.
-template <typename Payload> class Broadcast final
+// What every handle shares: the name, and observing or removing without the payload.
+class BroadcastName
+{
+public:
+    constexpr explicit BroadcastName(const char* name)
+        : m_name(name)
+    { }
+
+    [[nodiscard]] constexpr QLatin1String name() const { return m_name; }
+
+    /// Registers `handler`, which does not read the payload, for as long as `observer`
+    /// lives (see Broadcasts::observe).
+    Broadcasts::Token observeAny(QObject* observer, std::function<void()> handler) const
+    {
+        return Broadcasts::observe(QString(m_name), observer,
+            [handler = std::move(handler)](const QVariant&) { handler(); });
+    }
+
+    void remove(QObject* observer) const { Broadcasts::remove(observer, QString(m_name)); }
+    [[nodiscard]] int observerCount() const { return Broadcasts::observerCount(QString(m_name)); }
+
+protected:
+    QLatin1String m_name;
+};
+
+template <typename Payload> class Broadcast final : public BroadcastName
 {
 public:
     using Handler = std::function<void(const Payload& payload)>;
 
     constexpr explicit Broadcast(const char* name)
-        : m_name(name)
+        : BroadcastName(name)
     { }
-
-    [[nodiscard]] constexpr QLatin1String name() const { return m_name; }
 
     void post(const Payload& payload) const
     {
@@ -40,42 +63,19 @@ public:
                 handler(object.value<Payload>());
             });
     }
-    /// The same for an observer that does not read the payload.
-    Broadcasts::Token observeAny(QObject* observer, std::function<void()> handler) const
-    {
-        return Broadcasts::observe(QString(m_name), observer,
-            [handler = std::move(handler)](const QVariant&) { handler(); });
-    }
-
-    void remove(QObject* observer) const { Broadcasts::remove(observer, QString(m_name)); }
-    [[nodiscard]] int observerCount() const { return Broadcasts::observerCount(QString(m_name)); }
-
-private:
-    QLatin1String m_name;
 };
 
-template <> class Broadcast<void> final
+template <> class Broadcast<void> final : public BroadcastName
 {
 public:
-    using Handler = std::function<void()>;
-
     constexpr explicit Broadcast(const char* name)
-        : m_name(name)
+        : BroadcastName(name)
     { }
-
-    [[nodiscard]] constexpr QLatin1String name() const { return m_name; }
 
     void post() const { Broadcasts::post(QString(m_name)); }
 
-    Broadcasts::Token observe(QObject* observer, Handler handler) const
+    Broadcasts::Token observe(QObject* observer, std::function<void()> handler) const
     {
-        return Broadcasts::observe(QString(m_name), observer,
-            [handler = std::move(handler)](const QVariant&) { handler(); });
+        return observeAny(observer, std::move(handler));
     }
-
-    void remove(QObject* observer) const { Broadcasts::remove(observer, QString(m_name)); }
-    [[nodiscard]] int observerCount() const { return Broadcasts::observerCount(QString(m_name)); }
-
-private:
-    QLatin1String m_name;
 };

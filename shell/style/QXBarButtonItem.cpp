@@ -12,7 +12,8 @@ constexpr int kWideWidth = 74;
 
 } // namespace
 
-QXBarButtonItem::QXBarButtonItem(int kind, QObject* target, Action action, QWidget* parent)
+QXBarButtonItem::QXBarButtonItem(
+    QXBarButtonKind kind, QObject* target, Action action, QWidget* parent)
     : QWidget(parent)
     , m_kind(kind)
     , m_button(new StyledButton(this))
@@ -31,7 +32,7 @@ QXBarButtonItem::QXBarButtonItem(int kind, QObject* target, Action action, QWidg
 
 QXBarButtonItem::~QXBarButtonItem() = default;
 
-QXBarButtonItem::Look QXBarButtonItem::lookForKind(int kind)
+QXBarButtonItem::Look QXBarButtonItem::lookForKind(QXBarButtonKind kind)
 {
     switch (kind) {
     case QXBarButtonKindMenu:

@@ -49,17 +49,19 @@ public:
 
     /// `target` anchors the action: once it is destroyed a tap does nothing. A null
     /// target anchors it to the item itself.
-    QXBarButtonItem(int kind, QObject* target, Action action, QWidget* parent = nullptr);
+    QXBarButtonItem(
+        QXBarButtonKind kind, QObject* target, Action action, QWidget* parent = nullptr);
     template <class Target>
-    QXBarButtonItem(int kind, Target* target, void (Target::*method)(), QWidget* parent = nullptr)
+    QXBarButtonItem(
+        QXBarButtonKind kind, Target* target, void (Target::*method)(), QWidget* parent = nullptr)
         : QXBarButtonItem(
             kind, target, [target, method] { (target->*method)(); }, parent)
     { }
     ~QXBarButtonItem() override;
 
-    [[nodiscard]] static Look lookForKind(int kind);
+    [[nodiscard]] static Look lookForKind(QXBarButtonKind kind);
 
-    [[nodiscard]] int kind() const { return m_kind; }
+    [[nodiscard]] QXBarButtonKind kind() const { return m_kind; }
     [[nodiscard]] StyledButton* button() const { return m_button; }
     [[nodiscard]] QString title() const;
     [[nodiscard]] QObject* target() const { return m_target; }
@@ -73,7 +75,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    int m_kind;
+    QXBarButtonKind m_kind;
     StyledButton* m_button;
     QPointer<QObject> m_target;
     bool m_anchoredToTarget;

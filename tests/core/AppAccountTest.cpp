@@ -368,6 +368,17 @@ TEST_F(AppAccountTest, UnknownSavedTypeLoadsAsGuest)
     EXPECT_EQ(log.count(QStringLiteral("AppAccount.cpp")), 1) << "the damaged value is reported";
 }
 
+// Ids are numbers inside the app: a stored text that is no id is dropped, and said so.
+TEST_F(AppAccountTest, StoredEncounterIdsThatAreNoNumbersAreDroppedAndReported)
+{
+    defaults().setValue(
+        AppAccount::kEncounterIdKey, QStringList({ "77", "x&y", "9007199254740993" }));
+    WarningLog log;
+    account().loadAccount();
+    EXPECT_EQ(account().encounterId(), set({ 77, 9007199254740993LL }));
+    EXPECT_EQ(log.count(QStringLiteral("AppAccount.cpp")), 1);
+}
+
 TEST_F(AppAccountTest, CleanAccountForgetsEverythingOfThePreviousMember)
 {
     FakeClock clock;

@@ -159,8 +159,6 @@ protected:
     {
         AppStateTestFixture::SetUp();
         Animator::setTimeScale(0);
-        AppLifecycle::resetForTests();
-        CoreHooks::resetForTests();
         CoreHooks::setStyleSheet(std::make_unique<LogStyleSheet>(&m_log));
         CoreHooks::setSplash(std::make_unique<LogSplash>(&m_log));
         CoreHooks::setNavigator(std::make_unique<LogNavigator>(&m_log));

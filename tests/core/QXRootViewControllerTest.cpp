@@ -66,7 +66,6 @@ protected:
         Animator::setTimeScale(0);
         m_clock = std::make_unique<FakeClock>();
         SystemUrls::resetForTests();
-        AppLifecycle::resetForTests();
         AppLifecycle::shared().setExitHandlerForTests(
             [this](int status) { m_exits.append(status); });
         CoreHooks::setAnalytics(std::make_unique<RecordingAnalytics>(m_events));

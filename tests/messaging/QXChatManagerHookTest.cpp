@@ -10,9 +10,6 @@
 
 TEST(QXChatManagerHookTest, SignOutNeverCreatesAManagerAndSignInReplacesIt)
 {
-    CoreHooks::resetForTests();
-    AppContext::resetForTests();
-    AppAccount::resetForTests();
     QXMessageManager::cleanup();
     installMessaging();
 
@@ -36,5 +33,4 @@ TEST(QXChatManagerHookTest, SignOutNeverCreatesAManagerAndSignInReplacesIt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 2000));
 
     QXMessageManager::setAlertHandler({});
-    CoreHooks::resetForTests();
 }

@@ -93,8 +93,6 @@ class QXMessageManagerTest : public testing::Test
 protected:
     void SetUp() override
     {
-        AppContext::resetForTests();
-        AppAccount::resetForTests();
         QJsonObject client {
             { "xmppHost", "127.0.0.1" },
             { "xmppPort", 1 },
@@ -130,7 +128,6 @@ protected:
 
 TEST(QXMessageManagerAddressTest, OnlyNumericMembersOfTheChatDomainAreMembers)
 {
-    AppContext::resetForTests();
     AppContext::context().updateWithDictionary(
         QJsonObject { { "client", QJsonObject { { "xmppDomain", kDomain } } } });
     const struct
@@ -160,7 +157,6 @@ TEST(QXMessageManagerAddressTest, OnlyNumericMembersOfTheChatDomainAreMembers)
             << row.jid;
     }
     EXPECT_EQ(QXMessageManager::fullJIDStringFromUserId(42), "42@chat.test/iPhoneClient");
-    AppContext::resetForTests();
 }
 
 TEST(QXServerEventTest, ReadsTypeAndUserFromEscapedOrPlainBodies)

@@ -50,10 +50,8 @@ protected:
         ServerTestFixture::SetUp();
         Animator::setTimeScale(0);
         QXDefaultStyleSheet::install();
-        QXUserCacheManager::resetForTests();
         server.route("GET", QStringLiteral("users.cn.json"),
             [this](const FakeServerRequest& request) { return users(request, failFetch); });
-        AppMap::resetForTests();
         AppMap::map()->loadMap();
         AppMap::map()->registerScreen(QStringLiteral("ChattingViewController"),
             QStringLiteral("initWithUserId:"), [this](qint64 id) -> Screen* {

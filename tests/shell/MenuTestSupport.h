@@ -68,7 +68,6 @@ protected:
         account.setSignature(QStringLiteral("今天也要开心"));
         account.setGender(1);
         CoreHooks::setNotificationCenter(std::make_unique<FakeNotificationCenter>(calls, count));
-        AppMap::resetForTests();
         installShellMenu();
         AppMap::map()->loadMap();
         m_liveBefore = Screen::liveCount();

@@ -26,7 +26,6 @@ protected:
     void SetUp() override
     {
         OverlayTest::SetUp();
-        QXAlertViewManager::resetForTests();
         installShellAlerts();
     }
     void TearDown() override

@@ -46,7 +46,7 @@ TEST_F(QXBarButtonItemTest, EachKindHasItsStyleTitleAndSize)
 {
     for (const KindCase& c : kKinds) {
         SCOPED_TRACE("kind " + std::to_string(c.kind));
-        QXBarButtonItem item(c.kind, nullptr, [] {});
+        QXBarButtonItem item(QXBarButtonKind(c.kind), nullptr, [] {});
         EXPECT_EQ(item.kind(), c.kind);
         EXPECT_EQ(item.size(), QSize(c.width, 44));
         EXPECT_EQ(item.sizeHint(), QSize(c.width, 44));
@@ -129,7 +129,7 @@ TEST_F(QXBarButtonItemTest, EveryKindDrawsOnTheBar)
     QPainter painter(&strip);
     for (int kind = 0; kind < kKnownKinds; ++kind) {
         for (const bool pressed : { false, true }) {
-            QXBarButtonItem item(kind, nullptr, [] {});
+            QXBarButtonItem item(QXBarButtonKind(kind), nullptr, [] {});
             item.button()->setHighlighted(pressed);
             const QPoint at(pressed ? 170 : 0, kind * kRow);
             QXNavigationStyle::drawBarBackground(painter, QRect(at, QSize(160, 44)));

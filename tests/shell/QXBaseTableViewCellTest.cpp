@@ -27,7 +27,6 @@ protected:
     void SetUp() override
     {
         ShellStyleTest::SetUp();
-        AppMap::resetForTests();
         AppMap::map()->loadMap();
         // The profile screen is not built here: record the id and open nothing.
         AppMap::map()->registerScreen(QStringLiteral("ProfileViewController"),

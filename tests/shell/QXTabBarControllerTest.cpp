@@ -83,7 +83,6 @@ protected:
     void SetUp() override
     {
         ShellStyleTest::SetUp();
-        AppMap::resetForTests();
         AppMap* map = AppMap::map();
         map->loadMap();
         const Log log = m_log;

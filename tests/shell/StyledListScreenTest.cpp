@@ -56,7 +56,6 @@ protected:
         });
         servePages({ { 1, fixture("page1.json") }, { 2, fixture("page2.json") } });
 
-        AppMap::resetForTests();
         AppMap::map()->loadMap();
         AppMap::map()->registerScreen(QStringLiteral("MenuViewController"), [this](qint64) {
             screen = new EventListScreen();

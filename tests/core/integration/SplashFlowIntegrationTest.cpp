@@ -54,9 +54,7 @@ protected:
         LaunchOptions::setCurrent(options);
 
         SystemUrls::resetForTests();
-        Reachability::resetForTests();
         Reachability::shared().setManualStatus(Reachability::Status::ViaWiFi);
-        AppLifecycle::resetForTests();
         AppLifecycle::shared().setExitHandlerForTests(
             [this](int status) { m_exits.append(status); });
 

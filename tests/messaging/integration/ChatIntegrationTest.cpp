@@ -73,8 +73,6 @@ protected:
         ASSERT_TRUE(server.registerUser(QStringLiteral("1001"), chatPassword("secret1")));
         ASSERT_TRUE(server.registerUser(QStringLiteral("1002"), chatPassword("secret2")));
         ASSERT_TRUE(dir.isValid());
-        AppContext::resetForTests();
-        AppAccount::resetForTests();
         const QJsonObject client {
             { "xmppHost", "127.0.0.1" },
             { "xmppPort", server.port() },

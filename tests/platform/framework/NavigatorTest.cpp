@@ -5,6 +5,7 @@
 #include "platform/kit/ModalPresenter.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/Window.h"
+#include "support/WarningLog.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -147,6 +148,16 @@ TEST_F(NavigatorTest, FallbackTakesOtherSchemesButNoUnknownAppRoute)
     EXPECT_EQ(m_navigator->openUrl(QStringLiteral("qx://nothing/here")), nullptr);
     EXPECT_EQ(m_navigator->rootScreen(), nullptr);
     EXPECT_TRUE(m_navigator->currentUrl().isEmpty());
+}
+
+TEST_F(NavigatorTest, AUrlWithoutARouteIsLoggedOnceWithoutItsQuery)
+{
+    add(QStringLiteral("qx://main"));
+    WarningLog log;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(
+            m_navigator->openUrl(QStringLiteral("qx://nothing/here?session=s3cret")), nullptr);
+    EXPECT_EQ(log.messages(), QStringList({ "navigator: no route for \"qx://nothing/here\"" }));
 }
 
 TEST_F(NavigatorTest, RoutesOfTheSameShapeReplaceEachOtherAndBadOnesAreRefused)

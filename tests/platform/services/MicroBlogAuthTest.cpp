@@ -33,8 +33,6 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         AppPaths::setDataDirectory(dir.path());
-        UserDefaults::resetForTests();
-        SecretStore::resetForTests();
         ASSERT_TRUE(server.listen());
         auth.setDefaultOrigin(QUrl(server.origin()));
         auth.setBrowser(platforms.browser());
