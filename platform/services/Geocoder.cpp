@@ -184,15 +184,7 @@ void Geocoder::onFailed(const NetError& netError)
 {
     if (!m_request || sender() != m_request.data())
         return;
-    Error error;
-    error.code = netError.code;
-    if (netError.code == NetErrorCode::kTimedOut)
-        error.kind = Error::Kind::Timeout;
-    else if (netError.code > 0)
-        error.kind = Error::Kind::HttpStatus;
-    else
-        error.kind = Error::Kind::Network;
-    fail(error);
+    fail(mapsErrorFromNet<Error>(netError));
 }
 
 void Geocoder::onTimeout()

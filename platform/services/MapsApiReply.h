@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/NetError.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <optional>
@@ -16,3 +18,18 @@ struct MapsApiReply final
     // Empty when the body is not such an object.
     [[nodiscard]] static std::optional<MapsApiReply> parse(const QByteArray& body);
 };
+
+// A transport failure of a maps request as the client's error: a time-out, an HTTP
+// status or a network error. `Error` is the client's own error type.
+template <typename Error> [[nodiscard]] Error mapsErrorFromNet(const NetError& netError)
+{
+    Error error;
+    error.code = netError.code;
+    if (netError.code == NetErrorCode::kTimedOut)
+        error.kind = Error::Kind::Timeout;
+    else if (netError.code > 0)
+        error.kind = Error::Kind::HttpStatus;
+    else
+        error.kind = Error::Kind::Network;
+    return error;
+}
