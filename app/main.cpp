@@ -2,6 +2,7 @@
 #include "core/app/AppDelegate.h"
 #include "core/app/InstallCore.h"
 #include "core/app/LaunchOptions.h"
+#include "account/InstallAccount.h"
 #include "core/navigation/AppMap.h"
 #include "messaging/InstallMessaging.h"
 #include "messaging/QXMessageManager.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv)
     installShell();
     installPublishing();
     installPlaces();
+    installAccount();
     installMessaging();
     // Messaging sits below the shell's alerts in the build; the app joins them.
     QXMessageManager::setAlertHandler([](const QString& text) {

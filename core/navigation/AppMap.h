@@ -92,6 +92,10 @@ public:
     void registerScreen(
         const QString& className, const QString& initialiser, ScreenFactory factory);
     [[nodiscard]] bool hasScreen(const QString& className, const QString& initialiser = {}) const;
+    /// A new screen of a registered class (rows that name the screen they open), or
+    /// null when the class has no factory yet.
+    [[nodiscard]] Screen* createScreen(
+        const QString& className, const QString& initialiser = {}, qint64 argument = 0) const;
     /// Routes (not made directly, not unbuilt) whose screen class and initialiser have
     /// no factory: "Class" or "Class initWithX:".
     [[nodiscard]] QStringList unregisteredScreens() const;
@@ -125,8 +129,6 @@ private:
     ~AppMap() override;
 
     bool addClassRoute(const RouteEntry& entry, QObject* owner);
-    [[nodiscard]] Screen* createScreen(
-        const QString& className, const QString& initialiser, qint64 argument) const;
     void openPendingUrlsLater();
     void openWaitingUrls();
 

@@ -1,0 +1,4 @@
+#include "account/about/InstallAbout.h"
+
+void installAbout()
+{ }

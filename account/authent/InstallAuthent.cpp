@@ -1,0 +1,4 @@
+#include "account/authent/InstallAuthent.h"
+
+void installAuthent()
+{ }

@@ -1,0 +1,4 @@
+#include "account/onboarding/InstallOnboarding.h"
+
+void installOnboarding()
+{ }

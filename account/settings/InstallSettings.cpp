@@ -1,0 +1,4 @@
+#include "account/settings/InstallSettings.h"
+
+void installSettings()
+{ }

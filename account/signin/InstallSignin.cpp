@@ -1,0 +1,4 @@
+#include "account/signin/InstallSignin.h"
+
+void installSignin()
+{ }

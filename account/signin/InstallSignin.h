@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers sign-in, sign-up and password reset. Safe to call twice.
+void installSignin();
