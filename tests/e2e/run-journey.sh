@@ -2,13 +2,14 @@
 # Runs one journey: a `duv --drive` script against a fresh demo server, from a clean
 # data folder, offscreen. Fails with the driver's message.
 #
-#   run-journey.sh --app DUV --server SERVER [--start guest|member]
+#   run-journey.sh --app DUV --server SERVER [--start guest|member|microblog]
 #                  (--script FILE | --routes) [--shots DIR] [--keep DIR] [--no-location]
 #                  [--server-down] [--account EMAIL:PASSWORD] [--check FILE]
 #
 # SERVER is the demo server (duv-demoserver: started with --reset in a temporary
 # folder) or the fixture server (duv-fakeserver: started on tools/fakeserver/demo).
-# `--start member` begins with the demo member's saved start. The app stands in
+# `--start member` begins with the demo member's saved start; `--start microblog` with
+# the saved start of a member who signed in with the demo's Sina account. The app stands in
 # central Beijing unless --no-location (then it has no position at all).
 # `--server-down` stops the server before the app starts: the API does not answer. `--routes` writes the
 # script itself: every route of `duv --list-routes` opened, and back.
@@ -114,9 +115,24 @@ fi
 if [[ "$start" == member ]]; then
   jq -cn --arg id "${account%%:*}" --arg pw "${account#*:}" \
     '{type: 1, accessId: $id, accessToken: $pw}' >"$work/data/defaults.json"
+elif [[ "$start" == microblog ]]; then
+  # A member who signed in with the demo's Sina account: authorize as a user would
+  # (the page's "授权" link, the code for a token), then save that sign-in.
+  origin="http://127.0.0.1:$(cat "$port_file")"
+  back="http://127.0.0.1:9/callback"
+  page=$(curl -sf "$origin/oauth/sina/authorize?response_type=code&client_id=demo&state=s&redirect_uri=$(jq -rn --arg u "$back" '$u|@uri')")
+  allow=$(grep -o '<a href="[^"]*">授权</a>' <<<"$page" | sed -e 's/^<a href="//' -e 's/">.*//' -e 's/&amp;/\&/g')
+  code=$(curl -s -o /dev/null -w '%{redirect_url}' "$origin$allow" | sed -n 's/.*[?&]code=\([^&]*\).*/\1/p')
+  token=$(curl -sf --data-urlencode grant_type=authorization_code --data-urlencode "code=$code" \
+    --data-urlencode "redirect_uri=$back" "$origin/oauth/sina/access_token" | jq -r '.access_token // empty')
+  [[ -n "$token" ]] || { echo "run-journey: no micro-blog token from the demo server" >&2; exit 1; }
+  jq -cn --arg token "$token" '{type: 2, accessId: "1863500017", accessToken: $token}' \
+    >"$work/data/defaults.json"
 fi
 
 export QT_QPA_PLATFORM=offscreen
+# Secrets stay in the run's own data folder, never in the desktop's keyring.
+export DUV_SECRET_STORE=file
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 drive="$work/journey.drive"
