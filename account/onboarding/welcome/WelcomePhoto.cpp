@@ -1,0 +1,20 @@
+#include "account/onboarding/welcome/WelcomePhoto.h"
+
+#include "account/onboarding/welcome/WelcomeModel.h"
+#include "core/model/QXUtilities.h"
+
+WelcomePhoto::WelcomePhoto(QXMediaPtr media)
+    : m_media(std::move(media))
+{
+    if (m_media)
+        m_caption = m_media->body();
+}
+
+WelcomePhoto::~WelcomePhoto() = default;
+
+QString WelcomePhoto::urlForVersion() const
+{
+    if (!m_media)
+        return {};
+    return QXUtilities::imagePath(m_media->thumbnail(), kThumbnailQuality);
+}
