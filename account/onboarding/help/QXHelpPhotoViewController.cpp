@@ -8,7 +8,7 @@
 
 namespace {
 
-Button* pictureButton(const QString& normal, const QString& pressed, QWidget* parent)
+Button* makePictureButton(const QString& normal, const QString& pressed, QWidget* parent)
 {
     auto* button = new Button(parent);
     ImageLoader& images = ImageLoader::shared();
@@ -35,12 +35,12 @@ QXHelpPhotoViewController::QXHelpPhotoViewController(int pageNumber, QWidget* pa
     m_imageView->setGeometry(QRect(QPoint(0, 0), picture.deviceIndependentSize().toSize()));
 
     if (pageNumber >= kLastPage) {
-        m_pictureButton
-            = pictureButton(QStringLiteral("btn_1008.png"), QStringLiteral("btn_1009.png"), this);
+        m_pictureButton = makePictureButton(
+            QStringLiteral("btn_1008.png"), QStringLiteral("btn_1009.png"), this);
         m_pictureButton->setGeometry(74, 410, 172, 40);
     } else {
-        m_pictureButton
-            = pictureButton(QStringLiteral("btn_1010.png"), QStringLiteral("btn_1011.png"), this);
+        m_pictureButton = makePictureButton(
+            QStringLiteral("btn_1010.png"), QStringLiteral("btn_1011.png"), this);
         m_pictureButton->setGeometry(QRectF(229.5, 5, 80.5, 28).toAlignedRect());
     }
 }

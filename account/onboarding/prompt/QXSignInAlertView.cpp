@@ -68,6 +68,8 @@ void QXSignInAlertView::build()
     m_backgroundView->setPixmap(
         ImageLoader::shared().pixmap(QStringLiteral("bg_9304.png"), QSizeF(panel.size())));
     m_backgroundView->setGeometry(panel);
+    // A picture only: touches on it belong to the veil.
+    m_backgroundView->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_titleLabel = whiteLine(QStringLiteral("赶快加入duv!"), this);
     m_titleLabel->setGeometry(0, panel.top() + 30, w, 30);

@@ -12,6 +12,16 @@ WelcomePhoto::WelcomePhoto(QXMediaPtr media)
 
 WelcomePhoto::~WelcomePhoto() = default;
 
+WelcomeModel* WelcomePhoto::photoSource() const
+{
+    return qobject_cast<WelcomeModel*>(m_source.data());
+}
+
+void WelcomePhoto::setPhotoSource(WelcomeModel* source)
+{
+    m_source = source;
+}
+
 QString WelcomePhoto::urlForVersion() const
 {
     if (!m_media)

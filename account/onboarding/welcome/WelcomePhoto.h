@@ -3,6 +3,7 @@
 #include "core/model/QXMedia.h"
 #include "platform/framework/table/TableItem.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QSizeF>
 #include <QString>
@@ -26,8 +27,8 @@ public:
 
     [[nodiscard]] const QXMediaPtr& media() const { return m_media; }
     /// The model the photo belongs to (not owned).
-    [[nodiscard]] WelcomeModel* photoSource() const { return m_source; }
-    void setPhotoSource(WelcomeModel* source) { m_source = source; }
+    [[nodiscard]] WelcomeModel* photoSource() const;
+    void setPhotoSource(WelcomeModel* source);
     [[nodiscard]] QSizeF size() const { return m_size; }
     [[nodiscard]] int index() const { return m_index; }
     void setIndex(int index) { m_index = index; }
@@ -39,7 +40,7 @@ public:
 
 private:
     QXMediaPtr m_media;
-    QPointer<WelcomeModel> m_source;
+    QPointer<QObject> m_source; // a WelcomeModel
     QSizeF m_size { kSide, kSide };
     int m_index = kNoIndex;
     QString m_caption;

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "account/onboarding/welcome/WelcomeActionView.h"
+#include "account/onboarding/welcome/WelcomeFooterView.h"
 #include "platform/framework/table/TableViewDelegate.h"
 
 #include <QPointer>
-
-class WelcomeActionView;
-class WelcomeFooterView;
 
 // The wall's table delegate: rows of 105 points, the button block as the header of the
 // second section, and endless scrolling: once the content is scrolled past half of its

@@ -8,6 +8,8 @@
 #include "platform/kit/ScreenDriver.h"
 #include "tests/account/onboarding/OnboardingTestSupport.h"
 
+#include <QLabel>
+
 namespace {
 
 class HelpPagesTest : public OnboardingTest

@@ -69,8 +69,8 @@ TEST_F(SignInPromptTest, ThePanelSitsInTheMiddleOfTheWindow)
     EXPECT_EQ(prompt->deleteButton()->geometry(), QRect(270, 139, 37, 37));
     EXPECT_EQ(prompt->backdropAlpha(), QXSignInAlertView::kBackdropAlpha);
     ScreenDriver driver(window.get());
-    EXPECT_TRUE(driver.isShowing(QStringLiteral("赶快加入duv!")));
-    EXPECT_TRUE(driver.isShowing(QStringLiteral("更多精彩内容等着你!")));
+    for (const char* text : { "赶快加入duv!", "更多精彩内容等着你!", "登录", "注册", "关闭" })
+        EXPECT_TRUE(driver.find(QString::fromUtf8(text), true)) << text << " shows uncovered";
 }
 
 TEST_F(SignInPromptTest, EachButtonFadesThePromptAwayAndTheScreenBelowTakesTapsAgain)

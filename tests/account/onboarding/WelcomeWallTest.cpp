@@ -6,6 +6,7 @@
 #include "account/onboarding/welcome/WelcomePhotoView.h"
 #include "account/onboarding/welcome/WelcomePhotosCell.h"
 #include "account/onboarding/welcome/WelocmeDelegate.h"
+#include "platform/framework/StyledButton.h"
 #include "platform/framework/table/TableErrorBanner.h"
 #include "platform/kit/ActivityIndicator.h"
 #include "platform/kit/ScreenDriver.h"
@@ -194,7 +195,9 @@ TEST_F(WelcomeWallTest, AFailedPageIsAskedForAgainAndTheFooterStops)
     ASSERT_NE(wall->errorBanner(), nullptr) << "the failure shows";
     EXPECT_TRUE(wall->errorBanner()->text().contains(QStringLiteral("点击重试")));
 
+    // The guest scrolls on: the same page is asked for again.
     failingPages.clear();
+    wall->tableView()->setContentOffset(QPointF(0, 0));
     scrollPastHalf(wall);
     waitForLoad(wall);
     EXPECT_EQ(pages, (QList<int> { 1, 2, 2 }));
@@ -298,7 +301,7 @@ struct CaptionCase
     QString shown;
 };
 
-TEST(WelcomePhotoViewTest, CaptionsLoseOnlyTheOldPrivateUseEmoji)
+TEST_F(WelcomeWallTest, CaptionsLoseOnlyTheOldPrivateUseEmoji)
 {
     const QList<CaptionCase> cases {
         { u"晚霞"_qs, u"晚霞"_qs },
