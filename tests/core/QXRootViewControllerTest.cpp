@@ -770,8 +770,17 @@ TEST_F(QXRootViewControllerTest, ScreenshotsOfTheCoverAndTheGuestScreen)
     qobject_cast<ChoiceOverlay*>(ChoiceOverlay::answerableOverlay(m_window.get()))
         ->dismissWithClickedButtonIndex(0, false);
 
-    // The guest screen, once the cover has flown away.
+    // The guest's first screen (a light stand-in here), once the cover has flown away.
     AppMap::resetForTests();
+    AppMap::map()->registerScreen(QStringLiteral("QXWelcomeViewController"), [](qint64) {
+        auto* screen = new StandInScreen(QStringLiteral("welcome"));
+        screen->setHidesNavigationBar(true);
+        screen->setAutoFillBackground(true);
+        QPalette palette = screen->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        screen->setPalette(palette);
+        return screen;
+    });
     AppMap::map()->loadMap();
     installSplash();
     setReadyToFinish();
