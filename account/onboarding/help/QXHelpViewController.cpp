@@ -34,15 +34,25 @@ QXHelpViewController::QXHelpViewController(std::function<void()> finished, QWidg
     setPalette(palette);
 
     m_scrollView = new HelpPagingView(this);
-    for (int i = 0; i < kPageCount; ++i)
-        m_scrollView->addPage(new QXHelpPhotoViewController(i));
+    QList<QXHelpPhotoViewController*> pages;
+    for (int i = 0; i < kPageCount; ++i) {
+        pages << new QXHelpPhotoViewController(i);
+        m_scrollView->addPage(pages.last());
+    }
     connect(m_scrollView, &HelpPagingView::didScroll, this, [this] { scrollViewDidScroll(); });
 
     m_skipBtn = clearButton(QStringLiteral("跳过"), this);
     m_startBtn = clearButton(QStringLiteral("开始体验"), this);
     m_startBtn->hide();
-    connect(m_skipBtn, &Control::touchUpInside, this, [this] { goToNextPage(); });
-    connect(m_startBtn, &Control::touchUpInside, this, [this] { goToNextPage(); });
+    for (Button* button : { m_skipBtn, m_startBtn }) {
+        connect(button, &Control::touchUpInside, this, [this] { goToNextPage(); });
+        // The page's picture of the button looks pressed while the clear button is.
+        connect(button, &Control::stateChanged, this, [this, button, pages] {
+            const int page = m_scrollView->currentPage();
+            if (page >= 0 && page < pages.size())
+                pages.at(page)->pictureButton()->setHighlighted(button->isHighlighted());
+        });
+    }
 }
 
 QXHelpViewController::~QXHelpViewController() = default;

@@ -99,6 +99,23 @@ TEST_F(HelpPagesTest, SkipOnTheFirstPageEndsTheTourLikeStartOnTheLast)
     }
 }
 
+TEST_F(HelpPagesTest, ThePagesPictureOfAButtonLooksPressedWhileTheButtonIs)
+{
+    int finished = 0;
+    QXHelpViewController* tour = present(new QXHelpViewController([&finished] { ++finished; }));
+    tour->scrollView()->scrollToPage(1, false);
+    QList<QXHelpPhotoViewController*> pages = tour->findChildren<QXHelpPhotoViewController*>();
+    std::sort(pages.begin(), pages.end(),
+        [](auto* a, auto* b) { return a->pageNumber() < b->pageNumber(); });
+    ASSERT_EQ(pages.size(), QXHelpViewController::kPageCount);
+    QTest::mousePress(tour->skipBtn(), Qt::LeftButton);
+    EXPECT_TRUE(pages.at(1)->pictureButton()->isHighlighted());
+    EXPECT_FALSE(pages.at(0)->pictureButton()->isHighlighted());
+    QTest::mouseRelease(tour->skipBtn(), Qt::LeftButton);
+    EXPECT_FALSE(pages.at(1)->pictureButton()->isHighlighted());
+    EXPECT_EQ(finished, 1);
+}
+
 TEST_F(HelpPagesTest, MadeByClassNameTheTourTakesDownItsOwnModal)
 {
     Screen* screen = AppMap::map()->createScreen(QStringLiteral("QXHelpViewController"));
