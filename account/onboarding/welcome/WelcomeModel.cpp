@@ -64,6 +64,9 @@ bool WelcomeModel::didReceiveResponse(const QJsonValue& response, bool more)
         m_items.append(photo);
     }
     m_numberOfPhotos = int(qMin<qint64>(QXJson::count(reply), std::numeric_limits<int>::max()));
+    // A next page with nothing on it ends the wall, whatever the count still says.
+    if (more && media.isEmpty())
+        m_numberOfPhotos = int(m_items.size());
     m_maxPhotoIndex = int(m_items.size()) - 1;
     return true;
 }

@@ -10,7 +10,8 @@
 // Until the first reply it claims 25 photos (indexes 0 to 24), so the wall shows a full
 // screen of empty frames at once. A next page is asked for only while the server has
 // more (highest index + 1 < count), and the page number moves on only when a page
-// arrives: a page that fails is asked for again by the next load.
+// arrives: a page that fails is asked for again by the next load. An empty next page
+// ends the wall.
 class WelcomeModel final : public QXUrlRequestModel
 {
     Q_OBJECT

@@ -181,6 +181,23 @@ TEST_F(WelcomeWallTest, ScrollingPastHalfLoadsTheNextPageUntilTheLastOne)
     EXPECT_FALSE(wall->welcomeModel()->isLoading());
 }
 
+TEST_F(WelcomeWallTest, AnEmptyNextPageEndsTheWallWhateverTheCountSays)
+{
+    QXWelcomeViewController* wall = openWall();
+    ASSERT_NE(wall, nullptr);
+    // The server claims 60 photos but has no second page.
+    fixedReply = photoPage(26, 0, 60);
+    scrollPastHalf(wall);
+    waitForLoad(wall);
+    EXPECT_EQ(pages, (QList<int> { 1, 2 }));
+    EXPECT_FALSE(wall->welcomeModel()->hasMore());
+    EXPECT_EQ(wall->dataSource()->numberOfRowsInSection(1), 6) << "no placeholder row";
+    wall->tableView()->setContentOffset(QPointF(0, 0));
+    scrollPastHalf(wall);
+    settle();
+    EXPECT_EQ(pages, (QList<int> { 1, 2 }));
+}
+
 TEST_F(WelcomeWallTest, AFailedPageIsAskedForAgainAndTheFooterStops)
 {
     QXWelcomeViewController* wall = openWall();
