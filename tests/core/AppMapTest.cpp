@@ -378,6 +378,38 @@ TEST_F(AppMapTest, OpenOptionLetsAGuestReachOnlyWhatAGuestsTapsReach)
     EXPECT_EQ(m_made, QStringList { "QXSettingViewController  0" });
 }
 
+TEST_F(AppMapTest, OpenOptionKeepsAMemberOffTheGuestWallAndAsksAGuestToJoin)
+{
+    for (const char* name :
+        { "MenuViewController", "QXSettingViewController", "QXWelcomeViewController" })
+        registerPlaceholder(QString::fromLatin1(name));
+    QStringList refused;
+    map()->setGuestRefusedHandler([&refused](const QString& url) { refused << url; });
+    QStringList said;
+    const auto report = [&said](const QString& why) { said << why; };
+
+    // A guest on the wall who opens a member's screen is asked to join.
+    ASSERT_NE(map()->openUrl(QStringLiteral("qx://welcome")), nullptr);
+    m_made.clear();
+    map()->openAfterFirstScreen(QStringLiteral("qx://main/setting"), report);
+    settle();
+    EXPECT_TRUE(m_made.isEmpty());
+    EXPECT_EQ(refused, QStringList { "qx://main/setting" });
+    EXPECT_TRUE(map()->opensForCurrentAccount(QStringLiteral("qx://welcome")));
+
+    // A member who opens the guest's wall stays where he is, and is not asked to join.
+    signInAsMember();
+    said.clear();
+    refused.clear();
+    EXPECT_FALSE(map()->opensForCurrentAccount(QStringLiteral("qx://welcome")));
+    map()->openAfterFirstScreen(QStringLiteral("qx://welcome"), report);
+    settle();
+    EXPECT_TRUE(m_made.isEmpty());
+    EXPECT_TRUE(refused.isEmpty());
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].contains(u"guest's screen")) << said[0].toStdString();
+}
+
 TEST_F(AppMapTest, HookAnswersTheDelegateAndOpensUrlsQueuedAtStartUp)
 {
     installNavigation();

@@ -14,10 +14,16 @@ echo "# Every route with a screen, opened as a link would open it, and back."
 if [[ "$start" == member ]]; then
   echo "waitfor 主菜单 15000"
 else
-  echo "waitfor 游客模式 15000"
+  # The guest's wall: its sign-up button (a picture named "注册").
+  echo "waitfor 注册 15000"
 fi
 while read -r pattern kind class; do
   [[ -n "$pattern" ]] || continue
+  # The guest's wall opens nothing for a member (a member is never left on it).
+  if [[ "$start" == member && "$pattern" == qx://welcome ]]; then
+    echo "# $pattern: a guest's screen, not opened for a member"
+    continue
+  fi
   url=$(sed -E -e "s/\(initWithUserId:\)/$user_id/" -e "s/\([A-Za-z]+:\)/$other_id/" <<<"$pattern")
   echo "# $pattern ($kind $class)"
   echo "open $url"

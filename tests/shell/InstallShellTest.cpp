@@ -3,7 +3,6 @@
 #include "core/app/InstallCore.h"
 #include "core/navigation/AppMap.h"
 #include "platform/kit/AppIdentity.h"
-#include "support/WarningLog.h"
 #include "tests/core/AppStateTestFixture.h"
 
 namespace {
@@ -12,15 +11,13 @@ using InstallShellTest = AppStateTestFixture;
 
 // What the app does at start-up before its check: once the core and the shell are
 // installed, every route the app can open has its screen, apart from the screens of
-// later subsystems, which are listed as such.
-TEST_F(InstallShellTest, StartUpCheckPassesOnceCoreAndShellAreInstalled)
+// later subsystems, which are listed as such, and the guest's welcome wall, which the
+// account subsystem registers (its own tests run the whole check).
+TEST_F(InstallShellTest, StartUpCheckFindsOnlyTheGuestWallMissingOnceCoreAndShellAreInstalled)
 {
     installCore();
     installShell();
-    EXPECT_EQ(AppMap::map()->unregisteredScreens(), QStringList());
-    WarningLog log;
-    EXPECT_TRUE(AppMap::map()->checkScreensRegistered());
-    EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join(u'\n').toStdString();
+    EXPECT_EQ(AppMap::map()->unregisteredScreens(), QStringList { "QXWelcomeViewController" });
     EXPECT_EQ(AppIdentity::linkScheme(), QStringLiteral("qx"));
 }
 
