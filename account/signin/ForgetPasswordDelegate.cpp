@@ -1,6 +1,7 @@
 #include "account/signin/ForgetPasswordDelegate.h"
 
 #include "account/signin/ForgetPasswordViewController.h"
+#include "account/signin/FormFailureAlert.h"
 #include "platform/kit/NavigationStack.h"
 #include "shell/alert/QXAlertViewManager.h"
 
@@ -72,8 +73,6 @@ void ForgetPasswordDelegate::handleResponse(const QJsonValue&)
 void ForgetPasswordDelegate::handleError(const QXError& error)
 {
     const Failure failure = failureForError(error, m_type);
-    QXAlertViewManager::sharedAlertViewManager()->dismissWithFailedTitle(
-        kFailedTitle, failure.message, this);
-    if (failure.focusesField && m_controller)
-        m_controller->resetField()->setFocus();
+    QWidget* field = failure.focusesField && m_controller ? m_controller->resetField() : nullptr;
+    FormFailureAlert::show(this, kFailedTitle, failure.message, field);
 }

@@ -3,6 +3,7 @@
 #include "account/common/QXAccountChecks.h"
 #include "account/signin/ForgetPasswordDelegate.h"
 #include "account/signin/ForgetPasswordTableViewDelegate.h"
+#include "account/signin/FormField.h"
 #include "account/signin/KeyboardCloser.h"
 #include "platform/framework/table/TableControlItem.h"
 #include "shell/alert/QXAlertViewManager.h"
@@ -32,8 +33,7 @@ void ForgetPasswordViewController::setType(quint64 type)
 void ForgetPasswordViewController::setupField()
 {
     if (!m_resetField) {
-        m_resetField = new QLineEdit(this);
-        m_resetField->setClearButtonEnabled(true);
+        m_resetField = FormField::make(QString(), this);
         connect(m_resetField, &QLineEdit::returnPressed, this, [this] {
             if (m_resetField->hasFocus())
                 reset();

@@ -2,10 +2,10 @@
 
 #include "shell/base/QXTableViewController.h"
 
+#include <QLineEdit>
 #include <QPointer>
 
 class ForgetPasswordDelegate;
-class QLineEdit;
 
 // The password reset screen ("qx://account/forgetpassword/(initWithType:)"): type 1
 // resets by e-mail (the mailbox gets a link), any other type by mobile number (a text

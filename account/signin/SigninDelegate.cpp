@@ -1,5 +1,6 @@
 #include "account/signin/SigninDelegate.h"
 
+#include "account/signin/FormFailureAlert.h"
 #include "account/signin/SigninViewController.h"
 #include "core/app/AppAccount.h"
 #include "core/app/CoreHooks.h"
@@ -144,8 +145,7 @@ void SigninDelegate::loginDidFinish(AppContext&)
 void SigninDelegate::loginDidFailWithError(const QXError& error)
 {
     const Failure failure = failureForError(error);
-    QXAlertViewManager::sharedAlertViewManager()->dismissWithFailedTitle(
-        kFailedTitle, failure.message, this);
-    if (failure.focusesUsername && m_controller)
-        m_controller->usernameField()->setFocus();
+    QWidget* field
+        = failure.focusesUsername && m_controller ? m_controller->usernameField() : nullptr;
+    FormFailureAlert::show(this, kFailedTitle, failure.message, field);
 }

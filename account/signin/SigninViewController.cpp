@@ -1,6 +1,7 @@
 #include "account/signin/SigninViewController.h"
 
 #include "account/common/QXAccountChecks.h"
+#include "account/signin/FormField.h"
 #include "account/signin/KeyboardCloser.h"
 #include "account/signin/SigninDelegate.h"
 #include "account/signin/SigninTableViewDelegate.h"
@@ -45,21 +46,17 @@ SigninViewController::~SigninViewController()
 
 void SigninViewController::setupFields()
 {
-    m_usernameField = new QLineEdit(this);
-    m_usernameField->setPlaceholderText(kUsernamePlaceholder);
+    m_usernameField = FormField::make(kUsernamePlaceholder, this);
     m_usernameField->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
-    m_usernameField->setClearButtonEnabled(true);
     connect(m_usernameField, &QLineEdit::returnPressed, this, [this] {
         if (m_passwordField)
             m_passwordField->setFocus();
     });
 
-    m_passwordField = new QLineEdit(this);
-    m_passwordField->setPlaceholderText(kPasswordPlaceholder);
+    m_passwordField = FormField::make(kPasswordPlaceholder, this);
     m_passwordField->setEchoMode(QLineEdit::Password);
     m_passwordField->setInputMethodHints(
         Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
-    m_passwordField->setClearButtonEnabled(true);
     connect(m_passwordField, &QLineEdit::returnPressed, this, &SigninViewController::signin);
 }
 

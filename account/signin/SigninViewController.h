@@ -2,9 +2,9 @@
 
 #include "shell/base/QXTableViewController.h"
 
+#include <QLineEdit>
 #include <QPointer>
 
-class QLineEdit;
 class SigninDelegate;
 
 // The modal sign-in screen ("qx://account/signin"): the user name (mobile number, e-mail

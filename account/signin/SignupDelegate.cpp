@@ -1,5 +1,6 @@
 #include "account/signin/SignupDelegate.h"
 
+#include "account/signin/FormFailureAlert.h"
 #include "account/signin/SignupViewController.h"
 #include "core/app/AppAccount.h"
 #include "core/app/AppContext.h"
@@ -95,12 +96,10 @@ void SignupDelegate::handleError(const QXError& error)
 {
     m_accessToken.clear();
     const Failure failure = failureForError(error);
-    QXAlertViewManager::sharedAlertViewManager()->dismissWithFailedTitle(
-        kFailedTitle, failure.message, this);
-    if (!m_controller)
-        return;
-    if (failure.focus == Field::Email)
-        m_controller->emailField()->setFocus();
-    else if (failure.focus == Field::Nickname)
-        m_controller->nicknameField()->setFocus();
+    QWidget* field = nullptr;
+    if (m_controller && failure.focus == Field::Email)
+        field = m_controller->emailField();
+    else if (m_controller && failure.focus == Field::Nickname)
+        field = m_controller->nicknameField();
+    FormFailureAlert::show(this, kFailedTitle, failure.message, field);
 }

@@ -1,6 +1,7 @@
 #include "account/signin/SignupViewController.h"
 
 #include "account/common/QXAccountChecks.h"
+#include "account/signin/FormField.h"
 #include "account/signin/KeyboardCloser.h"
 #include "account/signin/SignupDelegate.h"
 #include "account/signin/SignupTableViewDelegate.h"
@@ -12,18 +13,6 @@
 #include "shell/style/QXBarButtonItem.h"
 
 #include <QLineEdit>
-
-namespace {
-
-QLineEdit* makeField(const QString& placeholder, QWidget* parent)
-{
-    auto* field = new QLineEdit(parent);
-    field->setPlaceholderText(placeholder);
-    field->setClearButtonEnabled(true);
-    return field;
-}
-
-} // namespace
 
 SignupViewController::SignupViewController(QWidget* parent)
     : QXTableViewController(parent)
@@ -41,10 +30,10 @@ SignupViewController::~SignupViewController() = default;
 
 void SignupViewController::setupFields()
 {
-    m_emailField = makeField(QStringLiteral("邮箱"), this);
+    m_emailField = FormField::make(QStringLiteral("邮箱"), this);
     m_emailField->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
-    m_nicknameField = makeField(QStringLiteral("昵称"), this);
-    m_passwordField = makeField(QStringLiteral("密码"), this);
+    m_nicknameField = FormField::make(QStringLiteral("昵称"), this);
+    m_passwordField = FormField::make(QStringLiteral("密码"), this);
     m_passwordField->setEchoMode(QLineEdit::Password);
     m_passwordField->setInputMethodHints(
         Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);

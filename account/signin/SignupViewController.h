@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/kit/Switch.h"
 #include "shell/base/QXTableViewController.h"
 
+#include <QLineEdit>
 #include <QPointer>
 
-class QLineEdit;
 class SignupDelegate;
-class Switch;
 
 // The modal sign-up screen ("qx://account/signup"): e-mail, nickname and password with a
 // switch that shows the password, and the terms line. "完成" checks the input locally,

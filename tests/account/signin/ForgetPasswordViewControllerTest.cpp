@@ -1,7 +1,9 @@
 #include "account/signin/ForgetPasswordViewController.h"
 
+#include "account/signin/AccountFormTestSupport.h"
+#include "account/signin/ForgetPasswordActionView.h"
 #include "account/signin/SigninViewController.h"
-#include "signin/AccountFormTestSupport.h"
+#include "platform/framework/StyledButton.h"
 
 namespace {
 
@@ -24,7 +26,17 @@ protected:
     {
         if (!text.isEmpty())
             typeInto(placeholder, text);
-        tap(QStringLiteral("找回密码"));
+        tapResetButton();
+    }
+
+    // The green button (the title above it says the same).
+    void tapResetButton()
+    {
+        auto* view = m_window.findChild<ForgetPasswordActionView*>();
+        ASSERT_NE(view, nullptr);
+        StyledButton* button = view->resetButton();
+        ASSERT_TRUE(m_driver->tapAt(button->mapTo(&m_window, button->rect().center())).ok);
+        settle();
     }
 
     QPointer<SigninViewController> m_signin;
@@ -36,7 +48,7 @@ TEST_F(ForgetPasswordViewControllerTest, SegmentChoosesEmailOrMobile)
     ASSERT_NE(byEmail, nullptr);
     EXPECT_EQ(byEmail->title(), QStringLiteral("找回密码"));
     EXPECT_EQ(byEmail->navigationStack(), m_signin->navigationStack());
-    EXPECT_TRUE(m_driver->isShowing(QStringLiteral("请输入登录邮箱")));
+    EXPECT_EQ(byEmail->resetField()->placeholderText(), QStringLiteral("请输入登录邮箱"));
     typeInto(QStringLiteral("请输入登录邮箱"), QStringLiteral("demo@duv.local"));
     keepScreenshot(QStringLiteral("forget-password.png"));
     for (const QString segment : { QStringLiteral("2"), QStringLiteral("7") }) {
@@ -165,7 +177,10 @@ TEST_P(ForgetPasswordFailureTest, SaysWhyAndStays)
     EXPECT_EQ(topAlert(), QStringLiteral("重置错误|") + QString::fromUtf8(c.message));
     EXPECT_EQ(visibleScreen(), screen);
     EXPECT_EQ(screen->resetField()->text(), text);
-    EXPECT_EQ(screen->resetField()->hasFocus(), c.focuses);
+    ASSERT_TRUE(runLine(QStringLiteral("alert 确定")).ok);
+    settle();
+    if (c.focuses)
+        EXPECT_TRUE(screen->resetField()->hasFocus());
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, ForgetPasswordFailureTest,

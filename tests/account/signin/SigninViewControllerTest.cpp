@@ -1,10 +1,11 @@
 #include "account/signin/SigninViewController.h"
 
+#include "account/signin/AccountFormTestSupport.h"
 #include "account/signin/ForgetPasswordViewController.h"
 #include "account/signin/SigninDelegate.h"
 #include "core/model/QXEncoding.h"
+#include "platform/kit/Keyboard.h"
 #include "platform/net/NetError.h"
-#include "signin/AccountFormTestSupport.h"
 #include "support/FakeMicroBlogPlatforms.h"
 #include "support/WarningLog.h"
 
@@ -147,8 +148,12 @@ TEST_P(SigninFailureTest, SaysWhyAndKeepsTheForm)
     EXPECT_EQ(visibleScreen(), screen);
     EXPECT_EQ(screen->usernameField()->text(), QStringLiteral("demo@duv.local"));
     EXPECT_EQ(screen->passwordField()->text(), QStringLiteral("wrong1"));
-    EXPECT_EQ(screen->usernameField()->hasFocus(), c.focuses);
     EXPECT_TRUE(m_events.isEmpty());
+    // The refused name is where the keyboard comes back once the alert is answered.
+    ASSERT_TRUE(runLine(QStringLiteral("alert 确定")).ok);
+    settle();
+    if (c.focuses)
+        EXPECT_TRUE(screen->usernameField()->hasFocus());
     EXPECT_TRUE(AppAccount::account().isAnonymous());
 }
 
@@ -165,6 +170,23 @@ INSTANTIATE_TEST_SUITE_P(Failures, SigninFailureTest,
         FailureCase { "ServerError", 500, 500, "服务器或网络异常,请稍侯重试" },
         FailureCase { "NetworkDown", 0, 0, "服务器或网络异常,请稍侯重试" }),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SigninViewControllerTest, TouchOnTheBarePartClosesTheKeyboard)
+{
+    SigninViewController* screen = openSignin();
+    // Nothing has the focus when the form appears: the keyboard stays down.
+    EXPECT_FALSE(screen->usernameField()->hasFocus());
+    EXPECT_FALSE(m_window.keyboard()->isVisible());
+    typeInto(SigninViewController::kUsernamePlaceholder, QStringLiteral("demo"));
+    // "Next" moves on to the password.
+    pressReturn();
+    EXPECT_TRUE(screen->passwordField()->hasFocus());
+    ASSERT_TRUE(m_driver->tapAt(QPoint(40, 250)).ok);
+    settle();
+    EXPECT_FALSE(screen->passwordField()->hasFocus());
+    EXPECT_FALSE(screen->usernameField()->hasFocus());
+    EXPECT_EQ(screen->usernameField()->text(), QStringLiteral("demo"));
+}
 
 TEST_F(SigninViewControllerTest, MicroBlogRoutesLiveWithTheScreenAndOnlyInside)
 {

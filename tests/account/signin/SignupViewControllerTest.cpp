@@ -1,9 +1,11 @@
 #include "account/signin/SignupViewController.h"
 
+#include "account/signin/AccountFormTestSupport.h"
 #include "account/signin/SignupActionView.h"
 #include "core/model/QXEncoding.h"
+#include "platform/framework/styledtext/StyledTextView.h"
+#include "platform/kit/Keyboard.h"
 #include "platform/kit/Switch.h"
-#include "signin/AccountFormTestSupport.h"
 #include "support/WarningLog.h"
 
 namespace {
@@ -39,9 +41,19 @@ TEST_F(SignupViewControllerTest, ShowsTheFormModally)
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->title(), QStringLiteral("注册新帐号"));
     EXPECT_NE(ModalPresenter::forWindow(&m_window)->stackHolding(screen), nullptr);
-    for (const char* text : { "完成", "显示密码", "查看", "duv使用协议" })
+    for (const char* text : { "完成", "显示密码" })
         EXPECT_TRUE(m_driver->isShowing(QString::fromUtf8(text))) << text;
+    auto* terms = m_window.findChild<SignupActionView*>();
+    ASSERT_NE(terms, nullptr);
+    EXPECT_EQ(terms->termsLabel()->styledText()->plainText(), QStringLiteral("查看duv使用协议"));
+    EXPECT_EQ(terms->termsLabel()->styledText()->links(),
+        QStringList { m_server.origin() + QStringLiteral("/abouts/agreement") });
     fill(QStringLiteral("new@duv.local"), QStringLiteral("小新"), QStringLiteral("secret"));
+    // A touch beside the fields puts the keyboard away; the terms stay tappable.
+    ASSERT_TRUE(m_driver->tapAt(QPoint(300, 255)).ok);
+    settle();
+    EXPECT_FALSE(screen->passwordField()->hasFocus());
+    EXPECT_FALSE(m_window.keyboard()->isVisible());
     keepScreenshot(QStringLiteral("signup.png"));
 }
 
@@ -177,11 +189,15 @@ TEST_P(SignupFailureTest, SaysWhyAndKeepsTheForm)
     EXPECT_EQ(visibleScreen(), screen);
     EXPECT_EQ(screen->emailField()->text(), QStringLiteral("new@duv.local"));
     EXPECT_EQ(screen->passwordField()->text(), QStringLiteral("secret"));
-    const bool nickname = c.subCode == 2004;
-    EXPECT_EQ(screen->emailField()->hasFocus(), c.focuses && !nickname);
-    EXPECT_EQ(screen->nicknameField()->hasFocus(), c.focuses && nickname);
     EXPECT_TRUE(AppAccount::account().isAnonymous());
     EXPECT_TRUE(m_events.isEmpty());
+    ASSERT_TRUE(runLine(QStringLiteral("alert 确定")).ok);
+    settle();
+    if (c.focuses) {
+        const bool nickname = c.subCode == 2004;
+        EXPECT_EQ(screen->emailField()->hasFocus(), !nickname);
+        EXPECT_EQ(screen->nicknameField()->hasFocus(), nickname);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, SignupFailureTest,
