@@ -1,5 +1,6 @@
 #include "core/splash/GuestWelcomeScreen.h"
 
+#include "core/navigation/AppMap.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/Control.h"
 #include "platform/kit/Fonts.h"
@@ -10,6 +11,7 @@
 namespace {
 
 const QColor kDisabledTitle(150, 156, 168);
+const QColor kEnabledTitle(40, 48, 66);
 constexpr int kButtonWidth = 124;
 constexpr int kButtonHeight = 40;
 constexpr int kButtonGap = 16;
@@ -23,6 +25,17 @@ Button* makeButton(const QString& title, QWidget* parent)
     button->setTitleColor(kDisabledTitle, ControlState::Disabled);
     button->setEnabled(false);
     return button;
+}
+
+// A button whose screen is part of the app opens it.
+void wire(Button* button, const QString& className, const QString& url)
+{
+    if (!AppMap::map()->hasScreen(className))
+        return;
+    button->setEnabled(true);
+    button->setTitleColor(kEnabledTitle);
+    QObject::connect(
+        button, &Control::touchUpInside, button, [url] { AppMap::map()->openUrl(url); });
 }
 
 } // namespace
@@ -45,6 +58,8 @@ GuestWelcomeScreen::GuestWelcomeScreen(QWidget* parent)
 
     m_signIn = makeButton(QStringLiteral("登录"), this);
     m_signUp = makeButton(QStringLiteral("注册"), this);
+    wire(m_signIn, QStringLiteral("SigninViewController"), QStringLiteral("qx://account/signin"));
+    wire(m_signUp, QStringLiteral("SignupViewController"), QStringLiteral("qx://account/signup"));
     layoutViews();
 }
 

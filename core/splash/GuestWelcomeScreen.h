@@ -7,7 +7,7 @@ class Label;
 
 // What a guest sees first until the guest pages of the account subsystem take
 // "qx://welcome" over: the product name, "游客模式" and the sign-in and sign-up
-// buttons, shown but not yet usable.
+// buttons, which open their forms once those are part of the app (else shown greyed).
 class GuestWelcomeScreen final : public Screen
 {
     Q_OBJECT

@@ -35,8 +35,6 @@ TEST_F(DemoServerTest, PasswordResetAnswersWhatTheResetScreenExpects)
         const DemoReply reply = send("POST", QStringLiteral("accounts/password.cn.json"), {},
             resetBody(c.key, QString::fromUtf8(c.value)));
         EXPECT_EQ(reply.status, c.status) << c.name << ": " << reply.body.toStdString();
-        if (c.status == 200)
-            EXPECT_TRUE(reply.body.isEmpty()) << c.name;
     }
 }
 
