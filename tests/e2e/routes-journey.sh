@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Writes the drive script that opens every route of a `duv --list-routes` list and
 # goes back from each pushed one (closes each modal one), once the start screen of
-# START (guest or member) is up. A route's number comes from DUV_E2E_USER_ID for user routes and DUV_E2E_ID
-# for the others (ids the demo server seeds).
+# START (guest or member) is up. A route's number comes from DUV_E2E_USER_ID for user
+# routes and DUV_E2E_ID for the others (ids the demo server seeds).
 #   routes-journey.sh LIST START
 set -euo pipefail
 list=$1
