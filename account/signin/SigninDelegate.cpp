@@ -26,20 +26,6 @@ constexpr int kBanned = 2024;
 constexpr int kSinaInvalid = 2008;
 constexpr int kTencentInvalid = 2032;
 
-QString analyticsEventFor(QXAccountType type)
-{
-    switch (type) {
-    case QXAccountTypeOwn:
-        return QStringLiteral("signin_ours");
-    case QXAccountTypeSina:
-        return QStringLiteral("signin_sina");
-    case QXAccountTypeTencent:
-        return QStringLiteral("signin_tenr");
-    default:
-        return {};
-    }
-}
-
 } // namespace
 
 SigninDelegate::Failure SigninDelegate::failureForError(const QXError& error)
@@ -131,7 +117,7 @@ void SigninDelegate::login(
 
 void SigninDelegate::loginDidFinish(AppContext&)
 {
-    const QString event = analyticsEventFor(AppAccount::account().type());
+    const QString event = signinAnalyticsEvent(AppAccount::account().type());
     if (!event.isEmpty())
         CoreHooks::analytics().event(event, QStringLiteral("manual"));
     QXAlertViewManager::sharedAlertViewManager()->dismiss(this);

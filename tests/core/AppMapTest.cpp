@@ -262,13 +262,22 @@ TEST_F(AppMapTest, AMissingScreenIsReportedOnceByName)
 TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
 {
     EXPECT_EQ(map()->unregisteredScreens(),
-        QStringList({ "QXWelcomeViewController", "MenuViewController" }));
+        QStringList({
+            "QXWelcomeViewController",
+            "SigninViewController",
+            "SignupViewController",
+            "ForgetPasswordViewController initWithType:",
+            "MenuViewController",
+        }));
     {
         WarningLog log;
         EXPECT_FALSE(map()->checkScreensRegistered());
         EXPECT_EQ(log.count(QStringLiteral("not registered: MenuViewController")), 1);
     }
     registerPlaceholder(QStringLiteral("QXWelcomeViewController"));
+    registerPlaceholder(QStringLiteral("SigninViewController"));
+    registerPlaceholder(QStringLiteral("SignupViewController"));
+    registerPlaceholder(QStringLiteral("ForgetPasswordViewController"), { "initWithType:" });
     registerPlaceholder(QStringLiteral("MenuViewController"));
     EXPECT_TRUE(map()->unregisteredScreens().isEmpty());
     WarningLog log;
