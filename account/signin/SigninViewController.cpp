@@ -39,10 +39,8 @@ SigninViewController::SigninViewController(QWidget* parent)
     new KeyboardCloser(this, { m_usernameField, m_passwordField });
 }
 
-SigninViewController::~SigninViewController()
-{
-    AppMap::map()->removeRoutes(this);
-}
+// The two routes go with this screen: they are bound to it.
+SigninViewController::~SigninViewController() = default;
 
 void SigninViewController::setupFields()
 {
