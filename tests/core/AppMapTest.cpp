@@ -287,8 +287,12 @@ TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
     // Every class the table names is either registered, unbuilt or made directly.
     for (const AppMap::RouteEntry& e : AppMap::routeTable()) {
         const QString name(e.className);
+        const std::optional<UrlPattern> pattern = UrlPattern::parse(e.pattern);
+        const QString initialiser = !e.initialiser.isEmpty() ? QString(e.initialiser)
+            : pattern                                        ? pattern->parameterName()
+                                                             : QString();
         EXPECT_TRUE(e.reach == AppMap::Reach::Never || name == QString(AppMap::kWebPageClass)
-            || AppMap::unbuiltScreens().contains(name) || map()->hasScreen(name))
+            || AppMap::unbuiltScreens().contains(name) || map()->hasScreen(name, initialiser))
             << e.pattern.data();
     }
     registerPlaceholder(QStringLiteral("ProfileViewController"), { "initWithMe" });

@@ -17,6 +17,15 @@ TEST_F(InstallShellTest, StartUpCheckPassesOnceCoreAndShellAreInstalled)
 {
     installCore();
     installShell();
+    // The account forms are registered by the account subsystem, which comes later.
+    AppMap* map = AppMap::map();
+    EXPECT_EQ(map->unregisteredScreens(),
+        QStringList({ "SigninViewController", "SignupViewController",
+            "ForgetPasswordViewController initWithType:" }));
+    map->registerScreen(QStringLiteral("SigninViewController"), [](qint64) { return nullptr; });
+    map->registerScreen(QStringLiteral("SignupViewController"), [](qint64) { return nullptr; });
+    map->registerScreen(QStringLiteral("ForgetPasswordViewController"),
+        QStringLiteral("initWithType:"), [](qint64) { return nullptr; });
     EXPECT_EQ(AppMap::map()->unregisteredScreens(), QStringList());
     WarningLog log;
     EXPECT_TRUE(AppMap::map()->checkScreensRegistered());
