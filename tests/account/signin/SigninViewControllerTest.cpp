@@ -235,6 +235,33 @@ TEST_F(SigninViewControllerTest, SinaAccountSignsInThroughTheAuthorization)
     EXPECT_EQ(visibleScreen()->title(), QStringLiteral("主菜单"));
 }
 
+TEST_F(SigninViewControllerTest, TencentAccountSignsInWithItsTokenSecret)
+{
+    FakeMicroBlogPlatforms platforms(m_server);
+    platforms.serveOAuth1(QStringLiteral("tencent"),
+        "oauth_token=tencent-token&oauth_token_secret=tencent-secret&uid=7788");
+    MicroBlogAuth::shared().setBrowser(platforms.browser());
+    m_server.route(
+        "POST", QStringLiteral("sessions.cn.json"), FakeServerReply::json(sessionReply()));
+    const QPointer<SigninViewController> screen = openSignin();
+    tap(QStringLiteral("使用腾讯微博帐号登录"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isGone(screen); }, 8000));
+    settle();
+
+    const QJsonObject session = m_server.lastRequest().jsonBody().value(u"session").toObject();
+    EXPECT_EQ(session.value(u"oauthAccount").toString(), QStringLiteral("7788"));
+    EXPECT_EQ(session.value(u"oauthAccessToken").toString(), QStringLiteral("tencent-token"));
+    EXPECT_EQ(session.value(u"oauthAccessTokenSecret").toString(),
+        QXEncoding::stringByBase64String(QStringLiteral("tencent-secret")));
+    EXPECT_EQ(session.value(u"loginType").toInt(), 2);
+    EXPECT_EQ(m_events, QStringList { QStringLiteral("signin_tenr|manual") });
+    EXPECT_EQ(AppAccount::account().type(), QXAccountTypeTencent);
+    // The tokens are secrets: the defaults file holds neither.
+    const QByteArray defaults = defaultsFile();
+    EXPECT_FALSE(defaults.contains("tencent-token"));
+    EXPECT_FALSE(defaults.contains("tencent-secret"));
+}
+
 TEST_F(SigninViewControllerTest, RefusedAuthorizationIsToldAndCancelledIsNot)
 {
     FakeMicroBlogPlatforms platforms(m_server);
