@@ -139,9 +139,6 @@ const QStringList& AppMap::unbuiltScreens()
     // Screen classes of later subsystems: their routes are listed and open nothing yet.
     // A class leaves this list when the subsystem that builds it registers it.
     static const QStringList classes {
-        QStringLiteral("SigninViewController"),
-        QStringLiteral("SignupViewController"),
-        QStringLiteral("ForgetPasswordViewController"),
         QStringLiteral("MenuShareController"),
         QStringLiteral("FeedSwitchController"),
         QStringLiteral("FeedListViewController"),

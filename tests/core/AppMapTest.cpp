@@ -262,13 +262,22 @@ TEST_F(AppMapTest, AMissingScreenIsReportedOnceByName)
 TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
 {
     EXPECT_EQ(map()->unregisteredScreens(),
-        QStringList({ "QXWelcomeViewController", "MenuViewController" }));
+        QStringList({
+            "QXWelcomeViewController",
+            "SigninViewController",
+            "SignupViewController",
+            "ForgetPasswordViewController initWithType:",
+            "MenuViewController",
+        }));
     {
         WarningLog log;
         EXPECT_FALSE(map()->checkScreensRegistered());
         EXPECT_EQ(log.count(QStringLiteral("not registered: MenuViewController")), 1);
     }
     registerPlaceholder(QStringLiteral("QXWelcomeViewController"));
+    registerPlaceholder(QStringLiteral("SigninViewController"));
+    registerPlaceholder(QStringLiteral("SignupViewController"));
+    registerPlaceholder(QStringLiteral("ForgetPasswordViewController"), { "initWithType:" });
     registerPlaceholder(QStringLiteral("MenuViewController"));
     EXPECT_TRUE(map()->unregisteredScreens().isEmpty());
     WarningLog log;
@@ -278,8 +287,12 @@ TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
     // Every class the table names is either registered, unbuilt or made directly.
     for (const AppMap::RouteEntry& e : AppMap::routeTable()) {
         const QString name(e.className);
+        const std::optional<UrlPattern> pattern = UrlPattern::parse(e.pattern);
+        const QString initialiser = !e.initialiser.isEmpty() ? QString(e.initialiser)
+            : pattern                                        ? pattern->parameterName()
+                                                             : QString();
         EXPECT_TRUE(e.reach == AppMap::Reach::Never || name == QString(AppMap::kWebPageClass)
-            || AppMap::unbuiltScreens().contains(name) || map()->hasScreen(name))
+            || AppMap::unbuiltScreens().contains(name) || map()->hasScreen(name, initialiser))
             << e.pattern.data();
     }
     registerPlaceholder(QStringLiteral("ProfileViewController"), { "initWithMe" });

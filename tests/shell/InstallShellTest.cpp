@@ -17,7 +17,22 @@ TEST_F(InstallShellTest, StartUpCheckFindsOnlyTheGuestWallMissingOnceCoreAndShel
 {
     installCore();
     installShell();
-    EXPECT_EQ(AppMap::map()->unregisteredScreens(), QStringList { "QXWelcomeViewController" });
+    // The guest's wall and the account forms are registered by the account subsystem,
+    // which comes later.
+    AppMap* map = AppMap::map();
+    EXPECT_EQ(map->unregisteredScreens(),
+        QStringList({ "QXWelcomeViewController", "SigninViewController",
+            "SignupViewController", "ForgetPasswordViewController initWithType:" }));
+    map->registerScreen(QStringLiteral("QXWelcomeViewController"), [](qint64) { return nullptr; });
+    map->registerScreen(QStringLiteral("SigninViewController"), [](qint64) { return nullptr; });
+    map->registerScreen(QStringLiteral("SignupViewController"), [](qint64) { return nullptr; });
+    map->registerScreen(QStringLiteral("ForgetPasswordViewController"),
+        QStringLiteral("initWithType:"), [](qint64) { return nullptr; });
+    EXPECT_EQ(AppMap::map()->unregisteredScreens(), QStringList());
+    WarningLog log;
+    EXPECT_TRUE(AppMap::map()->checkScreensRegistered());
+    EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join(u'
+').toStdString();
     EXPECT_EQ(AppIdentity::linkScheme(), QStringLiteral("qx"));
 }
 
