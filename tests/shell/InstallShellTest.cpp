@@ -4,6 +4,7 @@
 #include "core/navigation/AppMap.h"
 #include "platform/kit/AppIdentity.h"
 #include "tests/core/AppStateTestFixture.h"
+#include "support/WarningLog.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ TEST_F(InstallShellTest, StartUpCheckFindsOnlyTheGuestWallMissingOnceCoreAndShel
     EXPECT_EQ(AppMap::map()->unregisteredScreens(), QStringList());
     WarningLog log;
     EXPECT_TRUE(AppMap::map()->checkScreensRegistered());
-    EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join(u'
-').toStdString();
+    EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join(u'\n').toStdString();
     EXPECT_EQ(AppIdentity::linkScheme(), QStringLiteral("qx"));
 }
 
