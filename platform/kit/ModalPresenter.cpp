@@ -6,7 +6,35 @@
 #include "platform/kit/StatusBar.h"
 #include "platform/kit/Window.h"
 
+#include <QEvent>
+#include <algorithm>
+
 namespace {
+
+// Clear and on top of the modals while one slides: the touch ends here.
+class ModalSlideShield final : public QWidget
+{
+public:
+    explicit ModalSlideShield(QWidget* parent)
+        : QWidget(parent)
+    { }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+            event->accept();
+            return true;
+        default:
+            return QWidget::event(event);
+        }
+    }
+};
 
 void runLater(QObject* context, std::function<void()> completion)
 {
@@ -59,12 +87,14 @@ NavigationStack* ModalPresenter::present(Screen* screen, Options options)
     stack->setGeometry(frame);
     stack->loadViewIfNeeded();
     const bool animated = options.animated && m_window->isVisible();
+    entry.slides = animated && Animator::timeScale() > 0;
     for (Screen* s : covered)
         s->beginAppearanceTransition(false, animated);
     stack->beginAppearanceTransition(true, animated);
     m_entries.append(entry);
     stack->show();
     restack();
+    updateShield();
     emit stacksChanged();
 
     const quint64 id = entry.id;
@@ -150,9 +180,33 @@ void ModalPresenter::restack()
         if (entry.stack)
             entry.stack->raise();
     }
+    if (m_shield && !m_shield->isHidden())
+        m_shield->raise();
     for (QWidget* overlay : m_window->overlays())
         overlay->raise();
     m_window->statusBar()->raise();
+}
+
+bool ModalPresenter::isSliding() const
+{
+    return std::any_of(m_entries.cbegin(), m_entries.cend(),
+        [](const Entry& entry) { return entry.slides && entry.phase != Phase::Shown; });
+}
+
+void ModalPresenter::updateShield()
+{
+    if (!m_window)
+        return;
+    if (!isSliding()) {
+        if (m_shield)
+            m_shield->hide();
+        return;
+    }
+    if (!m_shield)
+        m_shield = new ModalSlideShield(m_window);
+    m_shield->setGeometry(m_window->rect());
+    m_shield->show();
+    restack();
 }
 
 QList<Screen*> ModalPresenter::visibleBase() const
@@ -198,6 +252,8 @@ void ModalPresenter::finishPresent(quint64 id)
         if (entry.id != id || entry.phase != Phase::Presenting)
             continue;
         entry.phase = Phase::Shown;
+        entry.slides = false;
+        updateShield();
         if (entry.stack)
             entry.stack->move(Window::contentRect().topLeft());
         for (const QPointer<Screen>& s : std::as_const(entry.covered)) {
@@ -225,6 +281,7 @@ void ModalPresenter::dismissAt(qsizetype index, Options options)
     Entry& entry = m_entries[index];
     entry.phase = Phase::Dismissing;
     const bool animated = options.animated && m_window && m_window->isVisible();
+    entry.slides = animated && Animator::timeScale() > 0;
     for (const QPointer<Screen>& s : std::as_const(entry.covered)) {
         if (stillCovers(entry, s)) {
             s->show();
@@ -233,6 +290,7 @@ void ModalPresenter::dismissAt(qsizetype index, Options options)
     }
     NavigationStack* stack = entry.stack;
     stack->beginAppearanceTransition(false, animated);
+    updateShield();
     emit stacksChanged();
 
     const quint64 id = entry.id;
@@ -257,6 +315,7 @@ void ModalPresenter::finishDismiss(quint64 id)
         if (m_entries.at(i).id != id || m_entries.at(i).phase != Phase::Dismissing)
             continue;
         Entry entry = m_entries.takeAt(i);
+        updateShield();
         if (entry.stack)
             entry.stack->endAppearanceTransition();
         for (const QPointer<Screen>& s : std::as_const(entry.covered)) {
@@ -308,4 +367,5 @@ void ModalPresenter::settle()
 void ModalPresenter::prune()
 {
     m_entries.removeIf([](const Entry& entry) { return entry.stack.isNull(); });
+    updateShield();
 }

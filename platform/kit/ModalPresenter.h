@@ -25,6 +25,10 @@ struct ModalOptions
 // it covers (the previous modal, else the window's visible root and added screens)
 // gets will/did-disappear and is hidden once covered; dismissing reverses both.
 //
+// Touches: while a modal slides in or out, a clear shield above the modals (below the
+// overlays and the status bar) takes every touch, so a tap can reach neither the screen
+// being covered nor the half-shown modal.
+//
 // One presenter per window (forWindow()), owned by the window. Main thread only.
 class ModalPresenter final : public QObject
 {
@@ -59,6 +63,8 @@ public:
     /// The modal stack `widget` lies in (or is), or null.
     [[nodiscard]] NavigationStack* stackHolding(const QWidget* widget) const;
     [[nodiscard]] bool isEmpty() const { return stacks().isEmpty(); }
+    /// Whether a modal is sliding in or out (touches are held off meanwhile).
+    [[nodiscard]] bool isSliding() const;
 
     /// Puts the modals back above the window's screens and below its overlays (after
     /// a screen was added beneath them).
@@ -76,6 +82,7 @@ private:
         QList<QPointer<Screen>> covered;
         quint64 id = 0;
         Phase phase = Phase::Presenting;
+        bool slides = false; // animated: the shield is up until it ends
     };
 
     explicit ModalPresenter(Window* window);
@@ -90,8 +97,10 @@ private:
     static void dispose(NavigationStack* stack);
     void settle();
     void prune();
+    void updateShield();
 
     QPointer<Window> m_window;
+    QPointer<QWidget> m_shield;
     QList<Entry> m_entries;
     quint64 m_nextId = 1;
 };

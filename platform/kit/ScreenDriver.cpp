@@ -240,12 +240,17 @@ DriverResult ScreenDriver::focus(const QString& placeholder)
             shown = text->placeholderText();
         else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
             shown = plain->placeholderText();
-        if (!shown.isEmpty() && normalized(shown) == wanted)
+        if (shown.isEmpty() || normalized(shown) != wanted)
+            continue;
+        // Only a field a finger could reach: on the window and not covered.
+        const Text field { w, ScreenDriverScan::visibleRect(w, m_window, w->rect()), {} };
+        if (!field.rect.isEmpty() && ScreenDriverScan::isHittable(field, m_window))
             found = w; // the last one is drawn on top
     }
     if (!found)
         return DriverResult::failure(
-            QStringLiteral("no field with the placeholder \"%1\"").arg(placeholder));
+            QStringLiteral("no uncovered field with the placeholder \"%1\" (%2)")
+                .arg(placeholder, describeWindow()));
     m_window->activateWindow();
     found->setFocus(Qt::MouseFocusReason);
     return DriverResult::success();

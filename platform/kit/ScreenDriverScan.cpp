@@ -118,7 +118,9 @@ QStringList ScreenDriverScan::strings(const QList<Text>& texts)
 QRect ScreenDriverScan::visibleRect(
     const QWidget* widget, const QWidget* window, const QRect& local)
 {
-    QRect r(widget->mapTo(window, local.topLeft()), local.size());
+    // A painted target or a row may reach past its widget: a tap there misses it.
+    QRect r(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    r &= QRect(widget->mapTo(window, local.topLeft()), local.size());
     for (const QWidget* w = widget; w && w != window; w = w->parentWidget()) {
         const QWidget* parent = w->parentWidget();
         if (!parent)
@@ -137,9 +139,14 @@ bool ScreenDriverScan::isHittable(const Text& text, QWidget* window)
 {
     if (!window->isVisible())
         return true; // nothing to hit-test against; take the widget's word
+    if (!text.widget)
+        return false;
+    // Null: the tap falls through to the window itself and reaches nothing.
     QWidget* hit = widgetAt(window, text.rect.center());
-    if (!hit || !text.widget)
-        return true;
+    if (!hit)
+        return false;
+    // An ancestor takes it when the text's widget lets touches through (a label on a
+    // button); anything else there (a modal, its slide shield, an overlay) covers it.
     return hit == text.widget || text.widget->isAncestorOf(hit) || hit->isAncestorOf(text.widget);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/kit/Animator.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ChoiceOverlay.h"
+#include "platform/kit/ModalPresenter.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/ScreenDriverWatch.h"
 #include "platform/kit/TextTargetSource.h"
@@ -165,6 +166,69 @@ TEST_F(ScreenDriverTest, CoveredControlsCannotBeTappedButStillShow)
     EXPECT_TRUE(m_driver->tap(QStringLiteral("发布")).ok);
     EXPECT_EQ(overlayClicks, 1);
     EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ScreenDriverTest, ASlidingModalKeepsTapsOffTheScreenItCoversAndItsOwnControlWins)
+{
+    Animator::setTimeScale(1); // a real slide
+    auto* below = new QPushButton(QStringLiteral("登录"), m_root);
+    below->setGeometry(10, 330, 100, 40);
+    below->show();
+    int belowClicks = 0;
+    QObject::connect(below, &QPushButton::clicked, [&] { ++belowClicks; });
+    auto* form = new Screen;
+    form->setTitle(QStringLiteral("请登录"));
+    auto* field = new QLineEdit(form);
+    field->setPlaceholderText(QStringLiteral("密码"));
+    field->setGeometry(10, 20, 300, 30);
+    auto* signin = new QPushButton(QStringLiteral("登录"), form);
+    signin->setGeometry(10, 100, 300, 44);
+    int formClicks = 0;
+    QObject::connect(signin, &QPushButton::clicked, [&] { ++formClicks; });
+    const QPoint belowCentre = below->mapTo(&m_window, below->rect().center());
+
+    ModalPresenter* presenter = ModalPresenter::forWindow(&m_window);
+    presenter->present(form);
+    ASSERT_TRUE(presenter->isSliding());
+    // Mid-slide the button below still shows, yet neither a finger nor the driver reaches
+    // it, and the form's field, still below the window's edge, cannot be focused.
+    QTest::mouseClick(&m_window, Qt::LeftButton, {}, belowCentre);
+    EXPECT_FALSE(m_driver->tap(QStringLiteral("登录")).ok);
+    EXPECT_FALSE(m_driver->focus(QStringLiteral("密码")).ok);
+    EXPECT_EQ(belowClicks, 0);
+    // The title shows uncovered once the slide is over; then the form's button wins.
+    EXPECT_EQ(runScript({ QStringLiteral("waitfor 请登录 2000"), QStringLiteral("focus 密码"),
+                  QStringLiteral("type secret1"), QStringLiteral("tap 登录") }),
+        "ok");
+    EXPECT_EQ(field->text(), "secret1");
+    EXPECT_EQ(formClicks, 1);
+    EXPECT_EQ(belowClicks, 0);
+    EXPECT_FALSE(presenter->isSliding());
+
+    // Sliding down again, the form takes no second tap; at rest the screen below does.
+    ASSERT_TRUE(presenter->dismissTop());
+    EXPECT_FALSE(m_driver->tap(QStringLiteral("登录")).ok);
+    QTest::mouseClick(&m_window, Qt::LeftButton, {}, belowCentre);
+    EXPECT_EQ(formClicks + belowClicks, 1);
+    EXPECT_EQ(runScript({ QStringLiteral("waitfor 登录 2000"), QStringLiteral("tap 登录") }), "ok");
+    EXPECT_EQ(belowClicks, 1);
+    EXPECT_EQ(formClicks, 1);
+}
+
+TEST_F(ScreenDriverTest, OnlyWhatLiesOnItsWidgetAndOverAControlIsTappable)
+{
+    // A painted target reaching past its widget, and a label over the bare window.
+    m_rows->setGeometry(0, 210, 320, 30);
+    EXPECT_TRUE(m_driver->tap(QStringLiteral("第一行")).ok);
+    EXPECT_TRUE(m_driver->isShowing(QStringLiteral("第一行")));
+    EXPECT_FALSE(m_driver->isShowing(QStringLiteral("第二行"))) << "it lies past the widget";
+    auto* note = new QLabel(QStringLiteral("提示"), &m_window);
+    note->setAttribute(Qt::WA_TransparentForMouseEvents);
+    note->setGeometry(0, 460, 100, 20);
+    m_stack->setGeometry(0, 20, 320, 400);
+    note->show();
+    EXPECT_TRUE(m_driver->isShowing(QStringLiteral("提示")));
+    EXPECT_FALSE(m_driver->tap(QStringLiteral("提示")).ok) << "the tap would reach no widget";
 }
 
 TEST_F(ScreenDriverTest, FocusByPlaceholderThenTypeAndTapAt)
