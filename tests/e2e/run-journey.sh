@@ -105,6 +105,12 @@ if [[ "${DUV_E2E_CHAT:-}" == 1 ]]; then
   prosody_register "$work/chat-accounts.txt"
 fi
 
+# The phone's photo library: a few of the demo world's photos, as scripts/run gives it.
+mkdir -p "$work/data/Photos"
+if [[ -d "$work/server/media" ]]; then
+  find "$work/server/media" -name 'photo-*.jpg' | sort | head -n 12 | xargs -r cp -t "$work/data/Photos"
+fi
+
 if [[ $server_down == 1 ]]; then
   kill "$server_pid" 2>/dev/null || true
   wait "$server_pid" 2>/dev/null || true
