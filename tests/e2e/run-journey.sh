@@ -4,7 +4,7 @@
 #
 #   run-journey.sh --app DUV --server SERVER [--start guest|member]
 #                  (--script FILE | --routes) [--shots DIR] [--keep DIR] [--no-location]
-#                  [--server-down] [--account EMAIL:PASSWORD] [--check FILE]
+#                  [--server-down] [--account EMAIL:PASSWORD] [--check FILE] [--speech]
 #
 # SERVER is the demo server (duv-demoserver: started with --reset in a temporary
 # folder) or the fixture server (duv-fakeserver: started on tools/fakeserver/demo).
@@ -14,6 +14,7 @@
 # script itself: every route of `duv --list-routes` opened, and back.
 # In the script, @SHOTS@ stands for the --shots folder (default: the temporary one).
 # `--account` names the member of `--start member` (default: the demo member).
+# `--speech` gives the app six seconds of recorded sound as its microphone.
 # `--check FILE`: after the app's run, that member signs in through the API and each line
 # "PATH TEXT" GETs PATH (with the session added) and fails unless the reply holds TEXT;
 # "!PATH TEXT" fails if it does. The server's state is what the journey left.
@@ -25,6 +26,7 @@ root=$(cd "$here/../.." && pwd)
 app="" server="" start=guest script="" routes=0 shots="" keep=""
 position=(--location 39.9087,116.3975)
 server_down=0
+speech=0
 account="demo@duv.local:secret1" check=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
@@ -39,6 +41,7 @@ while [[ $# -gt 0 ]]; do
     --server-down) server_down=1; shift ;;
     --account) account=$2; shift 2 ;;
     --check) check=$2; shift 2 ;;
+    --speech) speech=1; shift ;;
     *) echo "run-journey: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -122,6 +125,13 @@ if [[ "$start" == member ]]; then
     '{type: 1, accessId: $id, accessToken: $pw}' >"$work/data/defaults.json"
 fi
 
+speech_args=()
+if [[ $speech == 1 ]]; then
+  # Noise is sound enough for the level meter; no service recognises it.
+  head -c 192000 /dev/urandom >"$work/speech.pcm"
+  speech_args=(--speech-input "$work/speech.pcm")
+fi
+
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
@@ -137,7 +147,7 @@ fi
 
 status=0
 "$app" --api "$api" --data-dir "$work/data" "${position[@]}" "${app_chat[@]}" \
-  --drive "$drive" \
+  "${speech_args[@]}" --drive "$drive" \
   >"$work/app.log" 2>&1 || status=$?
 if [[ $status != 0 ]]; then
   echo "run-journey: $name failed (exit $status)" >&2
