@@ -111,7 +111,11 @@ fi
 # The phone's photo library: a few of the demo world's photos, as scripts/run gives it.
 mkdir -p "$work/data/Photos"
 if [[ -d "$work/server/media" ]]; then
-  find "$work/server/media" -name 'photo-*.jpg' | sort | head -n 12 | xargs -r cp -t "$work/data/Photos"
+  # Read whole: a pipe cut short by `head` would end the script under pipefail.
+  mapfile -t photos < <(find "$work/server/media" -name 'photo-*.jpg' | sort)
+  if [[ ${#photos[@]} -gt 0 ]]; then
+    cp -t "$work/data/Photos" "${photos[@]:0:12}"
+  fi
 fi
 
 if [[ $server_down == 1 ]]; then
