@@ -166,7 +166,7 @@ if [[ -n "$check" ]]; then
   token=$(curl -sf -X POST -H 'Content-Type: application/json; charset=UTF-8' \
     --data "$(jq -cn --arg a "${account%%:*}" --arg p "$password" \
       '{session: {account: $a, password: $p, loginType: 0, clientType: 4}}')" \
-    "${api}sessions.cn.json?fields=session,client" | jq -r '.session.sessionToken // empty')
+    "${api}sessions.cn.json?fields=session,client" | jq -r '.session.sessionToken // empty') || true
   [[ -n "$token" ]] || { echo "run-journey: $name: the check could not sign in" >&2; exit 1; }
   while read -r path text; do
     [[ -z "$path" || "$path" == \#* ]] && continue
@@ -174,7 +174,10 @@ if [[ -n "$check" ]]; then
     if [[ "$path" == !* ]]; then negate=1; path=${path#!}; fi
     separator='?'
     [[ "$path" == *\?* ]] && separator='&'
-    reply=$(curl -s "${api}${path}${separator}session=$(jq -rn --arg t "$token" '$t|@uri')")
+    if ! reply=$(curl -s "${api}${path}${separator}session=$(jq -rn --arg t "$token" '$t|@uri')"); then
+      echo "run-journey: $name: the check could not ask for $path" >&2
+      exit 1
+    fi
     if grep -qF -- "$text" <<<"$reply"; then found=1; else found=0; fi
     if [[ $found == "$negate" ]]; then
       echo "run-journey: $name: check failed: $path $([[ $negate == 1 ]] && echo holds || echo lacks) \"$text\"" >&2
