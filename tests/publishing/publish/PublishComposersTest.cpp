@@ -100,6 +100,8 @@ TEST_P(ComposerCheckTest, ChecksInOrderBeforeSending)
     EXPECT_EQ(screen->title(), QStringLiteral("发布"));
     screen->setText(c.text);
     tapDone(screen);
+    if (*c.alert)
+        screenshot(QStringLiteral("compose-check-%1.png").arg(QString::fromLatin1(c.name)));
     if (*c.alert) {
         EXPECT_EQ(topAlert(), QStringLiteral("注意!|") + QString::fromUtf8(c.alert));
         EXPECT_EQ(m_server.requestCount(), 0);

@@ -33,6 +33,7 @@ TEST_F(QXReportViewControllerTest, OpensWithThePresetTextAndItsCount)
     EXPECT_EQ(report->type(), QXPostTypeReport);
     EXPECT_EQ(report->text(), QStringLiteral("这是一条不良信息，我要举报"));
     EXPECT_EQ(report->hintLabel()->remaining(), 140 - 13);
+    screenshot(QStringLiteral("compose-report.png"));
     // The member can go back without reporting.
     ASSERT_TRUE(runLine(QStringLiteral("back")).ok);
     settle();
