@@ -1,13 +1,13 @@
 #pragma once
 
 #include "account/authent/WorkType.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/WeakDelegate.h"
 #include "shell/base/QXTableViewController.h"
 
 #include <QPointer>
 #include <memory>
 
-class Label;
 class QXAuthenticateDelegate;
 class QXRealInformationRequestHandler;
 class TableSettingsItem;

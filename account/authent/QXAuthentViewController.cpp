@@ -35,7 +35,7 @@ void QXAuthentViewController::viewWillAppear(bool animated)
 
 void QXAuthentViewController::refreshRows()
 {
-    model(); // the rows exist once the model does
+    (void)model(); // the rows exist once the model does
     if (!m_itemEmail)
         return;
     const AppAccount& account = AppAccount::account();

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/location/QXLocateView.h"
 #include "shell/base/QXViewController.h"
 
 #include <QPointer>
 
 class QXAuthentFinishViewController;
-class QXLocateView;
 class QXRectedTextField;
 
 // Picks the member's home city with the manual city picker, which comes up as soon as

@@ -69,6 +69,8 @@ void QXPhoneAuthentViewController::viewDidLoad()
     QXAuthentViews::setGrayBackground(this);
     m_content = new QWidget(this);
     m_content->setGeometry(rect());
+    // A touch on the page around the controls puts the pads away.
+    m_content->installEventFilter(this);
     setupFields();
     setupButtons();
     m_requestHandler = new QXAuthenticateRequestHandler(this, this);
@@ -140,12 +142,21 @@ void QXPhoneAuthentViewController::resizeEvent(QResizeEvent* event)
         m_content->resize(size());
 }
 
+bool QXPhoneAuthentViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_content && event->type() == QEvent::MouseButtonPress) {
+        m_phoneField->doneAction();
+        m_validField->doneAction();
+    }
+    return QXViewController::eventFilter(watched, event);
+}
+
 void QXPhoneAuthentViewController::moveForCodeField(bool editing)
 {
     if (!m_content)
         return;
     const QPoint to(0, editing ? -kCodeFieldLift : 0);
-    Animator::moveTo(m_content, to, Animator::lasting(kMoveMs));
+    Animator::moveTo(m_content, to, AnimationOptions::lasting(kMoveMs));
 }
 
 bool QXPhoneAuthentViewController::hasOutstandingCodeRequest() const

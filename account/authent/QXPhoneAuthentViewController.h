@@ -67,6 +67,7 @@ protected:
     void viewDidLoad() override;
     bool wantsBackItem() const override { return false; }
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     void requestHandlerDidFinishAuthenticateRequest(
         QXAuthenticateRequestHandler* handler, const QString& requestData) override;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/kit/Button.h"
+
 #include <QLineEdit>
 #include <QPointer>
 #include <QRect>
-
-class Button;
 
 // A text field whose text, editing and placeholder area is one fixed rectangle
 // (`fieldframe`, in the field's own coordinates) whatever the field's size, with the

@@ -105,14 +105,16 @@ void QXWorkViewController::showPickerView()
 {
     m_pickerShown = true;
     if (m_workPickerView)
-        Animator::setGeometry(m_workPickerView, pickerFrame(true), Animator::lasting(kSlideMs));
+        Animator::setGeometry(
+            m_workPickerView, pickerFrame(true), AnimationOptions::lasting(kSlideMs));
 }
 
 void QXWorkViewController::dismissPickerView()
 {
     m_pickerShown = false;
     if (m_workPickerView)
-        Animator::setGeometry(m_workPickerView, pickerFrame(false), Animator::lasting(kSlideMs));
+        Animator::setGeometry(
+            m_workPickerView, pickerFrame(false), AnimationOptions::lasting(kSlideMs));
 }
 
 void QXWorkViewController::pickerDidSelectRow(int row)

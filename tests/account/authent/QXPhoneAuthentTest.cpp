@@ -324,6 +324,16 @@ TEST_F(PhoneAuthentTest, FieldsClearWhenTouchedAndPadsHaveADoneKey)
     EXPECT_FALSE(m_screen->phoneField()->hasFocus());
     EXPECT_FALSE(done->isVisible());
     EXPECT_FALSE(keyboard->isVisible());
+
+    // A touch on the page beside the controls puts the pad away too.
+    ASSERT_TRUE(m_driver->focus(kPhonePlaceholder).ok);
+    settle();
+    ASSERT_TRUE(keyboard->isVisible());
+    const QPoint blank = m_screen->mapTo(&m_window, QPoint(20, 112));
+    ASSERT_TRUE(m_driver->tapAt(blank).ok);
+    settle();
+    EXPECT_FALSE(m_screen->phoneField()->hasFocus());
+    EXPECT_FALSE(keyboard->isVisible());
 }
 
 TEST_F(PhoneAuthentTest, CodeFieldLiftsTheScreenWhileEdited)
