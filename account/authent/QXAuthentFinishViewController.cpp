@@ -25,7 +25,7 @@ namespace {
 // | 好友或将你推荐给他人时做更准确的匹配。|
 // +--------------------------------+
 constexpr int kHeaderTop = 10;
-constexpr int kHeaderHeight = 100;
+constexpr int kHeaderHeight = 104; // two lines of 14 need a little more than 40
 
 QString shown(const QString& value)
 {
@@ -106,9 +106,10 @@ void QXAuthentFinishViewController::setupHeader()
     header->resize(width(), kHeaderTop + kHeaderHeight);
     m_userInfoLabel = headerLabel(header, QRect(10, kHeaderTop + 10, 300, 20), 15);
     headerLabel(header, QRect(10, kHeaderTop + 35, 300, 20), 15, QStringLiteral("您已认证成功"));
-    Label* note = headerLabel(header, QRect(10, kHeaderTop + 60, 300, 40), 14,
+    Label* note = headerLabel(header, QRect(10, kHeaderTop + 60, 300, 44), 14,
         QStringLiteral("以下资料默认不公开，仅在为你推荐好友或将你推荐给他人时做更准确的匹配。"));
     note->setNumberOfLines(2);
+    note->setLineBreakMode(LineBreakMode::WordWrap);
     applyUserInfo();
     tableView()->setTableHeaderView(header);
 }

@@ -47,6 +47,7 @@ Label* makeHintLabel(QWidget* parent, const QRect& frame, const QString& text)
     label->setGeometry(frame);
     label->setFont(Fonts::system(14));
     label->setNumberOfLines(0);
+    label->setLineBreakMode(LineBreakMode::WordWrap);
     label->setBackgroundColor(Qt::transparent);
     return label;
 }

@@ -17,6 +17,8 @@
 #include "shell/menu/MenuViewController.h"
 #include "shell/style/QXBarButtonItem.h"
 
+#include <QEvent>
+
 namespace {
 
 // +--------------------------------+
@@ -273,7 +275,8 @@ void QXPhoneAuthentViewController::requestHandlerDidFinishVerificationRequest(
     account.setIsAdvanceAuthenticate(true);
     account.setPhone(requestData.isEmpty() ? m_requestedPhone : requestData);
     auto* finish = new QXAuthentFinishViewController(this);
-    finish->setTitle(kTitle);
+    // The header names the number just proven.
+    finish->setFinishViewTitle(kTitle);
     if (NavigationStack* stack = navigationStack())
         stack->push(finish, true);
     else

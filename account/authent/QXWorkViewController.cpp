@@ -84,14 +84,23 @@ void QXWorkViewController::viewDidLoad()
     connect(m_workPickerView, &PickerView::rowSelected, this,
         [this](int row, int) { pickerDidSelectRow(row); });
     applyWork();
-    showPickerView();
+}
+
+void QXWorkViewController::viewDidAppear(bool animated)
+{
+    QXViewController::viewDidAppear(animated);
+    // The wheel slides in once the screen has its size.
+    if (!m_pickerShown)
+        showPickerView();
 }
 
 void QXWorkViewController::resizeEvent(QResizeEvent* event)
 {
     QXViewController::resizeEvent(event);
-    if (m_workPickerView && !Animator::isAnimating(m_workPickerView))
-        m_workPickerView->setGeometry(pickerFrame(m_pickerShown));
+    if (!m_workPickerView)
+        return;
+    Animator::finishAll(m_workPickerView);
+    m_workPickerView->setGeometry(pickerFrame(m_pickerShown));
 }
 
 QRect QXWorkViewController::pickerFrame(bool shown) const
