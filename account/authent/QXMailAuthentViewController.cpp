@@ -14,7 +14,8 @@ namespace {
 
 const QRect kMailFieldFrame(10, 20, 300, 44);
 const QRect kSendButtonFrame(80, 80, 160, 36);
-const QRect kHintFrame(10, 130, 300, 35);
+// Room for two lines of the app's font, which runs taller than 35 points.
+const QRect kHintFrame(10, 130, 300, 44);
 const QRect kInnerTextFrame(10, 12, 260, 20);
 
 } // namespace

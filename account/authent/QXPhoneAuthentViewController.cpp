@@ -36,6 +36,8 @@ constexpr int kFieldHeight = 44;
 const QRect kInnerTextFrame(10, 12, 260, 20);
 constexpr int kCodeFieldLift = 70;
 constexpr int kMoveMs = 300;
+// The second line wraps: three lines of the app's font.
+constexpr int kHintHeight = 66;
 
 const QString kCodePattern = QStringLiteral("^[0-9_]+$");
 
@@ -132,7 +134,7 @@ void QXPhoneAuthentViewController::setupButtons()
         m_validButton, &Button::touchUpInside, this, &QXPhoneAuthentViewController::validatePhone);
 
     m_hintLabel = QXAuthentViews::makeHintLabel(m_content,
-        QRect(10, validBottom + 10 + kButtonHeight + 20, 300, 50),
+        QRect(10, validBottom + 10 + kButtonHeight + 20, 300, kHintHeight),
         QStringLiteral("1.手机验证不会产生任何费用。\n"
                        "2.完成手机认证就可以组织活动，并且你的头像旁会有金牌标志。"));
 }

@@ -28,6 +28,7 @@ TEST_F(AuthentOverviewTest, RowsSayWhatTheAccountProved)
     EXPECT_EQ(m_screen->title(), QStringLiteral("咕认证"));
     EXPECT_EQ(m_screen->itemEmail()->text(), QStringLiteral("未认证"));
     EXPECT_EQ(m_screen->itemPhone()->text(), QStringLiteral("未认证"));
+    keepScreenshot(QStringLiteral("authent-list.png"));
 
     // Proven elsewhere: the row says so as soon as the overview shows again.
     tap(QStringLiteral("手机认证"));

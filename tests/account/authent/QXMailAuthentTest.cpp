@@ -41,6 +41,7 @@ TEST_F(MailAuthentTest, StartsWithTheAccountsAddress)
     EXPECT_EQ(m_screen->title(), QStringLiteral("邮箱认证"));
     EXPECT_TRUE(m_driver->isShowing(
         QStringLiteral("完成邮箱认证就能参加活动，并且你的头像旁会有银牌标志。")));
+    keepScreenshot(QStringLiteral("authent-mail.png"));
 }
 
 struct MailCheckCase
