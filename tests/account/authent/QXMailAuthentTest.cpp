@@ -23,6 +23,7 @@ protected:
 
     void sendMail(const QString& address)
     {
+        m_screen->mailField()->clear(); // the member deletes what was there
         typeInto(kMailPlaceholder, address);
         tap(QStringLiteral("发送验证邮件"));
         if (m_screen && m_screen->requestHandler()->hasRequestsInFlight())

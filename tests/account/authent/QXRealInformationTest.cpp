@@ -213,14 +213,17 @@ TEST_F(RealInformationTest, HomeCityIsKeptOnlyWhenConfirmed)
     settle();
     EXPECT_EQ(m_finish->homeAddress(), QStringLiteral("北京"));
 
-    // Confirmed: that city.
+    // Another province turned into the band and confirmed: its city.
     tap(QStringLiteral("居住地"));
     home = qobject_cast<QXHomeAddressViewController*>(m_stack->topScreen());
     ASSERT_NE(home, nullptr);
     ASSERT_NE(home->locateView(), nullptr);
-    const QString city = home->locateView()->locate()->city();
-    ASSERT_FALSE(city.isEmpty());
-    tap(QStringLiteral("确定"));
+    QXLocateView* sheet = home->locateView();
+    tap(QStringLiteral("天津"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return sheet->locate()->city() == QStringLiteral("天津"); }, 3000));
+    const QString city = sheet->locate()->city();
+    answer(QStringLiteral("确定"));
     settle();
     EXPECT_EQ(home->addressField()->text(), city);
     tapBarItem(home->rightBarItem());
