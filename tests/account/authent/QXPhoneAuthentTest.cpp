@@ -350,3 +350,43 @@ TEST_F(PhoneAuthentTest, CodeFieldLiftsTheScreenWhileEdited)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PhoneAuthentTest, TextSurvivesTheFocusComingBackAfterAnAlert)
+{
+    openPhone();
+    typeInto(kPhonePlaceholder, QStringLiteral("139"));
+    tap(QStringLiteral("发送验证码"));
+    ASSERT_EQ(topAlert(), QStringLiteral("注意!|请输入有效手机号码"));
+    answer(QStringLiteral("确定"));
+    // Only the member's own touch empties the field.
+    EXPECT_EQ(m_screen->phoneField()->text(), QStringLiteral("139"));
+}
+
+TEST(RectedTextFieldTest, TextAreaIsTheFieldframeAndOnlyPadsGetADoneKey)
+{
+    const QRect inner(10, 12, 260, 20);
+    QXRectedTextField field(QRect(10, 15, 300, 44), inner);
+    for (const QRect& bounds : { QRect(0, 0, 300, 44), QRect(0, 0, 50, 10) }) {
+        EXPECT_EQ(field.textRectForBounds(bounds), inner);
+        EXPECT_EQ(field.editingRectForBounds(bounds), inner);
+        EXPECT_EQ(field.placeholderRectForBounds(bounds), inner);
+    }
+    EXPECT_EQ(field.textMargins().left(), 10);
+    EXPECT_EQ(field.textMargins().top(), 12);
+    EXPECT_EQ(field.doneButton(), nullptr);
+    field.setKeyboardType(QXRectedTextField::KeyboardTypeNumberPad);
+    EXPECT_NE(field.doneButton(), nullptr);
+    field.setKeyboardType(QXRectedTextField::KeyboardTypePhonePad);
+    EXPECT_NE(field.doneButton(), nullptr);
+    field.setKeyboardType(QXRectedTextField::KeyboardTypeEmailAddress);
+    EXPECT_EQ(field.doneButton(), nullptr);
+    // Without a window's keyboard there is nowhere to put it, and nothing breaks.
+    field.setKeyboardType(QXRectedTextField::KeyboardTypeNumberPad);
+    field.showDoneButtonOnKeyboard();
+    EXPECT_EQ(field.doneButton()->parentWidget(), &field);
+    EXPECT_FALSE(field.doneButton()->isVisible());
+}
+
+} // namespace
