@@ -163,11 +163,6 @@ void QXPhoneAuthentViewController::moveForCodeField(bool editing)
     Animator::moveTo(m_content, to, AnimationOptions::lasting(kMoveMs));
 }
 
-bool QXPhoneAuthentViewController::hasOutstandingCodeRequest() const
-{
-    return m_codeRequested;
-}
-
 void QXPhoneAuthentViewController::sendValidateCode()
 {
     if (!m_requestHandler || m_codeRequested || isCountingDown())

@@ -85,7 +85,6 @@ private:
     void stopCountdown();
     void leave();
     void moveForCodeField(bool editing);
-    [[nodiscard]] bool hasOutstandingCodeRequest() const;
 
     QPointer<MenuViewController> m_controller;
     QXRectedTextField* m_phoneField = nullptr;
