@@ -69,7 +69,7 @@ TEST_F(DemoAuthentTest, RealInformationKeepsTheWorkTypesNameAndTheSessionCarries
 
 TEST_F(DemoAuthentTest, RealInformationRefusesAWorkTypeOutsideTheList)
 {
-    for (const QByteArray body : { QByteArray(R"({"credential":{"realWork":-1}})"),
+    for (const QByteArray& body : { QByteArray(R"({"credential":{"realWork":-1}})"),
              QByteArray(R"({"credential":{"realWork":9999}})"),
              QByteArray(R"({"credential":{"realWork":"教师"}})") }) {
         EXPECT_EQ(saveRealInformation(body).status, 400) << body.constData();
