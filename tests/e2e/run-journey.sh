@@ -5,7 +5,7 @@
 #   run-journey.sh --app DUV --server SERVER [--start guest|member|microblog|fresh]
 #                  (--script FILE | --routes) [--shots DIR] [--keep DIR] [--no-location]
 #                  [--server-down] [--account EMAIL:PASSWORD] [--check FILE] [--open URL]
-#                  [--then FILE]
+#                  [--then FILE] [--speech]
 #
 # SERVER is the demo server (duv-demoserver: started with --reset in a temporary
 # folder) or the fixture server (duv-fakeserver: started on tools/fakeserver/demo).
@@ -20,6 +20,7 @@
 # script itself: every route of `duv --list-routes` opened, and back.
 # In the script, @SHOTS@ stands for the --shots folder (default: the temporary one).
 # `--account` names the member of `--start member` (default: the demo member).
+# `--speech` gives the app six seconds of recorded sound as its microphone.
 # `--check FILE`: after the app's run, that member signs in through the API and each line
 # "PATH TEXT" GETs PATH (with the session added) and fails unless the reply holds TEXT;
 # "!PATH TEXT" fails if it does. The server's state is what the journey left.
@@ -31,6 +32,7 @@ root=$(cd "$here/../.." && pwd)
 app="" server="" start=guest script="" routes=0 shots="" keep=""
 position=(--location 39.9087,116.3975)
 server_down=0
+speech=0
 account="demo@duv.local:secret1" check="" open_url=() then=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
@@ -47,6 +49,7 @@ while [[ $# -gt 0 ]]; do
     --check) check=$2; shift 2 ;;
     --open) open_url=(--open "$2"); shift 2 ;;
     --then) then=$2; shift 2 ;;
+    --speech) speech=1; shift ;;
     *) echo "run-journey: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -113,6 +116,16 @@ if [[ "${DUV_E2E_CHAT:-}" == 1 ]]; then
   prosody_register "$work/chat-accounts.txt"
 fi
 
+# The phone's photo library: a few of the demo world's photos, as scripts/run gives it.
+mkdir -p "$work/data/Photos"
+if [[ -d "$work/server/media" ]]; then
+  # Read whole: a pipe cut short by `head` would end the script under pipefail.
+  mapfile -t photos < <(find "$work/server/media" -name 'photo-*.jpg' | sort)
+  if [[ ${#photos[@]} -gt 0 ]]; then
+    cp -t "$work/data/Photos" "${photos[@]:0:12}"
+  fi
+fi
+
 if [[ $server_down == 1 ]]; then
   kill "$server_pid" 2>/dev/null || true
   wait "$server_pid" 2>/dev/null || true
@@ -147,6 +160,13 @@ case "$start" in
   *) echo "run-journey: --start guest, member, microblog or fresh" >&2; exit 2 ;;
 esac
 
+speech_args=()
+if [[ $speech == 1 ]]; then
+  # Noise is sound enough for the level meter; no service recognises it.
+  head -c 192000 /dev/urandom >"$work/speech.pcm"
+  speech_args=(--speech-input "$work/speech.pcm")
+fi
+
 export QT_QPA_PLATFORM=offscreen
 # Secrets stay in the run's own data folder, never in the desktop's keyring.
 export DUV_SECRET_STORE=file
@@ -168,7 +188,7 @@ fi
 run_app() {
   local drive=$1 status=0
   "$app" --api "$api" --data-dir "$work/data" "${position[@]}" "${app_chat[@]}" \
-    "${open_url[@]}" --drive "$drive" >"$work/app.log" 2>&1 || status=$?
+    "${open_url[@]}" "${speech_args[@]}" --drive "$drive" >"$work/app.log" 2>&1 || status=$?
   if [[ $status != 0 ]]; then
     echo "run-journey: $name failed (exit $status)" >&2
     # The driver's message first, then the rest of what the app said.
@@ -188,7 +208,7 @@ if [[ -n "$check" ]]; then
   token=$(curl -sf -X POST -H 'Content-Type: application/json; charset=UTF-8' \
     --data "$(jq -cn --arg a "${account%%:*}" --arg p "$password" \
       '{session: {account: $a, password: $p, loginType: 0, clientType: 4}}')" \
-    "${api}sessions.cn.json?fields=session,client" | jq -r '.session.sessionToken // empty')
+    "${api}sessions.cn.json?fields=session,client" | jq -r '.session.sessionToken // empty') || true
   [[ -n "$token" ]] || { echo "run-journey: $name: the check could not sign in" >&2; exit 1; }
   while read -r path text; do
     [[ -z "$path" || "$path" == \#* ]] && continue
@@ -196,7 +216,10 @@ if [[ -n "$check" ]]; then
     if [[ "$path" == !* ]]; then negate=1; path=${path#!}; fi
     separator='?'
     [[ "$path" == *\?* ]] && separator='&'
-    reply=$(curl -s "${api}${path}${separator}session=$(jq -rn --arg t "$token" '$t|@uri')")
+    if ! reply=$(curl -s "${api}${path}${separator}session=$(jq -rn --arg t "$token" '$t|@uri')"); then
+      echo "run-journey: $name: the check could not ask for $path" >&2
+      exit 1
+    fi
     if grep -qF -- "$text" <<<"$reply"; then found=1; else found=0; fi
     if [[ $found == "$negate" ]]; then
       echo "run-journey: $name: check failed: $path $([[ $negate == 1 ]] && echo holds || echo lacks) \"$text\"" >&2
