@@ -27,7 +27,9 @@ struct DriverResult
 // script of them, one command a line:
 //   tap TEXT | tapat X Y | type TEXT | focus PLACEHOLDER | back | wait MS
 //   waitfor TEXT [MS] | shot FILE      (blank lines and lines starting with # skip)
-// `waitfor` waits until the text shows uncovered, where a tap on it would land.
+// `waitfor` waits until the text shows uncovered, where a tap on it would land (not
+// while a modal slides: its shield takes taps then); `focus` takes only a field on the
+// window and uncovered.
 // More commands (the shell's "alert BUTTON", the app's "open URL") are added with
 // registerCommand(). Script waits run on the real clock: a script waits for the real
 // application.
