@@ -262,7 +262,8 @@ TEST_F(AppMapTest, AMissingScreenIsReportedOnceByName)
 TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
 {
     EXPECT_EQ(map()->unregisteredScreens(),
-        QStringList({ "QXWelcomeViewController", "MenuViewController" }));
+        QStringList(
+            { "QXWelcomeViewController", "MenuViewController", "QXSettingViewController" }));
     {
         WarningLog log;
         EXPECT_FALSE(map()->checkScreensRegistered());
@@ -270,6 +271,7 @@ TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
     }
     registerPlaceholder(QStringLiteral("QXWelcomeViewController"));
     registerPlaceholder(QStringLiteral("MenuViewController"));
+    registerPlaceholder(QStringLiteral("QXSettingViewController"));
     EXPECT_TRUE(map()->unregisteredScreens().isEmpty());
     WarningLog log;
     EXPECT_TRUE(map()->checkScreensRegistered());
