@@ -4,15 +4,34 @@
 #include "account/settings/QXSettingsRequestHandler.h"
 #include "core/app/AppAccount.h"
 #include "core/model/QXJson.h"
-#include "platform/kit/Fonts.h"
 #include "platform/kit/NavigationStack.h"
 #include "shell/alert/QXAlertViewManager.h"
 #include "shell/base/QXListDataSource.h"
-#include "shell/base/QXTableControlItem.h"
+#include "shell/base/QXTableTextFieldCell.h"
+#include "shell/base/QXTableTextFieldItem.h"
 #include "shell/style/QXBarButtonItem.h"
 
 #include <QJsonObject>
 #include <QLineEdit>
+
+namespace {
+
+// The three rows of a caption and its field, the fields aligned.
+class PasswordDataSource final : public QXListDataSource
+{
+public:
+    using QXListDataSource::QXListDataSource;
+
+    TableCellClass cellClassForObject(
+        const TableView* tableView, const TableItemPtr& object) const override
+    {
+        if (dynamic_cast<const QXTableTextFieldItem*>(object.get()))
+            return TableCellClass::of<QXTableTextFieldCell>();
+        return QXListDataSource::cellClassForObject(tableView, object);
+    }
+};
+
+} // namespace
 
 QXModifyPasswordViewController::QXModifyPasswordViewController(QWidget* parent)
     : QXTableViewController(parent)
@@ -36,7 +55,6 @@ QLineEdit* QXModifyPasswordViewController::makeField(const QString& placeholder)
     auto* field = new QLineEdit(this);
     field->hide();
     field->setPlaceholderText(placeholder);
-    field->setFont(Fonts::system(15));
     field->setEchoMode(QLineEdit::Password);
     field->setClearButtonEnabled(true);
     field->setFrame(false);
@@ -48,11 +66,11 @@ QLineEdit* QXModifyPasswordViewController::makeField(const QString& placeholder)
 void QXModifyPasswordViewController::createModel()
 {
     const QList<TableItemPtr> rows {
-        QXTableControlItem::itemWithCaption(QStringLiteral("当前密码"), m_curPassword),
-        QXTableControlItem::itemWithCaption(QStringLiteral("新密码"), m_newPassword),
-        QXTableControlItem::itemWithCaption(QStringLiteral("确认新密码"), m_encurePassword),
+        QXTableTextFieldItem::itemWithCaption(QStringLiteral("当前密码"), m_curPassword),
+        QXTableTextFieldItem::itemWithCaption(QStringLiteral("新密码"), m_newPassword),
+        QXTableTextFieldItem::itemWithCaption(QStringLiteral("确认新密码"), m_encurePassword),
     };
-    setDataSource(new QXListDataSource(rows, this));
+    setDataSource(new PasswordDataSource(rows, this));
 }
 
 void QXModifyPasswordViewController::textFieldShouldReturn(QLineEdit* field)
