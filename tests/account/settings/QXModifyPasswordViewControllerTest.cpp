@@ -172,31 +172,17 @@ TEST_F(ModifyPasswordTest, TheReturnKeyLeadsFromFieldToFieldAndThenSaves)
     }
 }
 
-struct FailureCase
-{
-    const char* name;
-    FakeServerReply reply;
-    bool serverDown;
-};
-
-void PrintTo(const FailureCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class ModifyPasswordFailureTest : public ModifyPasswordTest,
-                                  public ::testing::WithParamInterface<FailureCase>
+                                  public ::testing::WithParamInterface<FailureReply>
 {
 };
 
+// The server also refuses a wrong old password (400 with 2009).
 TEST_P(ModifyPasswordFailureTest, SaysSoAndChangesNothing)
 {
-    const FailureCase& c = GetParam();
-    m_server.route("PUT", QStringLiteral("accounts.cn.json"), c.reply);
     open();
     fill(kPassword, QStringLiteral("newpass"), QStringLiteral("newpass"));
-    if (c.serverDown)
-        m_server.close();
+    failWith("PUT", QStringLiteral("accounts.cn.json"), GetParam());
     tapSave(m_screen);
     waitForAnswer();
     EXPECT_EQ(topAlert(), QStringLiteral("注意!|修改密码失败"));
@@ -207,16 +193,7 @@ TEST_P(ModifyPasswordFailureTest, SaysSoAndChangesNothing)
     EXPECT_EQ(SecretStore::standard().secret(QString(AppAccount::kAccessTokenKey)), kPassword);
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, ModifyPasswordFailureTest,
-    ::testing::Values(FailureCase { "Maintenance", FakeServerReply::json("", 304), false },
-        // The server checks the old password too.
-        FailureCase { "WrongOldPassword", FakeServerReply::error(400, 2009), false },
-        FailureCase { "BadRequest", FakeServerReply::error(400, 400), false },
-        FailureCase { "Unauthorized", FakeServerReply::error(401, 401), false },
-        FailureCase { "NotFound", FakeServerReply::error(404, 404), false },
-        FailureCase { "PreconditionFailed", FakeServerReply::error(412, 412), false },
-        FailureCase { "NotJson", FakeServerReply::json("<html>"), false },
-        FailureCase { "NetworkDown", FakeServerReply::json("{}"), true }),
+INSTANTIATE_TEST_SUITE_P(Failures, ModifyPasswordFailureTest, ::testing::ValuesIn(failureReplies()),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

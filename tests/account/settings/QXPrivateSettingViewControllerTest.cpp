@@ -126,37 +126,25 @@ TEST_F(PrivateSettingTest, ASecondSaveWhileTheFirstTravelsSendsNothing)
     EXPECT_EQ(m_server.requestCount(), 1);
 }
 
-struct FailureCase
-{
-    const char* name;
-    FakeServerReply reply;
-    bool serverDown;
-    const char* message;
-};
-
-void PrintTo(const FailureCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class PrivateSettingFailureTest : public PrivateSettingTest,
-                                  public ::testing::WithParamInterface<FailureCase>
+                                  public ::testing::WithParamInterface<FailureReply>
 {
 };
 
 TEST_P(PrivateSettingFailureTest, IsToldAndKeepsTheChoices)
 {
-    const FailureCase& c = GetParam();
-    m_server.route("PUT", QStringLiteral("users/1001.cn.json"), c.reply);
+    const FailureReply& c = GetParam();
     open();
     choose(QStringLiteral("分享足迹"), QStringLiteral("所有人"));
     choose(QStringLiteral("提示音"), QStringLiteral("静音"));
-    if (c.serverDown)
-        m_server.close();
+    failWith("PUT", QStringLiteral("users/1001.cn.json"), c);
     tapSave(m_screen);
     ASSERT_TRUE(QTest::qWaitFor([] { return !topAlert().isEmpty(); }, 8000));
     settle();
-    EXPECT_EQ(topAlert(), QStringLiteral("保存失败|") + QString::fromUtf8(c.message));
+    EXPECT_EQ(topAlert(),
+        QStringLiteral("保存失败|")
+            + (c.isMaintenance() ? QStringLiteral("服务器正在维护，请稍后重试!")
+                                 : QStringLiteral("服务器或网络异常,请稍侯重试")));
     EXPECT_TRUE(isOpen());
     EXPECT_EQ(m_screen->footPrint(), 0);
     EXPECT_EQ(AppAccount::account().settings()->footprint(), 1);
@@ -164,17 +152,7 @@ TEST_P(PrivateSettingFailureTest, IsToldAndKeepsTheChoices)
     EXPECT_EQ(storedTone(), 2);
 }
 
-const char* const kNetwork = "服务器或网络异常,请稍侯重试";
-
-INSTANTIATE_TEST_SUITE_P(Failures, PrivateSettingFailureTest,
-    ::testing::Values(FailureCase { "Maintenance", FakeServerReply::json("", 304), false,
-                          "服务器正在维护，请稍后重试!" },
-        FailureCase { "BadRequest", FakeServerReply::error(400, 400), false, kNetwork },
-        FailureCase { "SessionInvalid", FakeServerReply::error(400, 2009), false, kNetwork },
-        FailureCase { "Unauthorized", FakeServerReply::error(401, 401), false, kNetwork },
-        FailureCase { "NotFound", FakeServerReply::error(404, 404), false, kNetwork },
-        FailureCase { "PreconditionFailed", FakeServerReply::error(412, 412), false, kNetwork },
-        FailureCase { "NetworkDown", FakeServerReply::json("{}"), true, kNetwork }),
+INSTANTIATE_TEST_SUITE_P(Failures, PrivateSettingFailureTest, ::testing::ValuesIn(failureReplies()),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -185,20 +185,7 @@ TEST_F(SignOutTest, ASecondConfirmationWhileTheFirstTravelsSendsNothing)
     EXPECT_EQ(m_log.calls.count(QStringLiteral("chat.cleanup")), 1);
 }
 
-struct FailureCase
-{
-    const char* name;
-    FakeServerReply reply;
-    bool serverDown;
-    QString message;
-};
-
-void PrintTo(const FailureCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class SignOutFailureTest : public SignOutTest, public ::testing::WithParamInterface<FailureCase>
+class SignOutFailureTest : public SignOutTest, public ::testing::WithParamInterface<FailureReply>
 {
 };
 
@@ -206,15 +193,15 @@ class SignOutFailureTest : public SignOutTest, public ::testing::WithParamInterf
 // this device all the same and told that the server did not confirm it.
 TEST_P(SignOutFailureTest, SignsOutHereAndSaysSo)
 {
-    const FailureCase& c = GetParam();
-    m_server.route("DELETE", QStringLiteral("sessions.cn.json"), c.reply);
-    if (c.serverDown)
-        m_server.close();
+    const FailureReply& c = GetParam();
+    failWith("DELETE", QStringLiteral("sessions.cn.json"), c);
     signOut();
     ASSERT_TRUE(QTest::qWaitFor([this] { return isOnWelcome(); }, 8000));
     waitForAnswer();
     expectSignedOutHere();
-    EXPECT_EQ(topAlert(), QXSignOut::kAlertTitle + u'|' + c.message);
+    EXPECT_EQ(topAlert(),
+        QXSignOut::kAlertTitle + u'|'
+            + (c.isMaintenance() ? QXSignOut::kMaintenanceMessage : QXSignOut::kLocalMessage));
     EXPECT_EQ(QXAlertViewManager::sharedAlertViewManager()->count(), 1);
     // A guest session when the server answers, so the welcome can show its photos.
     EXPECT_EQ(
@@ -224,20 +211,7 @@ TEST_P(SignOutFailureTest, SignsOutHereAndSaysSo)
     EXPECT_TRUE(isOnWelcome());
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, SignOutFailureTest,
-    ::testing::Values(FailureCase { "Maintenance", FakeServerReply::json("", 304), false,
-                          QXSignOut::kMaintenanceMessage },
-        FailureCase {
-            "SessionInvalid", FakeServerReply::error(400, 2009), false, QXSignOut::kLocalMessage },
-        FailureCase {
-            "Banned", FakeServerReply::error(400, 2024), false, QXSignOut::kLocalMessage },
-        FailureCase {
-            "Unauthorized", FakeServerReply::error(401, 401), false, QXSignOut::kLocalMessage },
-        FailureCase {
-            "NotFound", FakeServerReply::error(404, 404), false, QXSignOut::kLocalMessage },
-        FailureCase { "PreconditionFailed", FakeServerReply::error(412, 412), false,
-            QXSignOut::kLocalMessage },
-        FailureCase { "NetworkDown", FakeServerReply::json("{}"), true, QXSignOut::kLocalMessage }),
+INSTANTIATE_TEST_SUITE_P(Failures, SignOutFailureTest, ::testing::ValuesIn(failureReplies()),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -28,6 +28,40 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <vector>
+
+// One way a request of the settings screens fails: the server's answer, or no server.
+struct FailureReply
+{
+    const char* name;
+    FakeServerReply reply;
+    bool serverDown = false;
+
+    [[nodiscard]] bool isMaintenance() const { return !serverDown && reply.status == 304; }
+};
+
+inline void PrintTo(const FailureReply& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Every failure each screen must tell: maintenance (304), refusals with the sub-codes
+// the server uses (a bad request, an ended session, a banned account), 401, 404, 412,
+// a reply that is no JSON, and the network down.
+inline std::vector<FailureReply> failureReplies()
+{
+    return {
+        { "Maintenance", FakeServerReply::json("", 304) },
+        { "BadRequest", FakeServerReply::error(400, 400) },
+        { "SessionInvalid", FakeServerReply::error(400, 2009) },
+        { "Banned", FakeServerReply::error(400, 2024) },
+        { "Unauthorized", FakeServerReply::error(401, 401) },
+        { "NotFound", FakeServerReply::error(404, 404) },
+        { "PreconditionFailed", FakeServerReply::error(412, 412) },
+        { "NotJson", FakeServerReply::json("<html>") },
+        { "NetworkDown", FakeServerReply::json("{}"), true },
+    };
+}
 
 // Stands in for a screen of another part of the app that a settings row opens.
 class StubScreen final : public Screen
@@ -141,6 +175,14 @@ protected:
     {
         EXPECT_TRUE(QTest::qWaitFor([] { return !topAlert().startsWith(u"loading"); }, 8000));
         settle();
+    }
+
+    /// Answers `method path` with the failure (the server goes for NetworkDown).
+    void failWith(const QByteArray& method, const QString& path, const FailureReply& failure)
+    {
+        m_server.route(method, path, failure.reply);
+        if (failure.serverDown)
+            m_server.close();
     }
 
     static void tapSave(Screen* screen)
