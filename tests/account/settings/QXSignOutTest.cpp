@@ -90,6 +90,7 @@ protected:
         settle();
         tap(QStringLiteral("退出当前帐号"));
         EXPECT_EQ(topAlert(), QStringLiteral("确定要退出当前账号？|将退出当前账号"));
+        keepScreenshot(QStringLiteral("setting-sign-out.png"));
         ASSERT_TRUE(runLine(QStringLiteral("alert ") + answer).ok);
         settle();
     }
