@@ -15,7 +15,6 @@
 #include "shell/alert/QXAlertViewManager.h"
 #include "shell/base/QXSectionDataSource.h"
 
-#include <QPointer>
 #include <QUrl>
 
 namespace {
