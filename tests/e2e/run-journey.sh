@@ -2,26 +2,31 @@
 # Runs one journey: a `duv --drive` script against a fresh demo server, from a clean
 # data folder, offscreen. Fails with the driver's message.
 #
-#   run-journey.sh --app DUV --server SERVER [--start guest|member]
+#   run-journey.sh --app DUV --server SERVER [--start guest|member|microblog|fresh]
 #                  (--script FILE | --routes) [--shots DIR] [--keep DIR] [--no-location]
-#                  [--server-down] [--account EMAIL:PASSWORD] [--check FILE]
-#                  [--check-account EMAIL:PASSWORD] [--then FILE] [--requests FILE]
+#                  [--server-down] [--account EMAIL:PASSWORD] [--check FILE] [--open URL]
+#                  [--then FILE] [--speech] [--check-account EMAIL:PASSWORD] [--requests FILE]
 #
 # SERVER is the demo server (duv-demoserver: started with --reset in a temporary
 # folder) or the fixture server (duv-fakeserver: started on tools/fakeserver/demo).
-# `--start member` begins with the demo member's saved start. The app stands in
+# `--start member` begins with the demo member's saved start, `--start guest` with a
+# guest's; `--start microblog` with the saved start of a member who signed in with the
+# demo's Sina account; all have seen the help pages of this client version. `--start
+# fresh` is a truly first start (the help pages show, then the guest's wall). `--open URL`
+# hands the app a route to open once its first screen is up. `--then FILE` starts the app
+# a second time on the same data folder and runs FILE (a second start). The app stands in
 # central Beijing unless --no-location (then it has no position at all).
 # `--server-down` stops the server before the app starts: the API does not answer. `--routes` writes the
 # script itself: every route of `duv --list-routes` opened, and back.
 # In the script, @SHOTS@ stands for the --shots folder (default: the temporary one).
 # `--account` names the member of `--start member` (default: the demo member).
+# `--speech` gives the app six seconds of recorded sound as its microphone.
 # `--check FILE`: after the app's run, that member signs in through the API and each line
 # "PATH TEXT" GETs PATH (with the session added) and fails unless the reply holds TEXT;
 # "!PATH TEXT" fails if it does. The server's state is what the journey left.
 # `--check-account` signs the check in as another member or with another password
 # (default: the --account one).
-# `--then FILE`: once the script has run, the app starts again on the same data folder
-# and runs FILE (a restart; "=== restart" marks it in the server's request log).
+# A `--then` start is marked "=== restart" in the server's request log.
 # `--requests FILE`: the demo server's request log ("METHOD PATH -> STATUS" a line, no
 # query) must hold a line matching each extended regular expression of FILE, in that
 # order; "!RE" fails if a line between the previous match and the next one matches RE.
@@ -33,7 +38,8 @@ root=$(cd "$here/../.." && pwd)
 app="" server="" start=guest script="" routes=0 shots="" keep=""
 position=(--location 39.9087,116.3975)
 server_down=0
-account="demo@duv.local:secret1" check="" check_account="" then="" requests=""
+speech=0
+account="demo@duv.local:secret1" check="" open_url=() then="" check_account="" requests=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --app) app=$2; shift 2 ;;
@@ -47,8 +53,10 @@ while [[ $# -gt 0 ]]; do
     --server-down) server_down=1; shift ;;
     --account) account=$2; shift 2 ;;
     --check) check=$2; shift 2 ;;
-    --check-account) check_account=$2; shift 2 ;;
+    --open) open_url=(--open "$2"); shift 2 ;;
     --then) then=$2; shift 2 ;;
+    --speech) speech=1; shift ;;
+    --check-account) check_account=$2; shift 2 ;;
     --requests) requests=$2; shift 2 ;;
     *) echo "run-journey: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -117,18 +125,60 @@ if [[ "${DUV_E2E_CHAT:-}" == 1 ]]; then
   prosody_register "$work/chat-accounts.txt"
 fi
 
+# The phone's photo library: a few of the demo world's photos, as scripts/run gives it.
+mkdir -p "$work/data/Photos"
+if [[ -d "$work/server/media" ]]; then
+  # Read whole: a pipe cut short by `head` would end the script under pipefail.
+  mapfile -t photos < <(find "$work/server/media" -name 'photo-*.jpg' | sort)
+  if [[ ${#photos[@]} -gt 0 ]]; then
+    cp -t "$work/data/Photos" "${photos[@]:0:12}"
+  fi
+fi
+
 if [[ $server_down == 1 ]]; then
   kill "$server_pid" 2>/dev/null || true
   wait "$server_pid" 2>/dev/null || true
   server_pid=""
 fi
 
-if [[ "$start" == member ]]; then
-  jq -cn --arg id "${account%%:*}" --arg pw "${account#*:}" \
-    '{type: 1, accessId: $id, accessToken: $pw}' >"$work/data/defaults.json"
+# The client version whose help pages the splash flow counts as seen.
+version=$(sed -n 's/.*clientVersion() const { return QStringLiteral("\([^"]*\)").*/\1/p' \
+  "$root/core/app/AppContext.h")
+[[ -n "$version" ]] || { echo "run-journey: cannot read the client version" >&2; exit 2; }
+case "$start" in
+  fresh) ;;
+  guest)
+    jq -cn --arg v "$version" '{FIRST_START_UP: $v}' >"$work/data/defaults.json" ;;
+  member)
+    jq -cn --arg id "${account%%:*}" --arg pw "${account#*:}" --arg v "$version" \
+      '{type: 1, accessId: $id, accessToken: $pw, FIRST_START_UP: $v}' >"$work/data/defaults.json" ;;
+  microblog)
+    # A member who signed in with the demo's Sina account: authorize as a user would
+    # (the page's "授权" link, the code for a token), then save that sign-in.
+    origin="http://127.0.0.1:$(cat "$port_file")"
+    back="http://127.0.0.1:9/callback"
+    page=$(curl -sf "$origin/oauth/sina/authorize?response_type=code&client_id=demo&state=s&redirect_uri=$(jq -rn --arg u "$back" '$u|@uri')")
+    allow=$(grep -o '<a href="[^"]*">授权</a>' <<<"$page" | sed -e 's/^<a href="//' -e 's/">.*//' -e 's/&amp;/\&/g')
+    code=$(curl -s -o /dev/null -w '%{redirect_url}' "$origin$allow" | sed -n 's/.*[?&]code=\([^&]*\).*/\1/p')
+    token=$(curl -sf --data-urlencode grant_type=authorization_code --data-urlencode "code=$code" \
+      --data-urlencode "redirect_uri=$back" "$origin/oauth/sina/access_token" | jq -r '.access_token // empty')
+    [[ -n "$token" ]] || { echo "run-journey: no micro-blog token from the demo server" >&2; exit 1; }
+    jq -cn --arg token "$token" --arg v "$version" \
+      '{type: 2, accessId: "1863500017", accessToken: $token, FIRST_START_UP: $v}' \
+      >"$work/data/defaults.json" ;;
+  *) echo "run-journey: --start guest, member, microblog or fresh" >&2; exit 2 ;;
+esac
+
+speech_args=()
+if [[ $speech == 1 ]]; then
+  # Noise is sound enough for the level meter; no service recognises it.
+  head -c 192000 /dev/urandom >"$work/speech.pcm"
+  speech_args=(--speech-input "$work/speech.pcm")
 fi
 
 export QT_QPA_PLATFORM=offscreen
+# Secrets stay in the run's own data folder, never in the desktop's keyring.
+export DUV_SECRET_STORE=file
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 drive="$work/journey.drive"
@@ -136,15 +186,18 @@ if [[ $routes == 1 ]]; then
   "$app" --data-dir "$work/list" --list-routes >"$work/routes.txt"
   # An empty list would make a journey that checks nothing.
   [[ -s "$work/routes.txt" ]] || { echo "run-journey: duv --list-routes listed no route" >&2; exit 1; }
-  "$here/routes-journey.sh" "$work/routes.txt" "$start" >"$drive.routes"
+  "$here/routes-journey.sh" "$work/routes.txt" "$start" >"$drive"
+else
+  sed "s|@SHOTS@|$shots|g" "$script" >"$drive"
 fi
 
+# Runs the app on the journey's data folder with the script DRIVE; fails the journey
+# with the driver's message. The app's own report (e.g. why --open opened nothing) is
+# in app.log.
 run_app() {
-  local status=0
-  sed "s|@SHOTS@|$shots|g" "$1" >"$drive"
+  local drive=$1 status=0
   "$app" --api "$api" --data-dir "$work/data" "${position[@]}" "${app_chat[@]}" \
-    --drive "$drive" \
-    >>"$work/app.log" 2>&1 || status=$?
+    "${open_url[@]}" "${speech_args[@]}" --drive "$drive" >"$work/app.log" 2>&1 || status=$?
   if [[ $status != 0 ]]; then
     echo "run-journey: $name failed (exit $status)" >&2
     # The driver's message first, then the rest of what the app said.
@@ -154,14 +207,11 @@ run_app() {
     exit 1
   fi
 }
-if [[ $routes == 1 ]]; then
-  run_app "$drive.routes"
-else
-  run_app "$script"
-fi
+run_app "$drive"
 if [[ -n "$then" ]]; then
   echo "=== restart" >>"$work/server.log"
-  run_app "$then"
+  sed "s|@SHOTS@|$shots|g" "$then" >"$work/then.drive"
+  run_app "$work/then.drive"
 fi
 if [[ -n "$check" ]]; then
   check_account=${check_account:-$account}
@@ -169,7 +219,7 @@ if [[ -n "$check" ]]; then
   token=$(curl -sf -X POST -H 'Content-Type: application/json; charset=UTF-8' \
     --data "$(jq -cn --arg a "${check_account%%:*}" --arg p "$password" \
       '{session: {account: $a, password: $p, loginType: 0, clientType: 4}}')" \
-    "${api}sessions.cn.json?fields=session,client" | jq -r '.session.sessionToken // empty')
+    "${api}sessions.cn.json?fields=session,client" | jq -r '.session.sessionToken // empty') || true
   [[ -n "$token" ]] || { echo "run-journey: $name: the check could not sign in" >&2; exit 1; }
   while read -r path text; do
     [[ -z "$path" || "$path" == \#* ]] && continue
@@ -177,7 +227,10 @@ if [[ -n "$check" ]]; then
     if [[ "$path" == !* ]]; then negate=1; path=${path#!}; fi
     separator='?'
     [[ "$path" == *\?* ]] && separator='&'
-    reply=$(curl -s "${api}${path}${separator}session=$(jq -rn --arg t "$token" '$t|@uri')")
+    if ! reply=$(curl -s "${api}${path}${separator}session=$(jq -rn --arg t "$token" '$t|@uri')"); then
+      echo "run-journey: $name: the check could not ask for $path" >&2
+      exit 1
+    fi
     if grep -qF -- "$text" <<<"$reply"; then found=1; else found=0; fi
     if [[ $found == "$negate" ]]; then
       echo "run-journey: $name: check failed: $path $([[ $negate == 1 ]] && echo holds || echo lacks) \"$text\"" >&2

@@ -1,6 +1,5 @@
 #include "shell/InstallShell.h"
 
-#include "account/InstallAccount.h"
 #include "core/app/InstallCore.h"
 #include "core/navigation/AppMap.h"
 #include "platform/kit/AppIdentity.h"
@@ -11,14 +10,26 @@ namespace {
 
 using InstallShellTest = AppStateTestFixture;
 
-// What the app does at start-up before its check: once the core, the shell and the
-// account pages are installed, every route the app can open has its screen, apart from
-// the screens of later subsystems, which are listed as such.
-TEST_F(InstallShellTest, StartUpCheckPassesOnceCoreAndShellAreInstalled)
+// What the app does at start-up before its check: once the core and the shell are
+// installed, every route the app can open has its screen, apart from the screens of
+// later subsystems, which are listed as such, and the guest's welcome wall, which the
+// account subsystem registers (its own tests run the whole check).
+TEST_F(InstallShellTest, StartUpCheckFindsOnlyTheGuestWallMissingOnceCoreAndShellAreInstalled)
 {
     installCore();
     installShell();
-    installAccount();
+    // The guest's wall, the account forms and the settings are registered by the account subsystem,
+    // which comes later.
+    AppMap* map = AppMap::map();
+    EXPECT_EQ(map->unregisteredScreens(),
+        QStringList({ "QXWelcomeViewController", "SigninViewController", "SignupViewController",
+            "ForgetPasswordViewController initWithType:", "QXSettingViewController" }));
+    map->registerScreen(QStringLiteral("QXWelcomeViewController"), [](qint64) { return nullptr; });
+    map->registerScreen(QStringLiteral("SigninViewController"), [](qint64) { return nullptr; });
+    map->registerScreen(QStringLiteral("SignupViewController"), [](qint64) { return nullptr; });
+    map->registerScreen(QStringLiteral("ForgetPasswordViewController"),
+        QStringLiteral("initWithType:"), [](qint64) { return nullptr; });
+    map->registerScreen(QStringLiteral("QXSettingViewController"), [](qint64) { return nullptr; });
     EXPECT_EQ(AppMap::map()->unregisteredScreens(), QStringList());
     WarningLog log;
     EXPECT_TRUE(AppMap::map()->checkScreensRegistered());
