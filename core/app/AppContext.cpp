@@ -108,6 +108,11 @@ void AppContext::cleanContext()
 {
     UserDefaults::standard().remove(
         QStringList { kTrafficControlLevelKey, kCurrentServerAddressKey });
+    // A guest after sign-out must not keep talking to a server a tester chose, nor
+    // fetch pictures at the last member's level. The --api override is not a choice
+    // of the member's and stays for the run.
+    m_sdkServer.clear();
+    m_trafficControlLevel = kDefaultTrafficControlLevel;
 }
 
 void AppContext::updateWithDictionary(const QJsonObject& reply)

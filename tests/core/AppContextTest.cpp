@@ -125,25 +125,35 @@ TEST_F(AppContextTest, SetSdkServerRefusesMalformedAddresses)
     EXPECT_FALSE(defaults().contains(AppContext::kCurrentServerAddressKey));
 }
 
-TEST_F(AppContextTest, CleanContextRemovesSavedKeysButKeepsMemory)
+TEST_F(AppContextTest, CleanContextRemovesSavedKeysAndResetsThisRun)
 {
     defaults().setValue(AppContext::kTrafficControlLevelKey, 0);
     defaults().setValue(
         AppContext::kCurrentServerAddressKey, QStringLiteral("https://saved.example.org/api/"));
     defaults().setValue(QStringLiteral("unrelated"), 1);
     context().loadContext();
+    ASSERT_EQ(context().trafficControlLevel(), 0);
 
     context().cleanContext();
     EXPECT_FALSE(defaults().contains(AppContext::kTrafficControlLevelKey));
     EXPECT_FALSE(defaults().contains(AppContext::kCurrentServerAddressKey));
     EXPECT_TRUE(defaults().contains(QStringLiteral("unrelated")));
-    EXPECT_EQ(context().trafficControlLevel(), 0);
-    EXPECT_EQ(str(context().sdkServer()), "https://saved.example.org/api/");
+    // The guest that follows talks to the default server at the default level now,
+    // not only after the next start.
+    EXPECT_EQ(context().trafficControlLevel(), 2);
+    EXPECT_EQ(str(context().sdkServer()), str(kDemoApi));
 
     restart();
     context().loadContext();
     EXPECT_EQ(context().trafficControlLevel(), 2);
     EXPECT_EQ(str(context().sdkServer()), str(kDemoApi));
+}
+
+TEST_F(AppContextTest, CleanContextKeepsTheRunOverrideOfTheServer)
+{
+    ASSERT_TRUE(context().setSdkServerOverride(QStringLiteral("http://127.0.0.1:9/api/")));
+    context().cleanContext();
+    EXPECT_EQ(str(context().sdkServer()), "http://127.0.0.1:9/api/");
 }
 
 TEST_F(AppContextTest, TrafficLevelSetterRefusesUnknownLevels)

@@ -268,6 +268,7 @@ TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
             "SignupViewController",
             "ForgetPasswordViewController initWithType:",
             "MenuViewController",
+            "QXSettingViewController",
         }));
     {
         WarningLog log;
@@ -279,6 +280,7 @@ TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
     registerPlaceholder(QStringLiteral("SignupViewController"));
     registerPlaceholder(QStringLiteral("ForgetPasswordViewController"), { "initWithType:" });
     registerPlaceholder(QStringLiteral("MenuViewController"));
+    registerPlaceholder(QStringLiteral("QXSettingViewController"));
     EXPECT_TRUE(map()->unregisteredScreens().isEmpty());
     WarningLog log;
     EXPECT_TRUE(map()->checkScreensRegistered());

@@ -5,7 +5,7 @@
 #   run-journey.sh --app DUV --server SERVER [--start guest|member|microblog|fresh]
 #                  (--script FILE | --routes) [--shots DIR] [--keep DIR] [--no-location]
 #                  [--server-down] [--account EMAIL:PASSWORD] [--check FILE] [--open URL]
-#                  [--then FILE] [--speech]
+#                  [--then FILE] [--speech] [--check-account EMAIL:PASSWORD] [--requests FILE]
 #
 # SERVER is the demo server (duv-demoserver: started with --reset in a temporary
 # folder) or the fixture server (duv-fakeserver: started on tools/fakeserver/demo).
@@ -24,6 +24,12 @@
 # `--check FILE`: after the app's run, that member signs in through the API and each line
 # "PATH TEXT" GETs PATH (with the session added) and fails unless the reply holds TEXT;
 # "!PATH TEXT" fails if it does. The server's state is what the journey left.
+# `--check-account` signs the check in as another member or with another password
+# (default: the --account one).
+# A `--then` start is marked "=== restart" in the server's request log.
+# `--requests FILE`: the demo server's request log ("METHOD PATH -> STATUS" a line, no
+# query) must hold a line matching each extended regular expression of FILE, in that
+# order; "!RE" fails if a line between the previous match and the next one matches RE.
 # Chat journeys: set DUV_E2E_CHAT=1 to also start a private Prosody (scripts/lib/prosody.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -33,7 +39,7 @@ app="" server="" start=guest script="" routes=0 shots="" keep=""
 position=(--location 39.9087,116.3975)
 server_down=0
 speech=0
-account="demo@duv.local:secret1" check="" open_url=() then=""
+account="demo@duv.local:secret1" check="" open_url=() then="" check_account="" requests=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --app) app=$2; shift 2 ;;
@@ -50,6 +56,8 @@ while [[ $# -gt 0 ]]; do
     --open) open_url=(--open "$2"); shift 2 ;;
     --then) then=$2; shift 2 ;;
     --speech) speech=1; shift ;;
+    --check-account) check_account=$2; shift 2 ;;
+    --requests) requests=$2; shift 2 ;;
     *) echo "run-journey: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -95,8 +103,9 @@ case "$(basename "$server")" in
       >"$work/server.log" 2>&1 &
     ;;
   *)
+    # Appended to, so a marker written between two runs keeps its place.
     "$server" --data-dir "$work/server" --reset --port-file "$port_file" "${chat_args[@]}" \
-      >"$work/server.log" 2>&1 &
+      >>"$work/server.log" 2>&1 &
     ;;
 esac
 server_pid=$!
@@ -200,13 +209,15 @@ run_app() {
 }
 run_app "$drive"
 if [[ -n "$then" ]]; then
+  echo "=== restart" >>"$work/server.log"
   sed "s|@SHOTS@|$shots|g" "$then" >"$work/then.drive"
   run_app "$work/then.drive"
 fi
 if [[ -n "$check" ]]; then
-  password=$(printf '%s' "${account#*:}" | base64 -w0)
+  check_account=${check_account:-$account}
+  password=$(printf '%s' "${check_account#*:}" | base64 -w0)
   token=$(curl -sf -X POST -H 'Content-Type: application/json; charset=UTF-8' \
-    --data "$(jq -cn --arg a "${account%%:*}" --arg p "$password" \
+    --data "$(jq -cn --arg a "${check_account%%:*}" --arg p "$password" \
       '{session: {account: $a, password: $p, loginType: 0, clientType: 4}}')" \
     "${api}sessions.cn.json?fields=session,client" | jq -r '.session.sessionToken // empty') || true
   [[ -n "$token" ]] || { echo "run-journey: $name: the check could not sign in" >&2; exit 1; }
@@ -227,5 +238,37 @@ if [[ -n "$check" ]]; then
       exit 1
     fi
   done <"$check"
+fi
+if [[ -n "$requests" ]]; then
+  awk -v patterns="$requests" -v name="$name" '
+    BEGIN {
+      while ((getline line < patterns) > 0)
+        if (line !~ /^[ \t]*(#|$)/) pattern[++count] = line
+    }
+    { request[++lines] = $0 }
+    function refuse(from, to,   k, j) {
+      for (k = 1; k <= refusals; ++k)
+        for (j = from; j < to; ++j)
+          if (request[j] ~ refused[k]) {
+            printf "run-journey: %s: request log holds \"%s\" (matches !%s)\n", name, request[j], refused[k] > "/dev/stderr"
+            exit 1
+          }
+      refusals = 0
+    }
+    END {
+      at = 1
+      for (i = 1; i <= count; ++i) {
+        if (substr(pattern[i], 1, 1) == "!") { refused[++refusals] = substr(pattern[i], 2); continue }
+        found = 0
+        for (j = at; j <= lines; ++j) if (request[j] ~ pattern[i]) { found = j; break }
+        if (!found) {
+          printf "run-journey: %s: request log lacks \"%s\" after line %d\n", name, pattern[i], at > "/dev/stderr"
+          exit 1
+        }
+        refuse(at, found)
+        at = found + 1
+      }
+      refuse(at, lines + 1)
+    }' "$work/server.log" || { tail -n 40 "$work/server.log" >&2; exit 1; }
 fi
 echo "run-journey: $name passed"

@@ -3,8 +3,8 @@
 #include "core/app/InstallCore.h"
 #include "core/navigation/AppMap.h"
 #include "platform/kit/AppIdentity.h"
-#include "tests/core/AppStateTestFixture.h"
 #include "support/WarningLog.h"
+#include "tests/core/AppStateTestFixture.h"
 
 namespace {
 
@@ -18,17 +18,18 @@ TEST_F(InstallShellTest, StartUpCheckFindsOnlyTheGuestWallMissingOnceCoreAndShel
 {
     installCore();
     installShell();
-    // The guest's wall and the account forms are registered by the account subsystem,
+    // The guest's wall, the account forms and the settings are registered by the account subsystem,
     // which comes later.
     AppMap* map = AppMap::map();
     EXPECT_EQ(map->unregisteredScreens(),
-        QStringList({ "QXWelcomeViewController", "SigninViewController",
-            "SignupViewController", "ForgetPasswordViewController initWithType:" }));
+        QStringList({ "QXWelcomeViewController", "SigninViewController", "SignupViewController",
+            "ForgetPasswordViewController initWithType:", "QXSettingViewController" }));
     map->registerScreen(QStringLiteral("QXWelcomeViewController"), [](qint64) { return nullptr; });
     map->registerScreen(QStringLiteral("SigninViewController"), [](qint64) { return nullptr; });
     map->registerScreen(QStringLiteral("SignupViewController"), [](qint64) { return nullptr; });
     map->registerScreen(QStringLiteral("ForgetPasswordViewController"),
         QStringLiteral("initWithType:"), [](qint64) { return nullptr; });
+    map->registerScreen(QStringLiteral("QXSettingViewController"), [](qint64) { return nullptr; });
     EXPECT_EQ(AppMap::map()->unregisteredScreens(), QStringList());
     WarningLog log;
     EXPECT_TRUE(AppMap::map()->checkScreensRegistered());

@@ -1,0 +1,162 @@
+#include "account/settings/QXModifyPasswordViewController.h"
+
+#include "account/common/QXAccountChecks.h"
+#include "account/settings/QXSettingsRequestHandler.h"
+#include "core/app/AppAccount.h"
+#include "core/model/QXJson.h"
+#include "platform/kit/NavigationStack.h"
+#include "shell/alert/QXAlertViewManager.h"
+#include "shell/base/QXListDataSource.h"
+#include "shell/base/QXTableTextFieldCell.h"
+#include "shell/base/QXTableTextFieldItem.h"
+#include "shell/style/QXBarButtonItem.h"
+
+#include <QJsonObject>
+#include <QLineEdit>
+
+namespace {
+
+// The three rows of a caption and its field, the fields aligned.
+class PasswordDataSource final : public QXListDataSource
+{
+public:
+    using QXListDataSource::QXListDataSource;
+
+    TableCellClass cellClassForObject(
+        const TableView* tableView, const TableItemPtr& object) const override
+    {
+        if (dynamic_cast<const QXTableTextFieldItem*>(object.get()))
+            return TableCellClass::of<QXTableTextFieldCell>();
+        return QXListDataSource::cellClassForObject(tableView, object);
+    }
+};
+
+} // namespace
+
+QXModifyPasswordViewController::QXModifyPasswordViewController(QWidget* parent)
+    : QXTableViewController(parent)
+    , m_request(new QXSettingsRequestHandler(this))
+{
+    setTitle(QStringLiteral("修改密码"));
+    setTableViewStyle(TableView::Style::Grouped);
+    setVariableHeightRows(true);
+    setRightBarItem(new QXBarButtonItem(
+        QXBarButtonKindSave, this, &QXModifyPasswordViewController::saveChanges));
+    m_curPassword = makeField(QStringLiteral("请输入原密码"));
+    m_newPassword = makeField(QStringLiteral("请输入新密码"));
+    m_encurePassword = makeField(QStringLiteral("请重输新密码"));
+}
+
+QXModifyPasswordViewController::~QXModifyPasswordViewController() = default;
+
+QLineEdit* QXModifyPasswordViewController::makeField(const QString& placeholder)
+{
+    // Owned by this screen until its row takes it.
+    auto* field = new QLineEdit(this);
+    field->hide();
+    field->setPlaceholderText(placeholder);
+    field->setEchoMode(QLineEdit::Password);
+    field->setClearButtonEnabled(true);
+    field->setFrame(false);
+    connect(
+        field, &QLineEdit::returnPressed, this, [this, field] { textFieldShouldReturn(field); });
+    return field;
+}
+
+void QXModifyPasswordViewController::createModel()
+{
+    const QList<TableItemPtr> rows {
+        QXTableTextFieldItem::itemWithCaption(QStringLiteral("当前密码"), m_curPassword),
+        QXTableTextFieldItem::itemWithCaption(QStringLiteral("新密码"), m_newPassword),
+        QXTableTextFieldItem::itemWithCaption(QStringLiteral("确认新密码"), m_encurePassword),
+    };
+    setDataSource(new PasswordDataSource(rows, this));
+}
+
+void QXModifyPasswordViewController::textFieldShouldReturn(QLineEdit* field)
+{
+    if (field == m_curPassword) {
+        m_newPassword->setFocus();
+    } else if (field == m_newPassword) {
+        m_encurePassword->setFocus();
+    } else {
+        field->clearFocus();
+        saveChanges();
+    }
+}
+
+QString QXModifyPasswordViewController::messageForPasswordValidWithString(const QString& text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("请输入密码");
+    if (!QXAccountChecks::isPasswordLength(text))
+        return QStringLiteral("请输入4-20位密码");
+    return {};
+}
+
+QString QXModifyPasswordViewController::messageForValidPassword(
+    const QString& confirmation, const QString& newPassword)
+{
+    if (confirmation.isEmpty())
+        return QStringLiteral("确认密码不能为空");
+    if (confirmation != newPassword)
+        return QStringLiteral("确认密码与新密码不一致");
+    return {};
+}
+
+QString QXModifyPasswordViewController::errorForPasswordCheck()
+{
+    QString message = messageForPasswordValidWithString(m_curPassword->text());
+    if (message.isEmpty() && m_curPassword->text() != AppAccount::account().accessToken())
+        message = QStringLiteral("当前密码错误");
+    if (!message.isEmpty()) {
+        m_curPassword->setFocus();
+        return message;
+    }
+    message = messageForPasswordValidWithString(m_newPassword->text());
+    if (!message.isEmpty()) {
+        m_newPassword->setFocus();
+        return message;
+    }
+    message = messageForValidPassword(m_encurePassword->text(), m_newPassword->text());
+    if (!message.isEmpty())
+        m_encurePassword->setFocus();
+    return message;
+}
+
+void QXModifyPasswordViewController::saveChanges()
+{
+    if (m_request->isBusy())
+        return;
+    const QString message = errorForPasswordCheck();
+    if (!message.isEmpty()) {
+        QXAlertViewManager::sharedAlertViewManager()->showAlertView(message);
+        return;
+    }
+    QXAlertViewManager::sharedAlertViewManager()->showLoadingView(kLoadingMessage, this);
+    m_request->modifyPassword(
+        m_curPassword->text(), m_newPassword->text(),
+        [this](const QJsonValue& reply) { saveFinished(reply); },
+        [this](const QXError& error) { saveFailed(error); });
+}
+
+void QXModifyPasswordViewController::saveFinished(const QJsonValue& reply)
+{
+    AppAccount& account = AppAccount::account();
+    account.setAccessToken(m_newPassword->text());
+    // Without a new token the one in hand is still the best there is.
+    const QString token = QXJson::string(reply.toObject(), u"sessionToken");
+    if (!token.isEmpty())
+        account.setBackendToken(token);
+    account.saveAccount();
+    QXAlertViewManager::sharedAlertViewManager()->dismiss(this);
+    if (NavigationStack* stack = navigationStack())
+        stack->pop(true);
+}
+
+void QXModifyPasswordViewController::saveFailed(const QXError& error)
+{
+    Q_UNUSED(error);
+    QXAlertViewManager::sharedAlertViewManager()->dismissWithFailedTitle(
+        kFailedTitle, kFailedMessage, this);
+}

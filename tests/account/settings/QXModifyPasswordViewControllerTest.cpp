@@ -1,0 +1,199 @@
+#include "account/settings/QXModifyPasswordViewController.h"
+
+#include "SettingsTestSupport.h"
+#include "core/model/QXEncoding.h"
+
+#include <QFile>
+#include <QLineEdit>
+
+namespace {
+
+class ModifyPasswordTest : public SettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        SettingsTest::SetUp();
+        m_server.route("PUT", QStringLiteral("accounts.cn.json"),
+            FakeServerReply::json(R"({"sessionToken":"token-b"})"));
+    }
+
+    QXModifyPasswordViewController* open()
+    {
+        openSettings();
+        m_screen = pushScreen<QXModifyPasswordViewController>(
+            QString(QXModifyPasswordViewController::kClassName));
+        return m_screen;
+    }
+
+    /// Types into the three fields as a member would.
+    void fill(const QString& current, const QString& fresh, const QString& confirmation)
+    {
+        const struct
+        {
+            const char* placeholder;
+            const QString& text;
+        } fields[] = { { "请输入原密码", current }, { "请输入新密码", fresh },
+            { "请重输新密码", confirmation } };
+        for (const auto& field : fields) {
+            ASSERT_TRUE(m_driver->focus(QString::fromUtf8(field.placeholder)).ok)
+                << field.placeholder;
+            if (!field.text.isEmpty())
+                ASSERT_TRUE(m_driver->type(field.text).ok);
+        }
+        settle();
+    }
+
+    bool isOpen() const { return m_screen && topScreen() == m_screen; }
+
+    QPointer<QXModifyPasswordViewController> m_screen;
+};
+
+struct CheckCase
+{
+    const char* name;
+    QString current;
+    QString fresh;
+    QString confirmation;
+    const char* message;
+    int field; // 0 current, 1 new, 2 confirmation
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ModifyPasswordCheckTest : public ModifyPasswordTest,
+                                public ::testing::WithParamInterface<CheckCase>
+{
+};
+
+TEST_P(ModifyPasswordCheckTest, RefusesBeforeSendingAndPointsAtTheField)
+{
+    const CheckCase& c = GetParam();
+    open();
+    fill(c.current, c.fresh, c.confirmation);
+    const QString message = QString::fromUtf8(c.message);
+    EXPECT_EQ(m_screen->errorForPasswordCheck(), message);
+    QLineEdit* fields[]
+        = { m_screen->curPassword(), m_screen->newPassword(), m_screen->encurePassword() };
+    EXPECT_EQ(QApplication::focusWidget(), fields[c.field]) << c.field;
+    tapSave(m_screen);
+    EXPECT_EQ(topAlert(), QStringLiteral("注意!|") + message);
+    EXPECT_EQ(m_server.requestCount(), 0);
+    EXPECT_TRUE(isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, ModifyPasswordCheckTest,
+    ::testing::Values(CheckCase { "NoCurrent", {}, "newpass", "newpass", "请输入密码", 0 },
+        // The length comes before the comparison with the saved password.
+        CheckCase { "ShortCurrent", "abc", "newpass", "newpass", "请输入4-20位密码", 0 },
+        CheckCase { "LongCurrent", QString(21, u'a'), "newpass", "newpass", "请输入4-20位密码", 0 },
+        CheckCase { "WrongCurrent", "secret2", "newpass", "newpass", "当前密码错误", 0 },
+        // Blanks count: the saved password has none.
+        CheckCase { "CurrentWithABlank", "secret1 ", "newpass", "newpass", "当前密码错误", 0 },
+        CheckCase { "NoNew", "secret1", {}, "newpass", "请输入密码", 1 },
+        CheckCase { "ShortNew", "secret1", "abc", "abc", "请输入4-20位密码", 1 },
+        CheckCase { "NoConfirmation", "secret1", "newpass", {}, "确认密码不能为空", 2 },
+        CheckCase {
+            "OtherConfirmation", "secret1", "newpass", "newpas", "确认密码与新密码不一致", 2 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ModifyPasswordTest, TheChangeIsSentBehindALoadingIndicatorAndSavedAsTyped)
+{
+    m_server.route("PUT", QStringLiteral("accounts.cn.json"), [](const FakeServerRequest&) {
+        FakeServerReply reply = FakeServerReply::json(R"({"sessionToken":"token-b"})");
+        reply.delayMs = 300;
+        return reply;
+    });
+    open();
+    EXPECT_EQ(m_screen->title(), QStringLiteral("修改密码"));
+    // A blank at the end is part of the password, as at sign-in.
+    fill(kPassword, QStringLiteral("new pass "), QStringLiteral("new pass "));
+    tapSave(m_screen);
+    EXPECT_EQ(topAlert(), QStringLiteral("loading|正在保存..."));
+    tapSave(m_screen);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !isOpen(); }, 8000));
+    settle();
+    EXPECT_EQ(topAlert(), QString());
+
+    ASSERT_EQ(m_server.requestCount(), 1);
+    const FakeServerRequest sent = m_server.lastRequest();
+    EXPECT_EQ(sent.method, "PUT");
+    EXPECT_EQ(sent.apiPath, QStringLiteral("accounts.cn.json"));
+    EXPECT_EQ(sent.queryValue(QStringLiteral("session")), kToken);
+    EXPECT_EQ(sent.jsonBody(),
+        QJsonObject({ { "account",
+            QJsonObject { { "oldPassword", QXEncoding::stringByBase64String(kPassword) },
+                { "newPassword", QXEncoding::stringByBase64String("new pass ") } } } }));
+
+    const AppAccount& account = AppAccount::account();
+    EXPECT_EQ(account.accessToken(), QStringLiteral("new pass "));
+    EXPECT_EQ(account.backendToken(), QStringLiteral("token-b"));
+    // Saved in the secret store, never in the user defaults.
+    SecretStore::resetForTests();
+    EXPECT_EQ(SecretStore::standard().secret(QString(AppAccount::kAccessTokenKey)),
+        QStringLiteral("new pass "));
+    EXPECT_FALSE(UserDefaults::standard().contains(QString(AppAccount::kAccessTokenKey)));
+    QFile defaults(UserDefaults::standard().filePath());
+    ASSERT_TRUE(defaults.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(defaults.readAll().contains("new pass"));
+}
+
+TEST_F(ModifyPasswordTest, AReplyWithoutATokenKeepsTheSessionInHand)
+{
+    m_server.route("PUT", QStringLiteral("accounts.cn.json"), FakeServerReply::json("{}"));
+    open();
+    fill(kPassword, QStringLiteral("newpass"), QStringLiteral("newpass"));
+    tapSave(m_screen);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !isOpen(); }, 8000));
+    EXPECT_EQ(AppAccount::account().backendToken(), kToken);
+    EXPECT_EQ(AppAccount::account().accessToken(), QStringLiteral("newpass"));
+}
+
+TEST_F(ModifyPasswordTest, TheReturnKeyLeadsFromFieldToFieldAndThenSaves)
+{
+    open();
+    ASSERT_TRUE(m_driver->focus(QStringLiteral("请输入原密码")).ok);
+    ASSERT_TRUE(m_driver->type(kPassword).ok);
+    QTest::keyClick(m_screen->curPassword(), Qt::Key_Return);
+    EXPECT_TRUE(m_screen->newPassword()->hasFocus());
+    ASSERT_TRUE(m_driver->type(QStringLiteral("newpass")).ok);
+    QTest::keyClick(m_screen->newPassword(), Qt::Key_Return);
+    EXPECT_TRUE(m_screen->encurePassword()->hasFocus());
+    ASSERT_TRUE(m_driver->type(QStringLiteral("newpass")).ok);
+    QTest::keyClick(m_screen->encurePassword(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_server.requestCount() == 1; }, 8000));
+    for (QLineEdit* field :
+        { m_screen->curPassword(), m_screen->newPassword(), m_screen->encurePassword() }) {
+        EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(field->isClearButtonEnabled());
+    }
+}
+
+class ModifyPasswordFailureTest : public ModifyPasswordTest,
+                                  public ::testing::WithParamInterface<FailureReply>
+{
+};
+
+// The server also refuses a wrong old password (400 with 2009).
+TEST_P(ModifyPasswordFailureTest, SaysSoAndChangesNothing)
+{
+    open();
+    fill(kPassword, QStringLiteral("newpass"), QStringLiteral("newpass"));
+    failWith("PUT", QStringLiteral("accounts.cn.json"), GetParam());
+    tapSave(m_screen);
+    waitForAnswer();
+    EXPECT_EQ(topAlert(), QStringLiteral("注意!|修改密码失败"));
+    EXPECT_EQ(QXAlertViewManager::sharedAlertViewManager()->count(), 1);
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(AppAccount::account().accessToken(), kPassword);
+    EXPECT_EQ(AppAccount::account().backendToken(), kToken);
+    EXPECT_EQ(SecretStore::standard().secret(QString(AppAccount::kAccessTokenKey)), kPassword);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, ModifyPasswordFailureTest, ::testing::ValuesIn(failureReplies()),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
