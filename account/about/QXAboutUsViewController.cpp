@@ -6,6 +6,7 @@
 #include "core/app/AppContext.h"
 #include "platform/device/SystemUrls.h"
 #include "platform/framework/ImageLoader.h"
+#include "platform/framework/StyleSheet.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/Fonts.h"
 #include "platform/kit/Label.h"
@@ -64,6 +65,10 @@ QXAboutUsViewController::~QXAboutUsViewController() = default;
 void QXAboutUsViewController::viewDidLoad()
 {
     QXViewController::viewDidLoad();
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, StyleSheet::globalStyleSheet().backgroundColor());
+    setPalette(palette);
     setupHeader();
     setupFooter(setupFrames());
 }

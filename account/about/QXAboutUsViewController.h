@@ -17,9 +17,9 @@ class QXAboutUsViewController final : public QXViewController
 
 public:
     static inline const QString kTitle = QStringLiteral("关于我们");
-    static inline const QString kSiteAddress = QStringLiteral("www.duv.example");
+    static inline const QString kSiteAddress = QStringLiteral("duv.example");
     static inline const QString kPhoneNumber = QStringLiteral("010-6555-0188");
-    static inline const QString kEmailAddress = QStringLiteral("hello@duv.example");
+    static inline const QString kEmailAddress = QStringLiteral("hi@duv.example");
     static inline const QString kCompanyLine = QStringLiteral("北京嘟悠网络科技有限公司");
     static inline const QString kCopyrightLine
         = QStringLiteral("Copyright © 2011-2026 duv.\nAll Rights Reserved.");

@@ -3,6 +3,7 @@
 #include "account/about/ServerAddressRow.h"
 #include "account/about/ServerProbe.h"
 #include "core/app/AppContext.h"
+#include "platform/framework/StyleSheet.h"
 #include "platform/kit/Fonts.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/store/UserDefaults.h"
@@ -95,6 +96,10 @@ ServerAddressRow* ServerViewController::addressRow(int section) const
 void ServerViewController::viewDidLoad()
 {
     QXViewController::viewDidLoad();
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, StyleSheet::globalStyleSheet().backgroundColor());
+    setPalette(palette);
     m_selectedServer = AppContext::context().sdkServer();
     setupTable();
     updateCheckMarks();
@@ -240,8 +245,7 @@ void ServerViewController::confirmServer(const QString& address)
     }
     QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
     alerts->createAlertViewWithTitle(
-        kConfirmTitle, QStringLiteral("下次启动后，登录和所有请求都将发往：\n%1").arg(address),
-        kOkButton, QStringLiteral("取消"),
+        kConfirmTitle, address, kOkButton, QStringLiteral("取消"),
         [self = QPointer<ServerViewController>(this), address](bool confirmed) {
             if (confirmed && self)
                 self->commit(address);

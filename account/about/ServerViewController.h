@@ -33,7 +33,9 @@ public:
         = QStringLiteral("Server地址已变更，需要重启应用。");
     static inline const QString kQuitButton = QStringLiteral("立即退出");
     static inline const QString kCheckingMessage = QStringLiteral("正在检查地址...");
-    static inline const QString kConfirmTitle = QStringLiteral("切换服务器");
+    // Asked with the address as the message: from the next start on, the sign-in and
+    // every request go there.
+    static inline const QString kConfirmTitle = QStringLiteral("重启后切换到此服务器？");
     // Text of the bundle's "BUTTON_OK".
     static inline const QString kOkButton = QStringLiteral("确定");
 

@@ -4,7 +4,7 @@
 #
 #   run-journey.sh --app DUV --server SERVER [--start guest|member]
 #                  (--script FILE | --routes) [--shots DIR] [--keep DIR] [--no-location]
-#                  [--server-down] [--account EMAIL:PASSWORD] [--check FILE]
+#                  [--server-down] [--account EMAIL:PASSWORD] [--check FILE] [--photos]
 #
 # SERVER is the demo server (duv-demoserver: started with --reset in a temporary
 # folder) or the fixture server (duv-fakeserver: started on tools/fakeserver/demo).
@@ -12,11 +12,14 @@
 # central Beijing unless --no-location (then it has no position at all).
 # `--server-down` stops the server before the app starts: the API does not answer. `--routes` writes the
 # script itself: every route of `duv --list-routes` opened, and back.
-# In the script, @SHOTS@ stands for the --shots folder (default: the temporary one).
+# In the script, @SHOTS@ stands for the --shots folder (default: the temporary one) and
+# @PORT@ for the demo server's port.
 # `--account` names the member of `--start member` (default: the demo member).
 # `--check FILE`: after the app's run, that member signs in through the API and each line
 # "PATH TEXT" GETs PATH (with the session added) and fails unless the reply holds TEXT;
 # "!PATH TEXT" fails if it does. The server's state is what the journey left.
+# `--photos`: the phone's photo library (the photo pane's picker) holds a dozen of the demo
+# world's photos, as scripts/run gives it.
 # Chat journeys: set DUV_E2E_CHAT=1 to also start a private Prosody (scripts/lib/prosody.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -25,7 +28,7 @@ root=$(cd "$here/../.." && pwd)
 app="" server="" start=guest script="" routes=0 shots="" keep=""
 position=(--location 39.9087,116.3975)
 server_down=0
-account="demo@duv.local:secret1" check=""
+account="demo@duv.local:secret1" check="" photos=0
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --app) app=$2; shift 2 ;;
@@ -39,6 +42,7 @@ while [[ $# -gt 0 ]]; do
     --server-down) server_down=1; shift ;;
     --account) account=$2; shift 2 ;;
     --check) check=$2; shift 2 ;;
+    --photos) photos=1; shift ;;
     *) echo "run-journey: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -105,6 +109,11 @@ if [[ "${DUV_E2E_CHAT:-}" == 1 ]]; then
   prosody_register "$work/chat-accounts.txt"
 fi
 
+if [[ $photos == 1 ]]; then
+  mkdir -p "$work/data/Photos"
+  find "$work/server/media" -name 'photo-*.jpg' | sort | head -n 12 | xargs -r cp -t "$work/data/Photos"
+fi
+
 if [[ $server_down == 1 ]]; then
   kill "$server_pid" 2>/dev/null || true
   wait "$server_pid" 2>/dev/null || true
@@ -126,7 +135,7 @@ if [[ $routes == 1 ]]; then
   [[ -s "$work/routes.txt" ]] || { echo "run-journey: duv --list-routes listed no route" >&2; exit 1; }
   "$here/routes-journey.sh" "$work/routes.txt" "$start" >"$drive"
 else
-  sed "s|@SHOTS@|$shots|g" "$script" >"$drive"
+  sed -e "s|@SHOTS@|$shots|g" -e "s|@PORT@|$(cat "$port_file")|g" "$script" >"$drive"
 fi
 
 status=0

@@ -122,7 +122,7 @@ TEST_F(ServerSwitchTest, ATypedAddressIsProbedWithoutTheMembersSessionAndStoredO
     tapSave();
     EXPECT_EQ(AppContext::context().sdkServer(), m_start) << "not switched during the check";
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return topAlert().startsWith(QStringLiteral("切换服务器|")); }, 8000));
+        [&] { return topAlert().startsWith(QStringLiteral("重启后切换到此服务器？|")); }, 8000));
     EXPECT_TRUE(topAlert().contains(m_other.baseUrl()));
     ASSERT_EQ(m_other.requestCount(), 2);
     for (const FakeServerRequest& request : m_other.requests()) {
@@ -143,13 +143,25 @@ TEST_F(ServerSwitchTest, ATypedAddressIsProbedWithoutTheMembersSessionAndStoredO
     EXPECT_EQ(AppContext::context().sdkServer(), m_start);
 }
 
+TEST_F(ServerSwitchTest, AHostNameIsProbedLikeAnAddress)
+{
+    openServer();
+    QString byName = m_other.baseUrl();
+    byName.replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
+    typeAddress(byName);
+    tapSave();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return topAlert().startsWith(QStringLiteral("重启后切换到此服务器？|")); }, 8000))
+        << topAlert().toStdString();
+}
+
 TEST_F(ServerSwitchTest, DecliningTheTypedAddressStoresNothing)
 {
     openServer();
     typeAddress(m_other.baseUrl());
     tapSave();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return topAlert().startsWith(QStringLiteral("切换服务器|")); }, 8000));
+        [&] { return topAlert().startsWith(QStringLiteral("重启后切换到此服务器？|")); }, 8000));
     ASSERT_TRUE(runLine(QStringLiteral("alert 取消")).ok);
     settle();
     EXPECT_FALSE(UserDefaults::standard().contains(AppContext::kCurrentServerAddressKey));
