@@ -4,7 +4,6 @@
 #include "core/app/AppAccount.h"
 #include "core/binding/QXThirdpartManager.h"
 #include "platform/net/NetError.h"
-#include "platform/services/MicroBlogAuth.h"
 #include "shell/alert/QXAlertViewManager.h"
 
 QXSynchroViewController::QXSynchroViewController(QWidget* parent)
@@ -36,12 +35,8 @@ QXSynchroViewController::QXSynchroViewController(QWidget* parent)
     }
 }
 
-QXSynchroViewController::~QXSynchroViewController()
-{
-    // The waiting alert and its block go with the screen; the manager ends its own
-    // authorization and requests.
-    QXAlertViewManager::sharedAlertViewManager()->cancel(this);
-}
+// The manager ends its own authorization and requests.
+QXSynchroViewController::~QXSynchroViewController() = default;
 
 QString QXSynchroViewController::unbindQuestion(QXThirdPartType type)
 {
@@ -82,7 +77,7 @@ void QXSynchroViewController::onTencentAuthent()
 
 void QXSynchroViewController::onAuthent(QXThirdPartType type)
 {
-    if (!m_manager || m_authorizing)
+    if (!m_manager)
         return;
     QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
     if (AppAccount::account().hasThirdparty(type)) {
@@ -97,37 +92,7 @@ void QXSynchroViewController::onAuthent(QXThirdPartType type)
         alerts->show();
         return;
     }
-    showAuthorizing(type);
     m_manager->bind(type, this);
-}
-
-// The authorization page opens in the browser; the member waits here and may give up.
-void QXSynchroViewController::showAuthorizing(QXThirdPartType type)
-{
-    m_authorizing = true;
-    QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
-    const QString title = type == QXThirdPartSina ? kSinaCaption : kTencentCaption;
-    alerts->createAlertViewWithTitle(
-        title, kAuthorizingMessage, kCancelTitle,
-        [self = QPointer<QXSynchroViewController>(this)](bool) {
-            if (!self || !self->m_authorizing)
-                return;
-            // The member's "取消": the authorization ends with a cancel, told quietly.
-            self->m_authorizing = false;
-            MicroBlogAuth* auth = MicroBlogAuth::sharedIfCreated();
-            if (auth && auth->isAuthorizingFor(self->m_manager))
-                auth->cancel();
-        },
-        this);
-    alerts->show();
-}
-
-void QXSynchroViewController::endAuthorizing()
-{
-    if (!m_authorizing)
-        return;
-    m_authorizing = false;
-    QXAlertViewManager::sharedAlertViewManager()->dismiss(this);
 }
 
 void QXSynchroViewController::setItemStatus(bool bound, QXThirdPartType type)
@@ -146,7 +111,6 @@ void QXSynchroViewController::reloadRows()
 
 void QXSynchroViewController::bindDidFinish(const QXThirdPartPtr& thirdpart)
 {
-    endAuthorizing();
     if (!thirdpart)
         return;
     setItemStatus(true, thirdpart->type());
@@ -155,7 +119,6 @@ void QXSynchroViewController::bindDidFinish(const QXThirdPartPtr& thirdpart)
 
 void QXSynchroViewController::bindDidFailWithError(const QXError& error, QXThirdPartType)
 {
-    endAuthorizing();
     // Giving up on the authorization is the member's choice, not a failure to report.
     if (error.code() == NetErrorCode::kCancelled)
         return;

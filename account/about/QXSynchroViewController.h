@@ -8,9 +8,9 @@
 
 // "同步设置": whether the member's Sina Weibo and Tencent Weibo accounts are bound, and
 // binding or unbinding them through the screen's own QXThirdpartManager. A bound row asks
-// before it unbinds; an unbound row starts the authorization in the browser, while an
-// alert with "取消" waits for it (the member may give up there). The row of the service
-// the member signed in with is not listed; the rows are chosen once, at creation.
+// before it unbinds; an unbound row starts the platform's authorization (its page has the
+// "取消" that gives up, which is told to nobody). The row of the service the member signed
+// in with is not listed; the rows are chosen once, at creation.
 class QXSynchroViewController final : public QXTableViewController,
                                       public QXThirdpartBindDelegate,
                                       public QXThirdpartUnbindDelegate
@@ -23,9 +23,6 @@ public:
     static inline const QString kTencentCaption = QStringLiteral("腾讯微博");
     static inline const QString kBindFailedMessage = QStringLiteral("绑定第三方帐户失败, 请重试!");
     static inline const QString kUnbindFailedMessage = QStringLiteral("解除绑定失败, 请重试!");
-    static inline const QString kAuthorizingMessage
-        = QStringLiteral("请在浏览器中完成授权，完成后将自动返回");
-    static inline const QString kCancelTitle = QStringLiteral("取消");
 
     explicit QXSynchroViewController(QWidget* parent = nullptr);
     ~QXSynchroViewController() override;
@@ -38,8 +35,6 @@ public:
     [[nodiscard]] const QXSynchroItemPtr& itemTencent() const { return m_itemTencent; }
     /// The rows listed, in order.
     [[nodiscard]] QList<QXSynchroItemPtr> listedItems() const;
-    /// Whether an authorization started here is waiting for the member.
-    [[nodiscard]] bool isAuthorizing() const { return m_authorizing; }
 
     /// Row taps.
     void onSinaAuthent();
@@ -59,13 +54,10 @@ protected:
 
 private:
     void onAuthent(QXThirdPartType type);
-    void showAuthorizing(QXThirdPartType type);
-    void endAuthorizing();
     void reloadRows();
 
     QPointer<QXThirdpartManager> m_manager;
     QXSynchroItemPtr m_itemSina;
     QXSynchroItemPtr m_itemTencent;
     QList<QXSynchroItemPtr> m_listed;
-    bool m_authorizing = false;
 };
