@@ -108,3 +108,38 @@ TEST_F(AboutUsTest, TokenMask)
 }
 
 } // namespace
+
+namespace {
+
+// Fingers on a touch screen count only in the gesture's own number.
+TEST(QXMultiTapLabelTouch, CountsOnlyTapsWithTheRequiredFingers)
+{
+    QWidget window;
+    window.resize(320, 200);
+    auto* label = new QXMultiTapLabel(&window);
+    label->setGeometry(0, 0, 320, 130);
+    int runs = 0;
+    label->setHandler([&runs] { ++runs; });
+    window.show();
+    QPointingDevice* device = QTest::createTouchDevice();
+    const auto tapWith = [&](int fingers) {
+        auto press = QTest::touchEvent(&window, device);
+        for (int i = 0; i < fingers; ++i)
+            press.press(i, QPoint(100 + 20 * i, 60));
+        press.commit();
+        auto release = QTest::touchEvent(&window, device);
+        for (int i = 0; i < fingers; ++i)
+            release.release(i, QPoint(100 + 20 * i, 60));
+        release.commit();
+    };
+    for (int i = 0; i < 10; ++i)
+        tapWith(2);
+    EXPECT_EQ(runs, 0);
+    for (int i = 0; i < 9; ++i)
+        tapWith(3);
+    EXPECT_EQ(runs, 0);
+    tapWith(3);
+    EXPECT_EQ(runs, 1);
+}
+
+} // namespace
