@@ -1,8 +1,9 @@
+#include "account/InstallAccount.h"
 #include "app/AppDriving.h"
+#include "app/MicroBlogAuthSetup.h"
 #include "core/app/AppDelegate.h"
 #include "core/app/InstallCore.h"
 #include "core/app/LaunchOptions.h"
-#include "account/InstallAccount.h"
 #include "core/navigation/AppMap.h"
 #include "messaging/InstallMessaging.h"
 #include "messaging/QXMessageManager.h"
@@ -134,6 +135,7 @@ int main(int argc, char** argv)
     QXMessageManager::setAlertHandler([](const QString& text) {
         QXAlertViewManager::sharedAlertViewManager()->showAlertView(text);
     });
+    MicroBlogAuthSetup::install();
     UserDefaults::setWriteFailureHandler([] {
         // Told once the window is up, whenever the first write fails.
         Timer::singleShot(0, QApplication::instance(), [] {
@@ -155,24 +157,32 @@ int main(int argc, char** argv)
         exitAfterFirstScreen(sinceMain, &delegate);
     delegate.attach(AppLifecycle::shared());
     AppLifecycle::shared().attach(&app);
-    delegate.applicationDidFinishLaunching();
-    // --open comes from the person starting the app, not from another program.
-    if (!options->openUrl.isEmpty())
-        AppMap::map()->openAfterFirstScreen(options->openUrl,
-            [](const QString& why) { printError(QStringLiteral("--open: %1").arg(why)); });
-
     const bool driving = !options->driveFile.isEmpty();
-    if (!options->screenshotFile.isEmpty())
-        scheduleScreenshot(*options, delegate, !driving);
     ScreenDriver* driver = nullptr;
-    if (driving) {
-        AppDriving::installCommands();
-        driver = AppDriving::startScript(options->driveFile, delegate.window(), &delegate);
-        if (!driver) {
-            printError(QStringLiteral("cannot read the script %1").arg(options->driveFile));
-            return 2;
+    // Everything from the account's loading on reads saved secrets.
+    const auto launch = [&]() -> bool {
+        delegate.applicationDidFinishLaunching();
+        // --open comes from the person starting the app, not from another program.
+        if (!options->openUrl.isEmpty())
+            AppMap::map()->openAfterFirstScreen(options->openUrl,
+                [](const QString& why) { printError(QStringLiteral("--open: %1").arg(why)); });
+        if (!options->screenshotFile.isEmpty())
+            scheduleScreenshot(*options, delegate, !driving);
+        if (driving) {
+            AppDriving::installCommands();
+            driver = AppDriving::startScript(options->driveFile, delegate.window(), &delegate);
+            if (!driver) {
+                printError(QStringLiteral("cannot read the script %1").arg(options->driveFile));
+                return false;
+            }
         }
-    }
+        return true;
+    };
+    bool launchFailed = false;
+    if (!launch())
+        launchFailed = true;
+    if (launchFailed)
+        return 2;
     const int status = app.exec();
     // The app quit on its own before the script was through: the journey did not pass.
     if (driver && driver->isScriptRunning()) {

@@ -82,6 +82,7 @@ MicroBlogAuth::MicroBlogAuth(QObject* parent)
 MicroBlogAuth::~MicroBlogAuth()
 {
     // Nobody hears of an authorization that dies with its client.
+    m_destroying = true;
     m_granted = nullptr;
     m_failed = nullptr;
     finish();
@@ -120,6 +121,20 @@ QString MicroBlogAuth::platformName(int platform)
         return QStringLiteral("sina");
     case Tencent:
         return QStringLiteral("tencent");
+    default:
+        return {};
+    }
+}
+
+QString MicroBlogAuth::displayName(int platform)
+{
+    switch (platform) {
+    case Renren:
+        return QStringLiteral("人人网");
+    case Sina:
+        return QStringLiteral("新浪微博");
+    case Tencent:
+        return QStringLiteral("腾讯微博");
     default:
         return {};
     }
@@ -236,6 +251,8 @@ void MicroBlogAuth::start(const Settings& s, const QString& clientSecret)
     });
     connect(
         m_listener, &QAbstractOAuthReplyHandler::tokensReceived, this, &MicroBlogAuth::onTokens);
+    connect(m_listener, &QAbstractOAuthReplyHandler::callbackReceived, this,
+        &MicroBlogAuth::onCallback);
     connect(m_flow, &QAbstractOAuth::authorizeWithBrowser, this, [this](const QUrl& url) {
         const bool opened = m_browser ? m_browser(url) : SystemUrls::shared().openUrl(url);
         if (!opened)
@@ -267,6 +284,25 @@ void MicroBlogAuth::start(const Settings& s, const QString& clientSecret)
 QUrl MicroBlogAuth::callbackUrl() const
 {
     return m_listener && m_listener->isListening() ? QUrl(m_listener->callback()) : QUrl();
+}
+
+bool MicroBlogAuth::isCallbackUrl(const QUrl& url) const
+{
+    const QUrl callback = callbackUrl();
+    return callback.isValid()
+        && url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::StripTrailingSlash)
+        == callback.adjusted(QUrl::RemoveQuery | QUrl::StripTrailingSlash);
+}
+
+void MicroBlogAuth::onCallback(const QVariantMap& values)
+{
+    // The OAuth 1 flow only warns about a refusal and would wait for the time-out.
+    if (!qobject_cast<QOAuth1*>(m_flow))
+        return;
+    if (values.contains(QStringLiteral("error"))
+        || values.value(QStringLiteral("oauth_verifier")).toString().isEmpty())
+        fail(NetErrorCode::kAuthenticationRequired,
+            values.value(QStringLiteral("error")).toString());
 }
 
 void MicroBlogAuth::onTokens(const QVariantMap& tokens)
@@ -361,6 +397,8 @@ void MicroBlogAuth::finish()
         flow->deleteLater();
     if (listener)
         listener->deleteLater();
+    if (flow && !m_destroying)
+        emit authorizationEnded();
 }
 
 void MicroBlogAuth::cancel()

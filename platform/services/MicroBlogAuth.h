@@ -86,6 +86,8 @@ public:
     static void resetForTests();
 
     [[nodiscard]] static QString platformName(int platform);
+    /// The platform as users know it ("新浪微博"); empty for an unknown one.
+    [[nodiscard]] static QString displayName(int platform);
     [[nodiscard]] static bool isKnownPlatform(int platform);
 
     /// Where unset URLs point (scheme, host and port of `origin`).
@@ -111,13 +113,21 @@ public:
     {
         return isAuthorizing() && m_hasContext && m_context == context;
     }
+    /// The platform being authorized, -1 when none is.
+    [[nodiscard]] int currentPlatform() const { return isAuthorizing() ? m_platform : -1; }
     /// The address the platform sends the user back to, while authorizing.
     [[nodiscard]] QUrl callbackUrl() const;
+    /// Whether `url` is that address (its query aside).
+    [[nodiscard]] bool isCallbackUrl(const QUrl& url) const;
 
     /// Forgets the platform's stored tokens.
     void logOut(int platform);
     [[nodiscard]] bool isAuthorized(int platform) const;
     [[nodiscard]] std::optional<Credential> storedCredential(int platform) const;
+
+signals:
+    /// The running authorization ended, whichever way (an answer follows later).
+    void authorizationEnded();
 
 private:
     class CallbackListener;
@@ -125,6 +135,7 @@ private:
     void start(const Settings& settings, const QString& clientSecret);
     void onGranted();
     void onTokens(const QVariantMap& tokens);
+    void onCallback(const QVariantMap& values);
     void succeed(const Credential& credential);
     void fail(int code, const QString& text = {});
     void finish();
@@ -145,6 +156,7 @@ private:
     QVariantMap m_tokens;
     QPointer<QObject> m_context;
     bool m_hasContext = false;
+    bool m_destroying = false;
     Granted m_granted;
     Failed m_failed;
 };

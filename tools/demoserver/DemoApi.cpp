@@ -70,3 +70,14 @@ DemoReply DemoApi::handle(const DemoRequest& request)
     }
     return reply;
 }
+
+DemoReply DemoApi::oauth(const DemoOAuthRequest& request)
+{
+    m_store.begin();
+    const DemoReply reply = DemoOAuth(m_store).handle(request);
+    if (reply.status < 400)
+        m_store.commit();
+    else
+        m_store.rollback();
+    return reply;
+}

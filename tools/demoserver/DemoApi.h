@@ -2,6 +2,7 @@
 
 #include "tools/demoserver/DemoConfig.h"
 #include "tools/demoserver/DemoImages.h"
+#include "tools/demoserver/DemoOAuth.h"
 #include "tools/demoserver/DemoRequest.h"
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoSeeder.h"
@@ -24,6 +25,8 @@ public:
     [[nodiscard]] QString errorText() const { return m_error; }
 
     [[nodiscard]] DemoReply handle(const DemoRequest& request);
+    // A request of the micro-blog platforms' authorization, below "/oauth/".
+    [[nodiscard]] DemoReply oauth(const DemoOAuthRequest& request);
     // GET of "/media/..." below the server's root.
     [[nodiscard]] DemoReply media(const QString& urlPath) { return m_images->serve(urlPath); }
 

@@ -67,6 +67,9 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         apiRequest.query = request.query();
         apiRequest.body = request.body();
         reply = m_api.handle(apiRequest);
+    } else if (path.startsWith(QLatin1String("/oauth/"))) {
+        reply = m_api.oauth({ method, path.mid(7), request.query(), request.body(),
+            request.value(QByteArrayLiteral("authorization")) });
     } else if (method == "GET" && path == QLatin1String("/maps/api/geocode/json")) {
         reply = DemoGeocoder::reverse(request.query());
     } else if (method == "GET" && path == QLatin1String("/maps/api/place/search/json")) {
@@ -80,9 +83,16 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         // Method and path only: the query carries session tokens.
         std::fprintf(stderr, "%s %s -> %d\n", method.constData(), qPrintable(path), reply.status);
     }
-    makeResponder(request, socket)
-        .write(reply.body, reply.contentType,
-            static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    const auto status = static_cast<QHttpServerResponder::StatusCode>(reply.status);
+    if (!reply.location.isEmpty()) {
+        makeResponder(request, socket)
+            .write(reply.body,
+                { { QByteArrayLiteral("Content-Type"), reply.contentType },
+                    { QByteArrayLiteral("Location"), reply.location } },
+                status);
+        return true;
+    }
+    makeResponder(request, socket).write(reply.body, reply.contentType, status);
     return true;
 }
 

@@ -5,7 +5,8 @@
 class DemoApi;
 
 // Qt's HTTP server in front of the demo API: "/api/..." goes to the API,
-// "/media/..." to the pictures, "/maps/api/geocode/json" to the reverse
+// "/media/..." to the pictures, "/oauth/..." to the micro-blog platforms'
+// authorization (DemoOAuth), "/maps/api/geocode/json" to the reverse
 // geocoder; everything else is 404 in the API's error shape. Listens on
 // 127.0.0.1 only.
 class DemoHttpServer final : public QAbstractHttpServer

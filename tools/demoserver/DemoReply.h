@@ -11,6 +11,7 @@ struct DemoReply
     int status = 200;
     QByteArray body;
     QByteArray contentType = QByteArrayLiteral("application/json; charset=UTF-8");
+    QByteArray location; // where a redirect sends the browser
 
     static DemoReply json(const QJsonObject& object, int status = 200);
     // The API's error shape: {"error":{"@code":code}}.

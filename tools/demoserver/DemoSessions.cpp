@@ -2,6 +2,7 @@
 
 #include "tools/demoserver/DemoCall.h"
 #include "tools/demoserver/DemoConfig.h"
+#include "tools/demoserver/DemoMicroBlogs.h"
 #include "tools/demoserver/DemoStore.h"
 #include "tools/demoserver/DemoUsers.h"
 #include "tools/demoserver/PasswordHasher.h"
@@ -113,6 +114,9 @@ QJsonObject sessionPart(DemoCall& call, qint64 userId, const QString& token)
                 events("SELECT event_id FROM participants WHERE user_id = ? AND score > 0"
                        " ORDER BY 1") },
         });
+    const QJsonObject connect = DemoMicroBlogs(store).connectPart(userId);
+    if (!connect.isEmpty())
+        session.insert(QStringLiteral("connect"), connect);
     session.insert(QStringLiteral("user"), users.full(userId));
     return session;
 }

@@ -77,6 +77,21 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS bindings ("
     " user_id INTEGER NOT NULL, connect_type INTEGER NOT NULL, account TEXT,"
     " PRIMARY KEY (user_id, connect_type))",
+    // The micro-blog platforms' side: tokens handed out, the tokens each binding
+    // holds, the posts shared through a binding, and authorizations under way.
+    "CREATE TABLE IF NOT EXISTS microblog_tokens ("
+    " token TEXT PRIMARY KEY, secret TEXT NOT NULL DEFAULT '', connect_type INTEGER NOT NULL,"
+    " account TEXT NOT NULL, created INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS binding_tokens ("
+    " user_id INTEGER NOT NULL, connect_type INTEGER NOT NULL, token TEXT, secret TEXT,"
+    " PRIMARY KEY (user_id, connect_type))",
+    "CREATE TABLE IF NOT EXISTS microblog_posts ("
+    " id INTEGER PRIMARY KEY, connect_type INTEGER NOT NULL, account TEXT NOT NULL,"
+    " user_id INTEGER NOT NULL, body TEXT, created INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS oauth_grants ("
+    " id TEXT PRIMARY KEY, platform TEXT NOT NULL, redirect TEXT NOT NULL, state TEXT,"
+    " request_token TEXT UNIQUE, request_secret TEXT, code TEXT UNIQUE, verifier TEXT,"
+    " created INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS auth_codes ("
     " user_id INTEGER PRIMARY KEY, phone TEXT, email TEXT, code TEXT, expires INTEGER NOT NULL)",
     // Promotion banners and square tiles.

@@ -2,6 +2,7 @@
 // of them that show what was published.
 #include "tools/demoserver/DemoContent.h"
 #include "tools/demoserver/DemoImages.h"
+#include "tools/demoserver/DemoMicroBlogs.h"
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoStore.h"
@@ -102,8 +103,9 @@ DemoReply publishMood(DemoCall& call)
     const qint64 me = call.requireOwner(call.param(0));
     requirePublisher(call);
     const QJsonObject medium = call.entity(u"medium");
-    const qint64 id
-        = insertMedium(call, me, kMood, description(medium, true), {}, readPlace(medium));
+    const QString text = description(medium, true);
+    const qint64 id = insertMedium(call, me, kMood, text, {}, readPlace(medium));
+    DemoMicroBlogs(call.store()).share(me, DemoJson::object(medium, u"connect"), text);
     return DemoReply::json(DemoContent(call.store(), call.users()).medium(id));
 }
 
@@ -117,6 +119,7 @@ DemoReply publishPhoto(DemoCall& call)
     const Place place = readPlace(medium);
     const QString picture = savePicture(call, "photo", me, medium);
     const qint64 id = insertMedium(call, me, kPhoto, text, picture, place);
+    DemoMicroBlogs(call.store()).share(me, DemoJson::object(medium, u"connect"), text);
     return DemoReply::json(DemoContent(call.store(), call.users()).medium(id));
 }
 
@@ -145,6 +148,7 @@ DemoReply publishEvent(DemoCall& call)
         { me, text, picture.isEmpty() ? QVariant() : QVariant(picture), place.latitude,
             place.longitude, place.city, place.district, place.street, place.mark, start, end,
             now });
+    DemoMicroBlogs(call.store()).share(me, DemoJson::object(event, u"connect"), text);
     // The organiser takes part in the own event.
     call.store().run(QStringLiteral("INSERT INTO participants (event_id, user_id, created)"
                                     " VALUES (?, ?, ?)"),

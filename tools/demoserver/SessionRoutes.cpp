@@ -1,4 +1,5 @@
 // Guest sessions, sign-in, keep-alive and sign-out.
+#include "tools/demoserver/DemoMicroBlogs.h"
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoSessions.h"
@@ -33,14 +34,44 @@ StoredAccount findAccount(DemoStore& store, const QString& name)
     return account;
 }
 
+// "loginType" 1 (sina) or 2 (tencent): the member bound to the micro-blog account,
+// or a new member for it. The reply carries no chat password: the demo's chat
+// server knows only the members it was given at its start.
+DemoReply microBlogSignIn(DemoCall& call, const QJsonObject& body, int loginType)
+{
+    const int refused = loginType == 1 ? DemoCode::kSinaInvalid : DemoCode::kTencentInvalid;
+    const QString account = DemoJson::text(body, u"oauthAccount");
+    const QString token = DemoJson::text(body, u"oauthAccessToken");
+    const auto secret
+        = QByteArray::fromBase64Encoding(DemoJson::text(body, u"oauthAccessTokenSecret").toLatin1(),
+            QByteArray::AbortOnBase64DecodingErrors);
+    DemoMicroBlogs blogs(call.store());
+    if (!secret || !blogs.isValid(loginType, account, token, QString::fromUtf8(secret.decoded)))
+        demoFail(400, refused);
+    const DemoMicroBlogs::Token held { token, QString::fromUtf8(secret.decoded) };
+    qint64 id = blogs.memberFor(loginType, account);
+    if (id) {
+        if (call.store().count(QStringLiteral("SELECT banned FROM users WHERE id = ?"), { id }))
+            demoFail(400, DemoCode::kBanned);
+        // The binding keeps the newest token.
+        blogs.bind(id, loginType, account, held);
+        call.store().run(QStringLiteral("UPDATE users SET login_time = ? WHERE id = ?"),
+            { DemoStore::nowMs(), id });
+    } else {
+        id = blogs.createMember(*DemoMicroBlogs::byType(loginType), account, held);
+    }
+    const QString session = DemoSessions::open(call, id);
+    return DemoReply::json(
+        { { QStringLiteral("session"), DemoSessions::sessionPart(call, id, session) },
+            { QStringLiteral("client"), DemoSessions::clientPart(call) } });
+}
+
 DemoReply signIn(DemoCall& call)
 {
     const QJsonObject body = call.entity(u"session");
     const qint64 loginType = DemoJson::integer(body, u"loginType").value_or(0);
-    if (loginType == 1)
-        demoFail(400, DemoCode::kSinaInvalid);
-    if (loginType == 2)
-        demoFail(400, DemoCode::kTencentInvalid);
+    if (loginType == 1 || loginType == 2)
+        return microBlogSignIn(call, body, int(loginType));
     if (loginType != 0)
         demoFail(400);
     const QString name = DemoJson::text(body, u"account").trimmed();

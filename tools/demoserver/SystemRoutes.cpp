@@ -1,5 +1,6 @@
 // Banners, square tiles, micro-blog bindings and feedback.
 #include "tools/demoserver/DemoImages.h"
+#include "tools/demoserver/DemoMicroBlogs.h"
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoStore.h"
@@ -57,15 +58,20 @@ DemoReply bind(DemoCall& call)
     const QJsonObject binding = call.entity(u"binding");
     const qint64 type = DemoJson::integer(binding, u"connectType").value_or(0);
     const QString account = DemoJson::text(binding, u"account", true);
-    if (type < 1 || type > 3 || account.isEmpty() || account.size() > 100)
+    const QString token = DemoJson::text(binding, u"accessToken");
+    const auto secret
+        = QByteArray::fromBase64Encoding(DemoJson::text(binding, u"accessTokenSecret").toLatin1(),
+            QByteArray::AbortOnBase64DecodingErrors);
+    if (type < 1 || type > 3 || account.isEmpty() || account.size() > 100 || !secret)
         demoFail(400);
-    // Tokens of the micro-blog services are not kept: the demo never calls them.
-    if (!session.isGuest()) {
-        call.store().run(
-            QStringLiteral("INSERT OR REPLACE INTO bindings (user_id, connect_type, account)"
-                           " VALUES (?, ?, ?)"),
-            { session.userId, type, account });
-    }
+    // Only tokens the platform's authorization handed out for that account bind it.
+    DemoMicroBlogs blogs(call.store());
+    const QString plainSecret = QString::fromUtf8(secret.decoded);
+    if (!blogs.isValid(int(type), account, token, plainSecret))
+        demoFail(400, type == 2 ? DemoCode::kTencentInvalid : DemoCode::kSinaInvalid);
+    // A guest's binding has no member to belong to.
+    if (!session.isGuest())
+        blogs.bind(session.userId, int(type), account, { token, plainSecret });
     return DemoReply::empty();
 }
 
@@ -76,9 +82,17 @@ DemoReply unbind(DemoCall& call)
     const int type = call.queryText(QStringLiteral("connectType")).toInt(&ok);
     if (!ok || type < 1 || type > 3)
         demoFail(400);
-    call.store().run(QStringLiteral("DELETE FROM bindings WHERE user_id = ? AND connect_type = ?"),
-        { me, type });
+    DemoMicroBlogs(call.store()).unbind(me, type);
     return DemoReply::empty();
+}
+
+// The member's bindings and what the server shared through them (the demo's own
+// view, for checking a journey's outcome).
+DemoReply bindings(DemoCall& call)
+{
+    const qint64 me = call.requireMember();
+    return DemoReply::json(
+        { { QStringLiteral("binding"), DemoMicroBlogs(call.store()).bindings(me) } });
 }
 
 // {"comment":{"body", "medium"?:{"data","mimeType"}}} from a member or a guest.
@@ -133,6 +147,7 @@ void installSystemRoutes(DemoRouter& router)
     router.add("GET", QStringLiteral("systems/square.cn.json"), square);
     router.add("POST", QStringLiteral("connect/binding.cn.json"), bind);
     router.add("DELETE", QStringLiteral("connect/binding.cn.json"), unbind);
+    router.add("GET", QStringLiteral("connect/binding.cn.json"), bindings);
     router.add("POST", QStringLiteral("systems/feedback.cn.json"), feedback);
     router.add("GET", QStringLiteral("systems/feedback.cn.json"), ownFeedback);
 }
