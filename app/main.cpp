@@ -14,6 +14,8 @@
 #include "platform/kit/Timer.h"
 #include "platform/kit/Window.h"
 #include "platform/store/AppPaths.h"
+#include "platform/store/KeychainSecretBackend.h"
+#include "platform/store/SecretStore.h"
 #include "platform/store/UserDefaults.h"
 #include "publishing/InstallPublishing.h"
 #include "publishing/places/InstallPlaces.h"
@@ -178,9 +180,17 @@ int main(int argc, char** argv)
         }
         return true;
     };
+    // The desktop's secret service keeps the secrets where one runs; DUV_SECRET_STORE=file
+    // keeps them in the data folder's owner-only file (tests, throwaway data folders).
+    if (qEnvironmentVariable("DUV_SECRET_STORE") != QLatin1String("file"))
+        SecretStore::setBackend(std::make_unique<KeychainSecretBackend>());
     bool launchFailed = false;
-    if (!launch())
-        launchFailed = true;
+    SecretStore::standard().start([&] {
+        if (!launch()) {
+            launchFailed = true;
+            QApplication::exit(2);
+        }
+    });
     if (launchFailed)
         return 2;
     const int status = app.exec();

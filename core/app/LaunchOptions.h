@@ -23,6 +23,8 @@ public:
     QString apiBaseUrl; // --api URL, ends in "/"
     std::optional<Position> location; // --location LAT,LON
     QString nmeaFile; // --nmea FILE
+    // Raw 16 kHz mono 16-bit PCM played as the microphone of speech input.
+    QString speechInputFile; // --speech-input FILE
     QString chatCaFile; // --chat-ca FILE
     QString screenshotFile; // --screenshot FILE
     int screenshotDelayMs = kDefaultScreenshotDelayMs; // --after MS

@@ -2,6 +2,7 @@
 
 #include "core/app/AppAccount.h"
 #include "core/app/AppDelegate.h"
+#include "core/navigation/QXRoutes.h"
 #include "platform/framework/WebPageScreen.h"
 #include "platform/kit/MainQueue.h"
 #include "platform/kit/SingletonResets.h"
@@ -138,9 +139,6 @@ const QStringList& AppMap::unbuiltScreens()
     // Screen classes of later subsystems: their routes are listed and open nothing yet.
     // A class leaves this list when the subsystem that builds it registers it.
     static const QStringList classes {
-        QStringLiteral("SigninViewController"),
-        QStringLiteral("SignupViewController"),
-        QStringLiteral("ForgetPasswordViewController"),
         QStringLiteral("MenuShareController"),
         QStringLiteral("FeedSwitchController"),
         QStringLiteral("FeedListViewController"),
@@ -419,10 +417,17 @@ void AppMap::openWaitingUrls()
                 entry.report(why);
         };
         if (!opensForCurrentAccount(entry.url)) {
-            // Where a guest's own tap on a member's screen would go; there is no
-            // guest sign-in prompt yet, so nowhere.
+            if (!AppAccount::account().isAnonymous()) {
+                report(
+                    QStringLiteral("%1 is a guest's screen; a signed-in member stays where he is")
+                        .arg(entry.url));
+                continue;
+            }
+            // Where a guest's own tap on a member's screen goes: the sign-in prompt.
             report(QStringLiteral("%1 is for signed-in members; a guest opens nothing there")
                        .arg(entry.url));
+            if (m_guestRefused)
+                m_guestRefused(entry.url);
             continue;
         }
         const std::optional<RouteMatch> match = m_navigator->match(entry.url);
@@ -433,8 +438,11 @@ void AppMap::openWaitingUrls()
 
 bool AppMap::opensForCurrentAccount(const QString& url) const
 {
-    if (!AppAccount::account().isAnonymous())
-        return true;
+    if (!AppAccount::account().isAnonymous()) {
+        // The wall would leave a member on a guest's screen without a way back.
+        const std::optional<RouteMatch> match = m_navigator->match(url);
+        return !match || match->pattern != QXRoutes::kWelcome;
+    }
     if (!m_navigator->isAppUrl(url))
         return true; // web pages
     const std::optional<RouteMatch> match = m_navigator->match(url);

@@ -117,8 +117,15 @@ public:
     void openAfterFirstScreen(
         const QString& url, std::function<void(const QString& why)> report = {});
     /// Whether the person signed in now may open `url` from inside the app: a member
-    /// any route, a guest only the guest's own screens and web pages.
+    /// any route but the guest's welcome wall, a guest only the guest's own screens and
+    /// web pages.
     [[nodiscard]] bool opensForCurrentAccount(const QString& url) const;
+    /// Called with a URL openAfterFirstScreen() refused a guest (a member's screen):
+    /// where a guest's own tap on it would lead, the prompt to sign in.
+    void setGuestRefusedHandler(std::function<void(const QString& url)> handler)
+    {
+        m_guestRefused = std::move(handler);
+    }
     /// Opens a URL another program handed over; false when refused or nothing opened.
     bool openExternalUrl(const QString& url);
     /// Whether openExternalUrl() would accept `url` now.
@@ -142,5 +149,6 @@ private:
         std::function<void(const QString&)> report;
     };
     QList<WaitingUrl> m_waitingUrls; // for the first screen
+    std::function<void(const QString&)> m_guestRefused;
     bool m_isLoaded = false;
 };

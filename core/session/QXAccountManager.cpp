@@ -65,6 +65,10 @@ void QXAccountManager::startChat()
     chat.cleanup();
     chat.initCoreData();
     CoreHooks::migration().migrateMessages(userId);
+    // A micro-blog member whose session brought no chat password has no chat: it
+    // stays off quietly rather than failing with an alert at every start.
+    if (AppAccount::account().messageToken().isEmpty())
+        return;
     // A chat that cannot start tells the user itself; the session stands.
     (void)chat.connect();
 }

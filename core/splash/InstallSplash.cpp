@@ -2,9 +2,6 @@
 
 #include "core/app/AppContext.h"
 #include "core/app/CoreHooks.h"
-#include "core/navigation/AppMap.h"
-#include "core/splash/GuestWelcomeScreen.h"
-#include "core/splash/QXRootViewController.h"
 #include "core/splash/SplashHook.h"
 #include "platform/device/Reachability.h"
 
@@ -32,10 +29,4 @@ void installSplash()
 {
     CoreHooks::setSplash(std::make_unique<SplashHook>());
     AppContext::context().setNetworkTypeProvider(&networkType);
-
-    const std::optional<AppMap::RouteEntry> welcome
-        = AppMap::entry(QString(QXRootViewController::kWelcomeUrl));
-    AppMap* map = AppMap::map();
-    if (welcome && !map->hasScreen(welcome->className))
-        map->registerScreen(welcome->className, [](qint64) { return new GuestWelcomeScreen; });
 }

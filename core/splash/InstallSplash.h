@@ -4,7 +4,6 @@
 // launching (after installNavigation(), so the route table exists):
 // - the splash hook: the window's first screen is a QXRootViewController and the
 //   delegate's start-up call runs its check;
-// - the application context's network type follows Reachability::shared();
-// - "qx://welcome" gets GuestWelcomeScreen while no other screen class answers it
-//   (the guest pages register their own later and replace it).
+// - the application context's network type follows Reachability::shared().
+// The guest's first screen ("qx://welcome") comes from the account subsystem.
 void installSplash();

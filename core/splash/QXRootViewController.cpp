@@ -44,20 +44,6 @@ const QString kUpdate = QStringLiteral("更新");
 
 constexpr int kHttpBadRequest = 400;
 
-QString signInEvent(QXAccountType accountType)
-{
-    switch (accountType) {
-    case QXAccountTypeOwn:
-        return QStringLiteral("signin_ours");
-    case QXAccountTypeSina:
-        return QStringLiteral("signin_sina");
-    case QXAccountTypeTencent:
-        return QStringLiteral("signin_tenr");
-    default:
-        return {};
-    }
-}
-
 } // namespace
 
 QXRootViewController::QXRootViewController(QWidget* parent)
@@ -268,7 +254,7 @@ void QXRootViewController::openFirstScreen()
         return;
     }
     if (!account.isAnonymous()) {
-        if (const QString event = signInEvent(account.type()); !event.isEmpty())
+        if (const QString event = signinAnalyticsEvent(account.type()); !event.isEmpty())
             CoreHooks::analytics().event(event, QStringLiteral("automatic"));
     }
     m_state = State::Done;

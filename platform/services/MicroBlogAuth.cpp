@@ -209,6 +209,11 @@ void MicroBlogAuth::authorize(
         });
         return;
     }
+    if (m_originProvider) {
+        const QUrl origin = m_originProvider();
+        if (origin.isValid() && !origin.host().isEmpty())
+            setDefaultOrigin(origin);
+    }
     const Settings s = settings(platform, appKey);
     const QString secret = SecretStore::standard().secret(settingKey(platform, "clientSecret"));
     start(s, secret);

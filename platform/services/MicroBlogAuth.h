@@ -92,6 +92,12 @@ public:
 
     /// Where unset URLs point (scheme, host and port of `origin`).
     void setDefaultOrigin(const QUrl& origin);
+    /// Asked at each authorize() for the default origin (the app: its API server's);
+    /// an invalid answer keeps the one in force.
+    void setDefaultOriginProvider(std::function<QUrl()> provider)
+    {
+        m_originProvider = std::move(provider);
+    }
     [[nodiscard]] QUrl defaultOrigin() const { return m_defaultOrigin; }
     /// The settings in force for `platform`, defaults filled in.
     [[nodiscard]] Settings settings(int platform, const QString& appKey = {}) const;
@@ -143,6 +149,7 @@ private:
 
     QNetworkAccessManager m_network;
     QUrl m_defaultOrigin { QString(kDefaultOrigin) };
+    std::function<QUrl()> m_originProvider;
     Browser m_browser;
     int m_timeoutMs = kDefaultTimeoutMs;
 

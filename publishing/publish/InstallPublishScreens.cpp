@@ -1,11 +1,47 @@
 #include "publishing/publish/InstallPublishScreens.h"
 
+#include "core/model/QXActivity.h"
+#include "core/model/QXMedia.h"
+#include "core/navigation/AppMap.h"
+#include "publishing/publish/ActivityComposeController.h"
+#include "publishing/publish/MediaComposeController.h"
 #include "publishing/publish/MenuPostScreens.h"
+#include "publishing/publish/QXReportViewController.h"
+#include "publishing/publish/WallPostComposeController.h"
 #include "shell/menu/MenuScreenHooks.h"
+
+namespace {
+
+template <class Entity> QXEntityPtr reported(qint64 id)
+{
+    auto entity = std::make_shared<Entity>();
+    entity->setId(id);
+    return entity;
+}
+
+} // namespace
 
 void installPublishScreens()
 {
     MenuScreenHooks::setPostScreenFactory([](MenuViewController* controller, QXPostType type) {
         return createMenuPostScreen(controller, int(type));
     });
+    AppMap* map = AppMap::map();
+    map->registerScreen(QStringLiteral("WallPostComposeController"),
+        QStringLiteral("initWithUserId:"),
+        [](qint64 userId) { return new WallPostComposeController(userId); });
+    map->registerScreen(QStringLiteral("ActivityComposeController"),
+        [](qint64) { return new ActivityComposeController; });
+    map->registerScreen(QStringLiteral("MediaComposeController"), QStringLiteral("initWithType:"),
+        [](qint64 type) -> Screen* {
+            if (type != QXPostTypeMood && type != QXPostTypePhoto)
+                return nullptr;
+            return new MediaComposeController(int(type));
+        });
+    map->registerScreen(QStringLiteral("QXReportViewController"),
+        QStringLiteral("initWithMediumId:"),
+        [](qint64 id) { return new QXReportViewController(reported<QXMedia>(id)); });
+    map->registerScreen(QStringLiteral("QXReportViewController"),
+        QStringLiteral("initWithEventId:"),
+        [](qint64 id) { return new QXReportViewController(reported<QXActivity>(id)); });
 }

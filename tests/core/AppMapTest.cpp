@@ -262,13 +262,22 @@ TEST_F(AppMapTest, AMissingScreenIsReportedOnceByName)
 TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
 {
     EXPECT_EQ(map()->unregisteredScreens(),
-        QStringList({ "QXWelcomeViewController", "MenuViewController" }));
+        QStringList({
+            "QXWelcomeViewController",
+            "SigninViewController",
+            "SignupViewController",
+            "ForgetPasswordViewController initWithType:",
+            "MenuViewController",
+        }));
     {
         WarningLog log;
         EXPECT_FALSE(map()->checkScreensRegistered());
         EXPECT_EQ(log.count(QStringLiteral("not registered: MenuViewController")), 1);
     }
     registerPlaceholder(QStringLiteral("QXWelcomeViewController"));
+    registerPlaceholder(QStringLiteral("SigninViewController"));
+    registerPlaceholder(QStringLiteral("SignupViewController"));
+    registerPlaceholder(QStringLiteral("ForgetPasswordViewController"), { "initWithType:" });
     registerPlaceholder(QStringLiteral("MenuViewController"));
     EXPECT_TRUE(map()->unregisteredScreens().isEmpty());
     WarningLog log;
@@ -278,8 +287,12 @@ TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
     // Every class the table names is either registered, unbuilt or made directly.
     for (const AppMap::RouteEntry& e : AppMap::routeTable()) {
         const QString name(e.className);
+        const std::optional<UrlPattern> pattern = UrlPattern::parse(e.pattern);
+        const QString initialiser = !e.initialiser.isEmpty() ? QString(e.initialiser)
+            : pattern                                        ? pattern->parameterName()
+                                                             : QString();
         EXPECT_TRUE(e.reach == AppMap::Reach::Never || name == QString(AppMap::kWebPageClass)
-            || AppMap::unbuiltScreens().contains(name) || map()->hasScreen(name))
+            || AppMap::unbuiltScreens().contains(name) || map()->hasScreen(name, initialiser))
             << e.pattern.data();
     }
     registerPlaceholder(QStringLiteral("ProfileViewController"), { "initWithMe" });
@@ -376,6 +389,38 @@ TEST_F(AppMapTest, OpenOptionLetsAGuestReachOnlyWhatAGuestsTapsReach)
     settle();
     EXPECT_TRUE(said.isEmpty());
     EXPECT_EQ(m_made, QStringList { "QXSettingViewController  0" });
+}
+
+TEST_F(AppMapTest, OpenOptionKeepsAMemberOffTheGuestWallAndAsksAGuestToJoin)
+{
+    for (const char* name :
+        { "MenuViewController", "QXSettingViewController", "QXWelcomeViewController" })
+        registerPlaceholder(QString::fromLatin1(name));
+    QStringList refused;
+    map()->setGuestRefusedHandler([&refused](const QString& url) { refused << url; });
+    QStringList said;
+    const auto report = [&said](const QString& why) { said << why; };
+
+    // A guest on the wall who opens a member's screen is asked to join.
+    ASSERT_NE(map()->openUrl(QStringLiteral("qx://welcome")), nullptr);
+    m_made.clear();
+    map()->openAfterFirstScreen(QStringLiteral("qx://main/setting"), report);
+    settle();
+    EXPECT_TRUE(m_made.isEmpty());
+    EXPECT_EQ(refused, QStringList { "qx://main/setting" });
+    EXPECT_TRUE(map()->opensForCurrentAccount(QStringLiteral("qx://welcome")));
+
+    // A member who opens the guest's wall stays where he is, and is not asked to join.
+    signInAsMember();
+    said.clear();
+    refused.clear();
+    EXPECT_FALSE(map()->opensForCurrentAccount(QStringLiteral("qx://welcome")));
+    map()->openAfterFirstScreen(QStringLiteral("qx://welcome"), report);
+    settle();
+    EXPECT_TRUE(m_made.isEmpty());
+    EXPECT_TRUE(refused.isEmpty());
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].contains(u"guest's screen")) << said[0].toStdString();
 }
 
 TEST_F(AppMapTest, HookAnswersTheDelegateAndOpensUrlsQueuedAtStartUp)

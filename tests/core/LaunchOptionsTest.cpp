@@ -18,7 +18,8 @@ TEST(LaunchOptions, ReadsEveryOption)
     const auto options = LaunchOptions::parse(
         args({ "--data-dir", "/tmp/d", "--api", "http://127.0.0.1:8080/api", "--location",
             "39.9042,116.4074", "--chat-ca", "ca.pem", "--screenshot", "s.png", "--after", "1500",
-            "--open", "qx://user/42", "--drive=script.txt", "--exit-after-first-screen", "--list-routes" }),
+            "--open", "qx://user/42", "--drive=script.txt", "--exit-after-first-screen",
+            "--list-routes" }),
         &error);
     ASSERT_TRUE(options) << error.toStdString();
     EXPECT_EQ(options->dataDirectory, "/tmp/d");
@@ -46,10 +47,12 @@ TEST(LaunchOptions, DefaultsWhenNothingIsGiven)
     EXPECT_FALSE(options->exitAfterFirstScreen);
     EXPECT_FALSE(options->listRoutes);
 
-    const auto withNmea
-        = LaunchOptions::parse(args({ "--nmea", "track.nmea", "--screenshot", "a.png" }), nullptr);
+    const auto withNmea = LaunchOptions::parse(
+        args({ "--nmea", "track.nmea", "--speech-input", "voice.pcm", "--screenshot", "a.png" }),
+        nullptr);
     ASSERT_TRUE(withNmea);
     EXPECT_EQ(withNmea->nmeaFile, "track.nmea");
+    EXPECT_EQ(withNmea->speechInputFile, "voice.pcm");
     EXPECT_EQ(withNmea->screenshotDelayMs, 3000);
     EXPECT_TRUE(LaunchOptions::parse(args({ "--help" }), nullptr)->helpRequested);
 }
@@ -68,6 +71,7 @@ TEST(LaunchOptions, RefusesBadValues)
         { args({ "--open", "http://example.com/" }), "--open" },
         { args({ "--data-dir" }), "data-dir" },
         { args({ "--data-dir", "" }), "--data-dir" },
+        { args({ "--speech-input", "" }), "--speech-input" },
         { args({ "--bogus" }), "bogus" },
         { args({ "stray" }), "stray" },
     };
@@ -82,8 +86,8 @@ TEST(LaunchOptions, RefusesBadValues)
 TEST(LaunchOptions, UsageNamesEveryOption)
 {
     const QString usage = LaunchOptions::usage();
-    for (const char* name : { "--data-dir", "--api", "--location", "--nmea", "--chat-ca",
-             "--screenshot", "--after", "--open", "--drive" })
+    for (const char* name : { "--data-dir", "--api", "--location", "--nmea", "--speech-input",
+             "--chat-ca", "--screenshot", "--after", "--open", "--drive" })
         EXPECT_TRUE(usage.contains(QString::fromLatin1(name))) << name;
 }
 

@@ -19,6 +19,17 @@ protected:
 
     static QJsonObject guest() { return json(R"({"anonymitySessionToken":"G-1"})"); }
 
+    // A micro-blog member's session, with the chat password the server may send.
+    static QJsonObject microBlogMember(qint64 id, const char* chatPassword)
+    {
+        QJsonObject reply = member(id);
+        QJsonObject session = reply.value(u"session").toObject();
+        if (chatPassword)
+            session.insert(QStringLiteral("oauthMD5Password"), QLatin1String(chatPassword));
+        reply.insert(QStringLiteral("session"), session);
+        return reply;
+    }
+
     [[nodiscard]] bool update(const QJsonObject& reply, int type, const QString& id = {},
         const QString& token = {}, const QString& secret = {})
     {
@@ -74,12 +85,32 @@ TEST_F(AccountManagerTest, MemberPositionIsSettledBeforeTheChatStarts)
 TEST_F(AccountManagerTest, ASecondMemberReplacesTheFirstOnesChat)
 {
     ASSERT_TRUE(update(member(1001), QXAccountTypeOwn, QStringLiteral("a"), QStringLiteral("1")));
-    ASSERT_TRUE(update(member(2002), QXAccountTypeSina, QStringLiteral("b"), QStringLiteral("2"),
-        QStringLiteral("3")));
+    ASSERT_TRUE(update(microBlogMember(2002, "0cc175b9c0f1b6a831c399e269772661"), QXAccountTypeSina,
+        QStringLiteral("b"), QStringLiteral("2"), QStringLiteral("3")));
     // The first member's chat manager goes before the new store is opened.
     EXPECT_EQ(*calls, chatFor(1001) + chatFor(2002));
     EXPECT_EQ(AppAccount::account().id(), 2002);
     EXPECT_EQ(AppAccount::account().type(), QXAccountTypeSina);
+}
+
+TEST_F(AccountManagerTest, AMicroBlogMemberWithoutAChatPasswordHasNoChat)
+{
+    for (const int type : { QXAccountTypeSina, QXAccountTypeTencent }) {
+        SCOPED_TRACE(type);
+        calls->clear();
+        ASSERT_TRUE(update(microBlogMember(2002, nullptr), type, QStringLiteral("mb-1"),
+            QStringLiteral("token"), QStringLiteral("secret")));
+        // The previous member's chat goes and the store opens; nothing connects.
+        QStringList expected = chatFor(2002);
+        expected.removeLast();
+        EXPECT_EQ(*calls, expected);
+        EXPECT_TRUE(AppAccount::account().messageToken().isEmpty());
+    }
+    // With a chat password the same member's chat connects.
+    calls->clear();
+    ASSERT_TRUE(update(microBlogMember(2002, "0cc175b9c0f1b6a831c399e269772661"), QXAccountTypeSina,
+        QStringLiteral("mb-1"), QStringLiteral("token"), QString()));
+    EXPECT_EQ(*calls, chatFor(2002));
 }
 
 TEST_F(AccountManagerTest, CredentialsAreSavedWithSecretsApart)

@@ -7,7 +7,6 @@
 #include "core/location/QXLocationManager.h"
 #include "core/navigation/AppMap.h"
 #include "core/server/QXBaseRequestHandler.h"
-#include "core/splash/GuestWelcomeScreen.h"
 #include "core/splash/InstallSplash.h"
 #include "platform/device/FixedLocationProvider.h"
 #include "platform/device/Reachability.h"
@@ -711,7 +710,7 @@ TEST_F(QXRootViewControllerTest, CoverStaysWhenTheFirstScreenCannotOpen)
     EXPECT_NE(m_cover->state(), QXRootViewController::State::Done);
 }
 
-TEST_F(QXRootViewControllerTest, InstallSplashRegistersTheGuestScreenOnlyWhenMissing)
+TEST_F(QXRootViewControllerTest, InstallSplashLeavesTheGuestScreenToItsSubsystem)
 {
     AppMap::resetForTests();
     AppMap::map()->loadMap();
@@ -720,25 +719,17 @@ TEST_F(QXRootViewControllerTest, InstallSplashRegistersTheGuestScreenOnlyWhenMis
     Screen* root = CoreHooks::splash().createRootScreen();
     EXPECT_NE(qobject_cast<QXRootViewController*>(root), nullptr);
     delete root;
-    Screen* welcome = AppMap::map()->openUrl(QStringLiteral("qx://welcome"), false);
-    auto* guest = qobject_cast<GuestWelcomeScreen*>(welcome);
-    ASSERT_NE(guest, nullptr);
-    EXPECT_FALSE(guest->signInButton()->isEnabled());
-    EXPECT_FALSE(guest->signUpButton()->isEnabled());
-    ScreenDriver driver(m_window.get());
-    settleEvents();
-    EXPECT_TRUE(driver.isShowing(QStringLiteral("游客模式")));
-    EXPECT_TRUE(driver.isShowing(QStringLiteral("登录")));
-    EXPECT_TRUE(driver.isShowing(QStringLiteral("注册")));
+    EXPECT_FALSE(AppMap::map()->hasScreen(QStringLiteral("QXWelcomeViewController")));
+    EXPECT_EQ(AppMap::map()->openUrl(QStringLiteral("qx://welcome"), false), nullptr);
 
-    // A screen class registered first keeps its place.
+    // The class the account subsystem registers answers the route.
     AppMap::resetForTests();
     AppMap::map()->registerScreen(QStringLiteral("QXWelcomeViewController"),
         [](qint64) { return new StandInScreen(QStringLiteral("wall")); });
     AppMap::map()->loadMap();
     installSplash();
     Screen* wall = AppMap::map()->openUrl(QStringLiteral("qx://welcome"), false);
-    EXPECT_EQ(qobject_cast<GuestWelcomeScreen*>(wall), nullptr);
+    ASSERT_NE(wall, nullptr);
     EXPECT_EQ(wall->title(), QStringLiteral("wall"));
 }
 
@@ -779,8 +770,17 @@ TEST_F(QXRootViewControllerTest, ScreenshotsOfTheCoverAndTheGuestScreen)
     qobject_cast<ChoiceOverlay*>(ChoiceOverlay::answerableOverlay(m_window.get()))
         ->dismissWithClickedButtonIndex(0, false);
 
-    // The guest screen, once the cover has flown away.
+    // The guest's first screen (a light stand-in here), once the cover has flown away.
     AppMap::resetForTests();
+    AppMap::map()->registerScreen(QStringLiteral("QXWelcomeViewController"), [](qint64) {
+        auto* screen = new StandInScreen(QStringLiteral("welcome"));
+        screen->setHidesNavigationBar(true);
+        screen->setAutoFillBackground(true);
+        QPalette palette = screen->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        screen->setPalette(palette);
+        return screen;
+    });
     AppMap::map()->loadMap();
     installSplash();
     setReadyToFinish();

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Writes the drive script that opens every route of a `duv --list-routes` list and
-# goes back from each pushed one, once the start screen of START (guest or member)
-# is up. A route's number comes from DUV_E2E_USER_ID for user routes and DUV_E2E_ID
-# for the others (ids the demo server seeds).
+# goes back from each pushed one (closes each modal one), once the start screen of
+# START (guest or member) is up. A route's number comes from DUV_E2E_USER_ID for user
+# routes and DUV_E2E_ID for the others (ids the demo server seeds).
 #   routes-journey.sh LIST START
 set -euo pipefail
 list=$1
@@ -14,10 +14,16 @@ echo "# Every route with a screen, opened as a link would open it, and back."
 if [[ "$start" == member ]]; then
   echo "waitfor 主菜单 15000"
 else
-  echo "waitfor 游客模式 15000"
+  # The guest's wall: its sign-up button (a picture named "注册").
+  echo "waitfor 注册 15000"
 fi
 while read -r pattern kind class; do
   [[ -n "$pattern" ]] || continue
+  # The guest's wall opens nothing for a member (a member is never left on it).
+  if [[ "$start" == member && "$pattern" == qx://welcome ]]; then
+    echo "# $pattern: a guest's screen, not opened for a member"
+    continue
+  fi
   url=$(sed -E -e "s/\(initWithUserId:\)/$user_id/" -e "s/\([A-Za-z]+:\)/$other_id/" <<<"$pattern")
   echo "# $pattern ($kind $class)"
   echo "open $url"
@@ -26,5 +32,10 @@ while read -r pattern kind class; do
   if [[ "$kind" == push && "$pattern" != qx://welcome ]]; then
     echo "back"
     echo "wait 500"
+  fi
+  # A modal screen closes with the button at the left of its own bar.
+  if [[ "$kind" == modal ]]; then
+    echo "tapat 22 42"
+    echo "wait 600"
   fi
 done <"$list"

@@ -2,24 +2,29 @@
 # Runs one journey: a `duv --drive` script against a fresh demo server, from a clean
 # data folder, offscreen. Fails with the driver's message.
 #
-#   run-journey.sh --app DUV --server SERVER [--start guest|member]
+#   run-journey.sh --app DUV --server SERVER [--start guest|member|microblog|fresh]
 #                  (--script FILE | --routes) [--shots DIR] [--keep DIR] [--no-location]
-#                  [--server-down] [--account EMAIL:PASSWORD] [--check FILE] [--photos]
+#                  [--server-down] [--account EMAIL:PASSWORD] [--check FILE] [--open URL]
+#                  [--then FILE] [--speech]
 #
 # SERVER is the demo server (duv-demoserver: started with --reset in a temporary
 # folder) or the fixture server (duv-fakeserver: started on tools/fakeserver/demo).
-# `--start member` begins with the demo member's saved start. The app stands in
+# `--start member` begins with the demo member's saved start, `--start guest` with a
+# guest's; `--start microblog` with the saved start of a member who signed in with the
+# demo's Sina account; all have seen the help pages of this client version. `--start
+# fresh` is a truly first start (the help pages show, then the guest's wall). `--open URL`
+# hands the app a route to open once its first screen is up. `--then FILE` starts the app
+# a second time on the same data folder and runs FILE (a second start). The app stands in
 # central Beijing unless --no-location (then it has no position at all).
 # `--server-down` stops the server before the app starts: the API does not answer. `--routes` writes the
 # script itself: every route of `duv --list-routes` opened, and back.
 # In the script, @SHOTS@ stands for the --shots folder (default: the temporary one) and
 # @PORT@ for the demo server's port.
 # `--account` names the member of `--start member` (default: the demo member).
+# `--speech` gives the app six seconds of recorded sound as its microphone.
 # `--check FILE`: after the app's run, that member signs in through the API and each line
 # "PATH TEXT" GETs PATH (with the session added) and fails unless the reply holds TEXT;
 # "!PATH TEXT" fails if it does. The server's state is what the journey left.
-# `--photos`: the phone's photo library (the photo pane's picker) holds a dozen of the demo
-# world's photos, as scripts/run gives it.
 # Chat journeys: set DUV_E2E_CHAT=1 to also start a private Prosody (scripts/lib/prosody.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,7 +33,8 @@ root=$(cd "$here/../.." && pwd)
 app="" server="" start=guest script="" routes=0 shots="" keep=""
 position=(--location 39.9087,116.3975)
 server_down=0
-account="demo@duv.local:secret1" check="" photos=0
+speech=0
+account="demo@duv.local:secret1" check="" open_url=() then=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --app) app=$2; shift 2 ;;
@@ -42,7 +48,9 @@ while [[ $# -gt 0 ]]; do
     --server-down) server_down=1; shift ;;
     --account) account=$2; shift 2 ;;
     --check) check=$2; shift 2 ;;
-    --photos) photos=1; shift ;;
+    --open) open_url=(--open "$2"); shift 2 ;;
+    --then) then=$2; shift 2 ;;
+    --speech) speech=1; shift ;;
     *) echo "run-journey: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -109,9 +117,14 @@ if [[ "${DUV_E2E_CHAT:-}" == 1 ]]; then
   prosody_register "$work/chat-accounts.txt"
 fi
 
-if [[ $photos == 1 ]]; then
-  mkdir -p "$work/data/Photos"
-  find "$work/server/media" -name 'photo-*.jpg' | sort | head -n 12 | xargs -r cp -t "$work/data/Photos"
+# The phone's photo library: a few of the demo world's photos, as scripts/run gives it.
+mkdir -p "$work/data/Photos"
+if [[ -d "$work/server/media" ]]; then
+  # Read whole: a pipe cut short by `head` would end the script under pipefail.
+  mapfile -t photos < <(find "$work/server/media" -name 'photo-*.jpg' | sort)
+  if [[ ${#photos[@]} -gt 0 ]]; then
+    cp -t "$work/data/Photos" "${photos[@]:0:12}"
+  fi
 fi
 
 if [[ $server_down == 1 ]]; then
@@ -120,12 +133,44 @@ if [[ $server_down == 1 ]]; then
   server_pid=""
 fi
 
-if [[ "$start" == member ]]; then
-  jq -cn --arg id "${account%%:*}" --arg pw "${account#*:}" \
-    '{type: 1, accessId: $id, accessToken: $pw}' >"$work/data/defaults.json"
+# The client version whose help pages the splash flow counts as seen.
+version=$(sed -n 's/.*clientVersion() const { return QStringLiteral("\([^"]*\)").*/\1/p' \
+  "$root/core/app/AppContext.h")
+[[ -n "$version" ]] || { echo "run-journey: cannot read the client version" >&2; exit 2; }
+case "$start" in
+  fresh) ;;
+  guest)
+    jq -cn --arg v "$version" '{FIRST_START_UP: $v}' >"$work/data/defaults.json" ;;
+  member)
+    jq -cn --arg id "${account%%:*}" --arg pw "${account#*:}" --arg v "$version" \
+      '{type: 1, accessId: $id, accessToken: $pw, FIRST_START_UP: $v}' >"$work/data/defaults.json" ;;
+  microblog)
+    # A member who signed in with the demo's Sina account: authorize as a user would
+    # (the page's "授权" link, the code for a token), then save that sign-in.
+    origin="http://127.0.0.1:$(cat "$port_file")"
+    back="http://127.0.0.1:9/callback"
+    page=$(curl -sf "$origin/oauth/sina/authorize?response_type=code&client_id=demo&state=s&redirect_uri=$(jq -rn --arg u "$back" '$u|@uri')")
+    allow=$(grep -o '<a href="[^"]*">授权</a>' <<<"$page" | sed -e 's/^<a href="//' -e 's/">.*//' -e 's/&amp;/\&/g')
+    code=$(curl -s -o /dev/null -w '%{redirect_url}' "$origin$allow" | sed -n 's/.*[?&]code=\([^&]*\).*/\1/p')
+    token=$(curl -sf --data-urlencode grant_type=authorization_code --data-urlencode "code=$code" \
+      --data-urlencode "redirect_uri=$back" "$origin/oauth/sina/access_token" | jq -r '.access_token // empty')
+    [[ -n "$token" ]] || { echo "run-journey: no micro-blog token from the demo server" >&2; exit 1; }
+    jq -cn --arg token "$token" --arg v "$version" \
+      '{type: 2, accessId: "1863500017", accessToken: $token, FIRST_START_UP: $v}' \
+      >"$work/data/defaults.json" ;;
+  *) echo "run-journey: --start guest, member, microblog or fresh" >&2; exit 2 ;;
+esac
+
+speech_args=()
+if [[ $speech == 1 ]]; then
+  # Noise is sound enough for the level meter; no service recognises it.
+  head -c 192000 /dev/urandom >"$work/speech.pcm"
+  speech_args=(--speech-input "$work/speech.pcm")
 fi
 
 export QT_QPA_PLATFORM=offscreen
+# Secrets stay in the run's own data folder, never in the desktop's keyring.
+export DUV_SECRET_STORE=file
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 drive="$work/journey.drive"
@@ -138,24 +183,33 @@ else
   sed -e "s|@SHOTS@|$shots|g" -e "s|@PORT@|$(cat "$port_file")|g" "$script" >"$drive"
 fi
 
-status=0
-"$app" --api "$api" --data-dir "$work/data" "${position[@]}" "${app_chat[@]}" \
-  --drive "$drive" \
-  >"$work/app.log" 2>&1 || status=$?
-if [[ $status != 0 ]]; then
-  echo "run-journey: $name failed (exit $status)" >&2
-  # The driver's message first, then the rest of what the app said.
-  grep -a "drive:" "$work/app.log" >&2 || true
-  echo "--- app output ---" >&2
-  tail -n 40 "$work/app.log" >&2
-  exit 1
+# Runs the app on the journey's data folder with the script DRIVE; fails the journey
+# with the driver's message. The app's own report (e.g. why --open opened nothing) is
+# in app.log.
+run_app() {
+  local drive=$1 status=0
+  "$app" --api "$api" --data-dir "$work/data" "${position[@]}" "${app_chat[@]}" \
+    "${open_url[@]}" "${speech_args[@]}" --drive "$drive" >"$work/app.log" 2>&1 || status=$?
+  if [[ $status != 0 ]]; then
+    echo "run-journey: $name failed (exit $status)" >&2
+    # The driver's message first, then the rest of what the app said.
+    grep -a "drive:" "$work/app.log" >&2 || true
+    echo "--- app output ---" >&2
+    tail -n 40 "$work/app.log" >&2
+    exit 1
+  fi
+}
+run_app "$drive"
+if [[ -n "$then" ]]; then
+  sed "s|@SHOTS@|$shots|g" "$then" >"$work/then.drive"
+  run_app "$work/then.drive"
 fi
 if [[ -n "$check" ]]; then
   password=$(printf '%s' "${account#*:}" | base64 -w0)
   token=$(curl -sf -X POST -H 'Content-Type: application/json; charset=UTF-8' \
     --data "$(jq -cn --arg a "${account%%:*}" --arg p "$password" \
       '{session: {account: $a, password: $p, loginType: 0, clientType: 4}}')" \
-    "${api}sessions.cn.json?fields=session,client" | jq -r '.session.sessionToken // empty')
+    "${api}sessions.cn.json?fields=session,client" | jq -r '.session.sessionToken // empty') || true
   [[ -n "$token" ]] || { echo "run-journey: $name: the check could not sign in" >&2; exit 1; }
   while read -r path text; do
     [[ -z "$path" || "$path" == \#* ]] && continue
@@ -163,7 +217,10 @@ if [[ -n "$check" ]]; then
     if [[ "$path" == !* ]]; then negate=1; path=${path#!}; fi
     separator='?'
     [[ "$path" == *\?* ]] && separator='&'
-    reply=$(curl -s "${api}${path}${separator}session=$(jq -rn --arg t "$token" '$t|@uri')")
+    if ! reply=$(curl -s "${api}${path}${separator}session=$(jq -rn --arg t "$token" '$t|@uri')"); then
+      echo "run-journey: $name: the check could not ask for $path" >&2
+      exit 1
+    fi
     if grep -qF -- "$text" <<<"$reply"; then found=1; else found=0; fi
     if [[ $found == "$negate" ]]; then
       echo "run-journey: $name: check failed: $path $([[ $negate == 1 ]] && echo holds || echo lacks) \"$text\"" >&2

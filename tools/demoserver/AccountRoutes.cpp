@@ -85,7 +85,9 @@ DemoReply changePassword(DemoCall& call)
 DemoReply resetPassword(DemoCall& call)
 {
     const QJsonObject body = call.entity(u"account");
-    const QString email = DemoJson::text(body, u"email").trimmed();
+    // Addresses are stored in lower case; the app sends what the user typed. The phone
+    // number comes under the key "photo", as the app has always sent it.
+    const QString email = DemoJson::text(body, u"email").trimmed().toLower();
     const QString phone = DemoJson::text(body, u"photo").trimmed();
     if (email.isEmpty() == phone.isEmpty())
         demoFail(412);

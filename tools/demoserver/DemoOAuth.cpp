@@ -166,7 +166,9 @@ DemoReply DemoOAuth::decide(const QString& platform, const DemoOAuthRequest& req
                        " AND platform = ? AND code IS NULL AND verifier IS NULL AND created >= ?"),
         { id, platform, oldestLiveGrant() });
     if (!row.next())
-        return page(platform, QStringLiteral("<p>授权请求已过期。</p>"), 400);
+        return page(DemoMicroBlogs::byName(platform)->title,
+            QStringLiteral("<p>授权请求已过期。</p><p>The authorization request expired.</p>"),
+            400);
     const QUrl back(row.value(0).toString());
     const QString state = row.value(1).toString();
     const QString requestToken = row.value(2).toString();

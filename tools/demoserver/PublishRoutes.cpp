@@ -16,6 +16,9 @@ constexpr int kMood = 0;
 constexpr int kPhoto = 1;
 constexpr int kMaxText = 500;
 constexpr int kMaxPlaceText = 100;
+// Refusals of a report.
+constexpr int kGoneCode = 400;
+constexpr int kOwnCode = 401;
 
 // Where a post was made, as the body's "location" gives it.
 struct Place
@@ -195,6 +198,27 @@ DemoReply ownEvents(DemoCall& call)
     return DemoReply::list(QStringLiteral("event"), total, items);
 }
 
+// A member's report of an event: kept for the record. An event that does not exist
+// answers code 400, the member's own event code 401.
+DemoReply reportEvent(DemoCall& call)
+{
+    const qint64 me = call.requireMember();
+    const QVariant organiser = call.store().scalar(
+        QStringLiteral("SELECT user_id FROM events WHERE id = ?"), { call.param(0) });
+    if (!organiser.isValid())
+        demoFail(400, kGoneCode);
+    if (organiser.toLongLong() == me)
+        demoFail(400, kOwnCode);
+    const QString text = DemoJson::text(call.entity(u"review"), u"description");
+    if (text.size() > kMaxText)
+        demoFail(400);
+    call.store().run(
+        QStringLiteral("INSERT INTO reviews (kind, target_id, reporter_id, description, created)"
+                       " VALUES ('event', ?, ?, ?, ?)"),
+        { call.param(0), me, text, DemoStore::nowMs() });
+    return DemoReply::empty();
+}
+
 } // namespace
 
 void installPublishRoutes(DemoRouter& router)
@@ -207,4 +231,5 @@ void installPublishRoutes(DemoRouter& router)
     router.add("GET", QStringLiteral("users/{id}/photos.cn.json"),
         [](DemoCall& call) { return ownMedia(call, kPhoto); });
     router.add("GET", QStringLiteral("users/{id}/events.cn.json"), ownEvents);
+    router.add("POST", QStringLiteral("events/{id}/reviews.cn.json"), reportEvent);
 }

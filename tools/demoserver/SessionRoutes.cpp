@@ -8,8 +8,8 @@
 
 namespace {
 
-// The stored hash of the account named by an e-mail address, phone number or
-// nickname; id 0 when there is none.
+// The stored hash of the account named by an e-mail address (any case), phone number
+// or nickname; id 0 when there is none.
 struct StoredAccount
 {
     qint64 id = 0;
@@ -24,7 +24,7 @@ StoredAccount findAccount(DemoStore& store, const QString& name)
         QStringLiteral("SELECT id, pw_hash, pw_salt, pw_iterations, banned FROM users"
                        " WHERE email = ? OR (phone = ? AND advance_auth = 1) OR nickname = ?"
                        " ORDER BY id LIMIT 1"),
-        { name, name, name });
+        { name.toLower(), name, name });
     if (row.next()) {
         account.id = row.value(0).toLongLong();
         account.hash

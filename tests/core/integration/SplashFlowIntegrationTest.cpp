@@ -19,6 +19,8 @@
 #include "platform/device/SystemUrls.h"
 #include "platform/kit/Animator.h"
 #include "platform/kit/AppLifecycle.h"
+#include "platform/kit/Label.h"
+#include "platform/kit/ScreenDriver.h"
 #include "platform/kit/Window.h"
 #include "platform/net/RequestQueue.h"
 #include "support/TricklingHttpServer.h"
@@ -35,6 +37,17 @@ class MainStandIn final : public Screen
 {
 public:
     MainStandIn() { setTitle(QStringLiteral("main")); }
+};
+
+// Stands for the guest's welcome wall, which the account subsystem registers.
+class WelcomeStandIn final : public Screen
+{
+public:
+    WelcomeStandIn()
+    {
+        setTitle(QStringLiteral("welcome"));
+        new Label(QStringLiteral("欢迎"), this);
+    }
 };
 
 class SplashFlowIntegrationTest : public AppStateTestFixture
@@ -65,6 +78,8 @@ protected:
         CoreHooks::setAnalytics(std::make_unique<RecordingAnalytics>(m_events));
         AppMap::map()->registerScreen(
             QStringLiteral("MenuViewController"), [](qint64) { return new MainStandIn; });
+        AppMap::map()->registerScreen(
+            QStringLiteral("QXWelcomeViewController"), [](qint64) { return new WelcomeStandIn; });
     }
 
     void TearDown() override
@@ -143,7 +158,7 @@ TEST_F(SplashFlowIntegrationTest, GuestOpensAGuestSessionAndLandsOnTheWelcomeScr
     EXPECT_EQ(*m_events, QStringList { "activation" }) << "no sign-in event for a guest";
     EXPECT_TRUE(waitForCoverGone());
     ScreenDriver driver(window());
-    EXPECT_TRUE(driver.isShowing(QStringLiteral("游客模式")));
+    EXPECT_TRUE(driver.isShowing(QStringLiteral("欢迎")));
     EXPECT_EQ(m_cover->state(), QXRootViewController::State::Done);
 }
 

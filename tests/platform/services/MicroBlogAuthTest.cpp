@@ -173,6 +173,49 @@ TEST_F(MicroBlogAuthTest, SettingsReplaceTheDefaults)
         QStringLiteral("rr-client"));
 }
 
+TEST_F(MicroBlogAuthTest, TheOriginProviderIsAskedAtEachStart)
+{
+    QString origin = QStringLiteral("http://127.0.0.1:1/api/");
+    auth.setDefaultOriginProvider([&origin] { return QUrl(origin); });
+    start(MicroBlogAuth::Sina);
+    EXPECT_EQ(auth.settings(MicroBlogAuth::Sina).authorizeUrl.port(), 1);
+    auth.cancel();
+    ASSERT_TRUE(waitForAnswer());
+
+    // The provider's choice changed (a server switch); an unusable answer changes nothing.
+    origin = server.origin();
+    outcome = {};
+    start(MicroBlogAuth::Sina);
+    ASSERT_TRUE(waitForAnswer());
+    EXPECT_TRUE(outcome.credential.has_value());
+    origin = QStringLiteral("not a url");
+    outcome = {};
+    start(MicroBlogAuth::Tencent);
+    ASSERT_TRUE(waitForAnswer());
+    EXPECT_TRUE(outcome.credential.has_value());
+}
+
+TEST_F(MicroBlogAuthTest, ARefusedOAuth1AuthorizationAnswersAtOnce)
+{
+    // The platform sends the user back without a verifier.
+    server.route("GET", QStringLiteral("/oauth/tencent/authorize"),
+        [this](const FakeServerRequest& request) {
+            QUrl back = auth.callbackUrl();
+            back.setQuery(QStringLiteral("oauth_token=%1&error=access_denied")
+                              .arg(request.queryValue(QStringLiteral("oauth_token"))));
+            FakeServerReply reply;
+            reply.status = 302;
+            reply.headers.append({ QByteArray("Location"), back.toEncoded() });
+            return reply;
+        });
+    auth.setTimeoutMs(60000);
+    start(MicroBlogAuth::Tencent);
+    ASSERT_TRUE(waitForAnswer(3000)) << "not only at the time-out";
+    ASSERT_TRUE(outcome.error.has_value());
+    EXPECT_EQ(outcome.error->code, NetErrorCode::kAuthenticationRequired);
+    EXPECT_FALSE(auth.isAuthorized(MicroBlogAuth::Tencent));
+}
+
 TEST_F(MicroBlogAuthTest, FailuresAnswerWithAnError)
 {
     struct Case

@@ -1,95 +1,21 @@
 #include "publishing/publish/MenuPostController.h"
 
-#include "core/app/AppAccount.h"
-#include "core/app/AppContext.h"
-#include "platform/store/AppPaths.h"
-#include "platform/store/SecretStore.h"
-#include "platform/store/UserDefaults.h"
-#include "publishing/ComposeTestSupport.h"
-#include "publishing/compose/QXPhotoItem.h"
-#include "shell/style/QXBarButtonItem.h"
-#include "tools/fakeserver/FakeServer.h"
-
-#include <QTemporaryDir>
+#include "publishing/publish/PublishScreenTestSupport.h"
 
 namespace {
 
-// The photo slot with a chosen photo, so a test needs no picker.
-class ChosenPhotoPane final : public QXViewController, public QXPostControllerDelegate
-{
-public:
-    QXPostItemPtr getSelectedValue() const override
-    {
-        return std::make_shared<QXPhotoItem>(QStringLiteral("/9j/AAE="), QStringLiteral("jpg"));
-    }
-};
-
-class MenuPostControllerTest : public ComposeTest
+class MenuPostControllerTest : public PublishScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        AppPaths::setDataDirectory(m_dir.path());
-        UserDefaults::resetForTests();
-        SecretStore::resetForTests();
-        AppContext::resetForTests();
-        AppAccount::resetForTests();
-        ComposeTest::SetUp();
-        ASSERT_TRUE(m_server.listen());
-        const QString base = m_server.baseUrl();
-        QXBaseRequestHandler::setBaseUrlProvider([base] { return base; });
-        AppAccount& account = AppAccount::account();
-        account.setType(QXAccountTypeOwn);
-        account.setId(1001);
-        account.setBackendToken(QStringLiteral("token"));
-        m_server.route("POST", QStringLiteral("**"), FakeServerReply::json(R"({"id":7001})"));
-    }
-
-    void TearDown() override
-    {
-        QXPostPaneRegistry::unregisterPane(QXPostPanePhoto);
-        ComposeTest::TearDown();
-        QXBaseRequestHandler::setBaseUrlProvider({});
-    }
-
     MenuPostController* openMenuPost(int type)
     {
-        auto* screen = new MenuPostController(nullptr, type);
-        m_stack->push(screen, false);
-        settle();
-        m_screen = screen;
-        return screen;
+        m_screen = open(new MenuPostController(nullptr, type));
+        return m_screen;
     }
 
-    // The alert on top: "title|message", "loading|message" or "" when none.
-    static QString topAlert()
-    {
-        const auto entry = QXAlertViewManager::sharedAlertViewManager()->topEntry();
-        if (!entry)
-            return {};
-        return (entry->isLoading() ? QStringLiteral("loading") : entry->title()) + u'|'
-            + entry->message();
-    }
+    void tapDone() { PublishScreenTest::tapDone(m_screen); }
+    void tapCancel() { PublishScreenTest::tapCancel(m_screen); }
 
-    void tapDone()
-    {
-        auto* done = qobject_cast<QXBarButtonItem*>(m_screen->rightBarItem());
-        ASSERT_NE(done, nullptr);
-        done->trigger();
-        settle();
-    }
-
-    void tapCancel()
-    {
-        auto* back = qobject_cast<QXBarButtonItem*>(m_screen->leftBarItem());
-        ASSERT_NE(back, nullptr);
-        back->trigger();
-        settle();
-    }
-
-    QTemporaryDir m_dir;
-    FakeServer m_server;
     QPointer<MenuPostController> m_screen;
 };
 
@@ -115,10 +41,8 @@ class MenuPostCheckTest : public MenuPostControllerTest,
 TEST_P(MenuPostCheckTest, RefusesBeforeSendingAndKeepsTheScreen)
 {
     const CheckCase& c = GetParam();
-    if (c.photo) {
-        QXPostPaneRegistry::registerPane(
-            QXPostPanePhoto, [](QXPostController*) { return new ChosenPhotoPane; });
-    }
+    if (c.photo)
+        choosePhoto();
     MenuPostController* screen = openMenuPost(c.type);
     screen->setText(c.text);
     tapDone();
@@ -169,8 +93,7 @@ TEST_F(MenuPostControllerTest, MoodIsPublishedBehindTheLoadingIndicatorThatEndsW
 
 TEST_F(MenuPostControllerTest, PhotoAloneIsPublishedWithAnEmptyText)
 {
-    QXPostPaneRegistry::registerPane(
-        QXPostPanePhoto, [](QXPostController*) { return new ChosenPhotoPane; });
+    choosePhoto();
     openMenuPost(QXPostTypePhoto);
     tapDone();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.requestCount() == 1; }, 5000));
@@ -206,8 +129,7 @@ TEST_P(MenuPostFailureTest, SaysWhyAndKeepsWhatWasWritten)
     MenuPostController* screen = openMenuPost(QXPostTypeMood);
     screen->setText(QStringLiteral("再试一次"));
     tapDone();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !topAlert().startsWith(u"loading"); }, 8000));
-    settle();
+    waitForAnswer();
     EXPECT_EQ(topAlert(), QString::fromUtf8(c.alert));
     EXPECT_EQ(QXAlertViewManager::sharedAlertViewManager()->count(), 1);
     EXPECT_EQ(m_stack->topScreen(), screen);

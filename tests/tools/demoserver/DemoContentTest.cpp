@@ -49,6 +49,31 @@ TEST_F(DemoContentTest, GuestWallListsHomePagePhotosNewestFirst)
     EXPECT_GE(json(reply).value(u"@count").toInt(), media.size());
 }
 
+TEST_F(DemoContentTest, GuestWallPagesFollowOneAnotherToTheCount)
+{
+    // The wall's endless scrolling: small pages, in order, until "@count" photos.
+    QSet<qint64> seen;
+    qint64 count = -1;
+    for (int page = 1; page <= 50; ++page) {
+        const DemoReply reply = send("GET", QStringLiteral("media/photos.cn.json"),
+            QStringLiteral("pageNumber=%1&pageSize=4&pageFilter=type==homePage&"
+                           "pageOrder=createTime==desc&anonymitySession=")
+                    .arg(page)
+                + guest());
+        ASSERT_EQ(reply.status, 200);
+        count = json(reply).value(u"@count").toInteger();
+        const QJsonArray media = json(reply).value(u"medium").toArray();
+        for (const QJsonValue& value : media)
+            EXPECT_FALSE(seen.contains(value.toObject().value(u"id").toInteger())) << page;
+        for (const QJsonValue& value : media)
+            seen.insert(value.toObject().value(u"id").toInteger());
+        if (media.isEmpty())
+            break;
+    }
+    EXPECT_GT(count, 4) << "more than one page of photos";
+    EXPECT_EQ(seen.size(), count);
+}
+
 TEST_F(DemoContentTest, CommentAndReplyShowInTheMediumsComments)
 {
     const qint64 medium = mediumOf(1002, 1);

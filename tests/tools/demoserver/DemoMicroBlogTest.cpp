@@ -155,6 +155,21 @@ TEST_F(DemoMicroBlogTest, ARefusalGoesBackAsAccessDenied)
     EXPECT_FALSE(back.hasQueryItem(QStringLiteral("code")));
 }
 
+TEST_F(DemoMicroBlogTest, AnAuthorizationIsDecidedOnce)
+{
+    const DemoReply page = oauth("GET", QStringLiteral("sina/authorize"),
+        QStringLiteral("response_type=code&state=s&redirect_uri=")
+            + QString::fromLatin1(QUrl::toPercentEncoding(kCallback)));
+    const QString allow = decisionLink(page, QStringLiteral("授权")).toString();
+    EXPECT_EQ(oauth("GET", QStringLiteral("sina/decide"), allow).status, 302);
+    const DemoReply again = oauth("GET", QStringLiteral("sina/decide"), allow);
+    EXPECT_EQ(again.status, 400);
+    EXPECT_TRUE(again.location.isEmpty());
+    EXPECT_TRUE(QString::fromUtf8(again.body).contains(QStringLiteral("新浪微博")));
+    // Another platform's page cannot decide it either.
+    EXPECT_EQ(oauth("GET", QStringLiteral("tencent/decide"), allow).status, 400);
+}
+
 TEST_F(DemoMicroBlogTest, OnlyLoopbackAddressesGetTheAnswer)
 {
     for (const QString& target : { QStringLiteral("http://example.com/callback"),

@@ -273,4 +273,40 @@ TEST_F(DemoPublishTest, OwnListsReadFavouritesAndRefuseUnknownFilters)
     EXPECT_EQ(send("GET", QStringLiteral("users/9999/emotions.cn.json"), m_member).status, 404);
 }
 
+TEST_F(DemoPublishTest, EventReportIsKeptAsWrittenAndRefusedForOwnOrMissingEvents)
+{
+    const qint64 others = m_api->store()
+                              .scalar(QStringLiteral("SELECT id FROM events WHERE user_id != 1001"
+                                                     " ORDER BY id LIMIT 1"))
+                              .toLongLong();
+    ASSERT_GT(others, 0);
+    const QString text = QStringLiteral("这是一条不良信息，我要举报 & 100%");
+    const auto report = [&](qint64 id) {
+        return send("POST", QStringLiteral("events/%1/reviews.cn.json").arg(id), m_member,
+            body("review", { { QStringLiteral("description"), text } }));
+    };
+    ASSERT_EQ(report(others).status, 200);
+    EXPECT_EQ(m_api->store()
+                  .scalar(QStringLiteral("SELECT description FROM reviews WHERE kind = 'event'"
+                                         " AND target_id = ? AND reporter_id = 1001"),
+                      { others })
+                  .toString(),
+        text);
+
+    const qint64 own = m_api->store()
+                           .scalar(QStringLiteral("SELECT id FROM events WHERE user_id = 1001"
+                                                  " ORDER BY id LIMIT 1"))
+                           .toLongLong();
+    if (own > 0)
+        EXPECT_EQ(errorCode(report(own)), 401);
+    EXPECT_EQ(errorCode(report(999999)), 400);
+    const qint64 reviews = m_api->store().count(QStringLiteral("SELECT COUNT(*) FROM reviews"));
+    EXPECT_EQ(send("POST", QStringLiteral("events/%1/reviews.cn.json").arg(others),
+                  QStringLiteral("anonymitySession=") + guest(),
+                  body("review", { { QStringLiteral("description"), text } }))
+                  .status,
+        403);
+    EXPECT_EQ(m_api->store().count(QStringLiteral("SELECT COUNT(*) FROM reviews")), reviews);
+}
+
 } // namespace
