@@ -1,4 +1,22 @@
 #include "account/authent/InstallAuthent.h"
 
+#include "account/authent/QXAuthentViewController.h"
+#include "account/authent/QXMailAuthentViewController.h"
+#include "account/authent/QXPhoneAuthentViewController.h"
+#include "core/navigation/AppMap.h"
+#include "shell/menu/MenuScreenHooks.h"
+
 void installAuthent()
-{ }
+{
+    AppMap* map = AppMap::map();
+    map->registerScreen(QStringLiteral("QXAuthentViewController"),
+        [](qint64) { return new QXAuthentViewController; });
+    map->registerScreen(QStringLiteral("QXMailAuthentViewController"),
+        [](qint64) { return new QXMailAuthentViewController; });
+    map->registerScreen(QStringLiteral("QXPhoneAuthentViewController"),
+        [](qint64) { return new QXPhoneAuthentViewController; });
+    // The menu's publish chooser and the event pane ask for the phone screen here.
+    MenuScreenHooks::setPhoneAuthentScreenFactory([](MenuViewController* controller) -> Screen* {
+        return new QXPhoneAuthentViewController(controller);
+    });
+}

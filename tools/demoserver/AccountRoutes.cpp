@@ -1,4 +1,5 @@
 // Sign-up, password change and reset, authentication, real information, rating.
+#include "tools/demoserver/DemoJobTypes.h"
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoSessions.h"
@@ -163,13 +164,40 @@ DemoReply updateRealInformation(DemoCall& call)
     const auto work = DemoJson::integer(body, u"realWork");
     if (name.size() > 40 || home.size() > 200)
         demoFail(400);
+    // The app sends the row of its work-type list; the name is what members see.
+    QVariant workName;
+    if (work) {
+        const QStringList& types = DemoJobTypes::all();
+        if (*work < 0 || *work >= types.size())
+            demoFail(400);
+        workName = types.at(int(*work));
+    }
     call.store().run(
         QStringLiteral("UPDATE users SET real_name = COALESCE(?, real_name),"
                        " home = COALESCE(?, home), work = COALESCE(?, work) WHERE id = ?"),
         { body.contains(u"realName") ? QVariant(name) : QVariant(),
-            body.contains(u"realHomeAddress") ? QVariant(home) : QVariant(),
-            work ? QVariant(QString::number(*work)) : QVariant(), me });
+            body.contains(u"realHomeAddress") ? QVariant(home) : QVariant(), workName, me });
     return DemoReply::empty();
+}
+
+// The member's own real information, as the session reply carries it.
+DemoReply realInformation(DemoCall& call)
+{
+    const qint64 me = call.requireMember();
+    QSqlQuery row = call.store().run(
+        QStringLiteral("SELECT home, work, real_name FROM users WHERE id = ?"), { me });
+    QJsonObject credential;
+    if (row.next()) {
+        const auto put = [&](const char* key, int column) {
+            const QString value = row.value(column).toString();
+            if (!value.isEmpty())
+                credential.insert(QString::fromLatin1(key), value);
+        };
+        put("realHomeAddress", 0);
+        put("realWork", 1);
+        put("realName", 2);
+    }
+    return DemoReply::json(QJsonObject { { QStringLiteral("credential"), credential } });
 }
 
 DemoReply updateRating(DemoCall& call)
@@ -192,5 +220,6 @@ void installAccountRoutes(DemoRouter& router)
     router.add("POST", QStringLiteral("accounts/authentication.cn.json"), startAuthentication);
     router.add("PUT", QStringLiteral("accounts/authentication.cn.json"), verifyPhone);
     router.add("PUT", QStringLiteral("accounts/realInformation"), updateRealInformation);
+    router.add("GET", QStringLiteral("accounts/realInformation"), realInformation);
     router.add("PUT", QStringLiteral("accounts/rating"), updateRating);
 }

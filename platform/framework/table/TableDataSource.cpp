@@ -8,6 +8,8 @@
 #include "platform/framework/table/TableLinkedItemCell.h"
 #include "platform/framework/table/TableMoreButtonCell.h"
 #include "platform/framework/table/TableMoreButtonItem.h"
+#include "platform/framework/table/TableSettingsItem.h"
+#include "platform/framework/table/TableSettingsItemCell.h"
 #include "platform/framework/table/TableSubtitleItemCell.h"
 #include "platform/framework/table/TableTextItemCell.h"
 #include "platform/framework/table/TableTexts.h"
@@ -53,6 +55,8 @@ TableCellClass TableDataSource::cellClassForObject(
     // Most derived item classes first.
     if (dynamic_cast<TableMoreButtonItem*>(item))
         return TableCellClass::of<TableMoreButtonCell>();
+    if (dynamic_cast<TableSettingsItem*>(item))
+        return TableCellClass::of<TableSettingsItemCell>();
     if (dynamic_cast<TableSubtitleItem*>(item))
         return TableCellClass::of<TableSubtitleItemCell>();
     if (dynamic_cast<TableTextItem*>(item))
