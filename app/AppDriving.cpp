@@ -2,12 +2,14 @@
 
 #include "core/navigation/AppMap.h"
 #include "platform/framework/UrlPattern.h"
+#include "platform/kit/NavigationStack.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/ScreenDriver.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <cstdio>
@@ -73,6 +75,37 @@ void AppDriving::installCommands()
             QElapsedTimer started;
             started.start();
             waitUntilAppeared(&driver, screen, url, started, std::move(done));
+        });
+    // Screens without a route of their own (settings pages, composers) by class name,
+    // pushed on the navigation stack in front.
+    ScreenDriver::registerCommand(QStringLiteral("push"),
+        [](ScreenDriver& driver, const ScreenDriver::CommandLine& line, ScreenDriver::Done done) {
+            NavigationStack* stack = AppMap::map()->navigator()->currentStack();
+            QPointer<Screen> screen = AppMap::map()->createScreen(line.rest);
+            if (!screen || !stack) {
+                delete screen.data();
+                done(DriverResult::failure(QStringLiteral("usage: push CLASS (a registered screen"
+                                                          " class, over a navigation stack)")));
+                return;
+            }
+            stack->push(screen, true);
+            QElapsedTimer started;
+            started.start();
+            waitUntilAppeared(&driver, screen, line.rest, started, std::move(done));
+        });
+    // The return key of the focused field.
+    ScreenDriver::registerCommand(QStringLiteral("return"),
+        [](ScreenDriver&, const ScreenDriver::CommandLine&, ScreenDriver::Done done) {
+            QWidget* target = QApplication::focusWidget();
+            if (!target) {
+                done(DriverResult::failure(QStringLiteral("no field has the focus")));
+                return;
+            }
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(target, &release);
+            done(DriverResult::success());
         });
 }
 

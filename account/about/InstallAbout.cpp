@@ -1,4 +1,20 @@
 #include "account/about/InstallAbout.h"
 
+#include "account/about/QXAboutUsViewController.h"
+#include "account/about/QXFeedBackViewController.h"
+#include "account/about/QXSynchroViewController.h"
+#include "account/about/ServerViewController.h"
+#include "core/navigation/AppMap.h"
+
 void installAbout()
-{ }
+{
+    AppMap* map = AppMap::map();
+    map->registerScreen(QStringLiteral("QXSynchroViewController"),
+        [](qint64) { return new QXSynchroViewController; });
+    map->registerScreen(QStringLiteral("QXFeedBackViewController"),
+        [](qint64) { return new QXFeedBackViewController; });
+    map->registerScreen(QStringLiteral("QXAboutUsViewController"),
+        [](qint64) { return new QXAboutUsViewController; });
+    map->registerScreen(
+        QStringLiteral("ServerViewController"), [](qint64) { return new ServerViewController; });
+}

@@ -1,4 +1,5 @@
 #pragma once
 
-// Registers micro-blog sync settings, feedback and the about screen with the server switch. Safe to call twice.
+// Registers micro-blog sync settings, feedback and the about screen with the server switch. Safe to
+// call twice.
 void installAbout();

@@ -18,7 +18,8 @@
 # central Beijing unless --no-location (then it has no position at all).
 # `--server-down` stops the server before the app starts: the API does not answer. `--routes` writes the
 # script itself: every route of `duv --list-routes` opened, and back.
-# In the script, @SHOTS@ stands for the --shots folder (default: the temporary one).
+# In the script, @SHOTS@ stands for the --shots folder (default: the temporary one) and
+# @PORT@ for the demo server's port.
 # `--account` names the member of `--start member` (default: the demo member).
 # `--speech` gives the app six seconds of recorded sound as its microphone.
 # `--check FILE`: after the app's run, that member signs in through the API and each line
@@ -188,7 +189,7 @@ if [[ $routes == 1 ]]; then
   [[ -s "$work/routes.txt" ]] || { echo "run-journey: duv --list-routes listed no route" >&2; exit 1; }
   "$here/routes-journey.sh" "$work/routes.txt" "$start" >"$drive"
 else
-  sed "s|@SHOTS@|$shots|g" "$script" >"$drive"
+  sed -e "s|@SHOTS@|$shots|g" -e "s|@PORT@|$(cat "$port_file")|g" "$script" >"$drive"
 fi
 
 # Runs the app on the journey's data folder with the script DRIVE; fails the journey

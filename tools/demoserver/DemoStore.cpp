@@ -70,6 +70,10 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS reviews ("
     " id INTEGER PRIMARY KEY, kind TEXT NOT NULL, target_id INTEGER NOT NULL,"
     " reporter_id INTEGER NOT NULL, description TEXT, created INTEGER NOT NULL)",
+    // Feedback to the product's team, with the name of its picture when one came.
+    "CREATE TABLE IF NOT EXISTS feedback ("
+    " id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, body TEXT NOT NULL, picture TEXT,"
+    " created INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS bindings ("
     " user_id INTEGER NOT NULL, connect_type INTEGER NOT NULL, account TEXT,"
     " PRIMARY KEY (user_id, connect_type))",

@@ -1,15 +1,19 @@
 // Banners, square tiles, micro-blog bindings and feedback.
+#include "tools/demoserver/DemoImages.h"
 #include "tools/demoserver/DemoMicroBlogs.h"
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoStore.h"
 #include "tools/demoserver/DemoUsers.h"
+#include "tools/demoserver/PasswordHasher.h"
 
 namespace {
 
 // Hours a closed banner stays closed; seconds each banner stays up.
 constexpr int kBannerReappearHours = 24;
 constexpr int kBannerRetainSeconds = 5;
+// The client sends at most 245 characters; the server leaves room for other clients.
+constexpr int kFeedbackMaxCharacters = 2000;
 
 DemoReply banners(DemoCall& call)
 {
@@ -91,20 +95,48 @@ DemoReply bindings(DemoCall& call)
         { { QStringLiteral("binding"), DemoMicroBlogs(call.store()).bindings(me) } });
 }
 
+// {"comment":{"body", "medium"?:{"data","mimeType"}}} from a member or a guest.
 DemoReply feedback(DemoCall& call)
 {
     const DemoSession& session = call.session();
-    const QJsonObject body = call.bodyObject();
-    if (body.size() != 1 || !body.begin().value().isObject())
+    const QJsonObject comment = call.entity(u"comment");
+    const QString text = DemoJson::text(comment, u"body", true).trimmed();
+    if (text.isEmpty() || text.size() > kFeedbackMaxCharacters)
         demoFail(400);
-    const QString text = DemoJson::text(body.begin().value().toObject(), u"content");
-    if (text.size() > 2000)
-        demoFail(400);
-    call.store().run(
-        QStringLiteral("INSERT INTO reviews (kind, target_id, reporter_id, description, created)"
-                       " VALUES ('feedback', 0, ?, ?, ?)"),
-        { session.userId, text, DemoStore::nowMs() });
+    QString picture;
+    const QJsonObject medium = DemoJson::object(comment, u"medium");
+    if (!medium.isEmpty()) {
+        DemoJson::text(medium, u"mimeType", true);
+        picture = QStringLiteral("feedback-%1-%2")
+                      .arg(session.userId)
+                      .arg(QString::fromLatin1(PasswordHasher::randomBytes(6).toHex()));
+        call.images().saveUpload(picture, DemoJson::text(medium, u"data", true));
+    }
+    call.store().run(QStringLiteral("INSERT INTO feedback (user_id, body, picture, created)"
+                                    " VALUES (?, ?, ?, ?)"),
+        { session.userId, text, picture.isEmpty() ? QVariant() : QVariant(picture),
+            DemoStore::nowMs() });
     return DemoReply::empty();
+}
+
+// The member's own feedback, newest first: what the team received (demo only).
+DemoReply ownFeedback(DemoCall& call)
+{
+    const qint64 me = call.requireMember();
+    QSqlQuery rows = call.store().run(
+        QStringLiteral("SELECT body, picture, created FROM feedback WHERE user_id = ?"
+                       " ORDER BY id DESC LIMIT ? OFFSET ?"),
+        QVariantList { me } + call.pageBounds());
+    QJsonArray items;
+    while (rows.next()) {
+        QJsonObject item { { QStringLiteral("body"), rows.value(0).toString() },
+            { QStringLiteral("createTime"), rows.value(2).toLongLong() } };
+        if (!rows.value(1).isNull())
+            item.insert(QStringLiteral("photoUrl"), DemoUsers::imagePath(rows.value(1).toString()));
+        items.append(item);
+    }
+    return DemoReply::json(
+        { { QStringLiteral("@count"), items.size() }, { QStringLiteral("feedback"), items } });
 }
 
 } // namespace
@@ -117,4 +149,5 @@ void installSystemRoutes(DemoRouter& router)
     router.add("DELETE", QStringLiteral("connect/binding.cn.json"), unbind);
     router.add("GET", QStringLiteral("connect/binding.cn.json"), bindings);
     router.add("POST", QStringLiteral("systems/feedback.cn.json"), feedback);
+    router.add("GET", QStringLiteral("systems/feedback.cn.json"), ownFeedback);
 }
