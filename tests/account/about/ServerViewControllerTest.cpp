@@ -49,7 +49,9 @@ protected:
     // Types into the field; `pressReturn` chooses the typed address.
     void typeAddress(const QString& address, bool pressReturn = true)
     {
-        ASSERT_TRUE(m_driver->focus(QStringLiteral("input other server link")).ok);
+        // As a finger would, once an answered alert has faded away.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return m_driver->focus(QStringLiteral("input other server link")).ok; }, 3000));
         settle();
         m_screen->inputField()->clear();
         ASSERT_TRUE(m_driver->type(address).ok);
