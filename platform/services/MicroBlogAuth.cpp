@@ -245,6 +245,9 @@ void MicroBlogAuth::start(const Settings& s, const QString& clientSecret)
         m_flow = flow;
     }
     m_flow->setAuthorizationUrl(s.authorizeUrl);
+    // Ours first: a refusal must be taken before the flow's own handler hears it.
+    connect(m_listener, &QAbstractOAuthReplyHandler::callbackReceived, this,
+        &MicroBlogAuth::onCallback);
     m_flow->setReplyHandler(m_listener);
     connect(m_flow, &QAbstractOAuth::granted, this, &MicroBlogAuth::onGranted);
     connect(m_flow, &QAbstractOAuth::requestFailed, this, [this](QAbstractOAuth::Error) {
@@ -256,8 +259,6 @@ void MicroBlogAuth::start(const Settings& s, const QString& clientSecret)
     });
     connect(
         m_listener, &QAbstractOAuthReplyHandler::tokensReceived, this, &MicroBlogAuth::onTokens);
-    connect(m_listener, &QAbstractOAuthReplyHandler::callbackReceived, this,
-        &MicroBlogAuth::onCallback);
     connect(m_flow, &QAbstractOAuth::authorizeWithBrowser, this, [this](const QUrl& url) {
         const bool opened = m_browser ? m_browser(url) : SystemUrls::shared().openUrl(url);
         if (!opened)
@@ -304,10 +305,20 @@ void MicroBlogAuth::onCallback(const QVariantMap& values)
     // The OAuth 1 flow only warns about a refusal and would wait for the time-out.
     if (!qobject_cast<QOAuth1*>(m_flow))
         return;
-    if (values.contains(QStringLiteral("error"))
-        || values.value(QStringLiteral("oauth_verifier")).toString().isEmpty())
-        fail(NetErrorCode::kAuthenticationRequired,
-            values.value(QStringLiteral("error")).toString());
+    if (!values.contains(QStringLiteral("error"))
+        && !values.value(QStringLiteral("oauth_verifier")).toString().isEmpty())
+        return;
+    // The flow's own handler (connected after ours, with no receiver to name) reads freed
+    // memory on a callback without a verifier: nobody else may hear this one.
+    disconnect(m_listener, &QAbstractOAuthReplyHandler::callbackReceived, nullptr, nullptr);
+    // Outside the listener's own call stack: ending the run closes the listener, which
+    // is still answering the browser.
+    MainQueue::post(this,
+        [this, flow = QPointer<QAbstractOAuth>(m_flow),
+            error = values.value(QStringLiteral("error")).toString()] {
+            if (flow && flow == m_flow)
+                fail(NetErrorCode::kAuthenticationRequired, error);
+        });
 }
 
 void MicroBlogAuth::onTokens(const QVariantMap& tokens)
