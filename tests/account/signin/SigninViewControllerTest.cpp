@@ -279,7 +279,10 @@ TEST_F(SigninViewControllerTest, RefusedAuthorizationIsToldAndCancelledIsNot)
 
     // A guest who leaves the authorization hears nothing about it.
     MicroBlogAuth::shared().setBrowser([](const QUrl&) { return true; });
-    tap(QStringLiteral("使用腾讯微博帐号登录"));
+    // As a finger would, once the answered alert has faded away.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return m_driver->tap(QStringLiteral("使用腾讯微博帐号登录")).ok; }, 3000));
+    settle();
     ASSERT_TRUE(MicroBlogAuth::shared().isAuthorizing());
     MicroBlogAuth::shared().cancel();
     settle();
