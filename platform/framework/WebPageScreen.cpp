@@ -1,6 +1,7 @@
 #include "platform/framework/WebPageScreen.h"
 
 #include "platform/framework/InertTextDocument.h"
+#include "platform/framework/WebPageText.h"
 #include "platform/kit/ActivityIndicator.h"
 #include "platform/kit/Fonts.h"
 #include "platform/kit/Label.h"
@@ -8,7 +9,6 @@
 #include "platform/net/Request.h"
 #include "platform/net/RequestQueue.h"
 
-#include <QStringDecoder>
 #include <QTextBrowser>
 
 namespace {
@@ -16,32 +16,6 @@ namespace {
 const QString kLoadingText = QStringLiteral("正在加载...");
 const QString kFailedText = QStringLiteral("无法打开网页");
 const QString kUnsupportedText = QStringLiteral("无法显示此网页");
-
-// "text/html; charset=gbk" -> ("text/html", "gbk")
-std::pair<QByteArray, QByteArray> splitContentType(const QByteArray& header)
-{
-    const QList<QByteArray> parts = header.split(';');
-    QByteArray type = parts.value(0).trimmed().toLower();
-    QByteArray charset;
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        const QByteArray part = parts.at(i).trimmed();
-        if (part.toLower().startsWith("charset="))
-            charset = part.mid(8).trimmed().replace('"', QByteArray());
-    }
-    return { type, charset };
-}
-
-QString decode(const QByteArray& data, const QByteArray& charset, bool html)
-{
-    if (!charset.isEmpty()) {
-        QStringDecoder decoder(charset.constData());
-        if (decoder.isValid())
-            return decoder.decode(data);
-    }
-    if (html)
-        return QStringDecoder::decoderForHtml(data).decode(data);
-    return QString::fromUtf8(data);
-}
 
 } // namespace
 
@@ -186,12 +160,13 @@ void WebPageScreen::onFinished(Request* request)
 {
     if (request != m_request)
         return;
-    const auto [type, charset] = splitContentType(request->responseHeader("Content-Type"));
+    const auto [type, charset]
+        = WebPageText::splitContentType(request->responseHeader("Content-Type"));
     const QByteArray& data = request->responseData();
     if (type == "text/html" || type == "application/xhtml+xml") {
-        m_page->setHtml(decode(data, charset, true));
+        m_page->setHtml(WebPageText::decode(data, charset, true));
     } else if (type.isEmpty() || type.startsWith("text/")) {
-        m_page->setPlainText(decode(data, charset, false));
+        m_page->setPlainText(WebPageText::decode(data, charset, false));
     } else {
         setState(State::Failed, kUnsupportedText);
         return;

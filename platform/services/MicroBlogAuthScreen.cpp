@@ -1,5 +1,6 @@
 #include "platform/services/MicroBlogAuthScreen.h"
 
+#include "platform/framework/WebPageText.h"
 #include "platform/kit/ActivityIndicator.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/Fonts.h"
@@ -9,7 +10,6 @@
 #include "platform/services/AuthorizationPageView.h"
 
 #include <QNetworkReply>
-#include <QStringDecoder>
 #include <utility>
 
 namespace {
@@ -36,18 +36,6 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
     return a.scheme() == b.scheme() && a.host() == b.host()
         && a.port(a.scheme() == QLatin1String("https") ? 443 : 80)
         == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
-}
-
-QString decodedPage(QNetworkReply* reply, const QByteArray& data)
-{
-    const QString type = reply->header(QNetworkRequest::ContentTypeHeader).toString();
-    const qsizetype at = type.indexOf(QLatin1String("charset="), 0, Qt::CaseInsensitive);
-    if (at >= 0) {
-        QStringDecoder decoder(type.mid(at + 8).trimmed().remove(QLatin1Char('"')).toLatin1());
-        if (decoder.isValid())
-            return decoder.decode(data);
-    }
-    return QStringDecoder::decoderForHtml(data).decode(data);
 }
 
 } // namespace
@@ -196,12 +184,11 @@ void MicroBlogAuthScreen::onReplyFinished(QNetworkReply* reply, int redirects)
         setState(State::Failed, kFailedText);
         return;
     }
-    if (reply->header(QNetworkRequest::ContentTypeHeader)
-            .toString()
-            .startsWith(QLatin1String("text/html")))
-        m_page->setHtml(decodedPage(reply, data));
+    const auto [type, charset] = WebPageText::splitContentType(reply->rawHeader("Content-Type"));
+    if (type == "text/html")
+        m_page->setHtml(WebPageText::decode(data, charset, true));
     else
-        m_page->setPlainText(decodedPage(reply, data));
+        m_page->setPlainText(WebPageText::decode(data, charset, false));
     setState(State::Loaded);
 }
 
