@@ -6,6 +6,7 @@
 #include "core/app/LaunchOptions.h"
 #include "core/navigation/AppMap.h"
 #include "messaging/InstallMessaging.h"
+#include "people/InstallPeople.h"
 #include "messaging/QXMessageManager.h"
 #include "platform/framework/Navigator.h"
 #include "platform/kit/AppLifecycle.h"
@@ -132,6 +133,7 @@ int main(int argc, char** argv)
     installPublishing();
     installPlaces();
     installAccount();
+    installPeople();
     installMessaging();
     // Messaging sits below the shell's alerts in the build; the app joins them.
     QXMessageManager::setAlertHandler([](const QString& text) {

@@ -1,0 +1,4 @@
+#include "people/addfriends/InstallAddFriends.h"
+
+void installAddFriends()
+{ }

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the friend-finding and invitation screens. Safe to call twice.
+void installAddFriends();

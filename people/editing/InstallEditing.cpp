@@ -1,0 +1,4 @@
+#include "people/editing/InstallEditing.h"
+
+void installEditing()
+{ }

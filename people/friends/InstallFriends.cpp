@@ -1,0 +1,4 @@
+#include "people/friends/InstallFriends.h"
+
+void installFriends()
+{ }

@@ -1,0 +1,4 @@
+#include "people/nearby/InstallNearby.h"
+
+void installNearby()
+{ }

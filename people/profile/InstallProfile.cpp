@@ -1,0 +1,4 @@
+#include "people/profile/InstallProfile.h"
+
+void installProfile()
+{ }

@@ -1,0 +1,4 @@
+#include "people/report/InstallReport.h"
+
+void installReport()
+{ }

@@ -1,0 +1,4 @@
+#include "people/shake/InstallShake.h"
+
+void installShake()
+{ }
