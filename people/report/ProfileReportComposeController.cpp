@@ -16,11 +16,9 @@ ProfileReportComposeController::ProfileReportComposeController(qint64 userId, QW
         new QXBarButtonItem(QXBarButtonKindDone, this, &ProfileReportComposeController::report));
 }
 
-ProfileReportComposeController::~ProfileReportComposeController()
-{
-    // A reply after the screen has gone finds no loading indicator of ours.
-    QXAlertViewManager::sharedAlertViewManager()->cancel(this);
-}
+// The alert stack ends the loading indicator of a screen that goes; the note of a sent
+// report stays to be read.
+ProfileReportComposeController::~ProfileReportComposeController() = default;
 
 void ProfileReportComposeController::viewDidLoad()
 {

@@ -177,6 +177,8 @@ void QXListStyles::install()
 
 void QXListStyles::registerStyles(StyleSheet& sheet)
 {
+    // Web addresses in row texts show as links, in the colour of the app's other links.
+    sheet.setColor(QStringLiteral("linkColor"), kNicknameColour);
     for (const Entry& entry : kStyles)
         sheet.registerStyle(QString::fromLatin1(entry.name), entry.factory);
 }

@@ -73,6 +73,11 @@ TEST_F(ProfileReportTest, SendsThePresetTextUnchangedAndLeavesWithANote)
     tapDone(report);
     EXPECT_EQ(topAlert(), QStringLiteral("loading|正在处理中..."));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_stack->topScreen() == below; }, 8000));
+    // The note stays once the screen has gone, until the member has read it.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return topAlert() == QStringLiteral("举报|举报成功!"); }, 3000))
+        << topAlert().toStdString();
+    settle();
     EXPECT_EQ(topAlert(), QStringLiteral("举报|举报成功!"));
     ASSERT_EQ(m_server.requestCount(), 1);
     const FakeServerRequest sent = m_server.lastRequest();
@@ -170,8 +175,9 @@ TEST_P(ProfileReportFailureTest, SaysItFailedAndKeepsTheTextForAnotherTry)
     settle();
 
     // Once the server answers again, the same text goes out.
-    if (!c.reply)
+    if (!c.reply) {
         ASSERT_TRUE(m_server.listen());
+    }
     const QString base = m_server.baseUrl();
     QXBaseRequestHandler::setBaseUrlProvider([base] { return base; });
     m_server.route("POST", QStringLiteral("**"), FakeServerReply::json("{}"));

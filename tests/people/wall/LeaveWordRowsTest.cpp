@@ -29,7 +29,8 @@ QXMediaPtr post(qint64 id, qint64 creatorId, const QString& nickname, const QStr
     creator->setId(creatorId);
     creator->setNickname(nickname);
     creator->setGender(1);
-    creator->setAvatar(QStringLiteral("avatar/origin/%1.jpg").arg(creatorId));
+    // Nothing answers there: the default picture stays.
+    creator->setAvatar(QStringLiteral("http://127.0.0.1:1/avatar/origin/%1.jpg").arg(creatorId));
     auto medium = std::make_shared<QXMedia>();
     medium->setId(id);
     medium->setMediaType(QXMediumWallPost);
@@ -207,8 +208,9 @@ TEST_F(LeaveWordRowsTest, TheBottomLineShowsTimeSourceCityAndComments)
         const int bottom = cell.height() - 10;
         EXPECT_EQ(cell.timeLabel()->geometry().left(), 60) << c.what;
         EXPECT_EQ(cell.timeLabel()->geometry().bottom() + 1, bottom) << c.what;
-        if (c.comments > 0)
+        if (c.comments > 0) {
             EXPECT_EQ(cell.reviewLabel()->geometry().right() + 1, 310) << c.what;
+        }
     }
 }
 
@@ -325,15 +327,22 @@ TEST_F(LeaveWordRowsTest, InAListTheFirstRowHasNoLineAndTouchesOpenTheirTargets)
         EXPECT_EQ(cell->horizontalView()->isHidden(), i == 0) << i;
     }
 
+    keepPicture(table.grab().toImage(), QStringLiteral("wall-rows.png"));
+
     // The avatar opens the writer, the writer's name opens the writer, the rest of the row
-    // opens the post, a web link is handed to the navigator as it is.
-    touch::tap(cells[2]->iconButton());
-    QXLeaveWordTableViewCell* first = cells[0];
-    StyledTextView* body = first->bodyView();
+    // opens the post. Taps go to whatever lies under the finger.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    const auto tapAt = [&](QWidget* widget, const QPointF& point) {
+        const QPoint at = widget->mapTo(&table, point.toPoint());
+        QTest::mouseClick(table.windowHandle(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    };
+    tapAt(cells[2]->iconButton(), cells[2]->iconButton()->rect().center());
+    StyledTextView* body = cells[0]->bodyView();
     const QRectF name = body->styledText()->linkRects(QStringLiteral("qx://user/7")).value(0);
     ASSERT_FALSE(name.isEmpty());
-    touch::tap(body, name.center());
-    touch::tap(cells[1], QPointF(200, cells[1]->height() - 5));
+    tapAt(body, name.center());
+    touch::tap(&table, table.rectForRowAtIndexPath({ 0, 1 }).center() - table.contentOffset());
     QCoreApplication::processEvents();
     EXPECT_EQ(opened,
         (QStringList { QStringLiteral("profile 9"), QStringLiteral("profile 7"),
