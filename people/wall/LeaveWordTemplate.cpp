@@ -38,14 +38,15 @@ std::shared_ptr<QXLeaveWordTableViewItem> LeaveWordTemplate::itemForObject(
     StyledTextPtr text;
     if (own) {
         text = styledText(kOwnPost, { { kBody, post->body() } });
-    } else {
+    } else if (creator) {
         text = styledText(kOtherPost,
             {
                 { kCreatorId, creatorId },
-                { kCreatorNickname, creator ? creator->nickname() : QString() },
+                { kCreatorNickname, creator->nickname() },
                 { kBody, post->body() },
             });
     }
+    // A post without its writer, or a template that did not load: the text alone.
     if (!text)
         text = StyledText::fromPlainText(post->body());
     return QXLeaveWordTableViewItem::itemWithObject(post, text, QXRoutes::wallPost(post->id()));

@@ -158,6 +158,13 @@ TEST_F(LeaveWordRowsTest, OwnPostsShowTheTextAloneAndOthersNameTheirWriter)
         EXPECT_EQ(item->object()->id(), 5) << c.what;
     }
     EXPECT_EQ(row(nullptr), nullptr);
+
+    // A post whose writer the reply left out names nobody and links nowhere.
+    const auto anonymous = post(6, 7, QStringLiteral("小明"), QStringLiteral("无名"));
+    anonymous->setCreator(nullptr);
+    const auto item = row(anonymous);
+    EXPECT_EQ(item->text()->plainText(), QStringLiteral("无名"));
+    EXPECT_TRUE(item->text()->links().isEmpty());
 }
 
 TEST_F(LeaveWordRowsTest, AGuestOwnsNoPost)
