@@ -1,15 +1,14 @@
 #pragma once
 
 #include "people/wall/QXLeaveWordTableViewItem.h"
+#include "platform/framework/StyledView.h"
+#include "platform/framework/styledtext/StyledTextView.h"
 #include "platform/framework/table/TableCell.h"
 #include "shell/list/QXTopLineHiding.h"
+#include "shell/menu/QXMenuIconView.h"
+#include "shell/style/QXConatinerButton.h"
 
 #include <QPointer>
-
-class QXConatinerButton;
-class QXMenuIconView;
-class StyledTextView;
-class StyledView;
 
 // The row of one wall post:
 //
