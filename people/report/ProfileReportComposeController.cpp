@@ -18,8 +18,10 @@ ProfileReportComposeController::ProfileReportComposeController(qint64 userId, QW
 
 ProfileReportComposeController::~ProfileReportComposeController()
 {
-    // A reply after the screen has gone finds no loading indicator of ours.
-    QXAlertViewManager::sharedAlertViewManager()->cancel(this);
+    // A reply after the screen has gone finds no loading indicator of ours; the note
+    // of a sent report stays up after the screen has left.
+    if (m_sending)
+        QXAlertViewManager::sharedAlertViewManager()->cancel(this);
 }
 
 void ProfileReportComposeController::viewDidLoad()

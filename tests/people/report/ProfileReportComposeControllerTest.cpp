@@ -73,6 +73,9 @@ TEST_F(ProfileReportTest, SendsThePresetTextUnchangedAndLeavesWithANote)
     tapDone(report);
     EXPECT_EQ(topAlert(), QStringLiteral("loading|正在处理中..."));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_stack->topScreen() == below; }, 8000));
+    // The note takes the indicator's place once the indicator has faded, and outlives
+    // the screen that left.
+    QTest::qWaitFor([&] { return topAlert() == QStringLiteral("举报|举报成功!"); }, 3000);
     EXPECT_EQ(topAlert(), QStringLiteral("举报|举报成功!"));
     ASSERT_EQ(m_server.requestCount(), 1);
     const FakeServerRequest sent = m_server.lastRequest();
