@@ -16,9 +16,13 @@ ProfileReportComposeController::ProfileReportComposeController(qint64 userId, QW
         new QXBarButtonItem(QXBarButtonKindDone, this, &ProfileReportComposeController::report));
 }
 
-// The alert stack ends the loading indicator of a screen that goes; the note of a sent
-// report stays to be read.
-ProfileReportComposeController::~ProfileReportComposeController() = default;
+ProfileReportComposeController::~ProfileReportComposeController()
+{
+    // A reply after the screen has gone finds no loading indicator of ours; the note
+    // of a sent report stays up after the screen has left.
+    if (m_sending)
+        QXAlertViewManager::sharedAlertViewManager()->cancel(this);
+}
 
 void ProfileReportComposeController::viewDidLoad()
 {
