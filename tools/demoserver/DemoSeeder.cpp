@@ -92,6 +92,7 @@ void DemoSeeder::seed()
     seedEvents();
     seedVisits();
     seedBanners();
+    seedPassersBy();
     drawPictures();
 }
 
