@@ -33,7 +33,15 @@ void NearBySwitchViewController::viewDidLoad()
     connect(
         m_listButton, &Control::touchUpInside, this, &NearBySwitchViewController::onListButtonTap);
     m_tourManager = std::make_unique<TourManager>(QXTourTypeNearby);
-    m_tourManager->showTour();
+}
+
+void NearBySwitchViewController::viewDidAppear(bool animated)
+{
+    QXTabBarController::viewDidAppear(animated);
+    // On appearing, not on loading: the side menu loads every destination at start, and
+    // the mark belongs to the visit. Only the first call per member shows anything.
+    if (m_tourManager)
+        m_tourManager->showTour();
 }
 
 void NearBySwitchViewController::onListButtonTap()

@@ -52,7 +52,8 @@ void NearbyUsersModel::load(int cachePolicy, bool more)
     const QXLocationPtr& here = QXLocationManager::sharedLocationManager().latestLocation();
     if (!here || !here->isAvailable()) {
         didStartLoad(more);
-        didFailLoadWithError({ .code = 0, .subCode = kNoPositionCode, .text = QStringLiteral("no position") });
+        didFailLoadWithError(
+            { .code = 0, .subCode = kNoPositionCode, .text = QStringLiteral("no position") });
         return;
     }
     QXUrlRequestModel::load(cachePolicy, more);
@@ -94,8 +95,8 @@ bool NearbyUsersModel::didReceiveResponse(const QJsonValue& response, bool more)
         m_pageNumber = 1;
         m_users.clear();
     }
-    m_maxUserCount = int(
-        qBound(qint64(0), QXJson::count(reply), qint64(std::numeric_limits<int>::max())));
+    m_maxUserCount
+        = int(qBound(qint64(0), QXJson::count(reply), qint64(std::numeric_limits<int>::max())));
     // A lone object instead of a list is a list of one.
     const QList<QJsonObject> items = QXJson::listItems(reply, u"user");
     for (const QJsonObject& item : items) {
