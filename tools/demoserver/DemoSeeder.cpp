@@ -93,6 +93,7 @@ void DemoSeeder::seed()
     seedVisits();
     seedBanners();
     seedWallPosts();
+    seedPassersBy();
     drawPictures();
 }
 

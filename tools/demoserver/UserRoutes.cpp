@@ -1,5 +1,6 @@
 // Users: look-ups, profiles and their edits, pictures, reports and blocks.
 #include "tools/demoserver/DemoImages.h"
+#include "tools/demoserver/DemoNearby.h"
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoStore.h"
@@ -16,6 +17,8 @@ DemoReply usersByIds(DemoCall& call)
     call.session();
     const QStringList fields = call.fields();
     const QMap<QString, QString> filter = call.pageFilter();
+    if (DemoNearby::isNearbyFilter(filter))
+        return DemoNearby::users(call, filter);
     QJsonArray items;
     if (filter.contains(QStringLiteral("nickname"))) {
         // A search: nicknames containing the text, longest unseen first.
