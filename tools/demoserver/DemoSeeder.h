@@ -48,6 +48,8 @@ private:
     void seedComments();
     void seedEvents();
     void seedVisits();
+    void seedFootprints();
+    void seedBlocks();
     void seedBanners();
     // Queues a picture to draw once the rows are in (nothing without images).
     void picture(const QString& name, std::function<QImage()> draw);
