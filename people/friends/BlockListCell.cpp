@@ -93,8 +93,10 @@ void BlockListCell::dismissBlock()
     // The first screen up the parents, when it is the block list.
     for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
         if (auto* screen = qobject_cast<Screen*>(up)) {
-            if (auto* list = qobject_cast<BlockListViewController*>(screen))
-                list->dismissBlock(m_user);
+            if (auto* list = qobject_cast<BlockListViewController*>(screen)) {
+                const QXUserPtr user = m_user; // the row may be reused meanwhile
+                list->dismissBlock(user);
+            }
             return;
         }
     }

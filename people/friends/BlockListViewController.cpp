@@ -9,6 +9,8 @@
 #include "shell/alert/QXAlertViewManager.h"
 #include "shell/list/QXBaseTableViewDragRefreshDelegate.h"
 
+#include <utility>
+
 namespace {
 
 // "还没有人在你的黑名单里".

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/QXUser.h"
 #include "core/server/QXUserRequestHandler.h"
 #include "platform/framework/table/TableScreen.h"
 

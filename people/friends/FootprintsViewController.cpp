@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr double kEdgeRoom = 1.3;
+
 // The member's position, when the device knows one.
 std::optional<MapCoordinate> devicePosition()
 {
@@ -100,6 +102,11 @@ void FootprintsViewController::resetMapRegin()
     // The own map keeps the member in the middle.
     const std::optional<MapCoordinate> centre
         = isOwn() ? devicePosition() : std::optional<MapCoordinate>();
-    if (const std::optional<MapRegion> region = FootprintsRegion::regionFor(points, centre))
-        m_mapView->setRegion(*region, false);
+    std::optional<MapRegion> region = FootprintsRegion::regionFor(points, centre);
+    if (!region)
+        return;
+    // The outermost places lie on the region's edge: a little room shows their pins whole.
+    region->latitudeDelta = qMin(region->latitudeDelta * kEdgeRoom, 180.0);
+    region->longitudeDelta = qMin(region->longitudeDelta * kEdgeRoom, 360.0);
+    m_mapView->setRegion(*region, false);
 }

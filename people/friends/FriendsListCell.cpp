@@ -6,6 +6,7 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/Fonts.h"
 #include "platform/kit/Label.h"
+#include "platform/kit/TouchArbiter.h"
 #include "shell/friends/CachedFriendsListCell.h"
 #include "shell/menu/QXMenuImageView.h"
 
@@ -55,9 +56,29 @@ FriendsListCell::FriendsListCell(CellStyle style, QWidget* parent)
     m_deleteButton->setGeometry(kDeleteFrame);
     m_deleteButton->hide();
     connect(m_deleteButton, &Button::touchUpInside, this, [this] {
-        if (m_onDelete)
-            m_onDelete();
+        // A copy: the row may be reused (and its action replaced) while this runs.
+        if (const std::function<void()> onDelete = m_onDelete)
+            onDelete();
     });
+
+    // Sideways moves are the row's; up and down stay the list's.
+    m_swipe = new TouchArbiter(this, TouchArbiter::Axis::Horizontal);
+    m_swipe->setEnabled(false);
+    using Touch = TouchArbiter::Touch;
+    m_swipe->setDragHandlers([](const Touch&) {}, [](const Touch&) {},
+        [this](const Touch& touch) {
+            const qreal moved = touch.position.x() - touch.start.x();
+            if (moved <= -kSwipeDistance && m_swipeDelete)
+                setDeleteButtonShown(true, m_swipeDelete);
+            else if (moved >= kSwipeDistance)
+                setDeleteButtonShown(false);
+        });
+}
+
+void FriendsListCell::setSwipeToDelete(std::function<void()> onDelete)
+{
+    m_swipeDelete = std::move(onDelete);
+    m_swipe->setEnabled(bool(m_swipeDelete));
 }
 
 FriendsListCell::~FriendsListCell() = default;
@@ -115,6 +136,7 @@ void FriendsListCell::prepareForReuse()
 {
     QXBaseTableViewCell::prepareForReuse();
     setDeleteButtonShown(false);
+    setSwipeToDelete({});
 }
 
 void FriendsListCell::setDeleteButtonShown(bool shown, std::function<void()> onDelete)

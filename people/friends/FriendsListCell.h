@@ -7,6 +7,7 @@
 class Label;
 class QXMenuImageView;
 class Button;
+class TouchArbiter;
 
 // One user of a user list (friends, search results): the base user row (avatar, badge,
 // timeline) with the nickname on the avatar's middle, the tags above it, gender and city
@@ -22,13 +23,16 @@ class Button;
 //   +----+-------------------------------------+
 //
 // Rows that can be deleted show a "删除" button at the right while the list is being
-// edited; its tap runs onDelete.
+// edited, or after a swipe to the left (a swipe to the right hides it again); its tap
+// runs onDelete.
 class FriendsListCell : public QXBaseTableViewCell
 {
     Q_OBJECT
 
 public:
     static constexpr qreal kRowHeight = 70;
+    /// How far a finger goes sideways for a swipe.
+    static constexpr qreal kSwipeDistance = 30;
 
     explicit FriendsListCell(CellStyle style = CellStyle::Default, QWidget* parent = nullptr);
     ~FriendsListCell() override;
@@ -47,6 +51,9 @@ public:
     /// Shows or hides the delete button; `onDelete` runs on its tap.
     void setDeleteButtonShown(bool shown, std::function<void()> onDelete = {});
     [[nodiscard]] bool isDeleteButtonShown() const;
+    /// Lets a swipe to the left show the delete button, whose tap runs `onDelete`; an
+    /// empty function: no swiping.
+    void setSwipeToDelete(std::function<void()> onDelete);
     [[nodiscard]] Button* deleteButton() const { return m_deleteButton; }
 
     [[nodiscard]] Label* nameLabel() const { return m_myName; }
@@ -63,4 +70,6 @@ private:
     Label* m_myLoginTime = nullptr;
     Button* m_deleteButton = nullptr;
     std::function<void()> m_onDelete;
+    std::function<void()> m_swipeDelete;
+    TouchArbiter* m_swipe = nullptr;
 };

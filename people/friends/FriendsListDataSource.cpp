@@ -36,7 +36,7 @@ QList<TableSection> FriendsListDataSource::leadingSections() const
 {
     if (!m_showAddFriends)
         return {};
-    return { { QString(), { TableStringItem::itemWithString(kAddFriendsRow) } } };
+    return { TableSection { QString(), { TableStringItem::itemWithString(kAddFriendsRow) } } };
 }
 
 bool FriendsListDataSource::canEditRowAtIndexPath(const IndexPath& indexPath) const
@@ -53,13 +53,17 @@ void FriendsListDataSource::cellWillAppear(
     if (!row)
         return;
     const QXUserPtr user = TableObjectItem<QXUser>::objectOf(objectForRowAtIndexPath(indexPath));
-    if (!m_editing || !user || !canEditRowAtIndexPath(indexPath)) {
+    if (!user || !canEditRowAtIndexPath(indexPath)) {
         row->setDeleteButtonShown(false);
+        row->setSwipeToDelete({});
         return;
     }
     QPointer<FriendsListDataSource> self(this);
-    row->setDeleteButtonShown(true, [self, user] {
+    const auto onDelete = [self, user] {
         if (self && self->m_onDeleteUser)
             self->m_onDeleteUser(user);
-    });
+    };
+    // A swipe offers the button outside the edit mode as well.
+    row->setSwipeToDelete(onDelete);
+    row->setDeleteButtonShown(m_editing, onDelete);
 }

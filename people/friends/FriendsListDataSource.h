@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/model/QXUser.h"
 #include "people/friends/UserListDataSource.h"
+
+#include <functional>
 
 class FriendsListCell;
 class FriendsListModel;
@@ -8,7 +11,7 @@ class FriendsListModel;
 // The rows of a friends list: on the signed-in member's own list a first row "添加好友",
 // then "好友：N" with the friends (or the empty row), then "更多" while there are more.
 // Only the own list's friends can be deleted: while editing each shows its delete
-// button, whose tap goes to onDeleteUser.
+// button (a swipe shows one row's), whose tap goes to onDeleteUser.
 class FriendsListDataSource final : public UserListDataSource
 {
     Q_OBJECT

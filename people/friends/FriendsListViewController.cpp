@@ -101,7 +101,7 @@ void FriendsListViewController::showRows()
     checkRemoveButtonAvailable();
 }
 
-void FriendsListViewController::removeFriend(const QXUserPtr& user)
+void FriendsListViewController::removeFriend(QXUserPtr user)
 {
     FriendsListDataSource* source = friendsDataSource();
     if (!user || !source || m_removals.contains(user->id()))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/QXUser.h"
 #include "core/server/QXUserRequestHandler.h"
 #include "platform/framework/table/TableScreen.h"
 
@@ -38,7 +39,7 @@ public:
     void reload() override;
 
     /// Takes the friend off the list and asks the server to end the friendship.
-    void removeFriend(const QXUserPtr& user);
+    void removeFriend(QXUserPtr user);
 
     void didSelectObject(const TableItemPtr& object, const IndexPath& indexPath) override;
 

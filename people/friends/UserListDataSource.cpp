@@ -57,10 +57,10 @@ void UserListDataSource::rebuildSections()
             users.items.append(TableObjectItem<QXUser>::itemWithObject(user));
         sections.append(users);
     } else {
-        sections.append({ QString(), { QXEmptyListItem::itemWithType(m_emptyType) } });
+        sections.append(TableSection { QString(), { QXEmptyListItem::itemWithType(m_emptyType) } });
     }
     if (model && model->hasMore())
-        sections.append(
-            { QString(), { TableMoreButtonItem::itemWithText(QStringLiteral("更多")) } });
+        sections.append(TableSection {
+            QString(), { TableMoreButtonItem::itemWithText(QStringLiteral("更多")) } });
     setSections(sections);
 }

@@ -83,7 +83,8 @@ TEST_F(FriendsListTest, OwnListPagesThroughItsFriendsWithTheAddRowFirst)
     ASSERT_TRUE(driver->tap(QStringLiteral("好友1")).ok);
     EXPECT_EQ(profilesOpened, (QList<qint64> { 3001 }));
 
-    screen->tableView()->scrollToRowAtIndexPath(IndexPath(2, 0), TableView::ScrollPosition::Bottom);
+    screen->tableView()->scrollToRowAtIndexPath(
+        IndexPath { 2, 0 }, TableView::ScrollPosition::Bottom);
     QCoreApplication::processEvents();
     ASSERT_TRUE(driver->tap(QStringLiteral("点击加载更多...")).ok);
     waitIdle(screen);
@@ -100,7 +101,7 @@ TEST_F(FriendsListTest, AnotherUsersListHasNoAddRowNoEditButtonAndNothingToDelet
     EXPECT_EQ(shown.first(), QStringLiteral("[好友：30]"));
     EXPECT_EQ(userRows(screen), 25);
     EXPECT_EQ(screen->rightBarItem(), nullptr);
-    EXPECT_FALSE(screen->friendsDataSource()->canEditRowAtIndexPath(IndexPath(0, 0)));
+    EXPECT_FALSE(screen->friendsDataSource()->canEditRowAtIndexPath(IndexPath { 0, 0 }));
     EXPECT_FALSE(driver->isShowing(QStringLiteral("添加好友")));
 }
 
@@ -164,7 +165,8 @@ TEST_F(FriendsListTest, RemovingAFriendInTheEditModeTakesTheRowAndTheCountDown)
         (QStringList {
             QStringLiteral("[好友：2]"), QStringLiteral("好友1"), QStringLiteral("好友3") }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return friends.users.size() == 2; }, 5000));
-    EXPECT_EQ(requestsTo(QStringLiteral("users/1001/friends/3002")).size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return requestsTo(QStringLiteral("users/1001/friends/3002")).size() == 1; }, 5000));
     EXPECT_TRUE(
         QTest::qWaitFor([] { return !AppAccount::account().friendsId().contains(3002); }, 5000));
 
@@ -174,6 +176,38 @@ TEST_F(FriendsListTest, RemovingAFriendInTheEditModeTakesTheRowAndTheCountDown)
     EXPECT_FALSE(screen->isEditing());
     EXPECT_TRUE(QTest::qWaitFor([&] { return friends.pagesAsked.size() > asked; }, 5000));
     EXPECT_EQ(friends.pagesAsked.last(), 1);
+}
+
+TEST_F(FriendsListTest, ASwipeOffersOneRowsDeleteButtonOutsideTheEditMode)
+{
+    friends.fill(3001, 3);
+    auto* screen = show(FriendsListViewController::initWithMe());
+    FriendsListCell* second = visibleCellOf(screen, QStringLiteral("好友2"));
+    ASSERT_NE(second, nullptr);
+    const QPoint middle = second->mapTo(window.get(), QPoint(200, 35));
+    swipe(middle, middle - QPoint(120, 0));
+    EXPECT_FALSE(screen->isEditing());
+    EXPECT_TRUE(second->isDeleteButtonShown());
+    EXPECT_FALSE(visibleCellOf(screen, QStringLiteral("好友1"))->isDeleteButtonShown());
+    swipe(middle - QPoint(120, 0), middle);
+    EXPECT_FALSE(second->isDeleteButtonShown()) << "a swipe back hides it";
+
+    swipe(middle, middle - QPoint(120, 0));
+    ASSERT_TRUE(driver->tap(QStringLiteral("删除")).ok);
+    EXPECT_EQ(rows(screen).mid(1),
+        (QStringList {
+            QStringLiteral("[好友：2]"), QStringLiteral("好友1"), QStringLiteral("好友3") }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return friends.users.size() == 2; }, 5000));
+
+    // Another user's rows do not move.
+    auto* other = new FriendsListViewController(kOther);
+    stack->push(other, false);
+    waitIdle(other);
+    FriendsListCell* row = visibleCellOf(other, QStringLiteral("好友1"));
+    ASSERT_NE(row, nullptr);
+    const QPoint start = row->mapTo(window.get(), QPoint(200, 35));
+    swipe(start, start - QPoint(120, 0));
+    EXPECT_FALSE(row->isDeleteButtonShown());
 }
 
 TEST_F(FriendsListTest, ARefusedRemovalPutsTheRowBackAndSaysSo)
@@ -265,7 +299,10 @@ TEST(QXDelegatedUserItemTest, TheAddButtonReachesTheDelegateWhileItLives)
 {
     struct Adder final : QObject, QXDelegatedUserItemDelegate
     {
-        void addUser(const std::shared_ptr<QXDelegatedUserItem>& item) override { added << item->id(); }
+        void addUser(const std::shared_ptr<QXDelegatedUserItem>& item) override
+        {
+            added << item->id();
+        }
         QList<qint64> added;
     };
     auto item = QXDelegatedUserItem::fromJson(userJson(7, QStringLiteral("丙")));

@@ -17,9 +17,12 @@
 #include "shell/style/QXDefaultStyleSheet.h"
 #include "tests/core/ServerTestFixture.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMouseEvent>
 #include <QTest>
+#include <QWindow>
 
 namespace friendstest {
 
@@ -151,6 +154,21 @@ protected:
                 count += TableObjectItem<QXUser>::objectOf(item) ? 1 : 0;
         }
         return count;
+    }
+
+    // A finger drawn from `from` to `to` (window points), as the window system delivers it.
+    void swipe(const QPointF& from, const QPointF& to)
+    {
+        const auto send = [this](QEvent::Type type, const QPointF& pos, Qt::MouseButtons buttons) {
+            QMouseEvent event(
+                type, pos, pos, window->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(window->windowHandle(), &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        for (int i = 1; i <= 8; ++i)
+            send(QEvent::MouseMove, from + (to - from) * i / 8, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        QCoreApplication::processEvents();
     }
 
     QList<FakeServerRequest> requestsTo(const QString& pathStart) const

@@ -29,10 +29,17 @@ protected:
         return json(reply);
     }
 
+    // The items of a list reply: an array, or the one object.
+    static QJsonArray items(const QJsonObject& reply, const char* key)
+    {
+        const QJsonValue value = reply.value(QLatin1String(key));
+        return value.isObject() ? QJsonArray { value } : value.toArray();
+    }
+
     static QList<qint64> ids(const QJsonObject& reply, const char* key)
     {
         QList<qint64> found;
-        for (const QJsonValue& item : reply.value(QLatin1String(key)).toArray())
+        for (const QJsonValue& item : items(reply, key))
             found << item.toObject().value(u"id").toInteger();
         return found;
     }
@@ -52,7 +59,7 @@ TEST_F(DemoVisitsTest, OpeningAnotherMembersProfileMakesOneTheFirstVisitor)
 
     const QJsonObject reply = get(QStringLiteral("users/1001/visiters.cn.json"), m_demo,
         QStringLiteral("&pageNumber=1&pageSize=25"));
-    const QJsonArray visitors = reply.value(u"visiter").toArray();
+    const QJsonArray visitors = items(reply, "visiter");
     ASSERT_FALSE(visitors.isEmpty());
     EXPECT_EQ(visitors.first().toObject().value(u"id").toInteger(), 1040);
     EXPECT_GT(visitors.first().toObject().value(u"visitTime").toInteger(),
@@ -75,7 +82,7 @@ TEST_F(DemoVisitsTest, FootprintsAreNewestFirstAndFollowTheOwnersPrivacy)
     const QJsonObject own = get(QStringLiteral("users/1001/footprints.cn.json"), m_demo,
         QStringLiteral("&pageNumber=1&pageSize=6"));
     EXPECT_GE(own.value(u"@count").toInt(), 8);
-    const QJsonArray places = own.value(u"location").toArray();
+    const QJsonArray places = items(own, "location");
     ASSERT_EQ(places.size(), 6);
     qint64 previous = std::numeric_limits<qint64>::max();
     for (const QJsonValue& value : places) {
@@ -112,10 +119,9 @@ TEST_F(DemoVisitsTest, AMoveRecordsAFootprintAndTheProfileCountsIt)
     ASSERT_EQ(send("PUT", QStringLiteral("users/1001.cn.json"), m_demo, move).status, 200);
     EXPECT_EQ(get(QStringLiteral("users/1001.cn.json"), m_demo).value(u"footprintsSize").toInt(),
         before + 1);
-    const QJsonObject latest = get(QStringLiteral("users/1001/footprints.cn.json"), m_demo,
-        QStringLiteral("&pageNumber=1&pageSize=1"))
-                                   .value(u"location")
-                                   .toArray()
+    const QJsonObject latest = items(get(QStringLiteral("users/1001/footprints.cn.json"), m_demo,
+                                         QStringLiteral("&pageNumber=1&pageSize=1")),
+        "location")
                                    .first()
                                    .toObject();
     EXPECT_NEAR(
