@@ -56,6 +56,7 @@ BlockListCell::BlockListCell(CellStyle style, QWidget* parent)
     m_dismissBlock->setImage(images.pixmap(QStringLiteral("friendDismissBlock_down.png"), size),
         ControlState::Highlighted);
     m_dismissBlock->setGeometry(kButtonFrame);
+    m_dismissBlock->setAccessibleName(QStringLiteral("解除黑名单"));
     connect(m_dismissBlock, &Button::touchUpInside, this, &BlockListCell::dismissBlock);
 }
 
