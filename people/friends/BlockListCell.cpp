@@ -56,7 +56,6 @@ BlockListCell::BlockListCell(CellStyle style, QWidget* parent)
     m_dismissBlock->setImage(images.pixmap(QStringLiteral("friendDismissBlock_down.png"), size),
         ControlState::Highlighted);
     m_dismissBlock->setGeometry(kButtonFrame);
-    m_dismissBlock->setAccessibleName(QStringLiteral("解除黑名单"));
     connect(m_dismissBlock, &Button::touchUpInside, this, &BlockListCell::dismissBlock);
 }
 
@@ -77,6 +76,7 @@ void BlockListCell::setObject(const TableItemPtr& object)
     QXBaseTableViewCell::setObject(object);
     updateCellWithUser(user, kRowHeight);
     m_user = user;
+    m_dismissBlock->setAccessibleName(QStringLiteral("解除黑名单:") + user->nickname());
 
     const QRect avatar = myAvatar()->geometry();
     m_myName->setText(user->nickname());
