@@ -2,6 +2,7 @@
 
 #include "core/model/QXLocation.h"
 #include "core/model/QXUtilities.h"
+#include "people/friends/UserRowLabel.h"
 #include "platform/framework/table/TableObjectItem.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/Fonts.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-const QColor kGrey(160, 160, 160);
 constexpr int kNameLeft = 84;
 constexpr int kNameTop = 25;
 constexpr int kNameWidth = 170;
@@ -21,32 +21,22 @@ constexpr int kGenderSize = 10;
 constexpr int kRightEdge = 310;
 const QRect kDeleteFrame(250, 20, 60, 30);
 
-Label* makeLabel(QWidget* parent, const QRect& frame, const QFont& font, const QColor& color)
-{
-    auto* label = new Label(parent);
-    label->setFont(font);
-    label->setTextColor(color);
-    label->setShadowColor(Qt::white);
-    label->setShadowOffset(QPointF(1, 1));
-    label->setBackgroundColor(Qt::transparent);
-    label->setGeometry(frame);
-    return label;
-}
-
 } // namespace
 
 FriendsListCell::FriendsListCell(CellStyle style, QWidget* parent)
     : QXBaseTableViewCell(style, parent)
 {
     QWidget* content = contentView();
-    m_myName = makeLabel(
-        content, QRect(kNameLeft, kNameTop, kNameWidth, kNameHeight), Fonts::arial(14), Qt::black);
-    m_myTags = makeLabel(content, QRect(85, kNameTop - 16, 225, 12), Fonts::arial(10), kGrey);
+    m_myName = UserRowLabel::make(
+        content, QRect(kNameLeft, kNameTop, kNameWidth, kNameHeight), 14, Qt::black);
+    m_myTags
+        = UserRowLabel::make(content, QRect(85, kNameTop - 16, 225, 12), 10, UserRowLabel::kGrey);
     m_myGender = new QXMenuImageView(content);
     m_myGender->setGeometry(86, kNameTop + kNameHeight + 9, kGenderSize, kGenderSize);
-    m_myCity = makeLabel(content, QRect(86 + kGenderSize + 2, kNameTop + kNameHeight + 7, 0, 12),
-        Fonts::arial(10), kGrey);
-    m_myLoginTime = makeLabel(content, QRect(kRightEdge, 0, 0, 12), Fonts::arial(9), kGrey);
+    m_myCity = UserRowLabel::make(content,
+        QRect(86 + kGenderSize + 2, kNameTop + kNameHeight + 7, 0, 12), 10, UserRowLabel::kGrey);
+    m_myLoginTime
+        = UserRowLabel::make(content, QRect(kRightEdge, 0, 0, 12), 9, UserRowLabel::kGrey);
 
     m_deleteButton = new Button(content);
     m_deleteButton->setTitle(QStringLiteral("删除"));

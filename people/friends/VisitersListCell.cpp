@@ -2,6 +2,7 @@
 
 #include "core/model/QXLocation.h"
 #include "core/model/QXUtilities.h"
+#include "people/friends/UserRowLabel.h"
 #include "platform/framework/table/TableObjectItem.h"
 #include "platform/kit/Fonts.h"
 #include "platform/kit/Label.h"
@@ -10,24 +11,11 @@
 
 namespace {
 
-const QColor kGrey(160, 160, 160);
 constexpr int kNameLeft = 84;
 constexpr int kNameTop = 25;
 constexpr int kNameWidth = 170;
 constexpr int kNameHeight = 15;
 constexpr int kGenderSize = 10;
-
-Label* makeLabel(QWidget* parent, const QRect& frame, int pixelSize, const QColor& color)
-{
-    auto* label = new Label(parent);
-    label->setFont(Fonts::arial(pixelSize));
-    label->setTextColor(color);
-    label->setShadowColor(Qt::white);
-    label->setShadowOffset(QPointF(1, 1));
-    label->setBackgroundColor(Qt::transparent);
-    label->setGeometry(frame);
-    return label;
-}
 
 } // namespace
 
@@ -35,13 +23,14 @@ VisitersListCell::VisitersListCell(CellStyle style, QWidget* parent)
     : QXBaseTableViewCell(style, parent)
 {
     QWidget* content = contentView();
-    m_myName
-        = makeLabel(content, QRect(kNameLeft, kNameTop, kNameWidth, kNameHeight), 14, Qt::black);
-    m_myVisitTime = makeLabel(content, QRect(85, kNameTop - 16, 0, 12), 10, kGrey);
+    m_myName = UserRowLabel::make(
+        content, QRect(kNameLeft, kNameTop, kNameWidth, kNameHeight), 14, Qt::black);
+    m_myVisitTime
+        = UserRowLabel::make(content, QRect(85, kNameTop - 16, 0, 12), 10, UserRowLabel::kGrey);
     m_myGender = new QXMenuImageView(content);
     m_myGender->setGeometry(86, kNameTop + kNameHeight + 9, kGenderSize, kGenderSize);
-    m_myCity = makeLabel(
-        content, QRect(86 + kGenderSize + 2, kNameTop + kNameHeight + 7, 0, 12), 10, kGrey);
+    m_myCity = UserRowLabel::make(content,
+        QRect(86 + kGenderSize + 2, kNameTop + kNameHeight + 7, 0, 12), 10, UserRowLabel::kGrey);
 }
 
 VisitersListCell::~VisitersListCell() = default;
