@@ -11,3 +11,4 @@ void installMediaRoutes(DemoRouter& router);
 void installCommentRoutes(DemoRouter& router);
 void installSystemRoutes(DemoRouter& router);
 void installPublishRoutes(DemoRouter& router);
+void installEncounterRoutes(DemoRouter& router);
