@@ -24,7 +24,8 @@ namespace {
 constexpr QRect kBackFrame(0, 0, 300, 100);
 constexpr QRect kIconFrame(102, 0, 64, 64);
 constexpr QRect kNameFrame(172, 10, 108, 20);
-constexpr QRect kDescriptionFrame(10, 175, 300, 60);
+// Three lines of bold 16-pixel Noto Sans CJK need 69 pixels; 60 would cut the last.
+constexpr QRect kDescriptionFrame(10, 175, 300, 70);
 constexpr QRect kFollowFrame(10, 282, 300, 44);
 constexpr QPoint kSwitchOrigin(210, 7);
 constexpr QRect kShareFrame(10, 356, 300, 44);

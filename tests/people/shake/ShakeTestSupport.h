@@ -3,6 +3,9 @@
 #include "core/app/AppAccount.h"
 #include "core/app/AppContext.h"
 #include "core/binding/QXThirdpartManager.h"
+#include "core/model/QXModelHooks.h"
+#include "core/navigation/NavigationHook.h"
+#include "core/app/CoreHooks.h"
 #include "core/navigation/AppMap.h"
 #include "core/server/QXBaseRequestHandler.h"
 #include "platform/store/AppPaths.h"
@@ -33,6 +36,9 @@ protected:
         QXBaseRequestHandler::setBaseUrlProvider([base] { return base; });
         AppContext::context().updateWithDictionary(QJsonObject { { QStringLiteral("client"),
             QJsonObject { { QStringLiteral("mediaServer"), m_server.origin() } } } });
+        installNavigation();
+        AppContext::installModelHooks();
+        AppAccount::installModelHooks();
         signInMember();
         ComposeTest::SetUp();
         for (const QString pattern : { QStringLiteral("qx://message/chat/(initWithUserId:)"),
@@ -48,6 +54,8 @@ protected:
     {
         ComposeTest::TearDown();
         AppMap::resetForTests();
+        QXModelHooks::reset();
+        CoreHooks::resetForTests();
         QXBaseRequestHandler::setBaseUrlProvider({});
         AppPaths::resetForTests();
     }

@@ -159,12 +159,18 @@ TEST_F(EncounterTest, AShakeAnimatesThenAsksAfterASecondAndShowsTheCard)
     m_motion.tilt(2.4, -1, 0);
     EXPECT_EQ(m_screen->status(), Status::Searching);
     EXPECT_FALSE(m_screen->canEncounting());
-    EXPECT_EQ(m_screen->girlImageName(), QStringLiteral("bg_9331.jpg"));
+    EXPECT_EQ(m_screen->girlImageName(), QStringLiteral("bg_9330.jpg"));
     EXPECT_EQ(m_screen->encountingImageName(), QStringLiteral("bg_9332.jpg"));
     m_clock->advance(SquareEncounteViewController::kSearchingIntervalMs);
     EXPECT_EQ(m_screen->encountingImageName(), QStringLiteral("bg_9333.jpg"));
+    m_clock->advance(
+        SquareEncounteViewController::kPictureIntervalMs - SquareEncounteViewController::kSearchingIntervalMs);
+    EXPECT_EQ(m_screen->girlImageName(), QStringLiteral("bg_9331.jpg"));
+    m_clock->advance(SquareEncounteViewController::kPictureIntervalMs);
+    EXPECT_EQ(m_screen->girlImageName(), QStringLiteral("bg_9330.jpg"));
+    EXPECT_FALSE(m_screen->isPictureAnimating()); // three pictures, one run
     m_clock->advance(SquareEncounteViewController::kRequestDelayMs
-        - SquareEncounteViewController::kSearchingIntervalMs - 1);
+        - 2 * SquareEncounteViewController::kPictureIntervalMs - 1);
     QTest::qWait(30);
     EXPECT_EQ(encounterRequests(), 0); // not before the second is over
     m_clock->advance(1);
@@ -233,6 +239,7 @@ TEST_F(EncounterTest, AFailedSearchSaysSoAndGoesBackToIdleReadyForTheNextShake)
 
 TEST_F(EncounterTest, ListensOnlyWhileSeenAndGoesIdleOnReturn)
 {
+    const int others = m_motion.listeners(); // the navigator's shake-to-reload
     open();
     EXPECT_TRUE(m_screen->isListening());
     shakeAndWait();
@@ -241,7 +248,7 @@ TEST_F(EncounterTest, ListensOnlyWhileSeenAndGoesIdleOnReturn)
     m_stack->push(over, false);
     settle();
     EXPECT_FALSE(m_screen->isListening());
-    EXPECT_EQ(m_motion.listeners(), 0);
+    EXPECT_EQ(m_motion.listeners(), others);
     m_clock->advance(1000);
     shakeAndWait();
     QTest::qWait(50);
@@ -290,10 +297,20 @@ TEST_F(EncounterTest, ChatRecordsTheEncounterThenOpensTheChat)
 
 TEST_F(EncounterTest, TheCardLinksToTheProfile)
 {
+    // Links go through the route table, as in the app.
+    AppMap* map = AppMap::map();
+    map->loadMap();
+    map->registerScreen(QStringLiteral("ProfileViewController"), QStringLiteral("initWithUserId:"),
+        [this](qint64 id) -> Screen* {
+            m_opened.append(QStringLiteral("qx://user/%1").arg(id));
+            return nullptr;
+        });
     open();
     shakeAndWait();
     ASSERT_TRUE(waitForStatus(Status::Found));
-    ASSERT_TRUE(m_driver->tap(QStringLiteral("林夕")).ok);
+    // The frame over the texts is the link.
+    QXLinkLabel* link = card()->link();
+    ASSERT_TRUE(m_driver->tapAt(link->mapTo(&m_window, link->rect().center())).ok);
     EXPECT_EQ(m_opened, QStringList { QStringLiteral("qx://user/2040") });
 }
 
