@@ -268,6 +268,8 @@ TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
             "SignupViewController",
             "ForgetPasswordViewController initWithType:",
             "MenuViewController",
+            "MenuShareController",
+            "SquareEncounteViewController",
             "QXSettingViewController",
         }));
     {
@@ -280,6 +282,8 @@ TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
     registerPlaceholder(QStringLiteral("SignupViewController"));
     registerPlaceholder(QStringLiteral("ForgetPasswordViewController"), { "initWithType:" });
     registerPlaceholder(QStringLiteral("MenuViewController"));
+    registerPlaceholder(QStringLiteral("MenuShareController"));
+    registerPlaceholder(QStringLiteral("SquareEncounteViewController"));
     registerPlaceholder(QStringLiteral("QXSettingViewController"));
     EXPECT_TRUE(map()->unregisteredScreens().isEmpty());
     WarningLog log;

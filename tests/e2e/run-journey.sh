@@ -6,7 +6,7 @@
 #                  (--script FILE | --routes) [--shots DIR] [--keep DIR] [--no-location]
 #                  [--server-down] [--account EMAIL:PASSWORD] [--check FILE] [--open URL]
 #                  [--then FILE] [--speech] [--check-account EMAIL:PASSWORD] [--requests FILE]
-#                  [--before FILE]
+#                  [--before FILE] [--motion FILE]
 #
 # SERVER is the demo server (duv-demoserver: started with --reset in a temporary
 # folder) or the fixture server (duv-fakeserver: started on tools/fakeserver/demo).
@@ -23,6 +23,7 @@
 # @PORT@ for the demo server's port.
 # `--account` names the member of `--start member` (default: the demo member).
 # `--speech` gives the app six seconds of recorded sound as its microphone.
+# `--motion FILE` gives the app recorded accelerometer samples: the script's `shake` plays them.
 # `--check FILE`: after the app's run, that member signs in through the API and each line
 # "PATH TEXT" GETs PATH (with the session added) and fails unless the reply holds TEXT;
 # "!PATH TEXT" fails if it does. The server's state is what the journey left.
@@ -44,6 +45,7 @@ app="" server="" start=guest script="" routes=0 shots="" keep=""
 position=(--location 39.9087,116.3975)
 server_down=0
 speech=0
+motion=()
 account="demo@duv.local:secret1" check="" open_url=() then="" check_account="" requests=""
 before=""
 while [[ $# -gt 0 ]]; do
@@ -62,6 +64,7 @@ while [[ $# -gt 0 ]]; do
     --open) open_url=(--open "$2"); shift 2 ;;
     --then) then=$2; shift 2 ;;
     --speech) speech=1; shift ;;
+    --motion) motion=(--motion "$2"); shift 2 ;;
     --check-account) check_account=$2; shift 2 ;;
     --requests) requests=$2; shift 2 ;;
     --before) before=$2; shift 2 ;;
@@ -227,7 +230,7 @@ fi
 run_app() {
   local drive=$1 status=0
   "$app" --api "$api" --data-dir "$work/data" "${position[@]}" "${app_chat[@]}" \
-    "${open_url[@]}" "${speech_args[@]}" --drive "$drive" >"$work/app.log" 2>&1 || status=$?
+    "${open_url[@]}" "${speech_args[@]}" "${motion[@]}" --drive "$drive" >"$work/app.log" 2>&1 || status=$?
   if [[ $status != 0 ]]; then
     echo "run-journey: $name failed (exit $status)" >&2
     # The driver's message first, then the rest of what the app said.

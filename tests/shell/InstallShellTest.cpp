@@ -23,13 +23,18 @@ TEST_F(InstallShellTest, StartUpCheckFindsOnlyTheGuestWallMissingOnceCoreAndShel
     AppMap* map = AppMap::map();
     EXPECT_EQ(map->unregisteredScreens(),
         QStringList({ "QXWelcomeViewController", "SigninViewController", "SignupViewController",
-            "ForgetPasswordViewController initWithType:", "QXSettingViewController" }));
+            "ForgetPasswordViewController initWithType:", "MenuShareController",
+            "SquareEncounteViewController", "QXSettingViewController" }));
     map->registerScreen(QStringLiteral("QXWelcomeViewController"), [](qint64) { return nullptr; });
     map->registerScreen(QStringLiteral("SigninViewController"), [](qint64) { return nullptr; });
     map->registerScreen(QStringLiteral("SignupViewController"), [](qint64) { return nullptr; });
     map->registerScreen(QStringLiteral("ForgetPasswordViewController"),
         QStringLiteral("initWithType:"), [](qint64) { return nullptr; });
     map->registerScreen(QStringLiteral("QXSettingViewController"), [](qint64) { return nullptr; });
+    // Shake-to-meet and the share card come with the people subsystem.
+    map->registerScreen(QStringLiteral("MenuShareController"), [](qint64) { return nullptr; });
+    map->registerScreen(
+        QStringLiteral("SquareEncounteViewController"), [](qint64) { return nullptr; });
     EXPECT_EQ(AppMap::map()->unregisteredScreens(), QStringList());
     WarningLog log;
     EXPECT_TRUE(AppMap::map()->checkScreensRegistered());

@@ -23,6 +23,7 @@ DemoApi::DemoApi(DemoConfig config)
     installSystemRoutes(m_router);
     installPublishRoutes(m_router);
     installVisitRoutes(m_router);
+    installEncounterRoutes(m_router);
 }
 
 bool DemoApi::open(bool reset, DemoSeeder::Options seed)

@@ -12,3 +12,4 @@ void installCommentRoutes(DemoRouter& router);
 void installSystemRoutes(DemoRouter& router);
 void installPublishRoutes(DemoRouter& router);
 void installVisitRoutes(DemoRouter& router);
+void installEncounterRoutes(DemoRouter& router);

@@ -103,6 +103,12 @@ const char* const kSchema[] = {
     " id INTEGER PRIMARY KEY, kind TEXT NOT NULL, title TEXT, url TEXT, link TEXT,"
     " position INTEGER NOT NULL DEFAULT 0)",
     "CREATE INDEX IF NOT EXISTS footprints_by_user ON footprints (user_id, created)",
+    // Shake-to-meet: each member's latest shake, and whom each was offered when.
+    "CREATE TABLE IF NOT EXISTS shakes ("
+    " user_id INTEGER PRIMARY KEY, shook INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS encounter_offers ("
+    " user_id INTEGER NOT NULL, other_id INTEGER NOT NULL, offered INTEGER NOT NULL,"
+    " PRIMARY KEY (user_id, other_id))",
     "CREATE INDEX IF NOT EXISTS media_by_user ON media (user_id, type, created)",
     "CREATE INDEX IF NOT EXISTS comments_by_medium ON comments (medium_id, created)",
     "CREATE INDEX IF NOT EXISTS relations_by_to ON relations (to_id, kind)",
