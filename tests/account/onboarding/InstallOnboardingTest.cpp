@@ -5,6 +5,7 @@
 #include "publishing/InstallPublishing.h"
 #include "publishing/places/InstallPlaces.h"
 #include "shell/InstallShell.h"
+#include "support/PeopleScreens.h"
 #include "support/WarningLog.h"
 #include "tests/core/AppStateTestFixture.h"
 
@@ -22,13 +23,9 @@ TEST_F(InstallOnboardingTest, StartUpCheckPassesOnceTheAccountSubsystemIsInstall
     installPublishing();
     installPlaces();
     installAccount();
-    // Shake-to-meet and the share card come with the people subsystem, installed later.
-    EXPECT_EQ(AppMap::map()->unregisteredScreens(),
-        QStringList({ "MenuShareController", "SquareEncounteViewController" }));
-    AppMap::map()->registerScreen(
-        QStringLiteral("MenuShareController"), [](qint64) { return nullptr; });
-    AppMap::map()->registerScreen(
-        QStringLiteral("SquareEncounteViewController"), [](qint64) { return nullptr; });
+    // The people subsystem's screens are installed later.
+    EXPECT_EQ(withoutPeopleScreens(AppMap::map()->unregisteredScreens()), QStringList());
+    registerPeoplePlaceholders();
     WarningLog log;
     EXPECT_TRUE(AppMap::map()->checkScreensRegistered());
     EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join(u'\n').toStdString();
