@@ -33,6 +33,10 @@ class ZoomScrollView;
 // matching edge of the frame. The delegate is not owned (the profile that shows the
 // cropper holds it). A type other than the two is refused: its bar has no "完成" and
 // no data is ever made for it.
+//
+// The profile hands it scaledForCropping() of the picked picture, presents it with
+// ModalPresenter::forWidget(profile)->present(cropper) (the modal then owns it) and
+// keeps a QPointer to it for the upload's answer.
 class QXImageEditingController final : public Screen
 {
     Q_OBJECT

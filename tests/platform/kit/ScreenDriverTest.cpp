@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +45,27 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override { presses << event->position().toPoint(); }
+};
+
+// Records the wheel turns that reach it.
+class WheelTarget final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    struct Turn
+    {
+        QPoint at;
+        int delta = 0;
+        bool ctrl = false;
+    };
+    QList<Turn> turns;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        turns.append({ event->position().toPoint(), event->angleDelta().y(),
+            event->modifiers().testFlag(Qt::ControlModifier) });
+    }
 };
 
 class ScreenDriverTest : public ::testing::Test
@@ -285,6 +307,29 @@ TEST_F(ScreenDriverTest, ScriptRunsEveryLineOrStopsAtTheFailingOne)
     EXPECT_EQ(clicks, 2) << "the line after the failure did not run";
     EXPECT_TRUE(runScript({ QStringLiteral("fly away") }).startsWith("line 1: unknown command"));
     EXPECT_TRUE(runScript({ QStringLiteral("tapat 1") }).startsWith("line 1: usage"));
+}
+
+TEST_F(ScreenDriverTest, WheelTurnsReachTheWidgetUnderThePoint)
+{
+    auto* target = new WheelTarget(m_root);
+    target->setGeometry(0, 300, 320, 100);
+    target->show();
+    const QPoint origin = target->mapTo(&m_window, QPoint(0, 0));
+    const QString at = QStringLiteral("%1 %2").arg(origin.x() + 40).arg(origin.y() + 30);
+    EXPECT_EQ(runScript({ QStringLiteral("wheel %1 120").arg(at),
+                  QStringLiteral("wheel %1 -240 ctrl").arg(at) }),
+        "ok");
+    ASSERT_EQ(target->turns.size(), 2);
+    EXPECT_EQ(target->turns[0].at, QPoint(40, 30));
+    EXPECT_EQ(target->turns[0].delta, 120);
+    EXPECT_FALSE(target->turns[0].ctrl);
+    EXPECT_EQ(target->turns[1].delta, -240);
+    EXPECT_TRUE(target->turns[1].ctrl);
+
+    EXPECT_TRUE(runScript({ QStringLiteral("wheel 10 20") }).startsWith("line 1: usage"));
+    EXPECT_TRUE(runScript({ QStringLiteral("wheel 10 20 120 shift") }).startsWith("line 1: usage"));
+    EXPECT_TRUE(runScript({ QStringLiteral("wheel 400 20 120") }).contains("outside the window"));
+    EXPECT_EQ(target->turns.size(), 2);
 }
 
 TEST_F(ScreenDriverTest, WaitForSeesTextThatShowsLater)
