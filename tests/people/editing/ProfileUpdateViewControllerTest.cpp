@@ -249,6 +249,16 @@ TEST_F(SlowProfileEditingTest, LeavingWhileTheUpdateTravelsLeavesNoIndicator)
     EXPECT_EQ(m_profile->reloads, 0);
 }
 
+TEST_F(ProfileEditingTest, ASecondTapOnARowOpensNoSecondEditor)
+{
+    openForm();
+    const TableItemPtr nickname = m_form->dataSource()->objectForRowAtIndexPath(IndexPath { 0, 0 });
+    m_form->onItemSelected(nickname);
+    m_form->onItemSelected(nickname);
+    settle();
+    EXPECT_EQ(m_stack->count(), 3);
+}
+
 TEST_F(ProfileEditingTest, TheFormIsRegisteredByClassName)
 {
     AppMap::resetForTests();
