@@ -5,6 +5,9 @@
 #include "shell/base/QXSectionDataSource.h"
 #include "shell/style/QXBarButtonItem.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int kManSegment = 0;
@@ -57,14 +60,32 @@ void GenderEditingViewController::createModel()
 void GenderEditingViewController::viewDidLoad()
 {
     QXTableViewController::viewDidLoad();
-    // Over the table, which is made with the view.
-    m_segmentedControl->raise();
+    layoutSegments();
+}
+
+void GenderEditingViewController::viewWillAppear(bool animated)
+{
+    QXTableViewController::viewWillAppear(animated);
+    layoutSegments();
 }
 
 void GenderEditingViewController::resizeEvent(QResizeEvent* event)
 {
     QXTableViewController::resizeEvent(event);
-    m_segmentedControl->setGeometry(kLeft, kTop, width() - 2 * kLeft, kHeight);
+    layoutSegments();
+}
+
+void GenderEditingViewController::layoutSegments()
+{
+    // The section has no rows: the segments stand where its first row would, so they
+    // never cover its title.
+    int top = kTop;
+    if (hasTableView() && tableView()->numberOfSections() > 0) {
+        const QRectF header = tableView()->rectForHeaderInSection(0);
+        top = std::max(top, int(std::ceil(header.bottom())));
+    }
+    m_segmentedControl->setGeometry(kLeft, top, width() - 2 * kLeft, kHeight);
+    // Over the table, which is made with the view.
     m_segmentedControl->raise();
 }
 

@@ -16,7 +16,8 @@ class GenderEditingViewController final : public QXTableViewController
 
 public:
     static inline const QString kTitle = QStringLiteral("修改性别");
-    // Where the segments lie: (10, 20), the view's width less 20, 42 high.
+    // Where the segments lie: 10 from the left, the view's width less 20, 42 high,
+    // under the section's title (at least 20 from the top).
     static constexpr int kLeft = 10;
     static constexpr int kTop = 20;
     static constexpr int kHeight = 42;
@@ -37,9 +38,12 @@ public:
 protected:
     void createModel() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void layoutSegments();
+
     QPointer<ProfileUpdateViewController> m_form;
     SegmentedControl* m_segmentedControl = nullptr;
 };

@@ -128,8 +128,9 @@ void ProfileUpdateViewController::onItemSelected(const TableItemPtr& item)
 {
     if (!item || !dynamic_cast<const QXTableCaptionItem*>(item.get()))
         return;
+    // One editor at a time: a second tap while the first one slides in opens nothing.
     NavigationStack* stack = navigationStack();
-    if (!stack)
+    if (!stack || stack->topScreen() != this)
         return;
     if (Screen* editor = createEditor(item->userInfo().toInt()))
         stack->push(editor, true);

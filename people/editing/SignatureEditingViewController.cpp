@@ -1,7 +1,6 @@
 #include "people/editing/SignatureEditingViewController.h"
 
 #include "people/editing/ProfileUpdateViewController.h"
-#include "platform/kit/NavigationStack.h"
 #include "shell/alert/QXAlertViewManager.h"
 #include "shell/style/QXBarButtonItem.h"
 
@@ -12,8 +11,6 @@ SignatureEditingViewController::SignatureEditingViewController(
 {
     setType(QXPostTypePlain);
     setTitle(kTitle);
-    setLeftBarItem(
-        new QXBarButtonItem(QXBarButtonKindBack, this, &SignatureEditingViewController::cancel));
     setRightBarItem(new QXBarButtonItem(
         QXBarButtonKindSave, this, &SignatureEditingViewController::onDoneTapped));
 }
@@ -47,11 +44,4 @@ void SignatureEditingViewController::onDoneTapped()
         return;
     m_form->setSignature(trimmed);
     m_form->editorDidFinish(this);
-}
-
-void SignatureEditingViewController::cancel()
-{
-    NavigationStack* stack = navigationStack();
-    if (stack && stack->topScreen() == this)
-        stack->pop(true);
 }

@@ -26,7 +26,9 @@ public:
     /// Null when the trimmed `text` may be the signature, else why not.
     [[nodiscard]] static QString messageForSignature(const QString& trimmed, int maxCharacters);
     void onDoneTapped();
-    void cancel();
+
+    // Back (the stack's own back button) leaves without storing.
+    [[nodiscard]] bool wantsBackItem() const override { return true; }
 
 protected:
     void viewDidLoad() override;

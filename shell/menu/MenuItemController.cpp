@@ -30,6 +30,9 @@ MenuItemController::MenuItemController(MenuViewController* controller, QWidget* 
 {
     setVariableHeightRows(true);
     setItems(QXMenuDataSource::createItems());
+    // From the start: the rows exist before the menu first opens, and a profile saved
+    // before then must show when it does.
+    QXBroadcasts::kProfileUpdate.observeAny(this, [this] { updateUserInfo(); });
 }
 
 MenuItemController::~MenuItemController()
@@ -81,7 +84,6 @@ void MenuItemController::viewDidLoad()
     m_picker->setSectorAction(kEventSector, [this] { composeEvent(); });
     m_picker->addAction(ControlEvent::TouchUpInside, this, [this] { publish(); });
 
-    QXBroadcasts::kProfileUpdate.observeAny(this, [this] { updateUserInfo(); });
     // Each of these may change the unread count.
     QXBroadcasts::kReceiveChattingMessage.observeAny(this, [this] { updateBadgeInfo(); });
     QXBroadcasts::kAtMeChange.observeAny(this, [this] { updateBadgeInfo(); });

@@ -192,6 +192,20 @@ TEST_F(LeftMenuTest, AProfileUpdateRedrawsTheHeaderRowWithoutReopening)
     EXPECT_TRUE(driver->isShowing(QStringLiteral("阿花")));
 }
 
+TEST_F(LeftMenuTest, AProfileSavedBeforeTheMenuFirstOpensShowsWhenItOpens)
+{
+    // The main screen is up, its menu's rows made, the menu never opened.
+    m_main = openMain();
+    ASSERT_TRUE(m_main);
+    settle();
+    AppAccount::account().setNickname(QStringLiteral("阿花"));
+    QXBroadcasts::kProfileUpdate.post(1001);
+    openMenu();
+    auto* info = cellAt<QXMenuInfoCell>(0);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->nameLabel()->text(), "阿花");
+}
+
 TEST_F(LeftMenuTest, TheProfileRowSelectsTheOwnProfileLikeAnyRowSelectsItsDestination)
 {
     openMenu();

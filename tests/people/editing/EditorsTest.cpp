@@ -9,7 +9,6 @@
 #include "people/editing/TagsEditingViewController.h"
 #include "platform/framework/table/TableCell.h"
 #include "platform/kit/DatePicker.h"
-#include "platform/kit/PickerView.h"
 #include "platform/kit/SegmentedControl.h"
 
 #include <QLineEdit>
@@ -56,8 +55,9 @@ TEST_P(NicknameEditorTest, ChecksTheTypedNickname)
     auto* editor = openEditor<NicknameEditingViewController>(QStringLiteral("昵称"));
     ASSERT_NE(editor, nullptr);
     editor->textField()->clear();
-    if (!c.typed.isEmpty())
+    if (!c.typed.isEmpty()) {
         ASSERT_TRUE(m_driver->type(c.typed).ok);
+    }
     confirm(editor);
     if (c.message) {
         EXPECT_EQ(topAlert(), QStringLiteral("注意!|") + QString::fromUtf8(c.message));
@@ -161,10 +161,9 @@ TEST_F(ProfileEditingTest, BackFromTheSignatureEditorStoresNothing)
     EXPECT_EQ(editor->maxCharacters(), 140);
     keepScreenshot(QStringLiteral("signature.png"));
     editor->setText(QStringLiteral("不要了"));
-    auto* back = qobject_cast<QXBarButtonItem*>(editor->leftBarItem());
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->kind(), QXBarButtonKindBack);
-    back->trigger();
+    // The stack's back button, as a finger would.
+    const DriverResult back = m_driver->back();
+    ASSERT_TRUE(back.ok) << qPrintable(back.message);
     settle();
     EXPECT_TRUE(isFormOnTop());
     EXPECT_EQ(m_form->signature(), QStringLiteral("喜欢慢慢走"));
@@ -187,7 +186,13 @@ TEST_F(ProfileEditingTest, TheGenderEditorSelectsTheFormsGender)
         EXPECT_EQ(editor->title(), QStringLiteral("修改性别"));
         SegmentedControl* segments = editor->segmentedControl();
         EXPECT_EQ(segments->selectedSegmentIndex(), c.segment) << c.gender;
-        EXPECT_EQ(segments->geometry(), QRect(10, 20, editor->width() - 20, 42));
+        const QRect frame = segments->geometry();
+        EXPECT_EQ(frame.x(), 10);
+        EXPECT_EQ(frame.width(), editor->width() - 20);
+        EXPECT_EQ(frame.height(), 42);
+        // Under the section's title, not over it.
+        EXPECT_GE(frame.top(), 20);
+        EXPECT_GE(frame.top(), editor->tableView()->rectForHeaderInSection(0).bottom());
         EXPECT_TRUE(segments->isVisible());
         if (c.gender == 1)
             keepScreenshot(QStringLiteral("gender.png"));
@@ -254,38 +259,6 @@ TEST_F(ProfileEditingTest, TheBirthdayPickerStartsAtTheBirthdayAndItsTurnsShowIn
         << qPrintable(editor->rowText());
     confirm(editor);
     EXPECT_EQ(m_form->birthday(), QDate(1989, 6, 20));
-}
-
-TEST(DatePickerDateMode, OffersTheDaysOfTheMonthInsideTheRangeAndKeepsTheDayInTheMonth)
-{
-    DatePicker picker;
-    picker.setDatePickerMode(DatePicker::Mode::Date);
-    picker.setRange(
-        QDateTime(QDate(1900, 1, 1), QTime(0, 0)), QDateTime(QDate(2026, 3, 15), QTime(18, 30)));
-    picker.setDate(QDateTime(QDate(2000, 1, 31), QTime(9, 45)));
-    EXPECT_EQ(picker.date(), QDateTime(QDate(2000, 1, 31), QTime(0, 0)));
-    PickerView* wheels = picker.wheels();
-    EXPECT_EQ(wheels->numberOfRows(0), 2026 - 1900 + 1);
-    EXPECT_EQ(wheels->selectedTitle(0), QStringLiteral("2000年"));
-    EXPECT_EQ(wheels->selectedTitle(1), QStringLiteral("1月"));
-    EXPECT_EQ(wheels->selectedTitle(2), QStringLiteral("31日"));
-
-    // January 31st turned to February: the 29th, the last day of February 2000.
-    QDateTime reported;
-    QObject::connect(&picker, &DatePicker::dateChanged, [&](const QDateTime& d) { reported = d; });
-    wheels->selectRow(1, 1);
-    emit wheels->rowSelected(1, 1);
-    EXPECT_EQ(reported.date(), QDate(2000, 2, 29));
-    EXPECT_EQ(wheels->numberOfRows(2), 29);
-
-    // In the last year only the months and days up to the limit.
-    picker.setDate(QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
-    EXPECT_EQ(wheels->numberOfRows(1), 3);
-    EXPECT_EQ(wheels->numberOfRows(2), 15);
-    picker.setDate(QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
-    EXPECT_EQ(picker.date().date(), QDate(2026, 3, 15));
-    picker.setDate(QDateTime(QDate(1850, 1, 1), QTime(0, 0)));
-    EXPECT_EQ(picker.date().date(), QDate(1900, 1, 1));
 }
 
 // --- tags -------------------------------------------------------------------------

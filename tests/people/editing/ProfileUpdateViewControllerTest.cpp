@@ -7,6 +7,21 @@
 
 namespace {
 
+// Saves that take a while, as over a slow network.
+class SlowProfileEditingTest : public ProfileEditingTest
+{
+protected:
+    void answerUpdatesSlowly()
+    {
+        m_server.route("PUT", kUpdatePath, [](const FakeServerRequest& request) {
+            FakeServerReply reply
+                = FakeServerReply::json(QJsonDocument(updatedUser(request)).toJson());
+            reply.delayMs = 300;
+            return reply;
+        });
+    }
+};
+
 TEST_F(ProfileEditingTest, TheFormShowsTheAccountsFiveFields)
 {
     openForm();
@@ -107,13 +122,9 @@ TEST_F(ProfileEditingTest, AllTagsTakenAwayAreSentAsNone)
     EXPECT_TRUE(AppAccount::account().tags().isEmpty());
 }
 
-TEST_F(ProfileEditingTest, ADoubleTapOnConfirmSendsOneUpdate)
+TEST_F(SlowProfileEditingTest, ADoubleTapOnConfirmSendsOneUpdate)
 {
-    m_server.route("PUT", kUpdatePath, [](const FakeServerRequest& request) {
-        FakeServerReply reply = FakeServerReply::json(QJsonDocument(updatedUser(request)).toJson());
-        reply.delayMs = 300;
-        return reply;
-    });
+    answerUpdatesSlowly();
     openForm();
     m_form->setNickname(QStringLiteral("大明"));
     confirm(m_form);
@@ -223,13 +234,9 @@ INSTANTIATE_TEST_SUITE_P(Failures, ProfileUpdateFailureTest,
             "NetworkDown", FakeServerReply::json("{}"), "资料更新失败，请重试！", true }),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ProfileEditingTest, LeavingWhileTheUpdateTravelsLeavesNoIndicator)
+TEST_F(SlowProfileEditingTest, LeavingWhileTheUpdateTravelsLeavesNoIndicator)
 {
-    m_server.route("PUT", kUpdatePath, [](const FakeServerRequest& request) {
-        FakeServerReply reply = FakeServerReply::json(QJsonDocument(updatedUser(request)).toJson());
-        reply.delayMs = 300;
-        return reply;
-    });
+    answerUpdatesSlowly();
     openForm();
     m_form->setNickname(QStringLiteral("大明"));
     confirm(m_form);
@@ -240,6 +247,16 @@ TEST_F(ProfileEditingTest, LeavingWhileTheUpdateTravelsLeavesNoIndicator)
     EXPECT_EQ(topAlert(), QString());
     QTest::qWait(500);
     EXPECT_EQ(m_profile->reloads, 0);
+}
+
+TEST_F(ProfileEditingTest, ASecondTapOnARowOpensNoSecondEditor)
+{
+    openForm();
+    const TableItemPtr nickname = m_form->dataSource()->objectForRowAtIndexPath(IndexPath { 0, 0 });
+    m_form->onItemSelected(nickname);
+    m_form->onItemSelected(nickname);
+    settle();
+    EXPECT_EQ(m_stack->count(), 3);
 }
 
 TEST_F(ProfileEditingTest, TheFormIsRegisteredByClassName)

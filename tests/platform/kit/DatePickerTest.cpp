@@ -81,3 +81,39 @@ TEST_F(DatePickerTest, WheelsOfferOnlyTimesInsideTheRangeAndReportTheMembersTurn
     picker.setDate(kNow.addDays(5));
     EXPECT_EQ(changed.count(), 1) << "code sets quietly";
 }
+
+TEST_F(DatePickerTest, InDateModeTheWheelsAreYearMonthAndDayInsideTheRange)
+{
+    DatePicker picker;
+    picker.setDatePickerMode(DatePicker::Mode::Date);
+    picker.setRange(QDateTime(QDate(1900, 1, 1), QTime(0, 0)), kNow);
+    picker.setDate(QDateTime(QDate(2000, 1, 31), QTime(9, 45)));
+    EXPECT_EQ(picker.date(), QDateTime(QDate(2000, 1, 31), QTime(0, 0))) << "a whole day";
+    PickerView* wheels = picker.wheels();
+    EXPECT_EQ(wheels->numberOfRows(0), 2026 - 1900 + 1);
+    EXPECT_EQ(wheels->selectedTitle(0), QStringLiteral("2000年"));
+    EXPECT_EQ(wheels->selectedTitle(1), QStringLiteral("1月"));
+    EXPECT_EQ(wheels->selectedTitle(2), QStringLiteral("31日"));
+
+    // January 31st turned to February becomes the last day of February 2000.
+    QSignalSpy changed(&picker, &DatePicker::dateChanged);
+    wheels->selectRow(1, 1);
+    emit wheels->rowSelected(1, 1);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(picker.date().date(), QDate(2000, 2, 29));
+    EXPECT_EQ(wheels->numberOfRows(2), 29);
+
+    // The range's last month offers the days up to the limit, and no later month.
+    picker.setDate(QDateTime(QDate(2026, 6, 1), QTime(0, 0)));
+    EXPECT_EQ(wheels->numberOfRows(1), 6);
+    EXPECT_EQ(wheels->numberOfRows(2), 1);
+    picker.setDate(QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(picker.date().date(), kNow.date());
+    picker.setDate(QDateTime(QDate(1850, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(picker.date().date(), QDate(1900, 1, 1));
+    EXPECT_EQ(changed.count(), 1) << "code sets quietly";
+
+    // Back to date and time: three wheels of days, hours and minutes again.
+    picker.setDatePickerMode(DatePicker::Mode::DateAndTime);
+    EXPECT_EQ(wheels->selectedTitle(1), QStringLiteral("00"));
+}
