@@ -55,6 +55,12 @@ void ProfileSectionedDataSource::tableViewDidLoadModel(TableView*)
     setSections(sections);
 }
 
+void ProfileSectionedDataSource::invalidateRows()
+{
+    m_block.clear();
+    m_wallItems.clear();
+}
+
 const QList<TableItemPtr>& ProfileSectionedDataSource::profileBlock()
 {
     const QXUserPtr& user = m_model->user();

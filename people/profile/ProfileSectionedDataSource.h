@@ -33,6 +33,8 @@ public:
     [[nodiscard]] TableCellClass cellClassForObject(
         const TableView* tableView, const TableItemPtr& object) const override;
     void tableViewDidLoadModel(TableView* tableView) override;
+    /// Forgets the rows made so far; the next build makes every row again.
+    void invalidateRows();
 
 private:
     [[nodiscard]] const QList<TableItemPtr>& profileBlock();

@@ -14,6 +14,8 @@
 #include "shell/style/QXConatinerButton.h"
 #include "tests/people/profile/ProfileTestSupport.h"
 
+#include <QDir>
+
 namespace {
 
 using Tile = ProfileScrollButtonCell::Tile;
@@ -359,4 +361,37 @@ TEST_F(ProfileTest, AStrangersAddButtonIsDisabledOnTheTouch)
     EXPECT_EQ(screen->calls, QStringList { "addFriend" });
     EXPECT_FALSE(m_driver->tap(QStringLiteral("加为好友")).ok);
     EXPECT_EQ(screen->calls, QStringList { "addFriend" });
+}
+
+// Saves the rows for a person to look at when DUV_SCREENSHOT_DIR is set.
+TEST_F(ProfileTest, RowsAsAPersonSeesThem)
+{
+    QJsonObject rich = userJson(4, QStringLiteral("晴天小猪"));
+    rich.insert(QStringLiteral("tags"), QStringLiteral("旅行,摄影,美食"));
+    rich.insert(QStringLiteral("signature"),
+        QStringLiteral("今天也要开开心心地出门，看看这个城市的每一个角落。"));
+    rich.insert(QStringLiteral("birthday"), QStringLiteral("1988-10-02"));
+    rich.insert(QStringLiteral("score"), 300);
+    rich.insert(QStringLiteral("isPrimaryAuthenticate"), 1);
+    rich.insert(QStringLiteral("location"),
+        QJsonObject { { "city", "北京" }, { "street", "朝阳路" },
+            { "coordinate", QJsonObject { { "latitude", 39.9 }, { "longitude", 116.4 } } } });
+    profiles.insert(4, rich);
+    QJsonObject own = rich;
+    own.insert(QStringLiteral("id"), kOwnId);
+    profiles.insert(kOwnId, own);
+    AppAccount::account().setFriendsUnapprovedId({ 4 });
+    for (const qint64 id : { qint64(4), qint64(5), kOwnId }) {
+        RecordingProfileScreen* screen = showProfile(id);
+        const QString dir = qEnvironmentVariable("DUV_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            EXPECT_TRUE(m_window->grabPng(
+                QDir(dir).filePath(QStringLiteral("profile-%1-top.png").arg(id))));
+            screen->tableView()->scrollToRowAtIndexPath(
+                IndexPath { 1, 0 }, TableView::ScrollPosition::Bottom);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(m_window->grabPng(
+                QDir(dir).filePath(QStringLiteral("profile-%1-wall.png").arg(id))));
+        }
+    }
 }
