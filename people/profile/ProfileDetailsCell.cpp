@@ -30,12 +30,6 @@ TextPainter::Attributes valueAttributes()
     return attributes;
 }
 
-bool isOwnUser(const QXUser& user)
-{
-    const AppAccount& account = AppAccount::account();
-    return !account.isAnonymous() && account.id() != 0 && user.id() == account.id();
-}
-
 } // namespace
 
 //   [icon] 个人签名: value, wrapped within 224 ..............   running top 0
@@ -88,7 +82,7 @@ int ProfileDetailsCell::valueHeight(const QString& text)
 
 QString ProfileDetailsCell::placeText(const QXUser& user)
 {
-    const QXLocationPtr location = isOwnUser(user)
+    const QXLocationPtr location = ProfileUserCellItem::isOwnUser(user)
         ? QXLocationManager::sharedLocationManager().latestLocation()
         : user.location();
     const QString city = location ? location->city() : QString();

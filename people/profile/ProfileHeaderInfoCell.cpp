@@ -30,12 +30,6 @@ constexpr int kOtherAvatarTop = 87;
 constexpr int kChangeMarkHeight = 15;
 constexpr int kChangeMarkInset = 6;
 
-bool isOwnUser(const QXUser& user)
-{
-    const AppAccount& account = AppAccount::account();
-    return !account.isAnonymous() && account.id() != 0 && user.id() == account.id();
-}
-
 QString genderIcon(int gender)
 {
     switch (gender) {
@@ -145,7 +139,7 @@ void ProfileHeaderInfoCell::setObject(const TableItemPtr& object)
         m_background->setDefaultImage(QStringLiteral("profile_default_bg.png"));
         m_background->setUrlPath(QXUtilities::imagePath(user.background(), kBackgroundQuality));
     }
-    m_own = isOwnUser(user);
+    m_own = ProfileUserCellItem::isOwnUser(user);
     buildButtons(m_own, user.gender(), user.avatar());
 
     m_badge->setImage(badgeImage(user));

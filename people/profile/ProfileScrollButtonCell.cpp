@@ -42,12 +42,6 @@ constexpr int kFaceQuality = 2;
 const QRect kTextFrame(2, 2, 71, 46); // (2.5, 2.5, 70, 45) on whole points
 const QRect kMapFrame(-20, -8, 115, 90);
 
-bool isOwnUser(const QXUser& user)
-{
-    const AppAccount& account = AppAccount::account();
-    return !account.isAnonymous() && account.id() != 0 && user.id() == account.id();
-}
-
 void fill(QWidget* view, const QColor& color)
 {
     view->setAutoFillBackground(color.isValid());
@@ -124,7 +118,7 @@ QList<ProfileScrollButtonCell::Tile> ProfileScrollButtonCell::tileOrder(bool own
 
 bool ProfileScrollButtonCell::showsFootprints(const QXUser& user)
 {
-    if (isOwnUser(user))
+    if (ProfileUserCellItem::isOwnUser(user))
         return true;
     // A user who never said counts as the default: seen by everybody.
     const int privacy = user.settings() ? user.settings()->footprint() : 0;
@@ -161,7 +155,7 @@ void ProfileScrollButtonCell::setObject(const TableItemPtr& object)
         return;
     if (sameItem && !item->isModified())
         return;
-    build(*item->user(), isOwnUser(*item->user()));
+    build(*item->user(), ProfileUserCellItem::isOwnUser(*item->user()));
     item->setIsModified(false);
     item->user()->setIsModified(false);
 }

@@ -1,5 +1,7 @@
 #include "people/profile/ProfileUserCellItem.h"
 
+#include "core/app/AppAccount.h"
+
 ProfileUserCellItem::ProfileUserCellItem(QXUserPtr user, int type, bool isModified)
     : m_user(std::move(user))
     , m_type(type)
@@ -17,4 +19,10 @@ std::shared_ptr<ProfileUserCellItem> ProfileUserCellItem::itemWithUser(
 ProfileUserCellItem* ProfileUserCellItem::of(const TableItemPtr& object)
 {
     return dynamic_cast<ProfileUserCellItem*>(object.get());
+}
+
+bool ProfileUserCellItem::isOwnUser(const QXUser& user)
+{
+    const AppAccount& account = AppAccount::account();
+    return !account.isAnonymous() && account.id() != 0 && user.id() == account.id();
 }

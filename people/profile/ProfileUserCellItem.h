@@ -21,6 +21,9 @@ public:
     /// The item of `object` when it is a profile row, else null.
     [[nodiscard]] static ProfileUserCellItem* of(const TableItemPtr& object);
 
+    /// Whether `user` is the signed-in member (a guest has no own profile).
+    [[nodiscard]] static bool isOwnUser(const QXUser& user);
+
     [[nodiscard]] const QXUserPtr& user() const { return m_user; }
     [[nodiscard]] int type() const { return m_type; }
     [[nodiscard]] bool isModified() const { return m_isModified; }

@@ -162,8 +162,9 @@ TEST_F(ProfileTest, WallRowsAndTheMoreRow)
         ASSERT_EQ(sections.size(), c.more ? 3 : 2);
         EXPECT_EQ(source.sections().at(1).title, QStringLiteral("涂鸦墙"));
         EXPECT_EQ(sections.at(1), QStringList(c.posts, QStringLiteral("post")));
-        if (c.more)
+        if (c.more) {
             EXPECT_EQ(sections.at(2), QStringList { "更多" });
+        }
     }
 }
 
