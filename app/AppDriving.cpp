@@ -77,15 +77,23 @@ void AppDriving::installCommands()
             waitUntilAppeared(&driver, screen, url, started, std::move(done));
         });
     // Screens without a route of their own (settings pages, composers) by class name,
-    // pushed on the navigation stack in front.
+    // pushed on the navigation stack in front: "push CLASS" or "push CLASS initWithX: N".
     ScreenDriver::registerCommand(QStringLiteral("push"),
         [](ScreenDriver& driver, const ScreenDriver::CommandLine& line, ScreenDriver::Done done) {
             NavigationStack* stack = AppMap::map()->navigator()->currentStack();
-            QPointer<Screen> screen = AppMap::map()->createScreen(line.rest);
+            const QStringList words = line.rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            bool numberRead = words.size() == 3;
+            const qint64 argument = numberRead ? words.at(2).toLongLong(&numberRead) : 0;
+            QPointer<Screen> screen;
+            if (words.size() == 1)
+                screen = AppMap::map()->createScreen(words.at(0));
+            else if (numberRead)
+                screen = AppMap::map()->createScreen(words.at(0), words.at(1), argument);
             if (!screen || !stack) {
                 delete screen.data();
-                done(DriverResult::failure(QStringLiteral("usage: push CLASS (a registered screen"
-                                                          " class, over a navigation stack)")));
+                done(DriverResult::failure(
+                    QStringLiteral("usage: push CLASS [initWithX: NUMBER] (a registered screen"
+                                   " class, over a navigation stack)")));
                 return;
             }
             stack->push(screen, true);
