@@ -43,7 +43,7 @@ void waitUntilIdle(ProfileViewModel* model)
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!model->isLoading() && !model->isWaitingForWall())
+        if (!model->isLoading() && !model->isLoadingWallPage() && !model->isWaitingForWall())
             loop.quit();
     });
     poll.start(5);

@@ -25,13 +25,24 @@ bool ProfileViewModel::hasMore() const
     return !m_waitingForWall && m_wall.size() < m_maxWallMessageCount;
 }
 
+bool ProfileViewModel::isLoadingWallPage() const
+{
+    return QXUrlRequestModel::isLoading() && m_step != Step::Profile;
+}
+
+bool ProfileViewModel::isLoading() const
+{
+    return QXUrlRequestModel::isLoading() && m_step == Step::Profile;
+}
+
 void ProfileViewModel::load(int cachePolicy, bool more)
 {
-    // A refresh outranks a wall page on its way; that page's reply is dropped.
-    if (!more && isLoading() && m_step != Step::Profile)
+    if (QXUrlRequestModel::isLoading()) {
+        // One page at a time; a refresh outranks a wall page and drops its reply.
+        if (more || m_step == Step::Profile)
+            return;
         cancel();
-    if (isLoading())
-        return;
+    }
     m_step = more ? Step::NextWallPage : Step::Profile;
     watchLast();
     QXUrlRequestModel::load(cachePolicy, more);
@@ -113,7 +124,7 @@ void ProfileViewModel::watchLast()
 void ProfileViewModel::modelDidFinishLoad(RequestModel*)
 {
     // Every other delegate has shown the profile; now its wall.
-    if (m_step != Step::Profile || isLoading())
+    if (m_step != Step::Profile || QXUrlRequestModel::isLoading())
         return;
     m_step = Step::FirstWallPage;
     QXUrlRequestModel::load(kCachePolicyNetwork, true);

@@ -17,8 +17,10 @@
 // fails), and one without an id keeps the user's, so no reply can change who the
 // profile (or the account) is.
 //
-// A refresh while a wall page travels drops that page's reply; a wall page that fails
-// leaves the pages read as they were, so the next "more" asks for the same page again.
+// A wall page on its way does not count as loading, so a refresh (pull-to-refresh, the
+// screen's reload after a relation change) is never held up by it: the refresh drops
+// that page's reply. A wall page that fails leaves the pages read as they were, so the
+// next "more" asks for the same page again.
 class ProfileViewModel final : public QXUrlRequestModel, private RequestModelDelegate
 {
     Q_OBJECT
@@ -41,6 +43,10 @@ public:
     /// The profile has been refreshed and its first wall page is on the way.
     [[nodiscard]] bool isWaitingForWall() const { return m_waitingForWall; }
 
+    /// A wall page (the first after a refresh, or a "more" one) is on its way.
+    [[nodiscard]] bool isLoadingWallPage() const;
+
+    [[nodiscard]] bool isLoading() const override;
     [[nodiscard]] bool hasMore() const override;
     void load(int cachePolicy, bool more) override;
 

@@ -164,7 +164,8 @@ protected:
     {
         const bool ok = QTest::qWaitFor(
             [model] {
-                return model->isLoaded() && !model->isLoading() && !model->isWaitingForWall();
+                return model->isLoaded() && !model->isLoading() && !model->isLoadingWallPage()
+                    && !model->isWaitingForWall();
             },
             ms);
         QCoreApplication::processEvents();
@@ -173,7 +174,8 @@ protected:
 
     static bool waitIdle(ProfileViewModel* model, int ms = 5000)
     {
-        const bool ok = QTest::qWaitFor([model] { return !model->isLoading(); }, ms);
+        const bool ok = QTest::qWaitFor(
+            [model] { return !model->isLoading() && !model->isLoadingWallPage(); }, ms);
         QCoreApplication::processEvents();
         return ok;
     }

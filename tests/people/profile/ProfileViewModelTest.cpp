@@ -237,6 +237,9 @@ TEST_F(ProfileTest, ARefreshDropsTheWallPageOnItsWay)
     wallDelayMs.insert(2, 300);
     model->load(RequestModel::kCachePolicyDefault, true);
     ASSERT_TRUE(QTest::qWaitFor([this] { return requestsTo("doodles").size() == 2; }, 5000));
+    // The page on its way holds up no refresh.
+    EXPECT_TRUE(model->isLoadingWallPage());
+    EXPECT_FALSE(model->isLoading());
     wallDelayMs.clear();
     model->load(RequestModel::kCachePolicyNetwork, false);
     ASSERT_TRUE(waitForWall(model));
