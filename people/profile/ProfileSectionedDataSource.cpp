@@ -6,7 +6,9 @@
 #include "people/profile/ProfileMarginCell.h"
 #include "people/profile/ProfileScrollButtonCell.h"
 #include "people/profile/ProfileUserCellItem.h"
-#include "people/profile/ProfileWallRows.h"
+#include "people/wall/LeaveWordTemplate.h"
+#include "people/wall/QXLeaveWordTableViewCell.h"
+#include "people/wall/QXLeaveWordTableViewItem.h"
 #include "platform/framework/table/TableActivityItem.h"
 #include "platform/framework/table/TableMoreButtonItem.h"
 #include "platform/framework/table/TableStringItem.h"
@@ -38,8 +40,8 @@ TableCellClass ProfileSectionedDataSource::cellClassForObject(
     }
     if (dynamic_cast<const TableStringItem*>(object.get()))
         return TableCellClass::of<ProfileMarginCell>();
-    if (const TableCellClass wall = ProfileWallRows::cellClassForObject(object); wall.isValid())
-        return wall;
+    if (dynamic_cast<const QXLeaveWordTableViewItem*>(object.get()))
+        return TableCellClass::of<QXLeaveWordTableViewCell>();
     if (dynamic_cast<const TableMoreButtonItem*>(object.get()))
         return TableCellClass::of<QXTableMoreButtonCell>();
     return QXSectionDataSource::cellClassForObject(tableView, object);
@@ -92,7 +94,7 @@ QList<TableItemPtr> ProfileSectionedDataSource::wallRows()
     for (const QXMediaPtr& medium : m_model->wallMessageList()) {
         TableItemPtr item = m_wallItems.value(medium.get());
         if (!item)
-            item = ProfileWallRows::itemForMedium(medium);
+            item = LeaveWordTemplate::sharedTemplate()->itemForObject(medium);
         kept.insert(medium.get(), item);
         rows.append(item);
     }
