@@ -139,11 +139,12 @@ QJsonObject DemoUsers::full(qint64 id)
     user.insert(QStringLiteral("checkinEventsSize"),
         count("SELECT COUNT(*) FROM participants WHERE user_id = ? AND checked_in = 1"));
 
+    // The profile's tiles show up to six faces of each.
     QJsonArray friendAvatars;
     QSqlQuery friends = m_store.run(
         QStringLiteral("SELECT users.avatar FROM relations JOIN users ON users.id = relations.to_id"
                        " WHERE relations.from_id = ? AND relations.kind = 'friend'"
-                       " ORDER BY users.login_time DESC LIMIT 4"),
+                       " ORDER BY users.login_time DESC LIMIT 6"),
         { id });
     while (friends.next())
         friendAvatars.append(imagePath(friends.value(0).toString()));
@@ -155,7 +156,7 @@ QJsonObject DemoUsers::full(qint64 id)
     QSqlQuery visits = m_store.run(
         QStringLiteral("SELECT %1, visits.visited FROM visits JOIN users ON users.id ="
                        " visits.visitor_id WHERE visits.user_id = ? ORDER BY visits.visited DESC"
-                       " LIMIT 4")
+                       " LIMIT 6")
             .arg(columns()),
         { id });
     while (visits.next()) {

@@ -1,0 +1,256 @@
+#include "people/profile/ProfileHeaderInfoCell.h"
+
+#include "core/app/AppAccount.h"
+#include "core/model/QXUtilities.h"
+#include "people/profile/ProfileActions.h"
+#include "people/profile/ProfileActionsFinder.h"
+#include "people/profile/ProfileUserCellItem.h"
+#include "platform/framework/ImageLoader.h"
+#include "platform/framework/image/UrlImageView.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/Fonts.h"
+#include "platform/kit/Label.h"
+#include "shell/list/QXBaseTableViewCell.h"
+#include "shell/menu/QXMenuImageView.h"
+#include "shell/style/QXConatinerButton.h"
+
+#include <algorithm>
+
+namespace {
+
+const QColor kGray(160, 160, 160);
+constexpr int kLeft = 10;
+constexpr int kGap = 5;
+constexpr int kBadgeSize = 20;
+constexpr int kNameTop = ProfileHeaderInfoCell::kBackgroundHeight + 5;
+constexpr int kGenderTop = ProfileHeaderInfoCell::kBackgroundHeight + 29;
+constexpr int kGenderSize = 10;
+constexpr int kOwnAvatarTop = 79;
+constexpr int kOtherAvatarTop = 87;
+constexpr int kChangeMarkHeight = 15;
+constexpr int kChangeMarkInset = 6;
+
+QString genderIcon(int gender)
+{
+    switch (gender) {
+    case 1:
+        return QStringLiteral("profile_gender_male.png");
+    case 0:
+        return QStringLiteral("profile_gender_female.png");
+    default:
+        return {};
+    }
+}
+
+QString badgeImage(const QXUser& user)
+{
+    if (user.isAdvanceAuthenticate())
+        return QStringLiteral("profile_badge_golden.png");
+    if (user.isPrimaryAuthenticate())
+        return QStringLiteral("profile_badge_silver.png");
+    return {};
+}
+
+Label* grayLabel(QWidget* parent)
+{
+    auto* label = new Label(parent);
+    label->setFont(Fonts::system(12));
+    label->setTextColor(kGray);
+    return label;
+}
+
+} // namespace
+
+//   +------------------------------------------------+  y 0
+//   |  background picture (row width x 117)          |
+//   |                          [change mark]  +----+ |  avatar 60 x 60 at
+//   |                                         |    | |  (width - 70, 87), or
+//   +-----------------------------------------|    |-+  60 x 75 with its change
+//   | [badge] nickname (bold 16)              +----+ |  mark at (width - 70, 79)
+//   | o 80后 天秤座 3级  3小时前                       |  y 146: gender icon, texts
+//   +------------------------------------------------+  y 158
+ProfileHeaderInfoCell::ProfileHeaderInfoCell(CellStyle style, QWidget* parent)
+    : TableCell(style, parent)
+{
+    setSelectionStyle(SelectionStyle::None);
+    setTag(QXBaseTableViewCell::kCellTag);
+    setBackgroundColor(Qt::white);
+
+    m_background = new UrlImageView(contentView());
+    m_background->setContentMode(ContentMode::AspectFill);
+    m_background->setDefaultImage(QStringLiteral("profile_default_bg.png"));
+
+    m_badge = new QXMenuImageView(contentView());
+    m_name = new Label(contentView());
+    m_name->setFont(Fonts::boldSystem(16));
+    m_name->setTextColor(Qt::black);
+    m_gender = new QXMenuImageView(contentView());
+    m_info = grayLabel(contentView());
+    m_loginTime = grayLabel(contentView());
+}
+
+ProfileHeaderInfoCell::~ProfileHeaderInfoCell() = default;
+
+qreal ProfileHeaderInfoCell::rowHeightForObject(const TableView*, const TableItemPtr&)
+{
+    return kRowHeight;
+}
+
+QColor ProfileHeaderInfoCell::loginTimeColor(int activeStatus)
+{
+    switch (activeStatus) {
+    case 0:
+        return { 126, 169, 123 };
+    case 1:
+        return { 209, 173, 117 };
+    case 2:
+        return { 201, 111, 126 };
+    default:
+        return { 204, 204, 204 };
+    }
+}
+
+QString ProfileHeaderInfoCell::infoText(const QXUser& user)
+{
+    QStringList parts;
+    for (const QString& part :
+        { user.ageString(), user.constellationString(), user.levelString() }) {
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+void ProfileHeaderInfoCell::setObject(const TableItemPtr& object)
+{
+    TableCell::setObject(object);
+    const ProfileUserCellItem* item = ProfileUserCellItem::of(object);
+    if (!item || !item->user()) {
+        clear();
+        return;
+    }
+    const QXUser& user = *item->user();
+
+    m_name->setText(user.nickname());
+    if (user.background().isEmpty()) {
+        m_background->setDefaultImage(QStringLiteral("profile_default_bg2.jpg"));
+        m_background->setUrlPath(QString());
+    } else {
+        m_background->setDefaultImage(QStringLiteral("profile_default_bg.png"));
+        m_background->setUrlPath(QXUtilities::imagePath(user.background(), kBackgroundQuality));
+    }
+    m_own = ProfileUserCellItem::isOwnUser(user);
+    buildButtons(m_own, user.gender(), user.avatar());
+
+    m_badge->setImage(badgeImage(user));
+    m_gender->setImage(genderIcon(user.gender()));
+    m_info->setText(infoText(user));
+    m_loginTime->setText(QXUtilities::formatedStringSinceDate(user.loginTime()));
+    m_loginTime->setTextColor(loginTimeColor(user.activeStatus()));
+    setNeedsLayout();
+}
+
+void ProfileHeaderInfoCell::prepareForReuse()
+{
+    TableCell::prepareForReuse();
+    clear();
+}
+
+void ProfileHeaderInfoCell::clear()
+{
+    m_name->setText(QString());
+    m_background->setDefaultImage(QStringLiteral("profile_default_bg.png"));
+    m_background->setUrlPath(QString());
+    m_badge->setImage(QString());
+    m_gender->setImage(QString());
+    m_info->setText(QString());
+    m_loginTime->setText(QString());
+    delete m_changeBackground;
+    delete m_avatar;
+    m_own = false;
+}
+
+void ProfileHeaderInfoCell::buildButtons(bool own, int gender, const QString& avatarPath)
+{
+    delete m_changeBackground;
+    delete m_avatar;
+    const int width = contentView()->width() > 0 ? contentView()->width() : 320;
+    if (own) {
+        m_changeBackground = new Button(contentView());
+        m_changeBackground->setImage(
+            ImageLoader::shared().pixmap(QStringLiteral("profile_modify_bg_normal.png")));
+        m_changeBackground->setContentAlignment(Qt::AlignRight | Qt::AlignTop);
+        m_changeBackground->setContentEdgeInsets(
+            QMarginsF(0, kChangeMarkInset, kChangeMarkInset, 0));
+        connect(m_changeBackground, &Control::touchUpInside, this,
+            &ProfileHeaderInfoCell::onBackgroundTapped);
+        m_changeBackground->show();
+    }
+    const QRect frame = own
+        ? QRect(width - 70, kOwnAvatarTop, kAvatarSize, kAvatarSize + kChangeMarkHeight)
+        : QRect(width - 70, kOtherAvatarTop, kAvatarSize, kAvatarSize);
+    m_avatar = new QXConatinerButton(frame, contentView());
+    connect(m_avatar, &Control::touchUpInside, this, &ProfileHeaderInfoCell::onAvatarTapped);
+    m_avatarImage = new UrlImageView(m_avatar->contentView());
+    m_avatarImage->setGeometry(0, 0, kAvatarSize, kAvatarSize);
+    m_avatarImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_avatarImage->setContentMode(ContentMode::AspectFill);
+    m_avatarImage->setDefaultImage(gender == 1 ? QStringLiteral("common-avatar-male.png")
+                                               : QStringLiteral("common-avatar-female.png"));
+    m_avatarImage->setUrlPath(QXUtilities::imagePath(avatarPath, kAvatarQuality));
+    if (own) {
+        auto* mark = new QXMenuImageView(m_avatar->contentView());
+        mark->setImage(QStringLiteral("profile_modify_avatar.png"));
+        mark->setGeometry(0, kAvatarSize, kAvatarSize, kChangeMarkHeight);
+    }
+    m_avatar->show();
+}
+
+void ProfileHeaderInfoCell::layoutSubviews()
+{
+    TableCell::layoutSubviews();
+    const int width = contentView()->width();
+    m_background->setGeometry(0, 0, width, kBackgroundHeight);
+    if (m_changeBackground) {
+        m_changeBackground->setGeometry(0, 0, width, kBackgroundHeight);
+        m_changeBackground->raise();
+    }
+    if (m_avatar) {
+        const QRect frame = m_avatar->geometry();
+        m_avatar->move(width - 70, frame.y());
+        m_avatar->raise();
+    }
+
+    const bool badge = !m_badge->imageName().isEmpty();
+    m_badge->setVisible(badge);
+    m_badge->setGeometry(kLeft, kNameTop, kBadgeSize, kBadgeSize);
+    const int nameLeft = badge ? kLeft + kBadgeSize + kGap : kLeft;
+    m_name->sizeToFit();
+    const int nameWidth = std::min(m_name->width(), width - 70 - kGap - nameLeft);
+    m_name->setGeometry(nameLeft, kNameTop + (kBadgeSize - m_name->height()) / 2,
+        std::max(nameWidth, 0), m_name->height());
+
+    const bool gender = !m_gender->imageName().isEmpty();
+    m_gender->setVisible(gender);
+    m_gender->setGeometry(kLeft, kGenderTop, kGenderSize, kGenderSize);
+    const int centreY = kGenderTop + kGenderSize / 2;
+    m_info->sizeToFit();
+    const int infoLeft = gender ? kLeft + kGenderSize + kGap : kLeft;
+    m_info->move(infoLeft, centreY - m_info->height() / 2);
+    m_loginTime->sizeToFit();
+    const int loginLeft
+        = m_info->text().isEmpty() ? infoLeft : m_info->geometry().right() + 1 + kGap;
+    m_loginTime->move(loginLeft, centreY - m_loginTime->height() / 2);
+}
+
+void ProfileHeaderInfoCell::onAvatarTapped()
+{
+    if (ProfileActions* actions = ProfileActionsFinder::forView(this))
+        actions->selectAvatar();
+}
+
+void ProfileHeaderInfoCell::onBackgroundTapped()
+{
+    if (ProfileActions* actions = ProfileActionsFinder::forView(this))
+        actions->selectBackground();
+}
