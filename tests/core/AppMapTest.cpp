@@ -269,6 +269,10 @@ TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
             "ForgetPasswordViewController initWithType:",
             "MenuViewController",
             "QXSettingViewController",
+            "QXThumbsViewController initWithType:",
+            "NearBySwitchViewController",
+            "NearbyListViewController initWithType:",
+            "NearbyListSwitchViewController initWithSelectedIndex:",
         }));
     {
         WarningLog log;
@@ -281,6 +285,11 @@ TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
     registerPlaceholder(QStringLiteral("ForgetPasswordViewController"), { "initWithType:" });
     registerPlaceholder(QStringLiteral("MenuViewController"));
     registerPlaceholder(QStringLiteral("QXSettingViewController"));
+    registerPlaceholder(QStringLiteral("QXThumbsViewController"), { "initWithType:" });
+    registerPlaceholder(QStringLiteral("NearBySwitchViewController"));
+    registerPlaceholder(QStringLiteral("NearbyListViewController"), { "initWithType:" });
+    registerPlaceholder(
+        QStringLiteral("NearbyListSwitchViewController"), { "initWithSelectedIndex:" });
     EXPECT_TRUE(map()->unregisteredScreens().isEmpty());
     WarningLog log;
     EXPECT_TRUE(map()->checkScreensRegistered());
