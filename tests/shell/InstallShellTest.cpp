@@ -14,6 +14,19 @@ using InstallShellTest = AppStateTestFixture;
 // installed, every route the app can open has its screen, apart from the screens of
 // later subsystems, which are listed as such, and the guest's welcome wall, which the
 // account subsystem registers (its own tests run the whole check).
+void registerNearbyStandIns()
+{
+    AppMap* map = AppMap::map();
+    map->registerScreen(QStringLiteral("QXThumbsViewController"), QStringLiteral("initWithType:"),
+        [](qint64) { return nullptr; });
+    map->registerScreen(
+        QStringLiteral("NearBySwitchViewController"), [](qint64) { return nullptr; });
+    map->registerScreen(QStringLiteral("NearbyListViewController"), QStringLiteral("initWithType:"),
+        [](qint64) { return nullptr; });
+    map->registerScreen(QStringLiteral("NearbyListSwitchViewController"),
+        QStringLiteral("initWithSelectedIndex:"), [](qint64) { return nullptr; });
+}
+
 TEST_F(InstallShellTest, StartUpCheckFindsOnlyTheGuestWallMissingOnceCoreAndShellAreInstalled)
 {
     installCore();
@@ -23,13 +36,18 @@ TEST_F(InstallShellTest, StartUpCheckFindsOnlyTheGuestWallMissingOnceCoreAndShel
     AppMap* map = AppMap::map();
     EXPECT_EQ(map->unregisteredScreens(),
         QStringList({ "QXWelcomeViewController", "SigninViewController", "SignupViewController",
-            "ForgetPasswordViewController initWithType:", "QXSettingViewController" }));
+            "ForgetPasswordViewController initWithType:", "QXSettingViewController",
+            "QXThumbsViewController initWithType:", "NearBySwitchViewController",
+            "NearbyListViewController initWithType:",
+            "NearbyListSwitchViewController initWithSelectedIndex:" }));
     map->registerScreen(QStringLiteral("QXWelcomeViewController"), [](qint64) { return nullptr; });
     map->registerScreen(QStringLiteral("SigninViewController"), [](qint64) { return nullptr; });
     map->registerScreen(QStringLiteral("SignupViewController"), [](qint64) { return nullptr; });
     map->registerScreen(QStringLiteral("ForgetPasswordViewController"),
         QStringLiteral("initWithType:"), [](qint64) { return nullptr; });
     map->registerScreen(QStringLiteral("QXSettingViewController"), [](qint64) { return nullptr; });
+    // The nearby screens come with the people subsystem, later still.
+    registerNearbyStandIns();
     EXPECT_EQ(AppMap::map()->unregisteredScreens(), QStringList());
     WarningLog log;
     EXPECT_TRUE(AppMap::map()->checkScreensRegistered());

@@ -22,6 +22,20 @@ TEST_F(InstallOnboardingTest, StartUpCheckPassesOnceTheAccountSubsystemIsInstall
     installPublishing();
     installPlaces();
     installAccount();
+    // What is left comes with the people subsystem.
+    EXPECT_EQ(AppMap::map()->unregisteredScreens(),
+        QStringList({ "QXThumbsViewController initWithType:", "NearBySwitchViewController",
+            "NearbyListViewController initWithType:",
+            "NearbyListSwitchViewController initWithSelectedIndex:" }));
+    AppMap* map = AppMap::map();
+    map->registerScreen(QStringLiteral("QXThumbsViewController"), QStringLiteral("initWithType:"),
+        [](qint64) { return nullptr; });
+    map->registerScreen(
+        QStringLiteral("NearBySwitchViewController"), [](qint64) { return nullptr; });
+    map->registerScreen(QStringLiteral("NearbyListViewController"), QStringLiteral("initWithType:"),
+        [](qint64) { return nullptr; });
+    map->registerScreen(QStringLiteral("NearbyListSwitchViewController"),
+        QStringLiteral("initWithSelectedIndex:"), [](qint64) { return nullptr; });
     EXPECT_EQ(AppMap::map()->unregisteredScreens(), QStringList());
     WarningLog log;
     EXPECT_TRUE(AppMap::map()->checkScreensRegistered());
