@@ -3,6 +3,7 @@
 #include "core/app/InstallCore.h"
 #include "core/navigation/AppMap.h"
 #include "platform/kit/AppIdentity.h"
+#include "support/PeopleScreens.h"
 #include "support/WarningLog.h"
 #include "tests/core/AppStateTestFixture.h"
 
@@ -14,19 +15,6 @@ using InstallShellTest = AppStateTestFixture;
 // installed, every route the app can open has its screen, apart from the screens of
 // later subsystems, which are listed as such, and the guest's welcome wall, which the
 // account subsystem registers (its own tests run the whole check).
-void registerNearbyStandIns()
-{
-    AppMap* map = AppMap::map();
-    map->registerScreen(QStringLiteral("QXThumbsViewController"), QStringLiteral("initWithType:"),
-        [](qint64) { return nullptr; });
-    map->registerScreen(
-        QStringLiteral("NearBySwitchViewController"), [](qint64) { return nullptr; });
-    map->registerScreen(QStringLiteral("NearbyListViewController"), QStringLiteral("initWithType:"),
-        [](qint64) { return nullptr; });
-    map->registerScreen(QStringLiteral("NearbyListSwitchViewController"),
-        QStringLiteral("initWithSelectedIndex:"), [](qint64) { return nullptr; });
-}
-
 TEST_F(InstallShellTest, StartUpCheckFindsOnlyTheGuestWallMissingOnceCoreAndShellAreInstalled)
 {
     installCore();
@@ -34,20 +22,17 @@ TEST_F(InstallShellTest, StartUpCheckFindsOnlyTheGuestWallMissingOnceCoreAndShel
     // The guest's wall, the account forms and the settings are registered by the account subsystem,
     // which comes later.
     AppMap* map = AppMap::map();
-    EXPECT_EQ(map->unregisteredScreens(),
+    EXPECT_EQ(withoutPeopleScreens(map->unregisteredScreens()),
         QStringList({ "QXWelcomeViewController", "SigninViewController", "SignupViewController",
-            "ForgetPasswordViewController initWithType:", "QXSettingViewController",
-            "QXThumbsViewController initWithType:", "NearBySwitchViewController",
-            "NearbyListViewController initWithType:",
-            "NearbyListSwitchViewController initWithSelectedIndex:" }));
+            "ForgetPasswordViewController initWithType:", "QXSettingViewController" }));
     map->registerScreen(QStringLiteral("QXWelcomeViewController"), [](qint64) { return nullptr; });
     map->registerScreen(QStringLiteral("SigninViewController"), [](qint64) { return nullptr; });
     map->registerScreen(QStringLiteral("SignupViewController"), [](qint64) { return nullptr; });
     map->registerScreen(QStringLiteral("ForgetPasswordViewController"),
         QStringLiteral("initWithType:"), [](qint64) { return nullptr; });
     map->registerScreen(QStringLiteral("QXSettingViewController"), [](qint64) { return nullptr; });
-    // The nearby screens come with the people subsystem, later still.
-    registerNearbyStandIns();
+    // The people subsystem's screens come later still.
+    registerPeoplePlaceholders();
     EXPECT_EQ(AppMap::map()->unregisteredScreens(), QStringList());
     WarningLog log;
     EXPECT_TRUE(AppMap::map()->checkScreensRegistered());

@@ -50,6 +50,8 @@ private:
     void seedComments();
     void seedEvents();
     void seedVisits();
+    void seedFootprints();
+    void seedBlocks();
     void seedBanners();
     void seedWallPosts();
     void seedPassersBy();

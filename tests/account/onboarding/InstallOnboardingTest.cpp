@@ -5,6 +5,7 @@
 #include "publishing/InstallPublishing.h"
 #include "publishing/places/InstallPlaces.h"
 #include "shell/InstallShell.h"
+#include "support/PeopleScreens.h"
 #include "support/WarningLog.h"
 #include "tests/core/AppStateTestFixture.h"
 
@@ -22,21 +23,9 @@ TEST_F(InstallOnboardingTest, StartUpCheckPassesOnceTheAccountSubsystemIsInstall
     installPublishing();
     installPlaces();
     installAccount();
-    // What is left comes with the people subsystem.
-    EXPECT_EQ(AppMap::map()->unregisteredScreens(),
-        QStringList({ "QXThumbsViewController initWithType:", "NearBySwitchViewController",
-            "NearbyListViewController initWithType:",
-            "NearbyListSwitchViewController initWithSelectedIndex:" }));
-    AppMap* map = AppMap::map();
-    map->registerScreen(QStringLiteral("QXThumbsViewController"), QStringLiteral("initWithType:"),
-        [](qint64) { return nullptr; });
-    map->registerScreen(
-        QStringLiteral("NearBySwitchViewController"), [](qint64) { return nullptr; });
-    map->registerScreen(QStringLiteral("NearbyListViewController"), QStringLiteral("initWithType:"),
-        [](qint64) { return nullptr; });
-    map->registerScreen(QStringLiteral("NearbyListSwitchViewController"),
-        QStringLiteral("initWithSelectedIndex:"), [](qint64) { return nullptr; });
-    EXPECT_EQ(AppMap::map()->unregisteredScreens(), QStringList());
+    // The people subsystem's screens are installed later.
+    EXPECT_EQ(withoutPeopleScreens(AppMap::map()->unregisteredScreens()), QStringList());
+    registerPeoplePlaceholders();
     WarningLog log;
     EXPECT_TRUE(AppMap::map()->checkScreensRegistered());
     EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join(u'\n').toStdString();
