@@ -216,6 +216,10 @@ int main(int argc, char** argv)
     if (launchFailed)
         return 2;
     const int status = app.exec();
+    // Screens the navigator holds go now, while the platform still stands: left to the
+    // application's own teardown, their widgets would be hidden after it is gone.
+    AppMap::map()->navigator()->closeAllScreens();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The app quit on its own before the script was through: the journey did not pass.
     if (driver && driver->isScriptRunning()) {
         const QString notRun = driver->abandonScript();

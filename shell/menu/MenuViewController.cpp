@@ -123,6 +123,16 @@ void MenuViewController::viewDidLoad()
     SidePanelContainer::viewDidLoad();
     buildStacks();
     m_tourManager = std::make_unique<TourManager>(QXTourTypeMenu);
+    // A destination's held screen opened by URL from elsewhere (a link, the driver) comes
+    // to the centre; with the menu open its own row's selection does that.
+    connect(AppMap::map()->navigator(), &Navigator::urlOpened, this,
+        [this](const QString&, Screen* screen) {
+            NavigationStack* stack = screen ? screen->navigationStack() : nullptr;
+            if (!stack || stack == centerController() || panelState() != PanelState::Closed)
+                return;
+            if (viewControllers().contains(stack))
+                setSelectedViewController(stack, false);
+        });
 }
 
 void MenuViewController::buildStacks()

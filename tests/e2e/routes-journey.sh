@@ -33,6 +33,12 @@ while read -r pattern kind class; do
     echo "back"
     echo "wait 500"
   fi
+  # The nearby screen's first visit shows its coach mark over everything: a tap takes it away.
+  if [[ "$pattern" == qx://nearby/grid/switch ]]; then
+    echo "wait 800"
+    echo "tapat 160 240"
+    echo "wait 800"
+  fi
   # A modal screen closes with the button at the left of its own bar.
   if [[ "$kind" == modal ]]; then
     echo "tapat 22 42"
