@@ -149,7 +149,6 @@ const QStringList& AppMap::unbuiltScreens()
         QStringLiteral("QXSquareViewController"),
         QStringLiteral("SquareEncounteViewController"),
         QStringLiteral("SquareApplicationListViewController"),
-        QStringLiteral("ProfileViewController"),
         QStringLiteral("FriendsListViewController"),
         QStringLiteral("AlbumCreatedViewController"),
         QStringLiteral("CommentAlbumListViewController"),

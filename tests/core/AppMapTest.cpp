@@ -269,6 +269,8 @@ TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
             "ForgetPasswordViewController initWithType:",
             "MenuViewController",
             "QXSettingViewController",
+            "ProfileViewController initWithMe",
+            "ProfileViewController initWithUserId:",
         }));
     {
         WarningLog log;
@@ -281,6 +283,8 @@ TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
     registerPlaceholder(QStringLiteral("ForgetPasswordViewController"), { "initWithType:" });
     registerPlaceholder(QStringLiteral("MenuViewController"));
     registerPlaceholder(QStringLiteral("QXSettingViewController"));
+    registerPlaceholder(QStringLiteral("ProfileViewController"),
+        { QStringLiteral("initWithMe"), QStringLiteral("initWithUserId:") });
     EXPECT_TRUE(map()->unregisteredScreens().isEmpty());
     WarningLog log;
     EXPECT_TRUE(map()->checkScreensRegistered());
@@ -297,11 +301,11 @@ TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
             || AppMap::unbuiltScreens().contains(name) || map()->hasScreen(name, initialiser))
             << e.pattern.data();
     }
-    registerPlaceholder(QStringLiteral("ProfileViewController"), { "initWithMe" });
+    registerPlaceholder(QStringLiteral("MessageViewController"));
     WarningLog stale;
     EXPECT_TRUE(map()->checkScreensRegistered());
     EXPECT_EQ(
-        stale.count(QStringLiteral("ProfileViewController is registered but still listed")), 1);
+        stale.count(QStringLiteral("MessageViewController is registered but still listed")), 1);
 }
 
 TEST_F(AppMapTest, WebAddressesGetTheWebPageScreen)
