@@ -144,7 +144,7 @@ void ProfileViewController::didSelectObject(const TableItemPtr& object, const In
     // Wall-post rows are linked items: the table opens their own URL (unless a link of
     // their text took the touch). A bare wall post opens its detail.
     if (const auto medium = TableObjectItem<QXMedia>::objectOf(object)) {
-        openRoute(QStringLiteral("qx://media/wallpost/%1").arg(medium->id()));
+        openRoute(QXRoutes::wallPost(medium->id()));
         return;
     }
     QXTableViewController::didSelectObject(object, indexPath);
