@@ -1,6 +1,7 @@
 #include "app/AppDriving.h"
 
 #include "core/navigation/AppMap.h"
+#include "platform/device/Motion.h"
 #include "platform/framework/UrlPattern.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/Screen.h"
@@ -39,6 +40,18 @@ void waitUntilAppeared(QPointer<ScreenDriver> driver, QPointer<Screen> screen, Q
     }
     QTimer::singleShot(
         kPollMs, driver, [=] { waitUntilAppeared(driver, screen, url, started, done); });
+}
+
+// Done once the playback of a shake has been delivered to the listeners.
+void waitUntilStill(QPointer<ScreenDriver> driver, ScreenDriver::Done done)
+{
+    if (!driver)
+        return;
+    if (!Motion::shared().isPlaying()) {
+        done(DriverResult::success());
+        return;
+    }
+    QTimer::singleShot(Motion::kIntervalMs, driver, [=] { waitUntilStill(driver, done); });
 }
 
 const char* kindName(AppMap::Kind kind)
@@ -100,6 +113,26 @@ void AppDriving::installCommands()
             QElapsedTimer started;
             started.start();
             waitUntilAppeared(&driver, screen, line.rest, started, std::move(done));
+        });
+    // Shakes the phone: the recording of --motion (else a built-in shake), or the
+    // samples of FILE.
+    ScreenDriver::registerCommand(QStringLiteral("shake"),
+        [](ScreenDriver& driver, const ScreenDriver::CommandLine& line, ScreenDriver::Done done) {
+            Motion& motion = Motion::shared();
+            if (line.rest.isEmpty()) {
+                motion.shake();
+            } else {
+                QString error;
+                const auto samples = Motion::readSamples(line.rest, &error);
+                if (!samples || samples->isEmpty()) {
+                    done(DriverResult::failure(
+                        QStringLiteral("shake: %1")
+                            .arg(samples ? QStringLiteral("no samples") : error)));
+                    return;
+                }
+                motion.play(*samples);
+            }
+            waitUntilStill(&driver, std::move(done));
         });
     // The return key of the focused field.
     ScreenDriver::registerCommand(QStringLiteral("return"),

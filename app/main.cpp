@@ -6,8 +6,10 @@
 #include "core/app/LaunchOptions.h"
 #include "core/navigation/AppMap.h"
 #include "messaging/InstallMessaging.h"
-#include "people/InstallPeople.h"
 #include "messaging/QXMessageManager.h"
+#include "people/InstallPeople.h"
+#include "platform/device/Motion.h"
+#include "platform/device/MotionKeyChord.h"
 #include "platform/framework/Navigator.h"
 #include "platform/kit/AppLifecycle.h"
 #include "platform/kit/Fonts.h"
@@ -82,6 +84,22 @@ void exitAfterFirstScreen(QElapsedTimer sinceMain, QObject* context)
         });
 }
 
+// --motion: the recording a shake plays; the key chord shakes the phone.
+bool installMotion(const LaunchOptions& options, QApplication& app)
+{
+    if (!options.motionFile.isEmpty()) {
+        QString error;
+        const auto samples = Motion::readSamples(options.motionFile, &error);
+        if (!samples) {
+            printError(QStringLiteral("--motion: %1").arg(error));
+            return false;
+        }
+        Motion::shared().setRecording(*samples);
+    }
+    new MotionKeyChord(nullptr, &app);
+    return true;
+}
+
 bool hasFlag(int argc, char** argv, std::initializer_list<const char*> names)
 {
     for (int i = 1; i < argc; ++i) {
@@ -127,6 +145,8 @@ int main(int argc, char** argv)
         qWarning(
             "duv: the Noto Sans CJK SC or Liberation Sans fonts are missing; texts use a fallback");
     installChineseTexts(app);
+    if (!installMotion(*options, app))
+        return 2;
 
     installCore();
     installShell();

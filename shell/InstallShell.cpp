@@ -4,6 +4,7 @@
 #include "platform/framework/table/TableRefreshHeaderView.h"
 #include "shell/alert/InstallShellAlerts.h"
 #include "shell/alert/QXAlertViewManager.h"
+#include "shell/base/QXScreenReloader.h"
 #include "shell/list/InstallShellList.h"
 #include "shell/menu/InstallShellMenu.h"
 #include "shell/style/InstallShellStyle.h"
@@ -15,6 +16,7 @@ void installShell()
     installShellAlerts();
     installShellMenu();
     installShellList();
+    QXScreenReloader::install();
     TableRefreshHeaderView::setLastUpdatedText(&QXDefaultStyleSheet::lastUpdatedText);
     // Binding failures speak through the alert stack like every other notice.
     QXThirdpartManager::setAlertPresenter([](const QString& message) {

@@ -40,6 +40,7 @@ const Spec kSpecs[] = {
     { "api", "URL", "API base URL for this run (ends in /api/)." },
     { "location", "LAT,LON", "Use a fixed position." },
     { "nmea", "FILE", "Replay a recorded NMEA log as the position." },
+    { "motion", "FILE", "Accelerometer samples (x y z in g, one a line) a shake plays." },
     { "speech-input", "FILE", "Play raw 16 kHz mono 16-bit PCM as the microphone." },
     { "chat-ca", "FILE", "Also trust this CA certificate for the chat server." },
     { "screenshot", "FILE", "Render the window to a PNG file, then quit." },
@@ -85,6 +86,7 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
     options.helpRequested = parser.isSet(QStringLiteral("help"));
     options.dataDirectory = parser.value(QStringLiteral("data-dir"));
     options.nmeaFile = parser.value(QStringLiteral("nmea"));
+    options.motionFile = parser.value(QStringLiteral("motion"));
     options.speechInputFile = parser.value(QStringLiteral("speech-input"));
     options.chatCaFile = parser.value(QStringLiteral("chat-ca"));
     options.screenshotFile = parser.value(QStringLiteral("screenshot"));
@@ -126,7 +128,7 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
                 QStringLiteral("--open takes a qx:// URL, not \"%1\"").arg(options.openUrl));
     }
     for (const char* name :
-        { "data-dir", "nmea", "speech-input", "chat-ca", "screenshot", "drive" }) {
+        { "data-dir", "nmea", "motion", "speech-input", "chat-ca", "screenshot", "drive" }) {
         const QString key = QString::fromLatin1(name);
         if (parser.isSet(key) && parser.value(key).isEmpty())
             return fail(QStringLiteral("--%1 needs a value").arg(key));

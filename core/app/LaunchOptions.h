@@ -23,6 +23,8 @@ public:
     QString apiBaseUrl; // --api URL, ends in "/"
     std::optional<Position> location; // --location LAT,LON
     QString nmeaFile; // --nmea FILE
+    // Accelerometer samples a shake plays (the driver's `shake`, the key chord).
+    QString motionFile; // --motion FILE
     // Raw 16 kHz mono 16-bit PCM played as the microphone of speech input.
     QString speechInputFile; // --speech-input FILE
     QString chatCaFile; // --chat-ca FILE

@@ -3,6 +3,7 @@
 #include "core/app/AppAccount.h"
 #include "core/app/AppDelegate.h"
 #include "core/navigation/QXRoutes.h"
+#include "platform/device/ShakeDetector.h"
 #include "platform/framework/WebPageScreen.h"
 #include "platform/kit/MainQueue.h"
 #include "platform/kit/SingletonResets.h"
@@ -139,7 +140,6 @@ const QStringList& AppMap::unbuiltScreens()
     // Screen classes of later subsystems: their routes are listed and open nothing yet.
     // A class leaves this list when the subsystem that builds it registers it.
     static const QStringList classes {
-        QStringLiteral("MenuShareController"),
         QStringLiteral("FeedSwitchController"),
         QStringLiteral("FeedListViewController"),
         QStringLiteral("MainActivityViewController"),
@@ -147,9 +147,7 @@ const QStringList& AppMap::unbuiltScreens()
         QStringLiteral("MediaGongGeViewController"),
         QStringLiteral("MediaDetailViewController"),
         QStringLiteral("QXSquareViewController"),
-        QStringLiteral("SquareEncounteViewController"),
         QStringLiteral("SquareApplicationListViewController"),
-        QStringLiteral("FriendsListViewController"),
         QStringLiteral("AlbumCreatedViewController"),
         QStringLiteral("CommentAlbumListViewController"),
         QStringLiteral("AlbumSwitchViewController"),
@@ -157,17 +155,11 @@ const QStringList& AppMap::unbuiltScreens()
         QStringLiteral("CommentFeelingListViewController"),
         QStringLiteral("FeelingsSwitchViewController"),
         QStringLiteral("ActivitiesListViewController"),
-        QStringLiteral("VisitersListViewController"),
-        QStringLiteral("FootprintsViewController"),
         QStringLiteral("AddFriendsViewController"),
         QStringLiteral("MSNViewController"),
         QStringLiteral("MessageInvitationViewController"),
         QStringLiteral("AddressBookFriendsViewController"),
         QStringLiteral("SelectFriendsViewController"),
-        QStringLiteral("QXThumbsViewController"),
-        QStringLiteral("NearBySwitchViewController"),
-        QStringLiteral("NearbyListViewController"),
-        QStringLiteral("NearbyListSwitchViewController"),
         QStringLiteral("MessageViewController"),
         QStringLiteral("ChattingViewController"),
         QStringLiteral("ChattingHistoryViewController"),
@@ -195,6 +187,10 @@ AppMap::AppMap(QObject* parent)
     : QObject(parent)
     , m_navigator(new Navigator(this))
 {
+    // A shake reloads the visible screen.
+    m_navigator->setSupportsShakeToReload(true);
+    auto* shakes = new ShakeDetector(nullptr, this);
+    connect(shakes, &ShakeDetector::shaken, m_navigator, [this] { m_navigator->deviceDidShake(); });
     connect(m_navigator, &Navigator::urlOpened, this, [this](const QString&, Screen* screen) {
         if (!screen)
             return;

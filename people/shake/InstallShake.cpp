@@ -1,4 +1,17 @@
 #include "people/shake/InstallShake.h"
 
+#include "core/navigation/AppMap.h"
+#include "people/shake/MenuShareController.h"
+#include "people/shake/ShareCardViewController.h"
+#include "people/shake/SquareEncounteViewController.h"
+
 void installShake()
-{ }
+{
+    AppMap* map = AppMap::map();
+    map->registerScreen(QStringLiteral("SquareEncounteViewController"),
+        [](qint64) { return new SquareEncounteViewController; });
+    map->registerScreen(QStringLiteral("ShareCardViewController"),
+        [](qint64) { return new ShareCardViewController; });
+    map->registerScreen(
+        QStringLiteral("MenuShareController"), [](qint64) { return new MenuShareController; });
+}

@@ -1,6 +1,8 @@
 #include "platform/framework/Navigator.h"
 
 #include "platform/framework/NavigatorContainer.h"
+#include "platform/framework/ShakeResponder.h"
+#include "platform/framework/table/TableScreen.h"
 #include "platform/kit/ModalPresenter.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/Screen.h"
@@ -249,6 +251,25 @@ Screen* Navigator::visibleScreen() const
     if (NavigationStack* stack = currentStack())
         return stack->topScreen();
     return m_root;
+}
+
+bool Navigator::deviceDidShake()
+{
+    if (!m_shakeToReload)
+        return false;
+    Screen* screen = visibleScreen();
+    if (!screen)
+        return false;
+    if (const auto* responder = dynamic_cast<const ShakeResponder*>(screen);
+        responder && responder->takesShakes())
+        return false;
+    if (m_reloader)
+        return m_reloader(screen);
+    if (auto* list = qobject_cast<TableScreen*>(screen)) {
+        list->reload();
+        return true;
+    }
+    return false;
 }
 
 void Navigator::closeAllScreens()

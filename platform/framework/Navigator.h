@@ -134,6 +134,19 @@ public:
     /// once control returns to the event loop, so a caller inside one is safe).
     void closeAllScreens();
 
+    /// Shake-to-reload: while on, a shake of the device reloads the visible screen.
+    /// Off by default.
+    void setSupportsShakeToReload(bool supports) { m_shakeToReload = supports; }
+    [[nodiscard]] bool supportsShakeToReload() const { return m_shakeToReload; }
+    /// Reloads `screen` for a shake; returns whether it knew how.
+    using ScreenReloader = std::function<bool(Screen* screen)>;
+    /// How a shake reloads a screen. Without one, a list (TableScreen) reloads and any
+    /// other screen stays as it is.
+    void setScreenReloader(ScreenReloader reloader) { m_reloader = std::move(reloader); }
+    /// The device was shaken: with shake-to-reload on, the visible screen reloads,
+    /// unless it takes shakes itself (ShakeResponder). Returns whether one reloaded.
+    bool deviceDidShake();
+
 signals:
     /// A URL opened a screen (`screen` set) or ran an action (`screen` null).
     void urlOpened(const QString& url, Screen* screen);
@@ -163,4 +176,6 @@ private:
     QSet<QString> m_reportedMisses; // URLs without a route, already logged
     QPointer<Screen> m_root;
     QString m_currentUrl;
+    ScreenReloader m_reloader;
+    bool m_shakeToReload = false;
 };

@@ -205,8 +205,14 @@ QRectF MapView::pinRect(int index) const
 {
     if (index < 0 || index >= m_pins.size())
         return {};
+    const MapPin& pin = m_pins.at(index);
+    const QPointF tip = pointForCoordinate(pin.coordinate);
+    if (!pin.image.isNull()) {
+        const QSizeF own = pin.image.deviceIndependentSize();
+        return QRectF(
+            tip.x() - own.width() / 2, tip.y() - own.height() / 2, own.width(), own.height());
+    }
     const QSizeF size = m_mini ? kMiniPinSize : kPinSize;
-    const QPointF tip = pointForCoordinate(m_pins.at(index).coordinate);
     return QRectF(tip.x() - size.width() / 2, tip.y() - size.height(), size.width(), size.height());
 }
 
@@ -216,6 +222,8 @@ QRectF MapView::calloutRect() const
         return {};
     const QRectF pin = pinRect(m_selected);
     const MapPin& p = m_pins.at(m_selected);
+    if (p.title.isEmpty() && p.subtitle.isEmpty())
+        return {};
     const QFontMetricsF metrics(font());
     const qreal textWidth = qMax(
         metrics.horizontalAdvance(p.title) * 1.1, metrics.horizontalAdvance(p.subtitle) * 0.9);
@@ -310,9 +318,12 @@ void MapView::paintEvent(QPaintEvent*)
     }
     for (int i = 0; i < m_pins.size(); ++i) {
         const QRectF r = pinRect(i);
-        paintPin(painter, QPointF(r.center().x(), r.bottom()));
+        if (!m_pins.at(i).image.isNull())
+            painter.drawPixmap(r.topLeft(), m_pins.at(i).image);
+        else
+            paintPin(painter, QPointF(r.center().x(), r.bottom()));
     }
-    if (m_selected >= 0)
+    if (m_selected >= 0 && !calloutRect().isEmpty())
         paintCallout(painter);
 
     if (!m_addressLine.isEmpty()) {

@@ -3,6 +3,7 @@
 #include <QCache>
 #include <QImage>
 #include <QList>
+#include <QPixmap>
 #include <QPointF>
 #include <QSet>
 #include <QString>
@@ -24,11 +25,14 @@ struct MapRegion
     double longitudeDelta = 0;
 };
 
+// A pin: the standard marker, or `image` centred on the coordinate (numbered markers).
+// A pin without title and subtitle is selected without any callout.
 struct MapPin
 {
     MapCoordinate coordinate;
     QString title;
     QString subtitle;
+    QPixmap image;
 };
 
 // A small map: a Mercator plane shown around a centre at a scale, with pins, the
@@ -79,7 +83,8 @@ public:
     /// The pin whose callout is open, or -1.
     [[nodiscard]] int selectedPin() const { return m_selected; }
     void selectPin(int index);
-    /// Where pin `index` is drawn, and its callout's disclosure button (view coordinates).
+    /// Where pin `index` is drawn, and its callout's disclosure button (view coordinates;
+    /// empty when the selected pin has no callout).
     [[nodiscard]] QRectF pinRect(int index) const;
     [[nodiscard]] QRectF calloutButtonRect() const;
 

@@ -9,6 +9,7 @@
 #include "platform/kit/Animator.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/Window.h"
+#include "support/PeopleScreens.h"
 #include "support/WarningLog.h"
 
 #include <QCoreApplication>
@@ -261,7 +262,7 @@ TEST_F(AppMapTest, AMissingScreenIsReportedOnceByName)
 // named.
 TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
 {
-    EXPECT_EQ(map()->unregisteredScreens(),
+    EXPECT_EQ(withoutPeopleScreens(map()->unregisteredScreens()),
         QStringList({
             "QXWelcomeViewController",
             "SigninViewController",
@@ -269,8 +270,6 @@ TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
             "ForgetPasswordViewController initWithType:",
             "MenuViewController",
             "QXSettingViewController",
-            "ProfileViewController initWithMe",
-            "ProfileViewController initWithUserId:",
         }));
     {
         WarningLog log;
@@ -283,8 +282,7 @@ TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
     registerPlaceholder(QStringLiteral("ForgetPasswordViewController"), { "initWithType:" });
     registerPlaceholder(QStringLiteral("MenuViewController"));
     registerPlaceholder(QStringLiteral("QXSettingViewController"));
-    registerPlaceholder(QStringLiteral("ProfileViewController"),
-        { QStringLiteral("initWithMe"), QStringLiteral("initWithUserId:") });
+    registerPeoplePlaceholders();
     EXPECT_TRUE(map()->unregisteredScreens().isEmpty());
     WarningLog log;
     EXPECT_TRUE(map()->checkScreensRegistered());
@@ -301,11 +299,14 @@ TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
             || AppMap::unbuiltScreens().contains(name) || map()->hasScreen(name, initialiser))
             << e.pattern.data();
     }
-    registerPlaceholder(QStringLiteral("MessageViewController"));
+    // A class registered while still listed as unbuilt is named.
+    if (AppMap::unbuiltScreens().isEmpty())
+        return;
+    const QString stillUnbuilt = AppMap::unbuiltScreens().constFirst();
+    registerPlaceholder(stillUnbuilt);
     WarningLog stale;
     EXPECT_TRUE(map()->checkScreensRegistered());
-    EXPECT_EQ(
-        stale.count(QStringLiteral("MessageViewController is registered but still listed")), 1);
+    EXPECT_EQ(stale.count(stillUnbuilt + QStringLiteral(" is registered but still listed")), 1);
 }
 
 TEST_F(AppMapTest, WebAddressesGetTheWebPageScreen)

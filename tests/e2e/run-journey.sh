@@ -7,6 +7,7 @@
 #                  [--server-down] [--account EMAIL:PASSWORD] [--check FILE] [--open URL]
 #                  [--then FILE] [--then-account EMAIL:PASSWORD] [--speech]
 #                  [--check-account EMAIL:PASSWORD] [--requests FILE]
+#                  [--before FILE] [--motion FILE]
 #
 # SERVER is the demo server (duv-demoserver: started with --reset in a temporary
 # folder) or the fixture server (duv-fakeserver: started on tools/fakeserver/demo).
@@ -23,11 +24,15 @@
 # @PORT@ for the demo server's port.
 # `--account` names the member of `--start member` (default: the demo member).
 # `--speech` gives the app six seconds of recorded sound as its microphone.
+# `--motion FILE` gives the app recorded accelerometer samples: the script's `shake` plays them.
 # `--check FILE`: after the app's run, that member signs in through the API and each line
 # "PATH TEXT" GETs PATH (with the session added) and fails unless the reply holds TEXT;
 # "!PATH TEXT" fails if it does. The server's state is what the journey left.
 # `--check-account` signs the check in as another member or with another password
 # (default: the --account one).
+# `--before FILE`: before the app starts, the member of --account signs in through the API
+# and sends each line "METHOD PATH" (the session added): what no screen of the app does
+# (blocking a user, for one).
 # A `--then` start is marked "=== restart" in the server's request log.
 # `--then-account` makes the `--then` start a first start of another member on the same
 # device (that member's saved sign-in replaces the first one's; the server keeps what
@@ -44,8 +49,10 @@ app="" server="" start=guest script="" routes=0 shots="" keep=""
 position=(--location 39.9087,116.3975)
 server_down=0
 speech=0
+motion=()
 account="demo@duv.local:secret1" check="" open_url=() then="" check_account="" requests=""
 then_account=""
+before=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --app) app=$2; shift 2 ;;
@@ -63,8 +70,10 @@ while [[ $# -gt 0 ]]; do
     --then) then=$2; shift 2 ;;
     --then-account) then_account=$2; shift 2 ;;
     --speech) speech=1; shift ;;
+    --motion) motion=(--motion "$2"); shift 2 ;;
     --check-account) check_account=$2; shift 2 ;;
     --requests) requests=$2; shift 2 ;;
+    --before) before=$2; shift 2 ;;
     *) echo "run-journey: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -198,13 +207,36 @@ else
   sed -e "s|@SHOTS@|$shots|g" -e "s|@PORT@|$(cat "$port_file")|g" "$script" >"$drive"
 fi
 
+# A session token of ACCOUNT ("email:password") from the API; empty when refused.
+api_token() {
+  local password
+  password=$(printf '%s' "${1#*:}" | base64 -w0)
+  curl -sf -X POST -H 'Content-Type: application/json; charset=UTF-8' \
+    --data "$(jq -cn --arg a "${1%%:*}" --arg p "$password" \
+      '{session: {account: $a, password: $p, loginType: 0, clientType: 4}}')" \
+    "${api}sessions.cn.json?fields=session,client" | jq -r '.session.sessionToken // empty' || true
+}
+
+if [[ -n "$before" ]]; then
+  before_token=$(api_token "$account")
+  [[ -n "$before_token" ]] || { echo "run-journey: $name: --before could not sign in" >&2; exit 1; }
+  while read -r method path; do
+    [[ -z "$method" || "$method" == \#* ]] && continue
+    separator='?'
+    [[ "$path" == *\?* ]] && separator='&'
+    status=$(curl -s -o /dev/null -w '%{http_code}' -X "$method" \
+      "${api}${path}${separator}session=$(jq -rn --arg t "$before_token" '$t|@uri')")
+    [[ "$status" == 2* ]] || { echo "run-journey: $name: --before $method $path answered $status" >&2; exit 1; }
+  done <"$before"
+fi
+
 # Runs the app on the journey's data folder with the script DRIVE; fails the journey
 # with the driver's message. The app's own report (e.g. why --open opened nothing) is
 # in app.log.
 run_app() {
   local drive=$1 status=0
   "$app" --api "$api" --data-dir "$work/data" "${position[@]}" "${app_chat[@]}" \
-    "${open_url[@]}" "${speech_args[@]}" --drive "$drive" >"$work/app.log" 2>&1 || status=$?
+    "${open_url[@]}" "${speech_args[@]}" "${motion[@]}" --drive "$drive" >"$work/app.log" 2>&1 || status=$?
   if [[ $status != 0 ]]; then
     echo "run-journey: $name failed (exit $status)" >&2
     # The driver's message first, then the rest of what the app said.
@@ -228,11 +260,7 @@ if [[ -n "$then" ]]; then
 fi
 if [[ -n "$check" ]]; then
   check_account=${check_account:-$account}
-  password=$(printf '%s' "${check_account#*:}" | base64 -w0)
-  token=$(curl -sf -X POST -H 'Content-Type: application/json; charset=UTF-8' \
-    --data "$(jq -cn --arg a "${check_account%%:*}" --arg p "$password" \
-      '{session: {account: $a, password: $p, loginType: 0, clientType: 4}}')" \
-    "${api}sessions.cn.json?fields=session,client" | jq -r '.session.sessionToken // empty') || true
+  token=$(api_token "$check_account")
   [[ -n "$token" ]] || { echo "run-journey: $name: the check could not sign in" >&2; exit 1; }
   while read -r path text; do
     [[ -z "$path" || "$path" == \#* ]] && continue

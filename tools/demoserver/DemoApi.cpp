@@ -22,6 +22,8 @@ DemoApi::DemoApi(DemoConfig config)
     installCommentRoutes(m_router);
     installSystemRoutes(m_router);
     installPublishRoutes(m_router);
+    installVisitRoutes(m_router);
+    installEncounterRoutes(m_router);
 }
 
 bool DemoApi::open(bool reset, DemoSeeder::Options seed)

@@ -1,5 +1,6 @@
 #include "tools/demoserver/DemoGeocoder.h"
 
+#include "tools/demoserver/DemoDistance.h"
 #include "tools/demoserver/DemoSeedData.h"
 
 #include <QJsonArray>
@@ -7,18 +8,7 @@
 
 namespace {
 
-constexpr double kEarthRadiusKm = 6371.0;
 constexpr double kReachKm = 50.0;
-
-double distanceKm(double lat1, double lon1, double lat2, double lon2)
-{
-    const double rad = M_PI / 180.0;
-    const double dLat = (lat2 - lat1) * rad;
-    const double dLon = (lon2 - lon1) * rad;
-    const double a = std::sin(dLat / 2) * std::sin(dLat / 2)
-        + std::cos(lat1 * rad) * std::cos(lat2 * rad) * std::sin(dLon / 2) * std::sin(dLon / 2);
-    return 2 * kEarthRadiusKm * std::asin(std::sqrt(a));
-}
 
 QJsonObject component(const QString& name, std::initializer_list<const char*> types)
 {
@@ -47,7 +37,7 @@ DemoReply DemoGeocoder::reverse(const QUrlQuery& query)
     double best = kReachKm;
     for (int i = 0; i < DemoSeedData::kPlaceCount; ++i) {
         const DemoSeedData::Place& place = DemoSeedData::kPlaces[i];
-        const double km = distanceKm(lat, lon, place.latitude, place.longitude);
+        const double km = demoDistanceKm(lat, lon, place.latitude, place.longitude);
         if (km < best) {
             best = km;
             nearest = &place;

@@ -11,3 +11,5 @@ void installMediaRoutes(DemoRouter& router);
 void installCommentRoutes(DemoRouter& router);
 void installSystemRoutes(DemoRouter& router);
 void installPublishRoutes(DemoRouter& router);
+void installVisitRoutes(DemoRouter& router);
+void installEncounterRoutes(DemoRouter& router);

@@ -93,6 +93,9 @@ void DemoSeeder::seed()
     seedVisits();
     seedBanners();
     seedWallPosts();
+    seedPassersBy();
+    seedFootprints();
+    seedBlocks();
     drawPictures();
 }
 
@@ -327,6 +330,37 @@ void DemoSeeder::seedVisits()
         m_store.run(QStringLiteral("INSERT OR REPLACE INTO visits (user_id, visitor_id, visited)"
                                    " VALUES (?, ?, ?)"),
             { user, randomUser(user), ago(5, 7 * 24 * 60) });
+    }
+}
+
+void DemoSeeder::seedFootprints()
+{
+    // Its own generator: the rest of the world stays as it was seeded before.
+    QRandomGenerator rng(20130101u);
+    for (int i = 0; i < kUserCount; ++i) {
+        const qint64 user = kFirstUserId + i;
+        // Places in the user's own city: the members have been about more.
+        const int first = i < 32 ? 0 : kPlaceCount / 2;
+        const int count = i < 2 ? 8 : int(rng.bounded(5));
+        for (int n = 0; n < count; ++n) {
+            const Place& place = kPlaces[first + int(rng.bounded(kPlaceCount / 2))];
+            m_store.run(QStringLiteral("INSERT INTO footprints (user_id, latitude, longitude, city,"
+                                       " district, street, created) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                { user, place.latitude + (int(rng.bounded(2000)) - 1000) / 100000.0,
+                    place.longitude + (int(rng.bounded(2000)) - 1000) / 100000.0, text(place.city),
+                    text(place.district), text(place.street),
+                    m_now - (n + 1) * 3 * 60 * kMinute - qint64(rng.bounded(60)) * kMinute });
+        }
+    }
+}
+
+void DemoSeeder::seedBlocks()
+{
+    // The first member has blocked two strangers.
+    for (const qint64 other : { kFirstUserId + 44, kFirstUserId + 45 }) {
+        m_store.run(QStringLiteral("INSERT OR IGNORE INTO relations (from_id, to_id, kind, created)"
+                                   " VALUES (?, ?, 'block', ?)"),
+            { kFirstUserId, other, m_now - 2 * 24 * 60 * kMinute });
     }
 }
 

@@ -25,6 +25,8 @@ public:
 
     static constexpr qint64 kFirstUserId = 1001;
     static constexpr int kUserCount = 60;
+    // Users near the demo city who never sign in, after the seeded ones.
+    static constexpr int kPasserByCount = 40;
 
     DemoSeeder(DemoStore& store, DemoImages& images)
         : DemoSeeder(store, images, Options {})
@@ -48,8 +50,11 @@ private:
     void seedComments();
     void seedEvents();
     void seedVisits();
+    void seedFootprints();
+    void seedBlocks();
     void seedBanners();
     void seedWallPosts();
+    void seedPassersBy();
     // Queues a picture to draw once the rows are in (nothing without images).
     void picture(const QString& name, std::function<QImage()> draw);
     void drawPictures();

@@ -63,6 +63,10 @@ const char* const kSchema[] = {
     " receiver_id INTEGER NOT NULL DEFAULT 0, medium_id INTEGER NOT NULL DEFAULT 0,"
     " event_id INTEGER NOT NULL DEFAULT 0, comment_id INTEGER NOT NULL DEFAULT 0,"
     " body TEXT, created INTEGER NOT NULL)",
+    // Places recorded for a user (position updates); media places count as well.
+    "CREATE TABLE IF NOT EXISTS footprints ("
+    " id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, latitude REAL NOT NULL,"
+    " longitude REAL NOT NULL, city TEXT, district TEXT, street TEXT, created INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS visits ("
     " user_id INTEGER NOT NULL, visitor_id INTEGER NOT NULL, visited INTEGER NOT NULL,"
     " PRIMARY KEY (user_id, visitor_id))",
@@ -98,6 +102,13 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS banners ("
     " id INTEGER PRIMARY KEY, kind TEXT NOT NULL, title TEXT, url TEXT, link TEXT,"
     " position INTEGER NOT NULL DEFAULT 0)",
+    "CREATE INDEX IF NOT EXISTS footprints_by_user ON footprints (user_id, created)",
+    // Shake-to-meet: each member's latest shake, and whom each was offered when.
+    "CREATE TABLE IF NOT EXISTS shakes ("
+    " user_id INTEGER PRIMARY KEY, shook INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS encounter_offers ("
+    " user_id INTEGER NOT NULL, other_id INTEGER NOT NULL, offered INTEGER NOT NULL,"
+    " PRIMARY KEY (user_id, other_id))",
     "CREATE INDEX IF NOT EXISTS media_by_user ON media (user_id, type, created)",
     "CREATE INDEX IF NOT EXISTS comments_by_medium ON comments (medium_id, created)",
     "CREATE INDEX IF NOT EXISTS relations_by_to ON relations (to_id, kind)",

@@ -117,8 +117,11 @@ QJsonObject DemoUsers::full(qint64 id)
     user.insert(QStringLiteral("friendsSize"),
         count("SELECT COUNT(*) FROM relations WHERE from_id = ? AND kind = 'friend'"));
     user.insert(QStringLiteral("footprintsSize"),
-        count("SELECT COUNT(*) FROM media WHERE user_id = ? AND type IN (0, 1)"
-              " AND latitude != 0"));
+        int(m_store.count(
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM footprints WHERE user_id = ?)"
+                           " + (SELECT COUNT(*) FROM media WHERE user_id = ?"
+                           " AND type IN (0, 1) AND latitude != 0)"),
+            { id, id })));
     user.insert(QStringLiteral("createPhotosSize"),
         count("SELECT COUNT(*) FROM media WHERE user_id = ? AND type = 1"));
     user.insert(QStringLiteral("createEmotionsSize"),

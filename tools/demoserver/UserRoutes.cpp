@@ -1,5 +1,6 @@
 // Users: look-ups, profiles and their edits, pictures, reports and blocks.
 #include "tools/demoserver/DemoImages.h"
+#include "tools/demoserver/DemoNearby.h"
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoStore.h"
@@ -16,6 +17,8 @@ DemoReply usersByIds(DemoCall& call)
     call.session();
     const QStringList fields = call.fields();
     const QMap<QString, QString> filter = call.pageFilter();
+    if (DemoNearby::isNearbyFilter(filter))
+        return DemoNearby::users(call, filter);
     QJsonArray items;
     if (filter.contains(QStringLiteral("nickname"))) {
         // A search: nicknames containing the text, longest unseen first.
@@ -70,6 +73,25 @@ DemoReply profile(DemoCall& call)
     return DemoReply::json(DemoUsers::pick(user, call.fields()));
 }
 
+// A new place once the member has moved about a street's length from the last one.
+void recordFootprint(DemoCall& call, qint64 me, double latitude, double longitude)
+{
+    if (latitude == 0 && longitude == 0)
+        return;
+    constexpr double kMinimumMove = 0.002; // degrees
+    QSqlQuery last = call.store().run(
+        QStringLiteral("SELECT latitude, longitude FROM footprints WHERE user_id = ?"
+                       " ORDER BY created DESC LIMIT 1"),
+        { me });
+    if (last.next() && qAbs(last.value(0).toDouble() - latitude) < kMinimumMove
+        && qAbs(last.value(1).toDouble() - longitude) < kMinimumMove)
+        return;
+    call.store().run(QStringLiteral("INSERT INTO footprints (user_id, latitude, longitude, city,"
+                                    " district, street, created) SELECT id, latitude, longitude,"
+                                    " city, district, street, ? FROM users WHERE id = ?"),
+        { DemoStore::nowMs(), me });
+}
+
 void updateLocation(DemoCall& call, qint64 me, const QJsonObject& location)
 {
     const QJsonObject coordinate = DemoJson::object(location, u"coordinate");
@@ -89,6 +111,7 @@ void updateLocation(DemoCall& call, qint64 me, const QJsonObject& location)
                                     " street = COALESCE(?, street) WHERE id = ?"),
         { latitude, longitude, text(u"country"), text(u"state"), text(u"city"), text(u"district"),
             text(u"street"), me });
+    recordFootprint(call, me, latitude, longitude);
 }
 
 DemoReply updateProfile(DemoCall& call)
@@ -209,6 +232,11 @@ DemoReply block(DemoCall& call)
     const qint64 other = call.param(1);
     if (other == me || !call.users().exists(other))
         demoFail(400);
+    // A block ends the friendship and any request between the two.
+    call.store().run(
+        QStringLiteral("DELETE FROM relations WHERE kind IN ('friend', 'request') AND"
+                       " ((from_id = ? AND to_id = ?) OR (from_id = ? AND to_id = ?))"),
+        { me, other, other, me });
     call.store().run(
         QStringLiteral("INSERT OR IGNORE INTO relations (from_id, to_id, kind, created)"
                        " VALUES (?, ?, 'block', ?)"),
@@ -231,7 +259,7 @@ DemoReply blocklist(DemoCall& call)
     return demoUserPage(call,
         QStringLiteral("relations JOIN users ON users.id = relations.to_id"
                        " WHERE relations.from_id = ? AND relations.kind = 'block'"),
-        { me }, QStringLiteral("relations.created DESC"));
+        { me }, QStringLiteral("relations.created DESC, users.id"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "publishing/InstallPublishing.h"
 #include "publishing/places/InstallPlaces.h"
 #include "shell/InstallShell.h"
+#include "support/PeopleScreens.h"
 #include "support/WarningLog.h"
 #include "tests/core/AppStateTestFixture.h"
 
@@ -22,7 +23,9 @@ TEST_F(InstallOnboardingTest, StartUpCheckPassesOnceTheAccountSubsystemIsInstall
     installPublishing();
     installPlaces();
     installAccount();
-    EXPECT_EQ(AppMap::map()->unregisteredScreens(), QStringList());
+    // The people subsystem's screens are installed later.
+    EXPECT_EQ(withoutPeopleScreens(AppMap::map()->unregisteredScreens()), QStringList());
+    registerPeoplePlaceholders();
     WarningLog log;
     EXPECT_TRUE(AppMap::map()->checkScreensRegistered());
     EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join(u'\n').toStdString();

@@ -20,7 +20,8 @@ QStringList nicknames(DemoStore& store)
 TEST_F(DemoServerTest, SeedHoldsTheMembersAndABelievableWorld)
 {
     DemoStore& store = m_api->store();
-    EXPECT_EQ(store.count(QStringLiteral("SELECT COUNT(*) FROM users")), DemoSeeder::kUserCount);
+    EXPECT_EQ(store.count(QStringLiteral("SELECT COUNT(*) FROM users")),
+        DemoSeeder::kUserCount + DemoSeeder::kPasserByCount);
     EXPECT_FALSE(signIn(QStringLiteral("demo@duv.local"), QStringLiteral("secret1")).isEmpty());
     EXPECT_FALSE(signIn(QStringLiteral("demo2@duv.local"), QStringLiteral("secret2")).isEmpty());
     EXPECT_EQ(store.count(QStringLiteral("SELECT COUNT(*) FROM relations WHERE from_id = 1001 AND"

@@ -1,0 +1,150 @@
+#include "people/friends/FriendsListViewController.h"
+
+#include "core/app/AppAccount.h"
+#include "core/navigation/AppMap.h"
+#include "core/navigation/QXRoutes.h"
+#include "people/friends/FriendsListDataSource.h"
+#include "people/friends/FriendsListModel.h"
+#include "platform/framework/table/TableObjectItem.h"
+#include "platform/framework/table/TableStringItem.h"
+#include "platform/kit/Timer.h"
+#include "shell/alert/QXAlertViewManager.h"
+#include "shell/list/QXBaseTableViewDragRefreshDelegate.h"
+#include "shell/style/QXBarButtonItem.h"
+
+FriendsListViewController::FriendsListViewController(qint64 userId, QWidget* parent)
+    : TableScreen(parent)
+    , m_userId(userId)
+{
+    setTitle(QStringLiteral("好友圈"));
+}
+
+FriendsListViewController::~FriendsListViewController() = default;
+
+FriendsListViewController* FriendsListViewController::initWithMe()
+{
+    return new FriendsListViewController(AppAccount::account().id());
+}
+
+FriendsListDataSource* FriendsListViewController::friendsDataSource() const
+{
+    return qobject_cast<FriendsListDataSource*>(dataSource());
+}
+
+void FriendsListViewController::createModel()
+{
+    auto* source = new FriendsListDataSource(m_userId);
+    source->setOnDeleteUser([this](const QXUserPtr& user) { removeFriend(user); });
+    setDataSource(source);
+}
+
+TableViewDelegate* FriendsListViewController::createDelegate()
+{
+    return new QXBaseTableViewDragRefreshDelegate(this);
+}
+
+void FriendsListViewController::didShowModel(bool firstTime)
+{
+    Q_UNUSED(firstTime);
+    checkRemoveButtonAvailable();
+}
+
+void FriendsListViewController::checkRemoveButtonAvailable()
+{
+    FriendsListDataSource* source = friendsDataSource();
+    if (!source || !source->showAddFriends())
+        return;
+    if (source->friendsModel()->users().isEmpty()) {
+        setRightBarItem(nullptr);
+        return;
+    }
+    setRightBarItem(new QXBarButtonItem(m_editing ? QXBarButtonKindConfirm : QXBarButtonKindRemove,
+        this, &FriendsListViewController::toggleEditing));
+}
+
+void FriendsListViewController::setEditing(bool editing)
+{
+    if (editing == m_editing)
+        return;
+    applyEditing(editing);
+    checkRemoveButtonAvailable();
+    if (!editing) {
+        // The list as the server now has it, once the button has settled.
+        Timer::singleShot(kReloadAfterEditingMs, this, [this] { reload(); });
+    }
+}
+
+void FriendsListViewController::applyEditing(bool editing)
+{
+    m_editing = editing;
+    if (FriendsListDataSource* source = friendsDataSource())
+        source->setEditing(editing);
+    if (hasTableView())
+        tableView()->reloadData();
+}
+
+void FriendsListViewController::reload()
+{
+    if (m_editing) {
+        applyEditing(false);
+        checkRemoveButtonAvailable();
+    }
+    TableScreen::reload();
+}
+
+void FriendsListViewController::showRows()
+{
+    if (FriendsListDataSource* source = friendsDataSource())
+        source->rebuildSections();
+    if (hasTableView())
+        tableView()->reloadData();
+    checkRemoveButtonAvailable();
+}
+
+void FriendsListViewController::removeFriend(QXUserPtr user)
+{
+    FriendsListDataSource* source = friendsDataSource();
+    if (!user || !source || m_removals.contains(user->id()))
+        return;
+    const int index = source->friendsModel()->removeObjectFromList(user);
+    if (index < 0)
+        return;
+    m_removals.insert(user->id(), { user, index });
+    showRows();
+    if (!m_requestHandler)
+        m_requestHandler = new QXUserRequestHandler(this, this);
+    m_requestHandler->removeFriend(user->id());
+}
+
+void FriendsListViewController::requestHandlerDidFinishUserRequest(
+    QXUserRequestHandler* handler, qint64 userId)
+{
+    Q_UNUSED(handler);
+    m_removals.remove(userId);
+}
+
+void FriendsListViewController::requestHandlerDidFailUserRequest(
+    QXUserRequestHandler* handler, const QXError& error)
+{
+    Q_UNUSED(error);
+    // The friendship stays: so does its row.
+    const Removal removal = m_removals.take(handler->userId());
+    if (removal.user) {
+        if (FriendsListDataSource* source = friendsDataSource())
+            source->friendsModel()->insertObject(removal.user, removal.index);
+        showRows();
+    }
+    QXAlertViewManager::sharedAlertViewManager()->showAlertView(kRemoveFailedMessage);
+}
+
+void FriendsListViewController::didSelectObject(
+    const TableItemPtr& object, const IndexPath& indexPath)
+{
+    Q_UNUSED(indexPath);
+    if (const QXUserPtr user = TableObjectItem<QXUser>::objectOf(object)) {
+        AppMap::map()->openUrl(QXRoutes::user(user->id()));
+        return;
+    }
+    if (dynamic_cast<const TableStringItem*>(object.get()))
+        AppMap::map()->openUrl(QStringLiteral("qx://user/me/friends/add"));
+}

@@ -1,0 +1,90 @@
+#include "people/friends/PagedUserListModel.h"
+
+#include "core/app/AppAccount.h"
+#include "core/model/QXJson.h"
+
+#include <QJsonObject>
+#include <QSet>
+#include <limits>
+
+PagedUserListModel::PagedUserListModel(
+    QString path, QString fields, QString listKey, QObject* parent)
+    : QXUrlRequestModel(parent)
+    , m_path(std::move(path))
+    , m_fields(std::move(fields))
+    , m_listKey(std::move(listKey))
+{ }
+
+PagedUserListModel::~PagedUserListModel() = default;
+
+int PagedUserListModel::removeObjectFromList(const QXUserPtr& user)
+{
+    if (!user)
+        return -1;
+    for (int i = 0; i < m_users.size(); ++i) {
+        if (m_users.at(i)->id() == user->id()) {
+            m_users.removeAt(i);
+            m_maxUserCount = qMax(0, m_maxUserCount - 1);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void PagedUserListModel::insertObject(const QXUserPtr& user, int index)
+{
+    if (!user)
+        return;
+    for (const QXUserPtr& held : std::as_const(m_users)) {
+        if (held->id() == user->id())
+            return;
+    }
+    m_users.insert(qBound(0, index, int(m_users.size())), user);
+    ++m_maxUserCount;
+}
+
+std::optional<QXBaseRequestHandler::RequestSpec> PagedUserListModel::requestForLoad(int, bool more)
+{
+    // The page after the users held; kept until the page arrives, so a failed page is
+    // asked for again.
+    const int page = more ? int(m_users.size()) / kPageSize + 1 : 1;
+    m_pageNumber = page;
+    const AppAccount& account = AppAccount::account();
+    QXBaseRequestHandler::RequestSpec spec;
+    spec.path = m_path;
+    if (!m_fields.isEmpty())
+        spec.query.add(QStringLiteral("fields"), m_fields);
+    spec.query.add(QStringLiteral("pageNumber"), page)
+        .add(QStringLiteral("pageSize"), kPageSize)
+        .add(account.isAnonymous() ? QStringLiteral("anonymitySession") : QStringLiteral("session"),
+            account.backendToken());
+    spec.cachePolicy = CachePolicy::kNoCache;
+    return spec;
+}
+
+bool PagedUserListModel::didReceiveResponse(const QJsonValue& response, bool more)
+{
+    if (!response.isObject())
+        return false;
+    const QJsonObject reply = response.toObject();
+    const QList<QXUserPtr> page = QXUser::listFromReply(reply, m_listKey);
+    if (!more)
+        m_users.clear();
+    const qsizetype before = more ? m_users.size() : 0;
+    QSet<qint64> held;
+    for (const QXUserPtr& user : std::as_const(m_users))
+        held.insert(user->id());
+    for (const QXUserPtr& user : page) {
+        if (!held.contains(user->id())) {
+            held.insert(user->id());
+            m_users.append(user);
+        }
+    }
+    m_maxUserCount = int(qMin<qint64>(QXJson::count(reply), std::numeric_limits<int>::max()));
+    // A page with nobody new ends the list even when the count says otherwise.
+    if (more && m_users.size() == before)
+        m_maxUserCount = int(m_users.size());
+    if (!page.isEmpty())
+        didReadUsers(page);
+    return true;
+}

@@ -1,0 +1,26 @@
+#include "people/nearby/NearByUserSource.h"
+
+namespace {
+
+const QString kFields = QStringLiteral("id,url,gender,loginTime,nickname,distance");
+
+} // namespace
+
+NearByUserSource::NearByUserSource(int type, QObject* parent)
+    : NearbyUsersModel(type, kPageSize, kFields, parent)
+{ }
+
+NearByUserSource::~NearByUserSource() = default;
+
+NearByUserPtr NearByUserSource::photoAtIndex(int index) const
+{
+    if (index < 0 || index >= users().size())
+        return nullptr;
+    return users().at(index);
+}
+
+void NearByUserSource::willAppend(NearByUser& user)
+{
+    user.setIndex(int(users().size()));
+    user.setPhotoSource(this);
+}

@@ -1,0 +1,113 @@
+#include "people/nearby/NearbyUsersModel.h"
+
+#include "core/app/AppAccount.h"
+#include "core/location/QXLocationManager.h"
+#include "core/model/QXJson.h"
+
+#include <QJsonObject>
+#include <limits>
+
+NearbyUsersModel::NearbyUsersModel(int type, int pageSize, QString fields, QObject* parent)
+    : QXUrlRequestModel(parent)
+    , m_type(type)
+    , m_pageSize(pageSize)
+    , m_fields(std::move(fields))
+{ }
+
+NearbyUsersModel::~NearbyUsersModel() = default;
+
+QString NearbyUsersModel::genderPrefix(int type)
+{
+    switch (type) {
+    case 0:
+        return QStringLiteral("gender==0;");
+    case 1:
+        return QStringLiteral("gender==1;");
+    default:
+        return {};
+    }
+}
+
+QString NearbyUsersModel::titleForType(int type)
+{
+    switch (type) {
+    case 0:
+        return QStringLiteral("女");
+    case 1:
+        return QStringLiteral("男");
+    default:
+        return QStringLiteral("全部");
+    }
+}
+
+bool NearbyUsersModel::hasMore() const
+{
+    return m_users.size() < m_maxUserCount;
+}
+
+void NearbyUsersModel::load(int cachePolicy, bool more)
+{
+    if (isLoading())
+        return;
+    const QXLocationPtr& here = QXLocationManager::sharedLocationManager().latestLocation();
+    if (!here || !here->isAvailable()) {
+        didStartLoad(more);
+        didFailLoadWithError(
+            { .code = 0, .subCode = kNoPositionCode, .text = QStringLiteral("no position") });
+        return;
+    }
+    QXUrlRequestModel::load(cachePolicy, more);
+}
+
+std::optional<QXBaseRequestHandler::RequestSpec> NearbyUsersModel::requestForLoad(int, bool more)
+{
+    const QXLocationPtr& here = QXLocationManager::sharedLocationManager().latestLocation();
+    const QString latitude = QString::number(here->latitude(), 'f', 6);
+    const QString longitude = QString::number(here->longitude(), 'f', 6);
+    // The map and real positions are the same point: the device's.
+    const QString filter = genderPrefix(m_type)
+        + QStringLiteral("map_latitude==%1;map_longitude==%2;real_latitude==%1;"
+                         "real_longitude==%2;distance==%3")
+              .arg(latitude, longitude)
+              .arg(kRadiusKm);
+    const AppAccount& account = AppAccount::account();
+    QXBaseRequestHandler::RequestSpec spec;
+    spec.path = QStringLiteral("users.cn.json");
+    spec.query.add(QStringLiteral("pageSize"), m_pageSize)
+        .add(QStringLiteral("pageNumber"), more ? m_pageNumber + 1 : 1)
+        .add(QStringLiteral("pageFilter"), filter)
+        .add(QStringLiteral("pageOrder"), QStringLiteral("distance==asc"))
+        .add(QStringLiteral("fields"), m_fields)
+        .add(account.isAnonymous() ? QStringLiteral("anonymitySession") : QStringLiteral("session"),
+            account.backendToken());
+    spec.cachePolicy = CachePolicy::kNoCache;
+    return spec;
+}
+
+bool NearbyUsersModel::didReceiveResponse(const QJsonValue& response, bool more)
+{
+    if (!response.isObject())
+        return false;
+    const QJsonObject reply = response.toObject();
+    if (more) {
+        ++m_pageNumber;
+    } else {
+        m_pageNumber = 1;
+        m_users.clear();
+    }
+    m_maxUserCount
+        = int(qBound(qint64(0), QXJson::count(reply), qint64(std::numeric_limits<int>::max())));
+    // A lone object instead of a list is a list of one.
+    const QList<QJsonObject> items = QXJson::listItems(reply, u"user");
+    for (const QJsonObject& item : items) {
+        auto user = std::make_shared<QXUser>();
+        user->updateWithDictionary(item);
+        auto nearby = std::make_shared<NearByUser>(user, QXJson::number(item, u"distance"));
+        willAppend(*nearby);
+        m_users.append(nearby);
+    }
+    // A next page with nothing on it ends the list, whatever the count still says.
+    if (more && items.isEmpty())
+        m_maxUserCount = int(m_users.size());
+    return true;
+}

@@ -1,0 +1,322 @@
+#include "people/friends/FriendsListViewController.h"
+
+#include "core/app/AppAccount.h"
+#include "people/friends/FriendsListCell.h"
+#include "people/friends/FriendsListDataSource.h"
+#include "people/friends/FriendsListModel.h"
+#include "people/friends/QXDelegatedUserItem.h"
+#include "platform/framework/table/TableErrorBanner.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/Label.h"
+#include "shell/style/QXBarButtonItem.h"
+#include "tests/people/friends/FriendsTestSupport.h"
+
+using namespace friendstest;
+
+namespace {
+
+constexpr qint64 kOther = 2002;
+
+class FriendsListTest : public FriendsScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        FriendsScreenTest::SetUp();
+        for (const qint64 owner : { kOwnId, kOther }) {
+            server.route("GET", QStringLiteral("users/%1/friends.cn.json").arg(owner),
+                [this](const FakeServerRequest& request) { return friends.page(request); });
+        }
+        server.route("DELETE", QStringLiteral("users/%1/friends/*").arg(kOwnId),
+            [this](const FakeServerRequest& request) {
+                if (refuseRemoval)
+                    return FakeServerReply::json("{}", 500);
+                const qint64 id
+                    = request.apiPath.section(u'/', 3, 3).section(u'.', 0, 0).toLongLong();
+                friends.remove(id);
+                return FakeServerReply::json("{}");
+            });
+    }
+
+    QXBarButtonItem* editButton(FriendsListViewController* screen)
+    {
+        return qobject_cast<QXBarButtonItem*>(screen->rightBarItem());
+    }
+
+    FriendsListCell* visibleCellOf(FriendsListViewController* screen, const QString& nickname)
+    {
+        for (TableCell* cell : screen->tableView()->visibleCells()) {
+            auto* row = qobject_cast<FriendsListCell*>(cell);
+            if (row && row->nameLabel()->text() == nickname)
+                return row;
+        }
+        return nullptr;
+    }
+
+    ServedList friends;
+    bool refuseRemoval = false;
+};
+
+} // namespace
+
+TEST_F(FriendsListTest, OwnListPagesThroughItsFriendsWithTheAddRowFirst)
+{
+    friends.fill(3001, 30);
+    auto* screen = show(FriendsListViewController::initWithMe());
+    EXPECT_EQ(screen->title(), QStringLiteral("好友圈"));
+    QStringList shown = rows(screen);
+    ASSERT_GE(shown.size(), 3);
+    EXPECT_EQ(shown.at(0), QStringLiteral("<row>")) << "添加好友";
+    EXPECT_EQ(shown.at(1), QStringLiteral("[好友：30]"));
+    EXPECT_EQ(userRows(screen), 25);
+    EXPECT_EQ(shown.last(), QStringLiteral("<row>")) << "更多";
+    EXPECT_TRUE(driver->isShowing(QStringLiteral("添加好友")));
+
+    const FakeServerRequest first = requestsTo(QStringLiteral("users/1001/friends")).first();
+    EXPECT_EQ(first.queryValue(QStringLiteral("pageNumber")), QStringLiteral("1"));
+    EXPECT_EQ(first.queryValue(QStringLiteral("pageSize")), QStringLiteral("25"));
+    EXPECT_EQ(first.queryValue(QStringLiteral("session")), kToken);
+    EXPECT_TRUE(
+        first.queryValue(QStringLiteral("fields")).startsWith(QStringLiteral("id,url,gender")));
+
+    // A friend's row leads to the profile.
+    ASSERT_TRUE(driver->tap(QStringLiteral("好友1")).ok);
+    EXPECT_EQ(profilesOpened, (QList<qint64> { 3001 }));
+
+    screen->tableView()->scrollToRowAtIndexPath(
+        IndexPath { 2, 0 }, TableView::ScrollPosition::Bottom);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(driver->tap(QStringLiteral("点击加载更多...")).ok);
+    waitIdle(screen);
+    EXPECT_EQ(userRows(screen), 30);
+    EXPECT_EQ(friends.pagesAsked, (QList<int> { 1, 2 }));
+    EXPECT_EQ(rows(screen).last(), QStringLiteral("好友30")) << "no 更多 once all 30 are read";
+}
+
+TEST_F(FriendsListTest, AnotherUsersListHasNoAddRowNoEditButtonAndNothingToDelete)
+{
+    friends.fill(3001, 30);
+    auto* screen = show(new FriendsListViewController(kOther));
+    const QStringList shown = rows(screen);
+    EXPECT_EQ(shown.first(), QStringLiteral("[好友：30]"));
+    EXPECT_EQ(userRows(screen), 25);
+    EXPECT_EQ(screen->rightBarItem(), nullptr);
+    EXPECT_FALSE(screen->friendsDataSource()->canEditRowAtIndexPath(IndexPath { 0, 0 }));
+    EXPECT_FALSE(driver->isShowing(QStringLiteral("添加好友")));
+}
+
+TEST_F(FriendsListTest, EmptyListsSayWhyAndTheOwnOneHasNoEditButton)
+{
+    auto* own = show(FriendsListViewController::initWithMe());
+    EXPECT_EQ(rows(own),
+        (QStringList { QStringLiteral("<row>"), QStringLiteral("去这里看看系统推荐的美女帅哥") }));
+    EXPECT_EQ(own->rightBarItem(), nullptr);
+
+    auto* other = new FriendsListViewController(kOther);
+    stack->push(other, false);
+    waitIdle(other);
+    EXPECT_EQ(rows(other), (QStringList { QStringLiteral("悲剧了...这个人没有好友") }));
+}
+
+TEST_F(FriendsListTest, AFailedPageIsAskedForAgainAndAFailedRefreshKeepsTheRows)
+{
+    friends.fill(3001, 30);
+    auto* screen = show(FriendsListViewController::initWithMe());
+    ASSERT_EQ(userRows(screen), 25);
+
+    friends.fail = true;
+    screen->model()->load(RequestModel::kCachePolicyNetwork, true);
+    waitIdle(screen);
+    EXPECT_EQ(userRows(screen), 25) << "a failed page keeps what was read";
+    screen->model()->load(RequestModel::kCachePolicyNetwork, false);
+    waitIdle(screen);
+    EXPECT_EQ(userRows(screen), 25) << "a failed refresh never empties the list";
+    EXPECT_TRUE(screen->errorBanner() && screen->errorBanner()->isVisible());
+
+    friends.fail = false;
+    screen->model()->load(RequestModel::kCachePolicyNetwork, true);
+    waitIdle(screen);
+    EXPECT_EQ(friends.pagesAsked, (QList<int> { 1, 2, 1, 2 }));
+    EXPECT_EQ(userRows(screen), 30);
+    QStringList names = rows(screen).filter(QStringLiteral("好友"));
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 31) << "30 friends and the title, none twice";
+}
+
+TEST_F(FriendsListTest, RemovingAFriendInTheEditModeTakesTheRowAndTheCountDown)
+{
+    friends.fill(3001, 3);
+    AppAccount::account().setFriendsId({ 3001, 3002, 3003 });
+    auto* screen = show(FriendsListViewController::initWithMe());
+    ASSERT_NE(editButton(screen), nullptr);
+    EXPECT_EQ(editButton(screen)->kind(), QXBarButtonKindRemove);
+
+    editButton(screen)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen->isEditing());
+    EXPECT_EQ(editButton(screen)->kind(), QXBarButtonKindConfirm);
+    FriendsListCell* second = visibleCellOf(screen, QStringLiteral("好友2"));
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(second->isDeleteButtonShown());
+
+    second->deleteButton()->touchUpInside();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows(screen).mid(1),
+        (QStringList {
+            QStringLiteral("[好友：2]"), QStringLiteral("好友1"), QStringLiteral("好友3") }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return friends.users.size() == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return requestsTo(QStringLiteral("users/1001/friends/3002")).size() == 1; }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return !AppAccount::account().friendsId().contains(3002); }, 5000));
+
+    // Done: the list is read again a moment later, from page 1.
+    const qsizetype asked = friends.pagesAsked.size();
+    editButton(screen)->trigger();
+    EXPECT_FALSE(screen->isEditing());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return friends.pagesAsked.size() > asked; }, 5000));
+    EXPECT_EQ(friends.pagesAsked.last(), 1);
+}
+
+TEST_F(FriendsListTest, ASwipeOffersOneRowsDeleteButtonOutsideTheEditMode)
+{
+    friends.fill(3001, 3);
+    auto* screen = show(FriendsListViewController::initWithMe());
+    FriendsListCell* second = visibleCellOf(screen, QStringLiteral("好友2"));
+    ASSERT_NE(second, nullptr);
+    const QPoint middle = second->mapTo(window.get(), QPoint(200, 35));
+    swipe(middle, middle - QPoint(120, 0));
+    EXPECT_FALSE(screen->isEditing());
+    EXPECT_TRUE(second->isDeleteButtonShown());
+    EXPECT_FALSE(visibleCellOf(screen, QStringLiteral("好友1"))->isDeleteButtonShown());
+    swipe(middle - QPoint(120, 0), middle);
+    EXPECT_FALSE(second->isDeleteButtonShown()) << "a swipe back hides it";
+
+    swipe(middle, middle - QPoint(120, 0));
+    ASSERT_TRUE(driver->tap(QStringLiteral("删除")).ok);
+    EXPECT_EQ(rows(screen).mid(1),
+        (QStringList {
+            QStringLiteral("[好友：2]"), QStringLiteral("好友1"), QStringLiteral("好友3") }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return friends.users.size() == 2; }, 5000));
+
+    // Another user's rows do not move.
+    auto* other = new FriendsListViewController(kOther);
+    stack->push(other, false);
+    waitIdle(other);
+    FriendsListCell* row = visibleCellOf(other, QStringLiteral("好友1"));
+    ASSERT_NE(row, nullptr);
+    const QPoint start = row->mapTo(window.get(), QPoint(200, 35));
+    swipe(start, start - QPoint(120, 0));
+    EXPECT_FALSE(row->isDeleteButtonShown());
+}
+
+TEST_F(FriendsListTest, ARefusedRemovalPutsTheRowBackAndSaysSo)
+{
+    friends.fill(3001, 2);
+    refuseRemoval = true;
+    auto* screen = show(FriendsListViewController::initWithMe());
+    editButton(screen)->trigger();
+    QCoreApplication::processEvents();
+    FriendsListCell* first = visibleCellOf(screen, QStringLiteral("好友1"));
+    ASSERT_NE(first, nullptr);
+    first->deleteButton()->touchUpInside();
+    EXPECT_EQ(userRows(screen), 1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            auto top = QXAlertViewManager::sharedAlertViewManager()->topEntry();
+            return top != nullptr;
+        },
+        5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return driver->isShowing(FriendsListViewController::kRemoveFailedMessage); }, 5000));
+    EXPECT_EQ(rows(screen).mid(1),
+        (QStringList {
+            QStringLiteral("[好友：2]"), QStringLiteral("好友1"), QStringLiteral("好友2") }));
+}
+
+TEST_F(FriendsListTest, ARemovalBeforeMoreNeitherSkipsNorRepeatsAFriend)
+{
+    friends.fill(3001, 30);
+    auto* screen = show(FriendsListViewController::initWithMe());
+    editButton(screen)->trigger();
+    QCoreApplication::processEvents();
+    FriendsListCell* first = visibleCellOf(screen, QStringLiteral("好友1"));
+    ASSERT_NE(first, nullptr);
+    first->deleteButton()->touchUpInside();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return friends.users.size() == 29; }, 5000));
+
+    // Page 2 of the shortened list starts with 好友27: 好友26 moved up into page 1.
+    while (screen->model()->hasMore()) {
+        screen->model()->load(RequestModel::kCachePolicyNetwork, true);
+        waitIdle(screen);
+    }
+    QStringList names;
+    for (const QXUserPtr& user : screen->friendsDataSource()->friendsModel()->users())
+        names << user->nickname();
+    QStringList expected;
+    for (int i = 2; i <= 30; ++i)
+        expected << QStringLiteral("好友%1").arg(i);
+    EXPECT_EQ(names, expected);
+}
+
+TEST(FriendsListCellTest, TheLastSeenColourFollowsHowActiveTheUserIs)
+{
+    const struct
+    {
+        int status;
+        QColor colour;
+    } cases[] = {
+        { 0, QColor(126, 169, 123) },
+        { 1, QColor(209, 173, 117) },
+        { 2, QColor(201, 111, 126) },
+        { 3, QColor(204, 204, 204) },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FriendsListCell::loginTimeColor(c.status), c.colour) << c.status;
+}
+
+TEST(FriendsListCellTest, AReusedRowShowsNothingOfThePreviousUser)
+{
+    FriendsListCell cell;
+    auto first = std::make_shared<QXUser>(userJson(1, QStringLiteral("甲"), 1));
+    first->setLoginTime(QDateTime::currentDateTime().addSecs(-3 * 3600));
+    cell.setObject(TableObjectItem<QXUser>::itemWithObject(first));
+    EXPECT_FALSE(cell.loginTimeLabel()->text().isEmpty());
+    EXPECT_FALSE(cell.cityLabel()->text().isEmpty());
+
+    cell.prepareForReuse();
+    auto second = std::make_shared<QXUser>(
+        QJsonObject { { "id", 2 }, { "nickname", "乙" }, { "gender", 2 } });
+    cell.setObject(TableObjectItem<QXUser>::itemWithObject(second));
+    EXPECT_EQ(cell.nameLabel()->text(), QStringLiteral("乙"));
+    EXPECT_EQ(cell.tagsLabel()->text(), QStringLiteral("标签:..."));
+    EXPECT_TRUE(cell.cityLabel()->text().isEmpty());
+    EXPECT_TRUE(cell.loginTimeLabel()->text().isEmpty());
+    EXPECT_FALSE(cell.isDeleteButtonShown());
+}
+
+TEST(QXDelegatedUserItemTest, TheAddButtonReachesTheDelegateWhileItLives)
+{
+    struct Adder final : QObject, QXDelegatedUserItemDelegate
+    {
+        void addUser(const std::shared_ptr<QXDelegatedUserItem>& item) override
+        {
+            added << item->id();
+        }
+        QList<qint64> added;
+    };
+    auto item = QXDelegatedUserItem::fromJson(userJson(7, QStringLiteral("丙")));
+    item->addUser(); // no delegate: nothing happens
+    auto adder = std::make_unique<Adder>();
+    item->setDelegate(adder.get());
+    item->addUser();
+    EXPECT_EQ(adder->added, (QList<qint64> { 7 }));
+    adder.reset();
+    EXPECT_EQ(item->delegate(), nullptr) << "a destroyed delegate is never called";
+    item->addUser();
+
+    // A row shows it as any user.
+    FriendsListCell cell;
+    cell.setObject(TableObjectItem<QXUser>::itemWithObject(item));
+    EXPECT_EQ(cell.nameLabel()->text(), QStringLiteral("丙"));
+}

@@ -1,0 +1,153 @@
+#include "people/friends/BlockListCell.h"
+#include "people/friends/BlockListViewController.h"
+#include "people/friends/VisitersListCell.h"
+#include "people/friends/VisitersListViewController.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/Label.h"
+#include "tests/people/friends/FriendsTestSupport.h"
+
+using namespace friendstest;
+
+namespace {
+
+class VisitersListTest : public FriendsScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        FriendsScreenTest::SetUp();
+        visitors.key = QStringLiteral("visiter");
+        server.route("GET", QStringLiteral("users/*/visiters.cn.json"),
+            [this](const FakeServerRequest& request) { return visitors.page(request); });
+    }
+
+    ServedList visitors;
+};
+
+class BlockListTest : public FriendsScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        FriendsScreenTest::SetUp();
+        server.route("GET", QStringLiteral("users/1001/blocklist.cn.json"),
+            [this](const FakeServerRequest& request) { return blocked.page(request); });
+        server.route("DELETE", QStringLiteral("users/1001/blocklist/*"),
+            [this](const FakeServerRequest& request) {
+                if (refuse)
+                    return FakeServerReply::json("{}", 500);
+                blocked.remove(
+                    request.apiPath.section(u'/', 3, 3).section(u'.', 0, 0).toLongLong());
+                return FakeServerReply::json("{}");
+            });
+    }
+
+    BlockListCell* cellOf(BlockListViewController* screen, const QString& nickname)
+    {
+        for (TableCell* cell : screen->tableView()->visibleCells()) {
+            auto* row = qobject_cast<BlockListCell*>(cell);
+            if (row && row->nameLabel()->text() == nickname)
+                return row;
+        }
+        return nullptr;
+    }
+
+    ServedList blocked;
+    bool refuse = false;
+};
+
+} // namespace
+
+TEST_F(VisitersListTest, VisitorsShowWhenTheyCameAndAFullPageHasNoMoreRow)
+{
+    visitors.fill(4001, 25, QStringLiteral("访客"));
+    QJsonObject first = visitors.users.first();
+    first.insert("visitTime", QDateTime::currentMSecsSinceEpoch() - 3 * 3600 * 1000);
+    visitors.users[0] = first;
+    auto* screen = show(new VisitersListViewController(kOwnId));
+    EXPECT_EQ(screen->title(), QStringLiteral("访客"));
+    const QStringList shown = rows(screen);
+    EXPECT_EQ(shown.first(), QStringLiteral("[访客：25]"));
+    EXPECT_EQ(userRows(screen), 25);
+    EXPECT_EQ(shown.last(), QStringLiteral("访客25")) << "25 of 25: no 更多";
+    EXPECT_TRUE(driver->isShowing(QStringLiteral("3小时前到访")));
+    EXPECT_FALSE(requestsTo(QStringLiteral("users/1001/visiters"))
+                     .first()
+                     .hasQueryItem(QStringLiteral("fields")));
+
+    ASSERT_TRUE(driver->tap(QStringLiteral("访客2")).ok);
+    EXPECT_EQ(profilesOpened, (QList<qint64> { 4002 }));
+}
+
+TEST_F(VisitersListTest, EmptyVisitorListsSayWhose)
+{
+    auto* own = show(new VisitersListViewController(kOwnId));
+    EXPECT_EQ(rows(own), (QStringList { QStringLiteral("你没有最近访客") }));
+    auto* other = new VisitersListViewController(2002);
+    stack->push(other, false);
+    waitIdle(other);
+    EXPECT_EQ(rows(other), (QStringList { QStringLiteral("悲剧了...这个人没有最近访客") }));
+}
+
+TEST(VisitersListCellTest, AVisitWithoutATimeSaysNothing)
+{
+    EXPECT_TRUE(VisitersListCell::visitText(QDateTime()).isEmpty());
+    EXPECT_TRUE(VisitersListCell::visitText(QDateTime::currentDateTime().addSecs(-600))
+                    .endsWith(QStringLiteral("到访")));
+}
+
+TEST_F(BlockListTest, AnEmptyBlockListSaysSoWithoutMore)
+{
+    auto* screen = show(new BlockListViewController());
+    EXPECT_EQ(screen->title(), QStringLiteral("黑名单"));
+    EXPECT_EQ(rows(screen), (QStringList { QStringLiteral("还没有人在你的黑名单里") }));
+}
+
+TEST_F(BlockListTest, LiftingTheLastBlockTakesTheSectionAndItsTitle)
+{
+    blocked.fill(5001, 1, QStringLiteral("拉黑"));
+    auto* screen = show(new BlockListViewController());
+    EXPECT_EQ(
+        rows(screen), (QStringList { QStringLiteral("[黑名单：1]"), QStringLiteral("拉黑1") }));
+    BlockListCell* row = cellOf(screen, QStringLiteral("拉黑1"));
+    ASSERT_NE(row, nullptr);
+    row->dismissBlockButton()->touchUpInside();
+    EXPECT_TRUE(driver->isShowing(BlockListViewController::kWorkingMessage));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return blocked.users.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return rows(screen) == QStringList { QStringLiteral("还没有人在你的黑名单里") }; },
+        5000));
+    EXPECT_EQ(requestsTo(QStringLiteral("users/1001/blocklist/5001")).first().method,
+        QByteArray("DELETE"));
+}
+
+TEST_F(BlockListTest, ARefusedUnblockKeepsTheRowAndSaysSo)
+{
+    blocked.fill(5001, 2, QStringLiteral("拉黑"));
+    refuse = true;
+    auto* screen = show(new BlockListViewController());
+    cellOf(screen, QStringLiteral("拉黑2"))->dismissBlockButton()->touchUpInside();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return driver->isShowing(BlockListViewController::kFailedMessage); }, 5000));
+    EXPECT_TRUE(driver->isShowing(BlockListViewController::kFailedTitle));
+    EXPECT_EQ(userRows(screen), 2);
+}
+
+TEST_F(BlockListTest, MoreShowsUntilEveryBlockedUserIsReadAndAnUnblockedOneStaysGone)
+{
+    blocked.fill(5001, 30, QStringLiteral("拉黑"));
+    auto* screen = show(new BlockListViewController());
+    EXPECT_EQ(userRows(screen), 25);
+    EXPECT_EQ(rows(screen).last(), QStringLiteral("<row>")) << "更多";
+
+    cellOf(screen, QStringLiteral("拉黑1"))->dismissBlockButton()->touchUpInside();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return userRows(screen) == 24; }, 5000));
+    EXPECT_EQ(rows(screen).first(), QStringLiteral("[黑名单：29]"));
+    while (screen->model()->hasMore()) {
+        screen->model()->load(RequestModel::kCachePolicyNetwork, true);
+        waitIdle(screen);
+    }
+    EXPECT_EQ(userRows(screen), 29);
+    EXPECT_FALSE(rows(screen).contains(QStringLiteral("拉黑1")));
+    EXPECT_EQ(rows(screen).last(), QStringLiteral("拉黑30"));
+}

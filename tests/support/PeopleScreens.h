@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/navigation/AppMap.h"
+
+#include <QStringList>
+
+// Screen classes of routes the people subsystem answers. Tests that install only the
+// subsystems below it leave these out of the start-up check, and stand in for them.
+inline const QStringList& peopleScreenClasses()
+{
+    static const QStringList classes {
+        QStringLiteral("ProfileViewController"),
+        QStringLiteral("FriendsListViewController"),
+        QStringLiteral("VisitersListViewController"),
+        QStringLiteral("FootprintsViewController"),
+        QStringLiteral("AddFriendsViewController"),
+        QStringLiteral("MSNViewController"),
+        QStringLiteral("MessageInvitationViewController"),
+        QStringLiteral("AddressBookFriendsViewController"),
+        QStringLiteral("QXThumbsViewController"),
+        QStringLiteral("NearBySwitchViewController"),
+        QStringLiteral("NearbyListViewController"),
+        QStringLiteral("NearbyListSwitchViewController"),
+        QStringLiteral("SquareEncounteViewController"),
+        QStringLiteral("MenuShareController"),
+    };
+    return classes;
+}
+
+// "Class" or "Class initWithX:" entries of AppMap::unregisteredScreens(), people's left out.
+inline QStringList withoutPeopleScreens(QStringList entries)
+{
+    entries.removeIf([](const QString& entry) {
+        return peopleScreenClasses().contains(entry.section(QLatin1Char(' '), 0, 0));
+    });
+    return entries;
+}
+
+// Registers a factory that makes nothing for every people screen still unregistered.
+inline void registerPeoplePlaceholders()
+{
+    AppMap* map = AppMap::map();
+    for (const QString& entry : map->unregisteredScreens()) {
+        const QString name = entry.section(QLatin1Char(' '), 0, 0);
+        if (!peopleScreenClasses().contains(name))
+            continue;
+        const QString initialiser = entry.section(QLatin1Char(' '), 1);
+        map->registerScreen(name, initialiser, [](qint64) { return nullptr; });
+    }
+}
