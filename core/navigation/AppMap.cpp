@@ -148,7 +148,6 @@ const QStringList& AppMap::unbuiltScreens()
         QStringLiteral("MediaDetailViewController"),
         QStringLiteral("QXSquareViewController"),
         QStringLiteral("SquareApplicationListViewController"),
-        QStringLiteral("ProfileViewController"),
         QStringLiteral("AlbumCreatedViewController"),
         QStringLiteral("CommentAlbumListViewController"),
         QStringLiteral("AlbumSwitchViewController"),

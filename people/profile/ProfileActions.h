@@ -18,6 +18,9 @@ public:
     virtual void declineFriend() = 0;
     virtual void removeFriend() = 0;
     virtual void selectReportAndBlock() = 0;
+    virtual void showAvatarDetail() = 0;
+    virtual void reportUser() = 0;
+    virtual void blockUser() = 0;
 
     virtual void showAlbumList() = 0;
     virtual void showFeelingsList() = 0;

@@ -28,6 +28,12 @@ while read -r pattern kind class; do
   echo "# $pattern ($kind $class)"
   echo "open $url"
   echo "wait 300"
+  # The own profile's first visit shows a coach mark (a picture): a tap takes it away.
+  if [[ "$pattern" == qx://user/me && "$start" == member ]]; then
+    echo "wait 600"
+    echo "tapat 160 450"
+    echo "wait 800"
+  fi
   # The guest's welcome screen is a start screen: it has no bar to go back with.
   if [[ "$kind" == push && "$pattern" != qx://welcome ]]; then
     echo "back"

@@ -5,7 +5,8 @@
 #   run-journey.sh --app DUV --server SERVER [--start guest|member|microblog|fresh]
 #                  (--script FILE | --routes) [--shots DIR] [--keep DIR] [--no-location]
 #                  [--server-down] [--account EMAIL:PASSWORD] [--check FILE] [--open URL]
-#                  [--then FILE] [--speech] [--check-account EMAIL:PASSWORD] [--requests FILE]
+#                  [--then FILE] [--then-account EMAIL:PASSWORD] [--speech]
+#                  [--check-account EMAIL:PASSWORD] [--requests FILE]
 #                  [--before FILE] [--motion FILE]
 #
 # SERVER is the demo server (duv-demoserver: started with --reset in a temporary
@@ -33,6 +34,9 @@
 # and sends each line "METHOD PATH" (the session added): what no screen of the app does
 # (blocking a user, for one).
 # A `--then` start is marked "=== restart" in the server's request log.
+# `--then-account` makes the `--then` start a first start of another member on the same
+# device (that member's saved sign-in replaces the first one's; the server keeps what
+# the first run did): two people acting on each other, e.g. a friend request and its answer.
 # `--requests FILE`: the demo server's request log ("METHOD PATH -> STATUS" a line, no
 # query) must hold a line matching each extended regular expression of FILE, in that
 # order; "!RE" fails if a line between the previous match and the next one matches RE.
@@ -47,6 +51,7 @@ server_down=0
 speech=0
 motion=()
 account="demo@duv.local:secret1" check="" open_url=() then="" check_account="" requests=""
+then_account=""
 before=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
@@ -63,6 +68,7 @@ while [[ $# -gt 0 ]]; do
     --check) check=$2; shift 2 ;;
     --open) open_url=(--open "$2"); shift 2 ;;
     --then) then=$2; shift 2 ;;
+    --then-account) then_account=$2; shift 2 ;;
     --speech) speech=1; shift ;;
     --motion) motion=(--motion "$2"); shift 2 ;;
     --check-account) check_account=$2; shift 2 ;;
@@ -243,6 +249,12 @@ run_app() {
 run_app "$drive"
 if [[ -n "$then" ]]; then
   echo "=== restart" >>"$work/server.log"
+  if [[ -n "$then_account" ]]; then
+    # The other member's saved sign-in: the first one's secret goes with its defaults.
+    rm -f "$work/data/secrets.json" "$work/data/defaults.json"
+    jq -cn --arg id "${then_account%%:*}" --arg pw "${then_account#*:}" --arg v "$version" \
+      '{type: 1, accessId: $id, accessToken: $pw, FIRST_START_UP: $v}' >"$work/data/defaults.json"
+  fi
   sed "s|@SHOTS@|$shots|g" "$then" >"$work/then.drive"
   run_app "$work/then.drive"
 fi

@@ -129,6 +129,10 @@ void TableView::setContentInset(const QMarginsF& inset, bool animated)
         m_scroller->setBounds(minimumContentOffsetY(), maximumContentOffsetY());
         return;
     }
+    // A scroll on its way to the old bounds (a pull-to-refresh header coming into view)
+    // would come to rest outside the new ones: it settles from where it is instead.
+    if (m_scroller->state() == Scroller::State::Animating)
+        stopScrollAnimation();
     settleContentOffset(animated);
 }
 

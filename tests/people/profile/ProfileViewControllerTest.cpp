@@ -1,0 +1,467 @@
+#include "ProfileViewControllerTestSupport.h"
+#include "core/app/QXBroadcasts.h"
+#include "people/profile/ProfileFunctionCell.h"
+#include "people/profile/ProfileHeaderInfoCell.h"
+#include "platform/kit/Button.h"
+#include "shell/style/TourManager.h"
+#include "shell/style/TourOverlayView.h"
+
+namespace {
+
+using ProfileViewControllerTest = ProfileScreenTest;
+
+TourOverlayView* shownTour(QWidget* window)
+{
+    return window->findChild<TourOverlayView*>();
+}
+
+struct TitleCase
+{
+    const char* url;
+    const char* title;
+    bool own;
+};
+
+TEST_F(ProfileViewControllerTest, TheOwnIdGivesTheOwnProfileUnderEitherRoute)
+{
+    const TitleCase cases[] = {
+        { "qx://user/me", "我的资料", true },
+        { "qx://user/1001", "我的资料", true },
+        { "qx://user/5005", "个人资料", false },
+    };
+    for (const TitleCase& c : cases) {
+        ProfileViewController* screen = openProfile(QString::fromLatin1(c.url));
+        ASSERT_NE(screen, nullptr) << c.url;
+        EXPECT_EQ(screen->title(), QString::fromUtf8(c.title)) << c.url;
+        EXPECT_EQ(screen->isOwnProfile(), c.own) << c.url;
+        EXPECT_EQ(screen->userId(), c.own ? kMe : kStranger) << c.url;
+        EXPECT_EQ(topScreen(), screen);
+        m_stack->popToRoot(false);
+        settle();
+    }
+}
+
+TEST_F(ProfileViewControllerTest, TheTourShowsOnceForEachMemberOnTheOwnProfileOnly)
+{
+    openProfile(kStranger);
+    EXPECT_EQ(shownTour(&m_window), nullptr);
+    m_stack->popToRoot(false);
+    settle();
+
+    openProfile(QStringLiteral("qx://user/me"));
+    TourOverlayView* tour = shownTour(&m_window);
+    ASSERT_NE(tour, nullptr);
+    EXPECT_EQ(tour->imageName(), QStringLiteral("tour_profile.png"));
+    ASSERT_TRUE(m_driver->tapAt(QPoint(160, 300)).ok);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTour(&m_window) == nullptr; }, 3000));
+    m_stack->popToRoot(false);
+    settle();
+
+    openProfile(QStringLiteral("qx://user/me"));
+    EXPECT_EQ(shownTour(&m_window), nullptr) << "the second visit shows none";
+    m_stack->popToRoot(false);
+    settle();
+
+    // Another member on the same device sees it on the first visit.
+    signInMember(6006);
+    openProfile(QStringLiteral("qx://user/me"));
+    EXPECT_NE(shownTour(&m_window), nullptr);
+}
+
+TEST_F(ProfileViewControllerTest, OnlyTheShownUsersRelationChangeReloadsAndOnlyWhileVisible)
+{
+    ProfileViewController* screen = openProfile(kStranger);
+    ASSERT_NE(screen, nullptr);
+    const QString path = QStringLiteral("users/5005.cn.json");
+    const int loads = requestCount("GET", path);
+
+    QXBroadcasts::kFriendsRelationChange.post(kFriend);
+    settle();
+    QTest::qWait(100);
+    EXPECT_EQ(requestCount("GET", path), loads);
+
+    QXBroadcasts::kFriendsRelationChange.post(kStranger);
+    EXPECT_TRUE(waitForRequests("GET", path, loads + 1));
+    waitForLoad(screen);
+
+    // Covered by another screen it no longer listens.
+    m_stack->push(new ProfileStubScreen(QStringLiteral("上面"), 0), false);
+    settle();
+    const int covered = requestCount("GET", path);
+    QXBroadcasts::kFriendsRelationChange.post(kStranger);
+    settle();
+    QTest::qWait(100);
+    EXPECT_EQ(requestCount("GET", path), covered);
+}
+
+TEST_F(ProfileViewControllerTest, AFriendIsRemovedAfterTheConfirmationAndTheButtonGoes)
+{
+    ProfileViewController* screen = openProfile(kFriend);
+    ASSERT_NE(screen, nullptr);
+    auto* remove = qobject_cast<QXBarButtonItem*>(screen->rightBarItem());
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->kind(), QXBarButtonKindRemoveFriend);
+
+    // "取消" does nothing.
+    ASSERT_TRUE(m_driver->tap(QStringLiteral("删除好友")).ok);
+    settle();
+    EXPECT_EQ(topAlert(), QStringLiteral("确认|确定要删除好友吗？"));
+    answer(QStringLiteral("取消"));
+    QTest::qWait(100);
+    EXPECT_EQ(requestCount("DELETE", QStringLiteral("users/1001/friends/2002.cn.json")), 0);
+
+    ASSERT_TRUE(m_driver->tap(QStringLiteral("删除好友")).ok);
+    settle();
+    answer(QStringLiteral("删除"));
+    EXPECT_TRUE(waitForRequests("DELETE", QStringLiteral("users/1001/friends/2002.cn.json"), 1));
+    waitForAnswer();
+    EXPECT_EQ(topAlert(), QString());
+    EXPECT_FALSE(AppAccount::account().friendsId().contains(kFriend));
+    EXPECT_EQ(screen->rightBarItem(), nullptr);
+    EXPECT_EQ(AppAccount::account().relationByUserId(kFriend), QXUserRelation::Stranger);
+}
+
+TEST_F(ProfileViewControllerTest, OnlyAFriendsProfileHasTheRemoveButton)
+{
+    for (qint64 id : { kMe, kInvited, kUnapproved, kStranger }) {
+        ProfileViewController* screen = openProfile(id);
+        ASSERT_NE(screen, nullptr) << id;
+        EXPECT_EQ(screen->rightBarItem(), nullptr) << id;
+        m_stack->popToRoot(false);
+        settle();
+    }
+}
+
+struct FriendFailureCase
+{
+    const char* name;
+    FakeServerReply reply;
+    const char* message;
+};
+
+void PrintTo(const FriendFailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ProfileFriendFailureTest : public ProfileScreenTest,
+                                 public ::testing::WithParamInterface<FriendFailureCase>
+{
+};
+
+TEST_P(ProfileFriendFailureTest, AFailedFriendRequestSaysWhyAndChangesNothing)
+{
+    const FriendFailureCase& c = GetParam();
+    m_server.route("POST", QStringLiteral("users/1001/friends/5005.cn.json"), c.reply);
+    ProfileViewController* screen = openProfile(kStranger);
+    ASSERT_NE(screen, nullptr);
+    screen->addFriend();
+    EXPECT_EQ(topAlert(), QStringLiteral("loading|正在处理..."));
+    waitForAnswer();
+    EXPECT_EQ(topAlert(), QStringLiteral("注意!|") + QString::fromUtf8(c.message));
+    EXPECT_FALSE(AppAccount::account().friendsInvitedId().contains(kStranger));
+    answer(QStringLiteral("确定"));
+    EXPECT_EQ(topAlert(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, ProfileFriendFailureTest,
+    ::testing::Values(FriendFailureCase { "Maintenance", FakeServerReply::json("", 304),
+                          "服务器正在维护，请稍后重试!" },
+        FriendFailureCase {
+            "AlreadyInvited", FakeServerReply::error(400, 2013), "您已发送过邀请!" },
+        FriendFailureCase {
+            "AlreadyFriends", FakeServerReply::error(400, 2015), "你们已经是好友关系!" },
+        FriendFailureCase { "Self", FakeServerReply::error(400, 2012), "不能添加自己为好友!" },
+        FriendFailureCase {
+            "Other", FakeServerReply::error(500, 500), "好友关系更新失败，请重试!" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct OperationCase
+{
+    const char* name;
+    void (ProfileViewController::*operation)();
+    qint64 user;
+    QByteArray method;
+    const char* path;
+    QXUserRelation relationAfter;
+};
+
+TEST_F(ProfileViewControllerTest, FriendOperationsReachTheServerAndRebuildTheRelation)
+{
+    const OperationCase cases[] = {
+        { "add", &ProfileViewController::addFriend, kStranger, "POST",
+            "users/1001/friends/5005.cn.json", QXUserRelation::RequestSent },
+        { "accept", &ProfileViewController::acceptFriend, kUnapproved, "POST",
+            "users/1001/friends/4004.cn.json", QXUserRelation::Friend },
+    };
+    for (const OperationCase& c : cases) {
+        ProfileViewController* screen = openProfile(c.user);
+        ASSERT_NE(screen, nullptr) << c.name;
+        const QString profilePath = QStringLiteral("users/%1.cn.json").arg(c.user);
+        const int loads = requestCount("GET", profilePath);
+        (screen->*c.operation)();
+        EXPECT_TRUE(waitForRequests(c.method, QString::fromLatin1(c.path), 1)) << c.name;
+        waitForAnswer();
+        EXPECT_EQ(topAlert(), QString()) << c.name;
+        EXPECT_EQ(AppAccount::account().relationByUserId(c.user), c.relationAfter) << c.name;
+        // The broadcast reloaded the visible profile with the new relation.
+        EXPECT_TRUE(waitForRequests("GET", profilePath, loads + 1)) << c.name;
+        waitForLoad(screen);
+        EXPECT_EQ(screen->rightBarItem() != nullptr, c.relationAfter == QXUserRelation::Friend)
+            << c.name;
+        m_stack->popToRoot(false);
+        settle();
+    }
+}
+
+TEST_F(ProfileViewControllerTest, IgnoringARequestDeclinesIt)
+{
+    ProfileViewController* screen = openProfile(kUnapproved);
+    ASSERT_NE(screen, nullptr);
+    screen->declineFriend();
+    EXPECT_TRUE(waitForRequests("DELETE", QStringLiteral("users/1001/friends/4004.cn.json"), 1));
+    waitForAnswer();
+    EXPECT_EQ(AppAccount::account().relationByUserId(kUnapproved), QXUserRelation::Stranger);
+}
+
+TEST_F(ProfileViewControllerTest, AFailedBlockSaysSo)
+{
+    m_server.route("POST", QStringLiteral("users/1001/blocklist/5005.cn.json"),
+        FakeServerReply::error(500, 500));
+    ProfileViewController* screen = openProfile(kStranger);
+    ASSERT_NE(screen, nullptr);
+    screen->selectReportAndBlock();
+    settle();
+    EXPECT_EQ(overlayButtons(), (QStringList { "加入黑名单", "举报此用户", "取消" }));
+    answer(QStringLiteral("加入黑名单"));
+    EXPECT_TRUE(waitForRequests("POST", QStringLiteral("users/1001/blocklist/5005.cn.json"), 1));
+    waitForAnswer();
+    EXPECT_EQ(topAlert(), QStringLiteral("注意!|加入黑名单失败，请重试!"));
+}
+
+TEST_F(ProfileViewControllerTest, TheReportChoiceOpensTheReportComposerForTheUser)
+{
+    qint64 reported = 0;
+    AppMap::map()->registerScreen(QStringLiteral("ProfileReportComposeController"),
+        QStringLiteral("initWithUserId:"), [&reported](qint64 id) {
+            reported = id;
+            return new ProfileStubScreen(QStringLiteral("举报"), id);
+        });
+    ProfileViewController* screen = openProfile(kStranger);
+    ASSERT_NE(screen, nullptr);
+    screen->selectReportAndBlock();
+    settle();
+    answer(QStringLiteral("举报此用户"));
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return topScreen()->title() == QStringLiteral("举报"); }, 3000));
+    EXPECT_EQ(reported, kStranger);
+}
+
+struct RouteCase
+{
+    void (ProfileViewController::*operation)();
+    const char* className;
+    const char* initialiser;
+};
+
+TEST_F(ProfileViewControllerTest, TilesAndButtonsOpenTheirScreensForTheShownUser)
+{
+    const RouteCase cases[] = {
+        { &ProfileViewController::showAlbumList, "AlbumSwitchViewController", "initWithUserId:" },
+        { &ProfileViewController::showFeelingsList, "FeelingsSwitchViewController",
+            "initWithUserId:" },
+        { &ProfileViewController::showActivitiesList, "ActivitiesListViewController",
+            "initWithUserId:" },
+        { &ProfileViewController::showFriendsList, "FriendsListViewController", "initWithUserId:" },
+        { &ProfileViewController::showFootprints, "FootprintsViewController", "initWithUserId:" },
+        { &ProfileViewController::showVisitersList, "VisitersListViewController",
+            "initWithUserId:" },
+        { &ProfileViewController::showChattingView, "ChattingViewController", "initWithUserId:" },
+        { &ProfileViewController::showWallPostCompose, "WallPostComposeController",
+            "initWithUserId:" },
+    };
+    for (const RouteCase& c : cases) {
+        const QString className = QString::fromLatin1(c.className);
+        AppMap::map()->registerScreen(className, QString::fromLatin1(c.initialiser),
+            [className](qint64 id) { return new ProfileStubScreen(className, id); });
+    }
+    for (const RouteCase& c : cases) {
+        ProfileViewController* screen = openProfile(kFriend);
+        ASSERT_NE(screen, nullptr);
+        (screen->*c.operation)();
+        settle();
+        auto* opened = dynamic_cast<ProfileStubScreen*>(topScreen());
+        ASSERT_NE(opened, nullptr) << c.className;
+        EXPECT_EQ(opened->title(), QString::fromLatin1(c.className));
+        EXPECT_EQ(opened->m_argument, kFriend) << c.className;
+        m_stack->popToRoot(false);
+        settle();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The rows as a member touches them.
+class ProfileViewControllerTapTest : public ProfileScreenTest
+{
+protected:
+    template <class Cell> Cell* cell(ProfileViewController* screen)
+    {
+        for (TableCell* c : screen->tableView()->visibleCells()) {
+            if (auto* found = qobject_cast<Cell*>(c))
+                return found;
+        }
+        return nullptr;
+    }
+
+    void tapWidget(QWidget* widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        const QPoint at = widget->mapTo(&m_window, widget->rect().center());
+        const DriverResult result = m_driver->tapAt(at);
+        ASSERT_TRUE(result.ok) << qPrintable(result.message);
+        settle();
+    }
+
+    void tap(const QString& text)
+    {
+        const DriverResult result = m_driver->tap(text);
+        ASSERT_TRUE(result.ok) << qPrintable(result.message);
+        settle();
+    }
+};
+
+TEST_F(ProfileViewControllerTapTest, AddingAStrangerTurnsTheButtonIntoInvited)
+{
+    ProfileViewController* screen = openProfile(kStranger);
+    ASSERT_NE(screen, nullptr);
+    tap(QStringLiteral("加为好友"));
+    EXPECT_TRUE(waitForRequests("POST", QStringLiteral("users/1001/friends/5005.cn.json"), 1));
+    waitForAnswer();
+    waitForLoad(screen);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return m_driver->isShowing(QStringLiteral("已经邀请")); }, 5000));
+    auto* row = cell<ProfileFunctionCell>(screen);
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->leftButton()->isEnabled());
+}
+
+// A refused request leaves the button as it was before the touch, ready for another go.
+TEST_F(ProfileViewControllerTapTest, AFailedRequestGivesTheTouchedButtonBack)
+{
+    m_server.route("POST", QStringLiteral("users/1001/friends/5005.cn.json"),
+        FakeServerReply::error(500, 500));
+    ProfileViewController* screen = openProfile(kStranger);
+    ASSERT_NE(screen, nullptr);
+    tap(QStringLiteral("加为好友"));
+    waitForAnswer();
+    EXPECT_EQ(topAlert(), QStringLiteral("注意!|好友关系更新失败，请重试!"));
+    answer(QStringLiteral("确定"));
+    auto* row = cell<ProfileFunctionCell>(screen);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->leftButton(), nullptr);
+    EXPECT_TRUE(row->leftButton()->isEnabled());
+    tap(QStringLiteral("加为好友"));
+    EXPECT_TRUE(waitForRequests("POST", QStringLiteral("users/1001/friends/5005.cn.json"), 2));
+}
+
+TEST_F(ProfileViewControllerTapTest, AcceptingAndIgnoringFromTheInvitationPanel)
+{
+    struct Case
+    {
+        bool accept;
+        QByteArray method;
+        QXUserRelation after;
+    };
+    for (const Case& c : { Case { true, "POST", QXUserRelation::Friend },
+             Case { false, "DELETE", QXUserRelation::Stranger } }) {
+        signInMember(kMe);
+        m_server.clearRequests();
+        ProfileViewController* screen = openProfile(kUnapproved);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(m_driver->isShowing(QStringLiteral("是否接收该用户的好友邀请")));
+        auto* row = cell<ProfileFunctionCell>(screen);
+        ASSERT_NE(row, nullptr);
+        tapWidget(c.accept ? row->acceptButton() : row->ignoreButton());
+        EXPECT_TRUE(
+            waitForRequests(c.method, QStringLiteral("users/1001/friends/4004.cn.json"), 1));
+        waitForAnswer();
+        EXPECT_EQ(AppAccount::account().relationByUserId(kUnapproved), c.after);
+        waitForLoad(screen);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return m_driver->isShowing(
+                    c.accept ? QStringLiteral("聊天") : QStringLiteral("加为好友"));
+            },
+            5000));
+        EXPECT_EQ(screen->rightBarItem() != nullptr, c.accept);
+        m_stack->popToRoot(false);
+        settle();
+    }
+}
+
+TEST_F(ProfileViewControllerTapTest, TheOwnAvatarOpensItsSheetAndTheBackgroundItsOwn)
+{
+    AppAccount::account().setTourShown(QStringLiteral("tourProfile"));
+    ProfileViewController* screen = openProfile(QStringLiteral("qx://user/me"));
+    ASSERT_NE(screen, nullptr);
+    auto* header = cell<ProfileHeaderInfoCell>(screen);
+    ASSERT_NE(header, nullptr);
+    tapWidget(header->avatarButton());
+    EXPECT_TRUE(m_driver->isShowing(QStringLiteral("修改头像")));
+    answer(QStringLiteral("取消"));
+    tapWidget(header->changeBackgroundButton());
+    EXPECT_TRUE(m_driver->isShowing(QStringLiteral("修改背景")));
+    answer(QStringLiteral("取消"));
+}
+
+} // namespace
+
+namespace {
+
+using ProfileViewControllerReloadTest = ProfileScreenTest;
+
+// A relation change while the profile is still loading reloads once the load has ended,
+// and the list comes back to its top rather than staying pulled down.
+TEST_F(ProfileViewControllerReloadTest, AReloadAskedDuringALoadWaitsForItsEnd)
+{
+    const QString path = QStringLiteral("users/5005.cn.json");
+    FakeServerReply slowProfile = FakeServerReply::json(R"({"id":5005,"nickname":"慢"})");
+    slowProfile.delayMs = 300;
+    m_server.route("GET", path, slowProfile);
+    auto* screen = qobject_cast<ProfileViewController*>(
+        AppMap::map()->openUrl(QStringLiteral("qx://user/5005"), false));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitForRequests("GET", path, 1));
+    ASSERT_TRUE(screen->model()->isLoading());
+    QXBroadcasts::kFriendsRelationChange.post(kStranger);
+    settle();
+    EXPECT_EQ(requestCount("GET", path), 1);
+    EXPECT_TRUE(waitForRequests("GET", path, 2));
+    waitForLoad(screen);
+    EXPECT_TRUE(
+        QTest::qWaitFor([screen] { return screen->tableView()->contentOffset().y() >= 0; }, 3000))
+        << screen->tableView()->contentOffset().y();
+}
+
+} // namespace
+
+namespace {
+
+// With real animations: the loading header slides in while the first page travels and
+// the list comes back to its top once the profile is shown, however fast the reply.
+TEST_F(ProfileViewControllerReloadTest, TheFirstLoadLeavesTheListAtItsTop)
+{
+    Animator::setTimeScale(1);
+    auto* screen = qobject_cast<ProfileViewController*>(
+        AppMap::map()->openUrl(QStringLiteral("qx://user/5005"), true));
+    ASSERT_NE(screen, nullptr);
+    waitForLoad(screen);
+    QTest::qWait(1200);
+    EXPECT_EQ(screen->tableView()->contentOffset().y(), 0);
+    Animator::setTimeScale(0);
+}
+
+} // namespace
