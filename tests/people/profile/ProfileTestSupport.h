@@ -46,6 +46,9 @@ public:
     void declineFriend() override { calls << QStringLiteral("declineFriend"); }
     void removeFriend() override { calls << QStringLiteral("removeFriend"); }
     void selectReportAndBlock() override { calls << QStringLiteral("selectReportAndBlock"); }
+    void showAvatarDetail() override { calls << QStringLiteral("showAvatarDetail"); }
+    void reportUser() override { calls << QStringLiteral("reportUser"); }
+    void blockUser() override { calls << QStringLiteral("blockUser"); }
     void showAlbumList() override { calls << QStringLiteral("showAlbumList"); }
     void showFeelingsList() override { calls << QStringLiteral("showFeelingsList"); }
     void showActivitiesList() override { calls << QStringLiteral("showActivitiesList"); }
