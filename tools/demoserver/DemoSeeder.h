@@ -51,6 +51,7 @@ private:
     void seedFootprints();
     void seedBlocks();
     void seedBanners();
+    void seedWallPosts();
     // Queues a picture to draw once the rows are in (nothing without images).
     void picture(const QString& name, std::function<QImage()> draw);
     void drawPictures();
