@@ -66,6 +66,8 @@ public:
     void setStoppedHandler(std::function<void()> stopped);
 
     [[nodiscard]] State state() const { return m_state; }
+    /// Where a running scrollTo() is heading (meaningful while Animating).
+    [[nodiscard]] qreal animationTarget() const { return m_to; }
     [[nodiscard]] bool isDragging() const { return m_state == State::Dragging; }
     [[nodiscard]] bool isMoving() const
     {

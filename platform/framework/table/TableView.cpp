@@ -129,10 +129,14 @@ void TableView::setContentInset(const QMarginsF& inset, bool animated)
         m_scroller->setBounds(minimumContentOffsetY(), maximumContentOffsetY());
         return;
     }
-    // A scroll on its way to the old bounds (a pull-to-refresh header coming into view)
-    // would come to rest outside the new ones: it settles from where it is instead.
-    if (m_scroller->state() == Scroller::State::Animating)
-        stopScrollAnimation();
+    // A move under way towards the old bounds (the pull-to-refresh header coming into
+    // view) ends within the new ones instead of running on past them.
+    if (m_scroller->state() == Scroller::State::Animating) {
+        const qreal target = std::clamp(
+            m_scroller->animationTarget(), minimumContentOffsetY(), maximumContentOffsetY());
+        setContentOffset(QPointF(m_contentOffset.x(), target), animated);
+        return;
+    }
     settleContentOffset(animated);
 }
 

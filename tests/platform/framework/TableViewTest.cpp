@@ -457,3 +457,22 @@ TEST_F(TableViewTest, GroupedRowsStandInsetWithoutALastSeparator)
 }
 
 } // namespace
+
+TEST_F(TableViewTest, AMoveTowardsAnInsetTakenBackEndsWithinTheNewBounds)
+{
+    // An empty list makes room for a header above it (as a first load does): the content
+    // starts moving down to show it...
+    FakeClock clock;
+    Animator::setTimeScale(1);
+    ListDataSource source(textItems(0));
+    show(&source);
+    table->setContentInset(QMarginsF(0, 60, 0, 0), true);
+    EXPECT_TRUE(table->isScrollAnimating());
+    // ...and the rows arrive and the room goes before the first frame.
+    source.setItems(textItems(30));
+    table->reloadData();
+    table->setContentInset(QMarginsF(), true);
+    clock.advance(1000);
+    EXPECT_FALSE(table->isScrollAnimating());
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0) << "the list shows from its top";
+}
