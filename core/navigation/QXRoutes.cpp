@@ -7,6 +7,11 @@ QString user(qint64 userId)
     return QStringLiteral("qx://user/") + QString::number(userId);
 }
 
+QString wallPost(qint64 postId)
+{
+    return QStringLiteral("qx://media/wallpost/") + QString::number(postId);
+}
+
 QString chat(qint64 userId)
 {
     return QStringLiteral("qx://message/chat/") + QString::number(userId);

@@ -23,6 +23,8 @@ inline constexpr QLatin1String kMessageSwitch { "qx://message/switch" };
 
 /// "qx://user/<id>": the profile of user `userId`.
 [[nodiscard]] QString user(qint64 userId);
+/// "qx://media/wallpost/<id>": wall post `postId` in full.
+[[nodiscard]] QString wallPost(qint64 postId);
 /// "qx://message/chat/<id>": the chat with user `userId`.
 [[nodiscard]] QString chat(qint64 userId);
 

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 
 namespace {
@@ -90,6 +91,18 @@ void registerBuiltins()
         if (line.args.size() != 2 || !okX || !okY)
             return DriverResult::failure(QStringLiteral("usage: tapat X Y"));
         return d.tapAt(QPoint(x, y));
+    }));
+    r.insert(QStringLiteral("wheel"), sync([](ScreenDriver& d, const auto& line) {
+        bool okX = false;
+        bool okY = false;
+        bool okDelta = false;
+        const int x = line.args.value(0).toInt(&okX);
+        const int y = line.args.value(1).toInt(&okY);
+        const int delta = line.args.value(2).toInt(&okDelta);
+        const bool ctrl = line.args.size() == 4 && line.args.at(3) == QLatin1String("ctrl");
+        if ((line.args.size() != 3 && !ctrl) || !okX || !okY || !okDelta)
+            return DriverResult::failure(QStringLiteral("usage: wheel X Y DELTA [ctrl]"));
+        return d.wheel(QPoint(x, y), delta, ctrl ? Qt::ControlModifier : Qt::NoModifier);
     }));
     r.insert(QStringLiteral("type"), sync([](ScreenDriver& d, const auto& line) {
         return d.type(line.args.join(QLatin1Char(' ')));
@@ -201,6 +214,32 @@ DriverResult ScreenDriver::tapAt(const QPoint& windowPos)
     if (!m_window || !m_window->rect().contains(windowPos))
         return DriverResult::failure(QStringLiteral("point outside the window"));
     click(windowPos);
+    return DriverResult::success();
+}
+
+DriverResult ScreenDriver::wheel(
+    const QPoint& windowPos, int delta, Qt::KeyboardModifiers modifiers)
+{
+    if (!m_window || !m_window->rect().contains(windowPos))
+        return DriverResult::failure(QStringLiteral("point outside the window"));
+    const QPointF pos(windowPos);
+    const QPointF global(m_window->mapToGlobal(windowPos));
+    const QPoint angle(0, delta);
+    QWindow* handle = m_window->windowHandle();
+    if (handle && m_window->isVisible()) {
+        // Through the window: Qt sends it to the widget under the point.
+        QWheelEvent event(
+            pos, global, QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(handle, &event);
+        return DriverResult::success();
+    }
+    QWidget* target = m_window->childAt(windowPos);
+    if (!target)
+        target = m_window;
+    const QPointF local(target->mapFrom(m_window, windowPos));
+    QWheelEvent event(
+        local, global, QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
     return DriverResult::success();
 }
 

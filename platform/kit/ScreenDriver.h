@@ -27,6 +27,8 @@ struct DriverResult
 // script of them, one command a line:
 //   tap TEXT | tapat X Y | type TEXT | focus PLACEHOLDER | back | wait MS
 //   waitfor TEXT [MS] | shot FILE      (blank lines and lines starting with # skip)
+//   wheel X Y DELTA [ctrl]             (the mouse wheel turned at a point: DELTA in
+//                                       eighths of a degree, 120 a notch, up > 0)
 // `waitfor` waits until the text shows uncovered, where a tap on it would land (not
 // while a modal slides: its shield takes taps then); `focus` takes only a field on the
 // window and uncovered.
@@ -87,6 +89,9 @@ public:
 
     DriverResult tap(const QString& text);
     DriverResult tapAt(const QPoint& windowPos);
+    /// Turns the mouse wheel over `windowPos` by `delta` (120 a notch; positive: away).
+    DriverResult wheel(
+        const QPoint& windowPos, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     DriverResult type(const QString& text);
     DriverResult focus(const QString& placeholder);
     DriverResult back();

@@ -2,6 +2,7 @@
 
 #include "core/model/QXUser.h"
 #include "platform/framework/table/TableCell.h"
+#include "shell/list/QXTopLineHiding.h"
 #include "shell/style/QXConatinerButton.h"
 
 class QXMenuIconView;
@@ -11,7 +12,7 @@ class QXMenuImageView;
 // authentication badge on its corner and a thin timeline beside it. Subclasses add their
 // labels right of the timeline, lay them out from myAvatar(), and call
 // updateCellWithUser() from setObject() with the row's user.
-class QXBaseTableViewCell : public TableCell
+class QXBaseTableViewCell : public TableCell, public QXTopLineHiding
 {
     Q_OBJECT
 
@@ -30,7 +31,7 @@ public:
     /// user clears them (a reused row must not keep the previous user's picture).
     void updateCellWithUser(const QXUserPtr& user, qreal cellHeight);
     /// Hides the top line (the first row of a section).
-    void hideCellTopLineView();
+    void hideCellTopLineView() override;
 
     /// The id of the user shown; 0 without one.
     [[nodiscard]] qint64 userId() const { return m_userId; }

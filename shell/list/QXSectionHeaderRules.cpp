@@ -3,7 +3,7 @@
 #include "platform/framework/table/TableDataSource.h"
 #include "platform/framework/table/TableView.h"
 #include "platform/framework/table/TableViewDelegate.h"
-#include "shell/list/QXBaseTableViewCell.h"
+#include "shell/list/QXTopLineHiding.h"
 
 QWidget* QXSectionHeaderRules::viewForHeaderInSection(
     TableViewDelegate* delegate, TableView* tableView, int section, const HeaderFactory& make)
@@ -35,6 +35,6 @@ void QXSectionHeaderRules::willDisplayCell(TableCell* cell, const IndexPath& ind
 {
     if (indexPath.row != 0)
         return;
-    if (auto* userRow = qobject_cast<QXBaseTableViewCell*>(cell))
-        userRow->hideCellTopLineView();
+    if (auto* lined = dynamic_cast<QXTopLineHiding*>(cell))
+        lined->hideCellTopLineView();
 }

@@ -31,6 +31,6 @@ public:
         TableViewDelegate* delegate, TableView* tableView, int section, const HeaderFactory& make);
     /// The table's 22-pt default becomes 30; any other height passes through.
     [[nodiscard]] static qreal headerHeight(qreal frameworkHeight);
-    /// Hides the top line of a user row shown first in its section.
+    /// Hides the top line of a row shown first in its section (QXTopLineHiding).
     static void willDisplayCell(TableCell* cell, const IndexPath& indexPath);
 };

@@ -41,6 +41,19 @@ struct Event
 extern const Event kEvents[];
 extern const int kEventCount;
 
+// A post on a user's wall; users are offsets from the first seeded id.
+struct WallPost
+{
+    int owner;
+    int writer;
+    const char* text;
+    int fromClient; // 7: no client named
+    int minutesAgo;
+    int comments; // comments the post has, from other users
+};
+extern const WallPost kWallPosts[];
+extern const int kWallPostCount;
+
 struct Banner
 {
     const char* kind; // "banner" or "square"

@@ -92,6 +92,7 @@ void DemoSeeder::seed()
     seedEvents();
     seedVisits();
     seedBanners();
+    seedWallPosts();
     drawPictures();
 }
 
@@ -346,5 +347,33 @@ void DemoSeeder::seedBanners()
                                    " VALUES (?, ?, ?, ?, ?)"),
             { QString::fromLatin1(banner.kind), text(banner.title), name,
                 QString::fromLatin1(banner.link), b });
+    }
+}
+
+// Fixed posts, drawn from no random numbers: what came before seeds as it always did.
+void DemoSeeder::seedWallPosts()
+{
+    for (int p = 0; p < kWallPostCount; ++p) {
+        const WallPost& post = kWallPosts[p];
+        const qint64 owner = kFirstUserId + post.owner;
+        const qint64 writer = kFirstUserId + post.writer;
+        const qint64 created = m_now - post.minutesAgo * kMinute;
+        const qint64 id = m_store.insert(
+            QStringLiteral("INSERT INTO media (user_id, type, owner_id, description, latitude,"
+                           " longitude, city, district, street, from_client, created, updated)"
+                           " SELECT id, 2, ?, ?, latitude, longitude, city, district, street, ?,"
+                           " ?, ? FROM users WHERE id = ?"),
+            { owner, text(post.text), post.fromClient, created, created, writer });
+        m_store.run(QStringLiteral("INSERT INTO notices (type, sender_id, receiver_id, medium_id,"
+                                   " created) VALUES (3, ?, ?, ?, ?)"),
+            { writer, owner, id, created });
+        for (int n = 0; n < post.comments; ++n) {
+            // Commenters other than the writer, in turn.
+            const qint64 author = kFirstUserId + (post.writer + 2 + n) % kUserCount;
+            m_store.insert(QStringLiteral("INSERT INTO comments (medium_id, user_id, body, created)"
+                                          " VALUES (?, ?, ?, ?)"),
+                { id, author, text(kComments[(p + n) % kCommentCount]),
+                    qMin(created + (n + 1) * kMinute, m_now) });
+        }
     }
 }

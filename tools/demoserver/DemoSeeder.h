@@ -49,6 +49,7 @@ private:
     void seedEvents();
     void seedVisits();
     void seedBanners();
+    void seedWallPosts();
     // Queues a picture to draw once the rows are in (nothing without images).
     void picture(const QString& name, std::function<QImage()> draw);
     void drawPictures();

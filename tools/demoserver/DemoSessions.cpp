@@ -9,7 +9,9 @@
 
 namespace {
 
-const QString kDefaultTags = QStringLiteral("美食,旅行,电影,摄影,音乐,运动,读书,宠物");
+// Every tag the seeded users carry is among them.
+const QString kDefaultTags = QStringLiteral(
+    "美食,旅行,电影,摄影,音乐,运动,读书,宠物,咖啡,跑步,吉他,露营,画画,游戏,烘焙,骑行");
 
 QJsonObject idText(const QList<qint64>& ids)
 {

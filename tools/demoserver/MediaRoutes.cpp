@@ -1,6 +1,8 @@
 // Media: photos, moods and wall posts with their comments, shares and reports.
 #include "tools/demoserver/DemoConfig.h"
 #include "tools/demoserver/DemoContent.h"
+#include "tools/demoserver/DemoMicroBlogs.h"
+#include "tools/demoserver/DemoPlace.h"
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoStore.h"
@@ -155,12 +157,17 @@ DemoReply postOnWall(DemoCall& call)
     const qint64 owner = call.param(0);
     if (!call.users().exists(owner))
         demoFail(404);
-    const QString text = checkedText(call.entity(u"medium"), u"description");
+    const QJsonObject medium = call.entity(u"medium");
+    const QString text = checkedText(medium, u"description");
+    const DemoPlace place = DemoPlace::read(medium);
     const qint64 now = DemoStore::nowMs();
     const qint64 id = call.store().insert(
-        QStringLiteral("INSERT INTO media (user_id, type, owner_id, description, created, updated)"
-                       " VALUES (?, 2, ?, ?, ?, ?)"),
-        { me, owner, text, now, now });
+        QStringLiteral("INSERT INTO media (user_id, type, owner_id, description, latitude,"
+                       " longitude, city, district, street, mark, created, updated)"
+                       " VALUES (?, 2, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        { me, owner, text, place.latitude, place.longitude, place.city, place.district,
+            place.street, place.mark, now, now });
+    DemoMicroBlogs(call.store()).share(me, DemoJson::object(medium, u"connect"), text);
     call.store().run(
         QStringLiteral("INSERT INTO notices (type, sender_id, receiver_id, medium_id, created)"
                        " VALUES (?, ?, ?, ?, ?)"),

@@ -3,6 +3,7 @@
 #include "tools/demoserver/DemoContent.h"
 #include "tools/demoserver/DemoImages.h"
 #include "tools/demoserver/DemoMicroBlogs.h"
+#include "tools/demoserver/DemoPlace.h"
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoStore.h"
@@ -15,48 +16,9 @@ namespace {
 constexpr int kMood = 0;
 constexpr int kPhoto = 1;
 constexpr int kMaxText = 500;
-constexpr int kMaxPlaceText = 100;
 // Refusals of a report.
 constexpr int kGoneCode = 400;
 constexpr int kOwnCode = 401;
-
-// Where a post was made, as the body's "location" gives it.
-struct Place
-{
-    double latitude = 0;
-    double longitude = 0;
-    QString city;
-    QString district;
-    QString street;
-    QString mark;
-};
-
-QString placeText(const QJsonObject& location, QStringView key)
-{
-    const QString text = DemoJson::text(location, key).trimmed();
-    if (text.size() > kMaxPlaceText)
-        demoFail(400);
-    return text;
-}
-
-Place readPlace(const QJsonObject& entity)
-{
-    Place place;
-    const QJsonObject location = DemoJson::object(entity, u"location");
-    const QJsonObject coordinate = DemoJson::object(location, u"coordinate");
-    if (!coordinate.isEmpty()) {
-        place.latitude = DemoJson::number(coordinate, u"latitude").value_or(0);
-        place.longitude = DemoJson::number(coordinate, u"longitude").value_or(0);
-        if (place.latitude < -90 || place.latitude > 90 || place.longitude < -180
-            || place.longitude > 180)
-            demoFail(400);
-    }
-    place.city = placeText(location, u"city");
-    place.district = placeText(location, u"district");
-    place.street = placeText(location, u"street");
-    place.mark = placeText(location, u"mark");
-    return place;
-}
 
 QString description(const QJsonObject& entity, bool required)
 {
@@ -90,7 +52,7 @@ QString savePicture(DemoCall& call, const char* prefix, qint64 me, const QJsonOb
 }
 
 qint64 insertMedium(DemoCall& call, qint64 me, int type, const QString& text,
-    const QString& picture, const Place& place)
+    const QString& picture, const DemoPlace& place)
 {
     const qint64 now = DemoStore::nowMs();
     return call.store().insert(
@@ -107,7 +69,7 @@ DemoReply publishMood(DemoCall& call)
     requirePublisher(call);
     const QJsonObject medium = call.entity(u"medium");
     const QString text = description(medium, true);
-    const qint64 id = insertMedium(call, me, kMood, text, {}, readPlace(medium));
+    const qint64 id = insertMedium(call, me, kMood, text, {}, DemoPlace::read(medium));
     DemoMicroBlogs(call.store()).share(me, DemoJson::object(medium, u"connect"), text);
     return DemoReply::json(DemoContent(call.store(), call.users()).medium(id));
 }
@@ -119,7 +81,7 @@ DemoReply publishPhoto(DemoCall& call)
     const QJsonObject medium = call.entity(u"medium");
     // A photo may go without a word.
     const QString text = description(medium, false);
-    const Place place = readPlace(medium);
+    const DemoPlace place = DemoPlace::read(medium);
     const QString picture = savePicture(call, "photo", me, medium);
     const qint64 id = insertMedium(call, me, kPhoto, text, picture, place);
     DemoMicroBlogs(call.store()).share(me, DemoJson::object(medium, u"connect"), text);
@@ -136,7 +98,7 @@ DemoReply publishEvent(DemoCall& call)
         demoFail(403);
     const QJsonObject event = call.entity(u"event");
     const QString text = description(event, true);
-    const Place place = readPlace(event);
+    const DemoPlace place = DemoPlace::read(event);
     const qint64 start = DemoJson::integer(event, u"startTime").value_or(0);
     const qint64 end = DemoJson::integer(event, u"endTime").value_or(0);
     if (start <= 0 || end <= start)

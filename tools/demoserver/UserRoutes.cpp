@@ -114,7 +114,8 @@ DemoReply updateProfile(DemoCall& call)
             demoFail(400, DemoCode::kNicknameTaken);
         store.run(QStringLiteral("UPDATE users SET nickname = ? WHERE id = ?"), { nickname, me });
     }
-    setText(u"signature", "signature", 70);
+    // The client allows 140 characters.
+    setText(u"signature", "signature", 140);
     setText(u"tags", "tags", 200);
     if (user.contains(u"birthday")) {
         const QString birthday = DemoJson::text(user, u"birthday");

@@ -77,6 +77,53 @@ TEST_F(DemoRelationTest, DeclineRemovesTheRequest)
                      .contains(QStringLiteral("1040")));
 }
 
+TEST_F(DemoRelationTest, EachSideSeesTheRelationMoveInItsSetsAndProfile)
+{
+    const auto friendsSize = [&](qint64 id) {
+        return json(send("GET", QStringLiteral("users/%1.cn.json").arg(id), m_asker))
+            .value(u"friendsSize")
+            .toInt();
+    };
+    const auto sets = [&](const QString& account, const QString& password) {
+        return QStringList { relation(account, password, "friends").join(u','),
+            relation(account, password, "invited").join(u','),
+            relation(account, password, "unapproved").join(u',') };
+    };
+    const QString asker = QStringLiteral("demo2@duv.local");
+    const QString askerPassword = QStringLiteral("secret2");
+    const QString asked = QStringLiteral("user1040@duv.local");
+    const QString askedPassword = QStringLiteral("demo1040");
+    const int askedFriends = friendsSize(1040);
+    const QStringList askedBefore = sets(asked, askedPassword);
+
+    // A request, then withdrawn by the asker: nothing is left on either side.
+    ASSERT_EQ(send("POST", QStringLiteral("users/1002/friends/1040.cn.json"), m_asker).status, 200);
+    EXPECT_TRUE(sets(asked, askedPassword).at(2).split(u',').contains(QStringLiteral("1002")));
+    ASSERT_EQ(
+        send("DELETE", QStringLiteral("users/1002/friends/1040.cn.json"), m_asker).status, 200);
+    EXPECT_EQ(sets(asked, askedPassword), askedBefore);
+    EXPECT_FALSE(sets(asker, askerPassword).at(1).split(u',').contains(QStringLiteral("1040")));
+
+    // Asked again and accepted: friends on both sides, no request left, counts up.
+    ASSERT_EQ(send("POST", QStringLiteral("users/1002/friends/1040.cn.json"), m_asker).status, 200);
+    ASSERT_EQ(send("POST", QStringLiteral("users/1040/friends/1002.cn.json"), m_asked).status, 200);
+    const QStringList askedAfter = sets(asked, askedPassword);
+    EXPECT_TRUE(askedAfter.at(0).split(u',').contains(QStringLiteral("1002")));
+    EXPECT_FALSE(askedAfter.at(2).split(u',').contains(QStringLiteral("1002")));
+    const QStringList askerAfter = sets(asker, askerPassword);
+    EXPECT_TRUE(askerAfter.at(0).split(u',').contains(QStringLiteral("1040")));
+    EXPECT_FALSE(askerAfter.at(1).split(u',').contains(QStringLiteral("1040")));
+    EXPECT_EQ(friendsSize(1040), askedFriends + 1);
+    EXPECT_EQ(
+        errorCode(send("POST", QStringLiteral("users/1040/friends/1002.cn.json"), m_asked)), 2015);
+
+    // Removed by the one who accepted: gone on both sides.
+    ASSERT_EQ(
+        send("DELETE", QStringLiteral("users/1040/friends/1002.cn.json"), m_asked).status, 200);
+    EXPECT_FALSE(sets(asker, askerPassword).at(0).split(u',').contains(QStringLiteral("1040")));
+    EXPECT_EQ(friendsSize(1040), askedFriends);
+}
+
 TEST_F(DemoRelationTest, RefusesSelfAndStrangersPaths)
 {
     EXPECT_EQ(

@@ -1,0 +1,255 @@
+// The "修改资料" form: what it shows, what "确认" sends, and how a refusal is told.
+#include "EditingTestSupport.h"
+#include "core/navigation/AppMap.h"
+#include "people/editing/GenderEditingViewController.h"
+#include "people/editing/InstallEditing.h"
+#include "platform/kit/SegmentedControl.h"
+
+namespace {
+
+TEST_F(ProfileEditingTest, TheFormShowsTheAccountsFiveFields)
+{
+    openForm();
+    EXPECT_EQ(m_form->title(), QStringLiteral("修改资料"));
+    EXPECT_EQ(m_form->dataSource()->numberOfSections(), 1);
+    EXPECT_EQ(m_form->dataSource()->titleForHeaderInSection(0), QStringLiteral("基本资料"));
+    EXPECT_EQ(formRows(),
+        QStringList(
+            { "昵称=小明", "签名=喜欢慢慢走", "性别=帅哥", "生日=1988-05-20", "标签=美食,旅行" }));
+    keepScreenshot(QStringLiteral("profile-update.png"));
+}
+
+TEST_F(ProfileEditingTest, OnlyTheChangedGenderIsSentAndTheProfileReloads)
+{
+    openForm();
+    auto* editor = openEditor<GenderEditingViewController>(QStringLiteral("性别"));
+    ASSERT_NE(editor, nullptr);
+    tap(QStringLiteral("美女"));
+    confirm(editor);
+    EXPECT_TRUE(isFormOnTop());
+    EXPECT_TRUE(formRows().contains(QStringLiteral("性别=美女")));
+    EXPECT_EQ(m_server.requestCount(), 0);
+
+    confirm(m_form);
+    waitForAnswer();
+    ASSERT_EQ(m_server.requestCount(), 1);
+    const FakeServerRequest sent = m_server.lastRequest();
+    EXPECT_EQ(sent.method, "PUT");
+    EXPECT_EQ(sent.apiPath, kUpdatePath);
+    EXPECT_EQ(sent.queryValue(QStringLiteral("session")), kToken);
+    EXPECT_EQ(sent.jsonBody(),
+        QJsonObject({ { "user", QJsonObject { { "gender", QStringLiteral("0") } } } }));
+
+    EXPECT_EQ(AppAccount::account().gender(), 0);
+    EXPECT_EQ(m_profile->reloads, 1);
+    EXPECT_EQ(m_profileUpdates, 1);
+    EXPECT_EQ(topScreen(), m_profile);
+    EXPECT_EQ(topAlert(), QString());
+}
+
+TEST_F(ProfileEditingTest, WithNothingChangedNothingIsSentAndTheFormCloses)
+{
+    openForm();
+    // An editor confirmed without a change changes nothing either.
+    auto* editor = openEditor<GenderEditingViewController>(QStringLiteral("性别"));
+    ASSERT_NE(editor, nullptr);
+    confirm(editor);
+    confirm(m_form);
+    EXPECT_EQ(topScreen(), m_profile);
+    QTest::qWait(100);
+    EXPECT_EQ(m_server.requestCount(), 0);
+    EXPECT_EQ(m_profile->reloads, 0);
+    EXPECT_EQ(topAlert(), QString());
+}
+
+TEST_F(ProfileEditingTest, EveryChangedFieldGoesInOneUpdateAndStaysWithTheAccount)
+{
+    openForm();
+    m_form->setNickname(QStringLiteral("大明"));
+    m_form->setSignature(QStringLiteral("周末一起去爬山吧"));
+    m_form->setBirthday(QDate(1990, 1, 1));
+    m_form->setTags(QStringLiteral("旅行,电影"));
+    m_form->updateItems();
+    EXPECT_EQ(formRows(),
+        QStringList({ "昵称=大明", "签名=周末一起去爬山吧", "性别=帅哥", "生日=1990-01-01",
+            "标签=旅行,电影" }));
+    confirm(m_form);
+    waitForAnswer();
+    ASSERT_EQ(m_server.requestCount(), 1);
+    EXPECT_EQ(sentUser(),
+        QJsonObject({ { "nickname", "大明" }, { "signature", "周末一起去爬山吧" },
+            { "birthday", "1990-01-01" }, { "tags", "旅行,电影" } }));
+
+    const AppAccount& account = AppAccount::account();
+    EXPECT_EQ(account.nickname(), QStringLiteral("大明"));
+    EXPECT_EQ(account.signature(), QStringLiteral("周末一起去爬山吧"));
+    EXPECT_EQ(account.birthday().date(), QDate(1990, 1, 1));
+    EXPECT_EQ(account.tags(), QStringLiteral("旅行,电影"));
+    EXPECT_EQ(account.gender(), 1);
+    EXPECT_EQ(topScreen(), m_profile);
+
+    // The app starts again still signed in as this member, whose session reply (the
+    // server's own record, which the demo server's tests follow) shows the new values.
+    AppAccount::resetForTests();
+    UserDefaults::resetForTests();
+    AppAccount::account().loadAccount();
+    EXPECT_EQ(AppAccount::account().type(), QXAccountTypeOwn);
+    EXPECT_EQ(AppAccount::account().accessId(), QStringLiteral("demo@duv.local"));
+}
+
+TEST_F(ProfileEditingTest, AllTagsTakenAwayAreSentAsNone)
+{
+    openForm();
+    m_form->setTags(QString());
+    confirm(m_form);
+    waitForAnswer();
+    EXPECT_EQ(sentUser(), QJsonObject({ { "tags", "" } }));
+    EXPECT_TRUE(AppAccount::account().tags().isEmpty());
+}
+
+TEST_F(ProfileEditingTest, ADoubleTapOnConfirmSendsOneUpdate)
+{
+    m_server.route("PUT", kUpdatePath, [](const FakeServerRequest& request) {
+        FakeServerReply reply = FakeServerReply::json(QJsonDocument(updatedUser(request)).toJson());
+        reply.delayMs = 300;
+        return reply;
+    });
+    openForm();
+    m_form->setNickname(QStringLiteral("大明"));
+    confirm(m_form);
+    EXPECT_EQ(topAlert(), QStringLiteral("loading|正在保存..."));
+    confirm(m_form);
+    waitForAnswer();
+    QTest::qWait(100);
+    EXPECT_EQ(m_server.requestCount(), 1);
+    EXPECT_EQ(m_profile->reloads, 1);
+    EXPECT_EQ(topScreen(), m_profile);
+    EXPECT_EQ(topAlert(), QString());
+}
+
+TEST_F(ProfileEditingTest, AGenderNeverGivenIsNeitherShownNorSentUnlessPicked)
+{
+    AppAccount::account().setGender(2);
+    openForm();
+    EXPECT_TRUE(formRows().contains(QStringLiteral("性别=")));
+    auto* editor = openEditor<GenderEditingViewController>(QStringLiteral("性别"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->segmentedControl()->selectedSegmentIndex(), SegmentedControl::kNoSegment);
+    keepScreenshot(QStringLiteral("gender-none.png"));
+    confirm(editor);
+    EXPECT_EQ(m_form->gender(), 2);
+    confirm(m_form);
+    QTest::qWait(100);
+    EXPECT_EQ(m_server.requestCount(), 0);
+    EXPECT_EQ(AppAccount::account().gender(), 2);
+
+    // Picked, it is sent.
+    openForm();
+    editor = openEditor<GenderEditingViewController>(QStringLiteral("性别"));
+    ASSERT_NE(editor, nullptr);
+    tap(QStringLiteral("帅哥"));
+    confirm(editor);
+    confirm(m_form);
+    waitForAnswer();
+    EXPECT_EQ(sentUser(), QJsonObject({ { "gender", "1" } }));
+}
+
+struct UpdateFailure
+{
+    const char* name;
+    FakeServerReply reply;
+    const char* message;
+    bool serverDown = false;
+};
+
+void PrintTo(const UpdateFailure& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ProfileUpdateFailureTest : public ProfileEditingTest,
+                                 public ::testing::WithParamInterface<UpdateFailure>
+{
+};
+
+TEST_P(ProfileUpdateFailureTest, SaysWhyAndKeepsTheFormAndTheAccount)
+{
+    const UpdateFailure& c = GetParam();
+    m_server.route("PUT", kUpdatePath, c.reply);
+    openForm();
+    m_form->setNickname(QStringLiteral("大明"));
+    m_form->setTags(QStringLiteral("电影"));
+    m_form->updateItems();
+    if (c.serverDown)
+        m_server.close();
+    confirm(m_form);
+    waitForAnswer();
+    EXPECT_EQ(topAlert(), QStringLiteral("注意!|") + QString::fromUtf8(c.message));
+    EXPECT_EQ(QXAlertViewManager::sharedAlertViewManager()->count(), 1);
+    answerAlert();
+    EXPECT_TRUE(isFormOnTop());
+    EXPECT_EQ(m_form->nickname(), QStringLiteral("大明"));
+    EXPECT_TRUE(formRows().contains(QStringLiteral("标签=电影")));
+    EXPECT_EQ(AppAccount::account().nickname(), QStringLiteral("小明"));
+    EXPECT_EQ(AppAccount::account().tags(), QStringLiteral("美食,旅行"));
+    EXPECT_EQ(m_profile->reloads, 0);
+    EXPECT_EQ(m_profileUpdates, 0);
+    EXPECT_EQ(topAlert(), QString());
+
+    // The member may try again.
+    if (c.serverDown)
+        return;
+    m_server.route("PUT", kUpdatePath, [](const FakeServerRequest& request) {
+        return FakeServerReply::json(QJsonDocument(updatedUser(request)).toJson());
+    });
+    confirm(m_form);
+    waitForAnswer();
+    EXPECT_EQ(AppAccount::account().nickname(), QStringLiteral("大明"));
+    EXPECT_EQ(topScreen(), m_profile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, ProfileUpdateFailureTest,
+    ::testing::Values(UpdateFailure { "NicknameTaken", FakeServerReply::error(400, 2004),
+                          "这个昵称已经有人用啦，换一个吧！" },
+        UpdateFailure {
+            "Maintenance", FakeServerReply::json("", 304), "服务器正在维护，请稍后重试!" },
+        // Maintenance is the reply's status, not a code in an error body.
+        UpdateFailure { "CodeThreeOhFourInTheBody", FakeServerReply::error(400, 304),
+            "资料更新失败，请重试！" },
+        UpdateFailure { "BadRequest", FakeServerReply::error(400, 400), "资料更新失败，请重试！" },
+        UpdateFailure { "ServerError", FakeServerReply::json("{}", 500), "资料更新失败，请重试！" },
+        UpdateFailure { "NotJson", FakeServerReply::json("<html>"), "资料更新失败，请重试！" },
+        UpdateFailure {
+            "NetworkDown", FakeServerReply::json("{}"), "资料更新失败，请重试！", true }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileEditingTest, LeavingWhileTheUpdateTravelsLeavesNoIndicator)
+{
+    m_server.route("PUT", kUpdatePath, [](const FakeServerRequest& request) {
+        FakeServerReply reply = FakeServerReply::json(QJsonDocument(updatedUser(request)).toJson());
+        reply.delayMs = 300;
+        return reply;
+    });
+    openForm();
+    m_form->setNickname(QStringLiteral("大明"));
+    confirm(m_form);
+    EXPECT_EQ(topAlert(), QStringLiteral("loading|正在保存..."));
+    m_stack->pop(false);
+    settle();
+    EXPECT_TRUE(m_form.isNull());
+    EXPECT_EQ(topAlert(), QString());
+    QTest::qWait(500);
+    EXPECT_EQ(m_profile->reloads, 0);
+}
+
+TEST_F(ProfileEditingTest, TheFormIsRegisteredByClassName)
+{
+    AppMap::resetForTests();
+    installEditing();
+    Screen* screen = AppMap::map()->createScreen(QStringLiteral("ProfileUpdateViewController"));
+    ASSERT_NE(dynamic_cast<ProfileUpdateViewController*>(screen), nullptr);
+    delete screen;
+    AppMap::resetForTests();
+}
+
+} // namespace
