@@ -47,12 +47,14 @@ TEST(LaunchOptions, DefaultsWhenNothingIsGiven)
     EXPECT_FALSE(options->exitAfterFirstScreen);
     EXPECT_FALSE(options->listRoutes);
 
-    const auto withNmea = LaunchOptions::parse(
-        args({ "--nmea", "track.nmea", "--speech-input", "voice.pcm", "--screenshot", "a.png" }),
-        nullptr);
+    const auto withNmea
+        = LaunchOptions::parse(args({ "--nmea", "track.nmea", "--speech-input", "voice.pcm",
+                                   "--screenshot", "a.png", "--motion", "shake.motion" }),
+            nullptr);
     ASSERT_TRUE(withNmea);
     EXPECT_EQ(withNmea->nmeaFile, "track.nmea");
     EXPECT_EQ(withNmea->speechInputFile, "voice.pcm");
+    EXPECT_EQ(withNmea->motionFile, "shake.motion");
     EXPECT_EQ(withNmea->screenshotDelayMs, 3000);
     EXPECT_TRUE(LaunchOptions::parse(args({ "--help" }), nullptr)->helpRequested);
 }
@@ -72,6 +74,7 @@ TEST(LaunchOptions, RefusesBadValues)
         { args({ "--data-dir" }), "data-dir" },
         { args({ "--data-dir", "" }), "--data-dir" },
         { args({ "--speech-input", "" }), "--speech-input" },
+        { args({ "--motion", "" }), "--motion" },
         { args({ "--bogus" }), "bogus" },
         { args({ "stray" }), "stray" },
     };
@@ -86,8 +89,8 @@ TEST(LaunchOptions, RefusesBadValues)
 TEST(LaunchOptions, UsageNamesEveryOption)
 {
     const QString usage = LaunchOptions::usage();
-    for (const char* name : { "--data-dir", "--api", "--location", "--nmea", "--speech-input",
-             "--chat-ca", "--screenshot", "--after", "--open", "--drive" })
+    for (const char* name : { "--data-dir", "--api", "--location", "--nmea", "--motion",
+             "--speech-input", "--chat-ca", "--screenshot", "--after", "--open", "--drive" })
         EXPECT_TRUE(usage.contains(QString::fromLatin1(name))) << name;
 }
 
