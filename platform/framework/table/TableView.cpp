@@ -124,6 +124,9 @@ void TableView::setContentInset(const QMarginsF& inset, bool animated)
     if (m_contentInset == inset)
         return;
     m_contentInset = inset;
+    // Pinned section headers stand below the inset: they move with it even when the
+    // content offset stays where it is.
+    layoutContent();
     // A drag or a fling keeps going; it comes to rest within the new bounds.
     if (m_dragging || m_scroller->state() == Scroller::State::Flinging) {
         m_scroller->setBounds(minimumContentOffsetY(), maximumContentOffsetY());
@@ -134,7 +137,7 @@ void TableView::setContentInset(const QMarginsF& inset, bool animated)
     if (m_scroller->state() == Scroller::State::Animating) {
         const qreal target = std::clamp(
             m_scroller->animationTarget(), minimumContentOffsetY(), maximumContentOffsetY());
-        setContentOffset(QPointF(m_contentOffset.x(), target), animated);
+        setContentOffset(QPointF(m_contentOffset.x(), target), false);
         return;
     }
     settleContentOffset(animated);

@@ -298,6 +298,22 @@ TEST_F(TableViewTest, TitledSectionsGetHeadersThatStayOnTopOfTheirRows)
     EXPECT_TRUE(delegate.selected.isEmpty());
 }
 
+// A header pinned below a top inset (the loading header of a refresh) comes back to its
+// rows once the inset goes, though the content has not moved.
+TEST_F(TableViewTest, APinnedHeaderFollowsTheTopInsetWhenTheOffsetStays)
+{
+    SectionDataSource source({ { QStringLiteral("A"), textItems(10, QStringLiteral("a")) } });
+    show(&source);
+    auto* a = qobject_cast<TableHeaderView*>(table->headerViewForSection(0));
+    ASSERT_TRUE(a);
+    table->setContentInset(QMarginsF(0, 60, 0, 0), false);
+    EXPECT_EQ(table->contentOffset().y(), 0);
+    EXPECT_EQ(a->y(), 60);
+    table->setContentInset(QMarginsF(), true);
+    EXPECT_EQ(table->contentOffset().y(), 0);
+    EXPECT_EQ(a->y(), 0);
+}
+
 // Gives every section the same header view.
 class SharedHeaderDelegate final : public TableViewDelegate
 {
