@@ -6,6 +6,7 @@
 #include "core/app/AppAccount.h"
 #include "core/server/QXBaseRequestHandler.h"
 #include "people/profile/ProfileSectionedDataSource.h"
+#include "shell/list/InstallShellList.h"
 #include "shell/style/QXDefaultStyleSheet.h"
 #include "tools/fakeserver/FakeServer.h"
 
@@ -62,6 +63,7 @@ struct ReadProfile
         account.setId(1001);
         account.setBackendToken(QStringLiteral("token"));
         QXDefaultStyleSheet::install();
+        installShellList();
         server.route("GET", QStringLiteral("users/5.cn.json"),
             FakeServerReply::json(R"({"id":5,"nickname":"墙的主人","gender":1})"));
         server.route(
