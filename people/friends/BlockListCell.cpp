@@ -1,6 +1,5 @@
 #include "people/friends/BlockListCell.h"
 
-#include "core/model/QXLocation.h"
 #include "people/friends/BlockListViewController.h"
 #include "people/friends/UserRowLabel.h"
 #include "platform/framework/ImageLoader.h"
@@ -15,11 +14,10 @@
 
 namespace {
 
-constexpr int kNameLeft = 84;
-constexpr int kNameTop = 25;
-constexpr int kNameWidth = 170;
-constexpr int kNameHeight = 15;
-constexpr int kGenderSize = 10;
+using UserRowLabel::kNameHeight;
+using UserRowLabel::kNameLeft;
+using UserRowLabel::kNameTop;
+using UserRowLabel::kNameWidth;
 const QRect kButtonFrame(260, 10, 50, 50);
 
 } // namespace
@@ -28,15 +26,12 @@ BlockListCell::BlockListCell(CellStyle style, QWidget* parent)
     : QXBaseTableViewCell(style, parent)
 {
     QWidget* content = contentView();
-    m_myName = UserRowLabel::make(
-        content, QRect(kNameLeft, kNameTop, kNameWidth, kNameHeight), 14, Qt::black);
+    m_myName = UserRowLabel::makeName(content);
     m_myTags
         = UserRowLabel::make(content, QRect(85, kNameTop - 16, 170, 12), 10, UserRowLabel::kGrey);
     // Gender and city keep the places they get here; only the name follows the avatar.
-    m_myGender = new QXMenuImageView(content);
-    m_myGender->setGeometry(86, kNameTop + kNameHeight + 9, kGenderSize, kGenderSize);
-    m_myCity = UserRowLabel::make(content,
-        QRect(86 + kGenderSize + 2, kNameTop + kNameHeight + 7, 0, 12), 10, UserRowLabel::kGrey);
+    m_myGender = UserRowLabel::makeGender(content);
+    m_myCity = UserRowLabel::makeCity(content);
 
     m_dismissBlock = new Button(content);
     ImageLoader& images = ImageLoader::shared();
@@ -71,9 +66,7 @@ void BlockListCell::setObject(const TableItemPtr& object)
     m_myName->setText(user->nickname());
     m_myName->move(kNameLeft, avatar.y() + (avatar.height() - kNameHeight) / 2);
     m_myTags->setText(CachedFriendsListCell::tagsText(user->tags()));
-    m_myGender->setImage(CachedFriendsListCell::genderImage(user->gender()));
-    m_myCity->setText(user->location() ? user->location()->city() : QString());
-    m_myCity->sizeToFit();
+    UserRowLabel::showGenderAndCity(m_myGender, m_myCity, *user);
 }
 
 void BlockListCell::dismissBlock()

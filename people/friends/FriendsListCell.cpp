@@ -1,6 +1,5 @@
 #include "people/friends/FriendsListCell.h"
 
-#include "core/model/QXLocation.h"
 #include "core/model/QXUtilities.h"
 #include "people/friends/UserRowLabel.h"
 #include "platform/framework/table/TableObjectItem.h"
@@ -13,11 +12,10 @@
 
 namespace {
 
-constexpr int kNameLeft = 84;
-constexpr int kNameTop = 25;
-constexpr int kNameWidth = 170;
-constexpr int kNameHeight = 15;
-constexpr int kGenderSize = 10;
+using UserRowLabel::kNameHeight;
+using UserRowLabel::kNameLeft;
+using UserRowLabel::kNameTop;
+using UserRowLabel::kNameWidth;
 constexpr int kRightEdge = 310;
 const QRect kDeleteFrame(250, 20, 60, 30);
 
@@ -27,14 +25,11 @@ FriendsListCell::FriendsListCell(CellStyle style, QWidget* parent)
     : QXBaseTableViewCell(style, parent)
 {
     QWidget* content = contentView();
-    m_myName = UserRowLabel::make(
-        content, QRect(kNameLeft, kNameTop, kNameWidth, kNameHeight), 14, Qt::black);
+    m_myName = UserRowLabel::makeName(content);
     m_myTags
         = UserRowLabel::make(content, QRect(85, kNameTop - 16, 225, 12), 10, UserRowLabel::kGrey);
-    m_myGender = new QXMenuImageView(content);
-    m_myGender->setGeometry(86, kNameTop + kNameHeight + 9, kGenderSize, kGenderSize);
-    m_myCity = UserRowLabel::make(content,
-        QRect(86 + kGenderSize + 2, kNameTop + kNameHeight + 7, 0, 12), 10, UserRowLabel::kGrey);
+    m_myGender = UserRowLabel::makeGender(content);
+    m_myCity = UserRowLabel::makeCity(content);
     m_myLoginTime
         = UserRowLabel::make(content, QRect(kRightEdge, 0, 0, 12), 9, UserRowLabel::kGrey);
 
@@ -109,9 +104,7 @@ void FriendsListCell::setObject(const TableItemPtr& object)
     m_myTags->setText(CachedFriendsListCell::tagsText(user->tags()));
 
     // Any gender but the two clears the icon: a reused row never shows the last one's.
-    m_myGender->setImage(CachedFriendsListCell::genderImage(user->gender()));
-    m_myCity->setText(user->location() ? user->location()->city() : QString());
-    m_myCity->sizeToFit();
+    UserRowLabel::showGenderAndCity(m_myGender, m_myCity, *user);
 
     const QDateTime& seen = user->loginTime();
     m_myLoginTime->setText(seen.isValid() ? QXUtilities::formatedStringSinceDate(seen) : QString());

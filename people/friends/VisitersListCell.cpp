@@ -1,21 +1,18 @@
 #include "people/friends/VisitersListCell.h"
 
-#include "core/model/QXLocation.h"
 #include "core/model/QXUtilities.h"
 #include "people/friends/UserRowLabel.h"
 #include "platform/framework/table/TableObjectItem.h"
 #include "platform/kit/Fonts.h"
 #include "platform/kit/Label.h"
-#include "shell/friends/CachedFriendsListCell.h"
 #include "shell/menu/QXMenuImageView.h"
 
 namespace {
 
-constexpr int kNameLeft = 84;
-constexpr int kNameTop = 25;
-constexpr int kNameWidth = 170;
-constexpr int kNameHeight = 15;
-constexpr int kGenderSize = 10;
+using UserRowLabel::kNameHeight;
+using UserRowLabel::kNameLeft;
+using UserRowLabel::kNameTop;
+using UserRowLabel::kNameWidth;
 
 } // namespace
 
@@ -23,14 +20,11 @@ VisitersListCell::VisitersListCell(CellStyle style, QWidget* parent)
     : QXBaseTableViewCell(style, parent)
 {
     QWidget* content = contentView();
-    m_myName = UserRowLabel::make(
-        content, QRect(kNameLeft, kNameTop, kNameWidth, kNameHeight), 14, Qt::black);
+    m_myName = UserRowLabel::makeName(content);
     m_myVisitTime
         = UserRowLabel::make(content, QRect(85, kNameTop - 16, 0, 12), 10, UserRowLabel::kGrey);
-    m_myGender = new QXMenuImageView(content);
-    m_myGender->setGeometry(86, kNameTop + kNameHeight + 9, kGenderSize, kGenderSize);
-    m_myCity = UserRowLabel::make(content,
-        QRect(86 + kGenderSize + 2, kNameTop + kNameHeight + 7, 0, 12), 10, UserRowLabel::kGrey);
+    m_myGender = UserRowLabel::makeGender(content);
+    m_myCity = UserRowLabel::makeCity(content);
 }
 
 VisitersListCell::~VisitersListCell() = default;
@@ -65,7 +59,5 @@ void VisitersListCell::setObject(const TableItemPtr& object)
 
     m_myVisitTime->setText(visitText(user->visitTime()));
     m_myVisitTime->sizeToFit();
-    m_myGender->setImage(CachedFriendsListCell::genderImage(user->gender()));
-    m_myCity->setText(user->location() ? user->location()->city() : QString());
-    m_myCity->sizeToFit();
+    UserRowLabel::showGenderAndCity(m_myGender, m_myCity, *user);
 }
