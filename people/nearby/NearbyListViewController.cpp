@@ -4,7 +4,6 @@
 #include "core/navigation/QXRoutes.h"
 #include "people/nearby/NearByUser.h"
 #include "people/nearby/NearbyListDataSource.h"
-#include "people/nearby/NearbyRefreshHeader.h"
 #include "people/nearby/NearbyUsersModel.h"
 #include "shell/list/QXBaseTableViewDragRefreshDelegate.h"
 
@@ -20,18 +19,6 @@ NearbyListViewController::~NearbyListViewController() = default;
 void NearbyListViewController::createModel()
 {
     setDataSource(new NearbyListDataSource(m_type));
-}
-
-void NearbyListViewController::viewDidAppear(bool animated)
-{
-    QXTableViewController::viewDidAppear(animated);
-    NearbyRefreshHeader::settle(this);
-}
-
-void NearbyListViewController::didShowModel(bool firstTime)
-{
-    QXTableViewController::didShowModel(firstTime);
-    NearbyRefreshHeader::settle(this);
 }
 
 TableViewDelegate* NearbyListViewController::createDelegate()

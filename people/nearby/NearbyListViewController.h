@@ -20,8 +20,6 @@ public:
 protected:
     void createModel() override;
     [[nodiscard]] TableViewDelegate* createDelegate() override;
-    void viewDidAppear(bool animated) override;
-    void didShowModel(bool firstTime) override;
 
 private:
     int m_type;

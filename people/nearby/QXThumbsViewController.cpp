@@ -3,7 +3,6 @@
 #include "core/navigation/AppMap.h"
 #include "core/navigation/QXRoutes.h"
 #include "people/nearby/NearByUserSource.h"
-#include "people/nearby/NearbyRefreshHeader.h"
 #include "people/nearby/QXThumbsDataSource.h"
 #include "people/nearby/QXThumbsViewDragRefreshDelegate.h"
 #include "platform/framework/table/TableErrorView.h"
@@ -45,7 +44,6 @@ TableViewDelegate* QXThumbsViewController::createDelegate()
 void QXThumbsViewController::didShowModel(bool firstTime)
 {
     QXTableViewController::didShowModel(firstTime);
-    NearbyRefreshHeader::settle(this);
     // An empty grid offers to look again.
     if (viewState() == ViewState::Empty && emptyView())
         emptyView()->setReloadAction([this] { reload(); });
@@ -61,7 +59,6 @@ void QXThumbsViewController::thumbsTableViewCellDidSelectPhoto(
 void QXThumbsViewController::viewDidAppear(bool animated)
 {
     QXTableViewController::viewDidAppear(animated);
-    NearbyRefreshHeader::settle(this);
     suspendThumbs(false);
 }
 
