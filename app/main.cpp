@@ -1,6 +1,7 @@
 #include "account/InstallAccount.h"
 #include "app/AppDriving.h"
 #include "app/MicroBlogAuthSetup.h"
+#include "content/InstallContent.h"
 #include "core/app/AppDelegate.h"
 #include "core/app/InstallCore.h"
 #include "core/app/LaunchOptions.h"
@@ -154,6 +155,7 @@ int main(int argc, char** argv)
     installPlaces();
     installAccount();
     installPeople();
+    installContent();
     installMessaging();
     // Messaging sits below the shell's alerts in the build; the app joins them.
     QXMessageManager::setAlertHandler([](const QString& text) {

@@ -9,7 +9,7 @@
 #include "platform/kit/Animator.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/Window.h"
-#include "support/PeopleScreens.h"
+#include "support/UpperScreens.h"
 #include "support/WarningLog.h"
 
 #include <QCoreApplication>
@@ -262,7 +262,7 @@ TEST_F(AppMapTest, AMissingScreenIsReportedOnceByName)
 // named.
 TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
 {
-    EXPECT_EQ(withoutPeopleScreens(map()->unregisteredScreens()),
+    EXPECT_EQ(withoutUpperScreens(map()->unregisteredScreens()),
         QStringList({
             "QXWelcomeViewController",
             "SigninViewController",
@@ -282,7 +282,7 @@ TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
     registerPlaceholder(QStringLiteral("ForgetPasswordViewController"), { "initWithType:" });
     registerPlaceholder(QStringLiteral("MenuViewController"));
     registerPlaceholder(QStringLiteral("QXSettingViewController"));
-    registerPeoplePlaceholders();
+    registerUpperPlaceholders();
     EXPECT_TRUE(map()->unregisteredScreens().isEmpty());
     WarningLog log;
     EXPECT_TRUE(map()->checkScreensRegistered());

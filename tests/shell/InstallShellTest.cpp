@@ -3,7 +3,7 @@
 #include "core/app/InstallCore.h"
 #include "core/navigation/AppMap.h"
 #include "platform/kit/AppIdentity.h"
-#include "support/PeopleScreens.h"
+#include "support/UpperScreens.h"
 #include "support/WarningLog.h"
 #include "tests/core/AppStateTestFixture.h"
 
@@ -22,7 +22,7 @@ TEST_F(InstallShellTest, StartUpCheckFindsOnlyTheGuestWallMissingOnceCoreAndShel
     // The guest's wall, the account forms and the settings are registered by the account subsystem,
     // which comes later.
     AppMap* map = AppMap::map();
-    EXPECT_EQ(withoutPeopleScreens(map->unregisteredScreens()),
+    EXPECT_EQ(withoutUpperScreens(map->unregisteredScreens()),
         QStringList({ "QXWelcomeViewController", "SigninViewController", "SignupViewController",
             "ForgetPasswordViewController initWithType:", "QXSettingViewController" }));
     map->registerScreen(QStringLiteral("QXWelcomeViewController"), [](qint64) { return nullptr; });
@@ -32,7 +32,7 @@ TEST_F(InstallShellTest, StartUpCheckFindsOnlyTheGuestWallMissingOnceCoreAndShel
         QStringLiteral("initWithType:"), [](qint64) { return nullptr; });
     map->registerScreen(QStringLiteral("QXSettingViewController"), [](qint64) { return nullptr; });
     // The people subsystem's screens come later still.
-    registerPeoplePlaceholders();
+    registerUpperPlaceholders();
     EXPECT_EQ(AppMap::map()->unregisteredScreens(), QStringList());
     WarningLog log;
     EXPECT_TRUE(AppMap::map()->checkScreensRegistered());

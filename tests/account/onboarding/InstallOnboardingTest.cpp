@@ -5,7 +5,7 @@
 #include "publishing/InstallPublishing.h"
 #include "publishing/places/InstallPlaces.h"
 #include "shell/InstallShell.h"
-#include "support/PeopleScreens.h"
+#include "support/UpperScreens.h"
 #include "support/WarningLog.h"
 #include "tests/core/AppStateTestFixture.h"
 
@@ -24,8 +24,8 @@ TEST_F(InstallOnboardingTest, StartUpCheckPassesOnceTheAccountSubsystemIsInstall
     installPlaces();
     installAccount();
     // The people subsystem's screens are installed later.
-    EXPECT_EQ(withoutPeopleScreens(AppMap::map()->unregisteredScreens()), QStringList());
-    registerPeoplePlaceholders();
+    EXPECT_EQ(withoutUpperScreens(AppMap::map()->unregisteredScreens()), QStringList());
+    registerUpperPlaceholders();
     WarningLog log;
     EXPECT_TRUE(AppMap::map()->checkScreensRegistered());
     EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join(u'\n').toStdString();

@@ -4,9 +4,10 @@
 
 #include <QStringList>
 
-// Screen classes of routes the people subsystem answers. Tests that install only the
-// subsystems below it leave these out of the start-up check, and stand in for them.
-inline const QStringList& peopleScreenClasses()
+// Screen classes of routes the people and content subsystems answer. Tests that install
+// only the subsystems below them leave these out of the start-up check, and stand in
+// for them.
+inline const QStringList& upperScreenClasses()
 {
     static const QStringList classes {
         QStringLiteral("ProfileViewController"),
@@ -23,26 +24,27 @@ inline const QStringList& peopleScreenClasses()
         QStringLiteral("NearbyListSwitchViewController"),
         QStringLiteral("SquareEncounteViewController"),
         QStringLiteral("MenuShareController"),
+        // content
     };
     return classes;
 }
 
-// "Class" or "Class initWithX:" entries of AppMap::unregisteredScreens(), people's left out.
-inline QStringList withoutPeopleScreens(QStringList entries)
+// "Class" or "Class initWithX:" entries of AppMap::unregisteredScreens(), those of people and content left out.
+inline QStringList withoutUpperScreens(QStringList entries)
 {
     entries.removeIf([](const QString& entry) {
-        return peopleScreenClasses().contains(entry.section(QLatin1Char(' '), 0, 0));
+        return upperScreenClasses().contains(entry.section(QLatin1Char(' '), 0, 0));
     });
     return entries;
 }
 
-// Registers a factory that makes nothing for every people screen still unregistered.
-inline void registerPeoplePlaceholders()
+// Registers a factory that makes nothing for every people or content screen still unregistered.
+inline void registerUpperPlaceholders()
 {
     AppMap* map = AppMap::map();
     for (const QString& entry : map->unregisteredScreens()) {
         const QString name = entry.section(QLatin1Char(' '), 0, 0);
-        if (!peopleScreenClasses().contains(name))
+        if (!upperScreenClasses().contains(name))
             continue;
         const QString initialiser = entry.section(QLatin1Char(' '), 1);
         map->registerScreen(name, initialiser, [](qint64) { return nullptr; });

@@ -1,0 +1,4 @@
+#include "content/feed/InstallFeed.h"
+
+void installFeed()
+{ }

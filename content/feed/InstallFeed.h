@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the feed screens. Safe to call twice.
+void installFeed();

@@ -1,0 +1,4 @@
+#include "content/hotmedia/InstallHotMedia.h"
+
+void installHotMedia()
+{ }

@@ -1,0 +1,4 @@
+#include "content/square/InstallSquare.h"
+
+void installSquare()
+{ }

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the square screen. Safe to call twice.
+void installSquare();
