@@ -1,6 +1,7 @@
 #include "app/AppDriving.h"
 
 #include "core/navigation/AppMap.h"
+#include "core/navigation/AskedUrls.h"
 #include "platform/device/Motion.h"
 #include "platform/framework/UrlPattern.h"
 #include "platform/kit/NavigationStack.h"
@@ -43,6 +44,27 @@ void waitUntilAppeared(QPointer<ScreenDriver> driver, QPointer<Screen> screen, Q
 }
 
 // Done once the playback of a shake has been delivered to the listeners.
+constexpr int kAskedWaitMs = 5000;
+
+void waitUntilAsked(QPointer<ScreenDriver> driver, QString url, QElapsedTimer started, int ms,
+    ScreenDriver::Done done)
+{
+    if (!driver)
+        return;
+    if (AskedUrls::all().contains(url)) {
+        done(DriverResult::success());
+        return;
+    }
+    if (started.elapsed() > ms) {
+        done(DriverResult::failure(QStringLiteral("%1 was never asked for (last: %2)")
+                                       .arg(url,
+                                           AskedUrls::all().isEmpty() ? QStringLiteral("none")
+                                                                      : AskedUrls::all().last())));
+        return;
+    }
+    QTimer::singleShot(kPollMs, driver, [=] { waitUntilAsked(driver, url, started, ms, done); });
+}
+
 void waitUntilStill(QPointer<ScreenDriver> driver, ScreenDriver::Done done)
 {
     if (!driver)
@@ -133,6 +155,22 @@ void AppDriving::installCommands()
                 motion.play(*samples);
             }
             waitUntilStill(&driver, std::move(done));
+        });
+    // "asked URL [MS]": waits until the app was asked to open URL (a tap on a link or a
+    // row), whether a screen answered or not.
+    ScreenDriver::registerCommand(QStringLiteral("asked"),
+        [](ScreenDriver& driver, const ScreenDriver::CommandLine& line, ScreenDriver::Done done) {
+            QStringList words = line.rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            bool timed = words.size() == 2;
+            const int ms = timed ? words.at(1).toInt(&timed) : 0;
+            if (words.isEmpty() || words.size() > 2 || (words.size() == 2 && !timed)) {
+                done(DriverResult::failure(QStringLiteral("usage: asked URL [MS]")));
+                return;
+            }
+            QElapsedTimer started;
+            started.start();
+            waitUntilAsked(
+                &driver, words.at(0), started, timed ? ms : kAskedWaitMs, std::move(done));
         });
     // The return key of the focused field.
     ScreenDriver::registerCommand(QStringLiteral("return"),

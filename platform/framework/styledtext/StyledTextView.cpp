@@ -21,6 +21,8 @@ void StyledTextView::setStyledText(StyledTextPtr text)
 {
     cancelTouch();
     m_text = std::move(text);
+    // What a script driving the screen reads here (ScreenDriver's "waitfor").
+    setProperty("driverText", m_text ? m_text->plainText() : QString());
     layoutText();
     updateGeometry();
     update();
