@@ -20,12 +20,20 @@ void StyledTextImageHandler::setPixmap(const QString& src, const QPixmap& pixmap
 
 QSizeF StyledTextImageHandler::intrinsicSize(QTextDocument*, int, const QTextFormat& format)
 {
-    return { format.doubleProperty(kWidthProperty), format.doubleProperty(kHeightProperty) };
+    const QSizeF size(
+        format.doubleProperty(kWidthProperty), format.doubleProperty(kHeightProperty));
+    return (QRectF(QPointF(), size) + marginOf(format)).size();
+}
+
+QMarginsF StyledTextImageHandler::marginOf(const QTextFormat& format)
+{
+    return format.property(kMarginProperty).value<QMarginsF>();
 }
 
 void StyledTextImageHandler::drawObject(
-    QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format)
+    QPainter* painter, const QRectF& box, QTextDocument*, int, const QTextFormat& format)
 {
+    const QRectF rect = box - marginOf(format);
     if (rect.isEmpty())
         return;
     const QPixmap pixmap = m_pixmaps.value(format.stringProperty(kSourceProperty));

@@ -18,11 +18,15 @@ public:
     static constexpr int kSourceProperty = QTextFormat::UserProperty + 11;
     static constexpr int kWidthProperty = QTextFormat::UserProperty + 12;
     static constexpr int kHeightProperty = QTextFormat::UserProperty + 13;
+    /// A floating box's margin (QMarginsF), kept free around its picture.
+    static constexpr int kMarginProperty = QTextFormat::UserProperty + 14;
 
     explicit StyledTextImageHandler(QObject* parent = nullptr);
 
     void setPixmap(const QString& src, const QPixmap& pixmap);
     [[nodiscard]] bool hasPixmap(const QString& src) const { return m_pixmaps.contains(src); }
+    /// The margin around the picture of an image `format` (none for an image in the line).
+    [[nodiscard]] static QMarginsF marginOf(const QTextFormat& format);
 
     QSizeF intrinsicSize(QTextDocument* doc, int posInDocument, const QTextFormat& format) override;
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int posInDocument,
