@@ -168,6 +168,8 @@ void StyledTextBuilder::finish()
         root.setBottomMargin(m_pendingTop);
         document.rootFrame()->setFrameFormat(root);
     }
+    // No page size yet: the layout made now lays nothing out until a width is given.
+    document.setPageSize(QSizeF(0, 0));
     document.documentLayout()->registerHandler(
         StyledTextImageHandler::kObjectType, m_text.m_images);
 }
