@@ -13,6 +13,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
+#include <algorithm>
+#include <cstring>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -21,20 +23,40 @@ namespace {
 constexpr int kMaxDepth = 64; // deeper markup is read as flat text
 constexpr qreal kMaxImageSide = 2048;
 
-// The wrapper gives the fragment one root and the few HTML names templates use.
-const char kPrologue[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                         "<!DOCTYPE styled [\n"
-                         "<!ENTITY nbsp \"&#160;\"><!ENTITY copy \"&#169;\">"
-                         "<!ENTITY middot \"&#183;\"><!ENTITY hellip \"&#8230;\">"
-                         "<!ENTITY mdash \"&#8212;\"><!ENTITY ndash \"&#8211;\">"
-                         "<!ENTITY ldquo \"&#8220;\"><!ENTITY rdquo \"&#8221;\">"
-                         "<!ENTITY lsquo \"&#8216;\"><!ENTITY rsquo \"&#8217;\">"
-                         "<!ENTITY yen \"&#165;\">\n]>\n<styled>";
-const char kEpilogue[] = "</styled>";
+// The wrapper gives the fragment one root and the few HTML names templates use. Most
+// rows name none of them: those go without the declarations, which cost more to read
+// than a row.
+const char kDeclarations[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<!DOCTYPE styled [\n"
+                             "<!ENTITY nbsp \"&#160;\"><!ENTITY copy \"&#169;\">"
+                             "<!ENTITY middot \"&#183;\"><!ENTITY hellip \"&#8230;\">"
+                             "<!ENTITY mdash \"&#8212;\"><!ENTITY ndash \"&#8211;\">"
+                             "<!ENTITY ldquo \"&#8220;\"><!ENTITY rdquo \"&#8221;\">"
+                             "<!ENTITY lsquo \"&#8216;\"><!ENTITY rsquo \"&#8217;\">"
+                             "<!ENTITY yen \"&#165;\">\n]>\n";
+const char kRootStart[] = "<styled>";
+const char kRootEnd[] = "</styled>";
 
-QString nameOf(const xmlNode* node)
+// Whether `markup` names an entity other than the five of XML itself (or a number).
+bool namesOtherEntities(const QByteArray& markup)
 {
-    return QString::fromUtf8(reinterpret_cast<const char*>(node->name)).toLower();
+    static const char* const kXmlOwn[] = { "amp;", "lt;", "gt;", "quot;", "apos;" };
+    for (qsizetype at = markup.indexOf('&'); at >= 0; at = markup.indexOf('&', at + 1)) {
+        const char* rest = markup.constData() + at + 1;
+        if (*rest == '#')
+            continue;
+        const bool own = std::any_of(std::begin(kXmlOwn), std::end(kXmlOwn),
+            [rest](const char* name) { return std::strncmp(rest, name, std::strlen(name)) == 0; });
+        if (!own)
+            return true;
+    }
+    return false;
+}
+
+// Element names compared as ASCII without case, with no string made.
+bool isNamed(const xmlNode* node, const char* name)
+{
+    return xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
 }
 
 QString attribute(xmlNode* node, const char* name)
@@ -147,10 +169,13 @@ void StyledTextBuilder::begin()
     base.setForeground(sheet.textColor());
     m_cursor.setCharFormat(base);
     m_cursor.setBlockCharFormat(base);
+    // One edit for the whole text: the document reports its change once.
+    m_cursor.beginEditBlock();
 }
 
 void StyledTextBuilder::finish()
 {
+    m_cursor.endEditBlock();
     QTextDocument& document = *m_text.m_document;
     // The first block's top margin and what the last boxes leave below belong to the
     // whole text: the layout would drop a first block's top margin.
@@ -182,7 +207,12 @@ bool StyledTextBuilder::readMarkup(const QString& markup)
     }();
     Q_UNUSED(initialised);
 
-    const QByteArray source = QByteArray(kPrologue) + markup.toUtf8() + QByteArray(kEpilogue);
+    const QByteArray fragment = markup.toUtf8();
+    QByteArray source;
+    source.reserve(fragment.size() + qsizetype(sizeof(kDeclarations)) + 32);
+    if (namesOtherEntities(fragment))
+        source.append(kDeclarations);
+    source.append(kRootStart).append(fragment).append(kRootEnd);
     const int options = XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING
         | XML_PARSE_NOCDATA | XML_PARSE_NOBLANKS;
     xmlDocPtr doc
@@ -213,8 +243,7 @@ void StyledTextBuilder::walk(xmlNode* node, const Context& context, int depth)
 
 void StyledTextBuilder::element(xmlNode* node, const Context& context, int depth)
 {
-    const QString name = nameOf(node);
-    if (name == QLatin1String("script") || name == QLatin1String("style"))
+    if (isNamed(node, "script") || isNamed(node, "style"))
         return;
     if (depth > kMaxDepth) {
         walk(node->children, context, depth);
@@ -222,13 +251,13 @@ void StyledTextBuilder::element(xmlNode* node, const Context& context, int depth
     }
     const QString className = attribute(node, "class").trimmed();
     const StyledTextClass& style = StyledTextClass::lookUp(className);
-    if (name == QLatin1String("br")) {
+    if (isNamed(node, "br")) {
         addRun(QString(QChar::LineSeparator), context);
-    } else if (name == QLatin1String("img")) {
+    } else if (isNamed(node, "img")) {
         addImage(node, context, style);
-    } else if (name == QLatin1String("div") || name == QLatin1String("p")) {
+    } else if (isNamed(node, "div") || isNamed(node, "p")) {
         block(node, context, style, depth);
-    } else if (name == QLatin1String("a")) {
+    } else if (isNamed(node, "a")) {
         link(node, withClass(context, style), className, depth);
     } else {
         // A span, or an unknown element: its text stays, its tag goes.
