@@ -131,8 +131,7 @@ QRectF StyledText::floatRect(const ImageBox& box) const
         if (box.position < fragment.position()
             || box.position >= fragment.position() + fragment.length())
             continue;
-        auto* frame
-            = qobject_cast<QTextFrame*>(m_document->objectForFormat(fragment.charFormat()));
+        auto* frame = qobject_cast<QTextFrame*>(m_document->objectForFormat(fragment.charFormat()));
         if (frame == nullptr)
             return {};
         return m_document->documentLayout()->frameBoundingRect(frame) - box.margin;

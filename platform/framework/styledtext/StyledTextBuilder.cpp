@@ -215,8 +215,12 @@ bool StyledTextBuilder::readMarkup(const QString& markup)
     source.append(kRootStart).append(fragment).append(kRootEnd);
     const int options = XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING
         | XML_PARSE_NOCDATA | XML_PARSE_NOBLANKS;
-    xmlDocPtr doc
-        = xmlReadMemory(source.constData(), int(source.size()), nullptr, "UTF-8", options);
+    // A parser per thread, reset for each text: setting one up costs more than a row.
+    thread_local const std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> parser(
+        xmlNewParserCtxt(), xmlFreeParserCtxt);
+    xmlDocPtr doc = parser ? xmlCtxtReadMemory(parser.get(), source.constData(), int(source.size()),
+                        nullptr, "UTF-8", options)
+                           : nullptr;
     if (doc == nullptr)
         return false;
     xmlNodePtr root = xmlDocGetRootElement(doc);
@@ -413,6 +417,8 @@ void StyledTextBuilder::addImage(
     format.setProperty(StyledTextImageHandler::kSourceProperty, src);
     format.setProperty(StyledTextImageHandler::kWidthProperty, width);
     format.setProperty(StyledTextImageHandler::kHeightProperty, height);
+    if (style.cornerRadius > 0)
+        format.setProperty(StyledTextImageHandler::kRadiusProperty, style.cornerRadius);
     if (floating && !margin.isNull())
         format.setProperty(StyledTextImageHandler::kMarginProperty, QVariant::fromValue(margin));
     startBlockIfNeeded();
@@ -460,7 +466,7 @@ StyledTextBuilder::Context StyledTextBuilder::withClass(
 {
     if (!style.hasText)
         return context;
-    context.format.setFont(style.font, QTextCharFormat::FontPropertiesAll);
+    context.format.setFont(style.font, QTextCharFormat::FontPropertiesSpecifiedOnly);
     context.format.setForeground(style.color);
     context.pressedColor = style.pressedColor;
     return context;

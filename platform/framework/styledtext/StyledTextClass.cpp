@@ -1,5 +1,6 @@
 #include "platform/framework/styledtext/StyledTextClass.h"
 
+#include "platform/framework/ShapeStyle.h"
 #include "platform/framework/StyleSheet.h"
 #include "platform/framework/TextStyle.h"
 
@@ -30,6 +31,9 @@ StyledTextClass read(const QString& name, const StylePtr& style)
                 result.position = box->params().position;
             }
         } else {
+            if (const auto* shape = dynamic_cast<const ShapeStyle*>(part.get()); shape != nullptr
+                && shape->kind() == ShapeStyle::Kind::RoundedRect && result.cornerRadius == 0)
+                result.cornerRadius = shape->radii().topLeft;
             decorates = true;
         }
     }

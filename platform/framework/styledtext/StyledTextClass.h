@@ -11,7 +11,8 @@
 // What a class name of styled-text markup means, read once from the global style sheet:
 // the text part gives font and colour (and, for a name taking the control state, the
 // colour of a pressed link), the box part the block's margins and padding or a float,
-// and any other part (fills, insets, images) a decoration drawn behind the block.
+// and any other part (fills, insets, images) a decoration drawn behind the block; a
+// rounded shape rounds the corners of an image of the class.
 // Lookups are cached per style: a style registered again is read again.
 struct StyledTextClass
 {
@@ -25,6 +26,7 @@ struct StyledTextClass
     QMarginsF padding;
     BoxStyle::Position position = BoxStyle::Position::Normal;
     StylePtr decoration; ///< null: nothing to draw behind the block
+    qreal cornerRadius = 0; ///< of a rounded-rectangle shape: an image's corners
 
     /// Outer spacing of a block box: margin and padding together.
     [[nodiscard]] QMarginsF spacing() const { return margin + padding; }

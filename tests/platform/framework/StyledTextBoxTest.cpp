@@ -1,5 +1,6 @@
 #include "FrameworkTestSupport.h"
 #include "platform/framework/BoxStyle.h"
+#include "platform/framework/ShapeStyle.h"
 #include "platform/framework/SolidFillStyle.h"
 #include "platform/framework/TextStyle.h"
 #include "platform/framework/styledtext/StyledText.h"
@@ -39,6 +40,8 @@ protected:
             return Style().then(TextStyle(
                 { .font = Fonts::boldSystem(30), .color = state == 1 ? kPressed : kNormal }));
         });
+        sheet.registerStyle(QStringLiteral("roundIcon:"),
+            [](int) { return Style().then(ShapeStyle::roundedRect(8)); });
         sheet.registerStyle(QStringLiteral("plainNick"), [](int) {
             return Style().then(TextStyle({ .font = Fonts::boldSystem(30), .color = kNormal }));
         });
@@ -197,6 +200,23 @@ TEST_F(StyledTextBoxTest, AFloatedImageHasTheTextBesideIt)
         EXPECT_NEAR(lines.last().left(), 0, 0.5); // below the picture: full width
         EXPECT_NEAR(longText->height(), lines.last().bottom(), 1);
         EXPECT_GT(longText->height(), 60);
+    }
+}
+
+TEST_F(StyledTextBoxTest, AnImageOfARoundedClassHasRoundCorners)
+{
+    const QString src = QStringLiteral("http://img.example/face.jpg");
+    const QColor grey(216, 216, 216);
+    for (const bool rounded : { false, true }) {
+        SCOPED_TRACE(rounded ? "rounded" : "square");
+        const StyledTextPtr text
+            = laidOut(QStringLiteral("<img %1 src=\"%2\" width=\"40\" height=\"40\"/>")
+                          .arg(rounded ? QStringLiteral("class=\"roundIcon:\"") : QString(), src));
+        const QRect box = text->imageRect(src).toRect();
+        const QImage image = drawn(*text);
+        EXPECT_TRUE(near(image.pixelColor(box.center()), grey));
+        EXPECT_EQ(near(image.pixelColor(box.topLeft()), grey), !rounded);
+        EXPECT_EQ(near(image.pixelColor(box.bottomRight()), grey), !rounded);
     }
 }
 
