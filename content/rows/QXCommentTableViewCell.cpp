@@ -10,6 +10,7 @@
 #include "platform/framework/image/UrlImageView.h"
 #include "platform/framework/styledtext/StyledTextView.h"
 #include "platform/framework/table/TableView.h"
+#include "platform/kit/Animator.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/Fonts.h"
 #include "shell/style/QXConatinerButton.h"
@@ -279,7 +280,12 @@ void QXCommentTableViewCell::toggleStrip()
     const bool lastOfSection = path.row == table->numberOfRowsInSection(path.section) - 1;
     // From here on this cell may show another row.
     table->reloadRowsAtIndexPaths(rows);
-    if (lastOfSection && table)
+    auto* shown = qobject_cast<QXCommentTableViewCell*>(table->cellForRowAtIndexPath(path));
+    if (shown && shown->isStripOpen()) {
+        Animator::setOpacity(shown->functionArea(), 0);
+        Animator::fadeTo(shown->functionArea(), 1);
+    }
+    if (lastOfSection)
         table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::Top, true);
 }
 
