@@ -1,5 +1,7 @@
 #include "content/feed/FeedListDataSource.h"
 
+#include "content/rows/QXNotifyTableViewCell.h"
+#include "content/templates/FeedTemplate.h"
 #include "platform/framework/table/TableMoreButtonItem.h"
 #include "platform/framework/table/TableTexts.h"
 #include "shell/list/QXEmptyListCell.h"
@@ -12,16 +14,6 @@ FeedListDataSource::RowMaker& rowMaker()
 {
     static FeedListDataSource::RowMaker maker;
     return maker;
-}
-
-QXNotifyTableViewItemPtr defaultRow(const QXNotifyPtr& notify)
-{
-    if (!notify)
-        return nullptr;
-    const QString name = notify->sender() ? notify->sender()->nickname() : QString();
-    const QString body = notify->entity() ? notify->entity()->body() : QString();
-    return QXNotifyTableViewItem::itemWithObject(
-        notify, StyledText::fromPlainText(name + QStringLiteral("\n") + body));
 }
 
 } // namespace
@@ -43,12 +35,14 @@ void FeedListDataSource::setRowMaker(RowMaker maker)
 
 QXNotifyTableViewItemPtr FeedListDataSource::rowForNotify(const QXNotifyPtr& notify)
 {
-    return rowMaker() ? rowMaker()(notify) : defaultRow(notify);
+    return rowMaker() ? rowMaker()(notify) : FeedTemplate::sharedTemplate()->itemForObject(notify);
 }
 
 TableCellClass FeedListDataSource::cellClassForObject(
     const TableView* tableView, const TableItemPtr& object) const
 {
+    if (dynamic_cast<const QXNotifyTableViewItem*>(object.get()))
+        return TableCellClass::of<QXNotifyTableViewCell>();
     if (dynamic_cast<const TableMoreButtonItem*>(object.get()))
         return TableCellClass::of<QXTableMoreButtonCell>();
     if (dynamic_cast<const QXEmptyListItem*>(object.get()))

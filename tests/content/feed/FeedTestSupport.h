@@ -16,6 +16,7 @@
 #include "platform/framework/table/TableViewDelegate.h"
 #include "platform/kit/Animator.h"
 #include "platform/kit/Window.h"
+#include "shell/list/InstallShellList.h"
 #include "shell/list/QXEmptyListItem.h"
 #include "shell/style/QXDefaultStyleSheet.h"
 #include "tests/core/ServerTestFixture.h"
@@ -66,6 +67,7 @@ protected:
         ServerTestFixture::SetUp();
         Animator::setTimeScale(0);
         QXDefaultStyleSheet::install();
+        installShellList();
         here(39.9139, 116.4109);
         serve(60);
         // A row per notice: the sender's name; the row opens the sender's profile.
