@@ -12,7 +12,7 @@
 namespace {
 
 // Every notice as one row: type, subject, sender, receiver, medium, event, comment,
-// time, client. Comments on wall posts and a creator's own place in an event are no
+// time, client. Comments on wall posts and an organiser's own place in an event are no
 // notices.
 const QString kStream = QStringLiteral(
     "SELECT CASE type WHEN 1 THEN 4 WHEN 0 THEN 5 ELSE 24 END AS type, id AS subject,"
@@ -25,12 +25,14 @@ const QString kStream = QStringLiteral(
     " UNION ALL SELECT 10, comments.id, comments.user_id, events.user_id, 0, events.id,"
     " comments.id, comments.created, comments.from_client"
     " FROM comments JOIN events ON events.id = comments.event_id"
-    " UNION ALL SELECT 14, participants.rowid, participants.user_id, events.user_id, 0, events.id,"
+    // An organiser's invitation: each participant other than the organiser.
+    " UNION ALL SELECT 14, participants.rowid, events.user_id, participants.user_id, 0, events.id,"
     " 0, participants.created, 4 FROM participants JOIN events ON events.id = participants.event_id"
     " WHERE participants.user_id != events.user_id"
-    // Only the places of users who show them to everyone.
-    " UNION ALL SELECT 7, footprints.id, footprints.user_id, 0, 0, 0, 0, footprints.created, 4"
-    " FROM footprints JOIN users ON users.id = footprints.user_id WHERE users.set_footprint = 0");
+    // A user's latest place of each day, for users who show their places to everyone.
+    " UNION ALL SELECT 7, footprints.id, footprints.user_id, 0, 0, 0, 0,"
+    " MAX(footprints.created), 4 FROM footprints JOIN users ON users.id = footprints.user_id"
+    " WHERE users.set_footprint = 0 GROUP BY footprints.user_id, footprints.created / 86400000");
 
 QSet<QString> tagSet(const QString& tags)
 {

@@ -9,8 +9,8 @@ class DemoStore;
 class DemoUsers;
 
 // The feed's notices, read from what members did: a photo or a mood published, a wall
-// post, a comment on a photo, a mood or an event, an event organised or joined, a
-// place recorded. Nothing is stored twice: a new medium, comment or participant is a
+// post, a comment on a photo, a mood or an event, an event organised, a participant
+// invited by the organiser, a place recorded. Nothing is stored twice: a new medium, comment or participant is a
 // notice at once, and a deleted one is gone from every feed.
 //
 // A notice's id is its subject's id times 100 plus its type, so ids are stable and
@@ -26,7 +26,7 @@ public:
     static constexpr int kPhotoComment = 8;
     static constexpr int kFeelingComment = 9;
     static constexpr int kEventComment = 10;
-    static constexpr int kEventJoined = 14;
+    static constexpr int kEventInvite = 14;
     static constexpr int kWallPost = 24;
 
     DemoFeed(DemoStore& store, DemoUsers& users)
