@@ -37,11 +37,8 @@ FeedListViewController::FeedListViewController(QXFeedScope type, QWidget* parent
     setTitle(FeedListModel::titleForType(type));
 }
 
-FeedListViewController::~FeedListViewController()
-{
-    // A banner kept off the table is a plain child; one on it goes with the table.
-    delete m_bannerView.data();
-}
+// The banner is a child of the screen or of the table's header holder: it goes with us.
+FeedListViewController::~FeedListViewController() = default;
 
 void FeedListViewController::setBannerMaker(BannerMaker maker)
 {
