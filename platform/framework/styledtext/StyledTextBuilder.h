@@ -13,7 +13,7 @@ class StyledText;
 struct StyledTextClass;
 struct _xmlNode;
 
-// Builds the document of a StyledText from markup: parses it with libxml2 (no network,
+// Builds the document of a StyledText from markup: reads it with StyledTextMarkup (no network,
 // no external entities, only our own few named entities) and writes the elements it
 // knows through a text cursor, so the layout engine never reads markup itself. The
 // document gets its layout only once its text is complete: a layout present while the
