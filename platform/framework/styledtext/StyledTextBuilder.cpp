@@ -212,14 +212,17 @@ void StyledTextBuilder::block(
     m_pendingBlock = true;
     const QMarginsF spacing = style.hasBox ? style.spacing() : QMarginsF();
     const QMarginsF outer = m_indent;
-    if (style.decoration) {
-        StyledText::Decoration decoration;
-        decoration.style = style.decoration;
-        decoration.left = outer.left();
-        decoration.right = outer.right();
-        m_openDecorations.append(int(m_text.m_decorations.size()));
-        m_decorationTops.append(m_pendingTop);
-        m_text.m_decorations.append(decoration);
+    const bool boxed = style.decoration || style.minHeight > 0;
+    if (boxed) {
+        StyledText::BlockBox blockBox;
+        blockBox.style = style.decoration;
+        if (style.minHeight > 0)
+            blockBox.minHeight = style.minHeight + style.margin.top() + style.margin.bottom();
+        blockBox.left = outer.left();
+        blockBox.right = outer.right();
+        m_openBoxes.append(int(m_text.m_blockBoxes.size()));
+        m_boxTops.append(m_pendingTop);
+        m_text.m_blockBoxes.append(blockBox);
     }
     m_pendingTop += spacing.top();
     m_indent = QMarginsF(outer.left() + spacing.left(), 0, outer.right() + spacing.right(), 0);
@@ -227,13 +230,13 @@ void StyledTextBuilder::block(
     m_indent = outer;
     m_pendingTop += spacing.bottom();
     m_pendingBlock = true;
-    if (style.decoration) {
-        StyledText::Decoration& decoration = m_text.m_decorations[m_openDecorations.takeLast()];
-        m_decorationTops.removeLast();
-        decoration.end = m_cursor.position();
-        decoration.bottom = m_pendingTop;
-        if (decoration.start < 0)
-            m_text.m_decorations.removeLast(); // an empty box draws nothing
+    if (boxed) {
+        StyledText::BlockBox& blockBox = m_text.m_blockBoxes[m_openBoxes.takeLast()];
+        m_boxTops.removeLast();
+        blockBox.end = m_cursor.position();
+        blockBox.bottom = m_pendingTop;
+        if (blockBox.start < 0)
+            m_text.m_blockBoxes.removeLast(); // an empty box draws nothing
     }
 }
 
@@ -380,11 +383,11 @@ void StyledTextBuilder::startBlockIfNeeded()
     else
         m_cursor.insertBlock(format);
     // The boxes opened since the last text start here.
-    for (qsizetype i = 0; i < m_openDecorations.size(); ++i) {
-        StyledText::Decoration& decoration = m_text.m_decorations[m_openDecorations.at(i)];
-        if (decoration.start < 0) {
-            decoration.start = m_cursor.position();
-            decoration.top = m_pendingTop - m_decorationTops.at(i);
+    for (qsizetype i = 0; i < m_openBoxes.size(); ++i) {
+        StyledText::BlockBox& blockBox = m_text.m_blockBoxes[m_openBoxes.at(i)];
+        if (blockBox.start < 0) {
+            blockBox.start = m_cursor.position();
+            blockBox.top = m_pendingTop - m_boxTops.at(i);
         }
     }
     m_pendingTop = 0;

@@ -56,6 +56,6 @@ private:
     bool m_pendingBlock = false;
     QMarginsF m_indent; // left and right of the open block boxes
     qreal m_pendingTop = 0; // room above the next block (boxes opened and closed)
-    QList<int> m_openDecorations; // indices of decorations still open
-    QList<qreal> m_decorationTops; // m_pendingTop when each opened
+    QList<int> m_openBoxes; // indices of block boxes still open
+    QList<qreal> m_boxTops; // m_pendingTop when each opened
 };
