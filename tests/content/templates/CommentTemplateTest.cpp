@@ -76,7 +76,7 @@ TEST_F(CommentTemplateTest, MembersAndGuestsSeeTheirOwnRows)
         const auto item = row(note);
         ASSERT_TRUE(item) << c.what;
         EXPECT_TRUE(item->text()->isWellFormed()) << c.what;
-        EXPECT_EQ(item->text()->plainText(), c.shown) << c.what;
+        EXPECT_EQ(shown(item->text()), c.shown) << c.what;
         EXPECT_EQ(item->text()->links(), c.links) << c.what;
         EXPECT_TRUE(item->URL().isEmpty()) << c.what;
         EXPECT_TRUE(item->text()->imageSources().isEmpty()) << c.what << ": the row draws it";
@@ -97,7 +97,7 @@ TEST_F(CommentTemplateTest, TextsShowAsTypedWithTheirBreaksAndWebLinks)
         const auto item = row(note);
         ASSERT_TRUE(item);
         EXPECT_TRUE(item->text()->isWellFormed());
-        EXPECT_EQ(item->text()->plainText(),
+        EXPECT_EQ(shown(item->text()),
             QStringLiteral("<b>%2</b> 回复 A&B：{replyBody}\n看 http://example.com/x\n"
                            "<script>alert(1)</script> &amp;"))
             << guest;
@@ -112,7 +112,7 @@ TEST_F(CommentTemplateTest, ACommentWithoutItsWriterShowsItsTextAlone)
     note->setCreator(nullptr);
     const auto item = row(note);
     ASSERT_TRUE(item);
-    EXPECT_EQ(item->text()->plainText(), QStringLiteral("同去"));
+    EXPECT_EQ(shown(item->text()), QStringLiteral("同去"));
     EXPECT_TRUE(item->text()->links().isEmpty());
     EXPECT_FALSE(row(nullptr));
 }

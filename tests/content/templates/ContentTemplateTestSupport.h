@@ -102,6 +102,15 @@ protected:
         return event;
     }
 
+    /// What a row reads, without the line an empty last block may leave.
+    static QString shown(const StyledTextPtr& text)
+    {
+        QString plain = text ? text->plainText() : QString();
+        while (plain.endsWith(u'\n'))
+            plain.chop(1);
+        return plain;
+    }
+
     /// The picture of kThumbnail at `quality`, as the media server names its sizes.
     static QString imageAt(int quality) { return QXUtilities::imagePath(kThumbnail, quality); }
 

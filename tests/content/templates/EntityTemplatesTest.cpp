@@ -51,7 +51,7 @@ TEST_F(EntityTemplatesTest, EachRowReadsAndLinksAsItsListNeeds)
         { "photo without caption",
             AlbumTemplate::sharedTemplate()->itemForObject(
                 medium(1, QXMediumPhoto, creator(), QString(), kThumbnail)),
-            QStringLiteral("小明 上传了照片\n\uFFFC\n"), QStringLiteral("qx://media/photo/1"),
+            QStringLiteral("小明 上传了照片\n\uFFFC"), QStringLiteral("qx://media/photo/1"),
             { imageAt(4) } },
         { "feeling",
             FeelingTemplate::sharedTemplate()->itemForObject(
@@ -60,7 +60,7 @@ TEST_F(EntityTemplatesTest, EachRowReadsAndLinksAsItsListNeeds)
         { "feeling without text",
             FeelingTemplate::sharedTemplate()->itemForObject(
                 medium(2, QXMediumFeeling, creator(), QString())),
-            QStringLiteral("小明 发表了心情\n"), QStringLiteral("qx://media/feeling/2"), {} },
+            QStringLiteral("小明 发表了心情"), QStringLiteral("qx://media/feeling/2"), {} },
         { "event with a picture",
             ActivityTemplate::sharedTemplate()->itemForObject(
                 activity(3, creator(), QStringLiteral("爬山"), kThumbnail, QStringLiteral("香山"))),
@@ -87,7 +87,7 @@ TEST_F(EntityTemplatesTest, EachRowReadsAndLinksAsItsListNeeds)
         ASSERT_TRUE(c.item) << c.what;
         ASSERT_TRUE(c.item->text()) << c.what;
         EXPECT_TRUE(c.item->text()->isWellFormed()) << c.what;
-        EXPECT_EQ(c.item->text()->plainText(), c.shown) << c.what;
+        EXPECT_EQ(shown(c.item->text()), c.shown) << c.what;
         EXPECT_EQ(c.item->URL(), c.url) << c.what;
         EXPECT_EQ(c.item->text()->links(), QStringList { profile }) << c.what;
         EXPECT_EQ(c.item->text()->imageSources(), c.images) << c.what;
@@ -119,9 +119,9 @@ TEST_F(EntityTemplatesTest, MarkupInNamesAndTextsIsShownAsTyped)
     for (const auto& [what, item] : items) {
         ASSERT_TRUE(item) << what;
         EXPECT_TRUE(item->text()->isWellFormed()) << what;
-        const QString shown = item->text()->plainText();
-        EXPECT_TRUE(shown.startsWith(nickname)) << what << ": " << str(shown);
-        EXPECT_TRUE(shown.contains(body)) << what << ": " << str(shown);
+        const QString text = shown(item->text());
+        EXPECT_TRUE(text.startsWith(nickname)) << what << ": " << str(text);
+        EXPECT_TRUE(text.contains(body)) << what << ": " << str(text);
         EXPECT_EQ(item->text()->links(), QStringList { QStringLiteral("qx://user/7") }) << what;
     }
 }
@@ -131,7 +131,7 @@ TEST_F(EntityTemplatesTest, WithoutItsCreatorARowShowsItsTextAlone)
     const auto photo = medium(1, QXMediumPhoto, nullptr, QStringLiteral("海边"), kThumbnail);
     const auto item = AlbumTemplate::sharedTemplate()->itemForObject(photo);
     ASSERT_TRUE(item);
-    EXPECT_EQ(item->text()->plainText(), QStringLiteral("海边"));
+    EXPECT_EQ(shown(item->text()), QStringLiteral("海边"));
     EXPECT_TRUE(item->text()->links().isEmpty());
     EXPECT_EQ(item->URL(), QStringLiteral("qx://media/photo/1"));
     EXPECT_FALSE(AlbumTemplate::sharedTemplate()->itemForObject(nullptr));

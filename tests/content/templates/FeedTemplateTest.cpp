@@ -107,7 +107,7 @@ TEST_F(FeedTemplateTest, EachTypeHasItsRowAndLink)
         ASSERT_TRUE(item) << c.what;
         ASSERT_TRUE(item->text()) << c.what;
         EXPECT_TRUE(item->text()->isWellFormed()) << c.what;
-        EXPECT_EQ(item->text()->plainText(), c.shown) << c.what;
+        EXPECT_EQ(shown(item->text()), c.shown) << c.what;
         EXPECT_EQ(item->URL(), c.url) << c.what;
         EXPECT_EQ(item->text()->links(), c.links) << c.what;
         EXPECT_EQ(item->text()->imageSources(), c.images) << c.what;
@@ -135,8 +135,7 @@ TEST_F(FeedTemplateTest, TypesWithoutARowAndIncompleteNoticesGiveNoItem)
     auto noComment = notice(8, photo);
     noComment->setComment(nullptr);
     ASSERT_TRUE(row(noComment));
-    EXPECT_EQ(
-        row(noComment)->text()->plainText(), QStringLiteral("小明 评论了 小红 的照片\n\uFFFC\n"));
+    EXPECT_EQ(shown(row(noComment)->text()), QStringLiteral("小明 评论了 小红 的照片\n\uFFFC"));
 }
 
 TEST_F(FeedTemplateTest, EventsShowWhenAndWhere)
@@ -168,8 +167,8 @@ TEST_F(FeedTemplateTest, EventsShowWhenAndWhere)
         event->setFinishedTime(c.end);
         const auto item = row(notice(6, event));
         ASSERT_TRUE(item) << c.what;
-        EXPECT_TRUE(item->text()->plainText().endsWith(QStringLiteral("爬山\n") + c.shown))
-            << c.what << ": " << str(item->text()->plainText());
+        EXPECT_TRUE(shown(item->text()).endsWith(QStringLiteral("爬山\n") + c.shown))
+            << c.what << ": " << str(shown(item->text()));
     }
 }
 
@@ -197,7 +196,7 @@ TEST_F(FeedTemplateTest, UserTextIsShownAsTypedOnce)
         const auto item = row(notify);
         ASSERT_TRUE(item) << c.what;
         EXPECT_TRUE(item->text()->isWellFormed()) << c.what;
-        EXPECT_EQ(item->text()->plainText(), c.nickname + QStringLiteral(" 发表了心情\n") + c.body)
+        EXPECT_EQ(shown(item->text()), c.nickname + QStringLiteral(" 发表了心情\n") + c.body)
             << c.what;
         EXPECT_EQ(item->text()->links(), QStringList { QStringLiteral("qx://user/1") }) << c.what;
         EXPECT_TRUE(item->text()->imageSources().isEmpty()) << c.what;
@@ -210,7 +209,7 @@ TEST_F(FeedTemplateTest, LineBreaksStayAndWebAddressesBecomeLinks)
         medium(kEntity, QXMediumFeeling, nullptr,
             QStringLiteral("第一行\n第二行 http://example.com/a?b=1&c=2"))));
     ASSERT_TRUE(item);
-    EXPECT_EQ(item->text()->plainText(),
+    EXPECT_EQ(shown(item->text()),
         QStringLiteral("小明 发表了心情\n第一行\n第二行 http://example.com/a?b=1&c=2"));
     EXPECT_EQ(item->text()->links(),
         (QStringList {
@@ -224,7 +223,7 @@ TEST_F(FeedTemplateTest, WithPicturesOffAPhotoRowStillReads)
         notice(4, medium(kEntity, QXMediumPhoto, nullptr, QStringLiteral("海边"), kThumbnail)));
     ASSERT_TRUE(item);
     EXPECT_TRUE(item->text()->isWellFormed());
-    EXPECT_TRUE(item->text()->plainText().endsWith(QStringLiteral("海边")));
+    EXPECT_TRUE(shown(item->text()).endsWith(QStringLiteral("海边")));
     EXPECT_TRUE(item->text()->imageSources().isEmpty());
 }
 
