@@ -45,9 +45,9 @@ while read -r pattern kind class; do
     echo "tapat 160 240"
     echo "wait 800"
   fi
-  # The feed's first visit shows its coach mark over everything (a member's saved start
-  # has seen it): a tap takes it away.
-  if [[ "$pattern" == qx://main/feeds && "$start" != member ]]; then
+  # The side menu opens on the feed, whose first visit shows its coach mark over
+  # everything (a member's saved start has seen it): a tap takes it away.
+  if [[ "$pattern" == qx://main && "$start" != member ]]; then
     echo "waitfor 新手引导 5000"
     echo "tap 新手引导"
     echo "wait 800"
