@@ -2,6 +2,7 @@
 
 #include "tools/demoserver/DemoImageGenerator.h"
 #include "tools/demoserver/DemoImages.h"
+#include "tools/demoserver/DemoMsnDirectory.h"
 #include "tools/demoserver/DemoSeedData.h"
 #include "tools/demoserver/DemoStore.h"
 #include "tools/demoserver/PasswordHasher.h"
@@ -96,6 +97,7 @@ void DemoSeeder::seed()
     seedPassersBy();
     seedFootprints();
     seedBlocks();
+    DemoMsnDirectory::seed(m_store);
     drawPictures();
 }
 
