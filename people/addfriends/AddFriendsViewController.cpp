@@ -19,10 +19,8 @@ AddFriendsViewController::AddFriendsViewController(QWidget* parent)
         RecommendFriendsDataSource::kAskAddressBookUrl, this, [this] { askForReadAddressBook(); });
 }
 
-AddFriendsViewController::~AddFriendsViewController()
-{
-    AppMap::map()->removeRoutes(this);
-}
+// The address-book link goes with the screen: it is bound to it.
+AddFriendsViewController::~AddFriendsViewController() = default;
 
 void AddFriendsViewController::createModel()
 {

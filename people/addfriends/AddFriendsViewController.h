@@ -1,13 +1,13 @@
 #pragma once
 
 #include "people/addfriends/FriendFinder.h"
+#include "people/addfriends/FriendSearchBar.h"
+#include "people/addfriends/SearchFriendsViewController.h"
 #include "platform/framework/table/TableScreen.h"
 
 #include <QPointer>
 
 class FriendRequestFlow;
-class FriendSearchBar;
-class SearchFriendsViewController;
 
 // "添加好友": a search bar for nicknames, the three ways to find friends (text message,
 // address book, MSN) and the users the server recommends, each with an add button.

@@ -21,6 +21,8 @@ FriendSearchBar::FriendSearchBar(QWidget* parent)
     m_field = new QLineEdit(this);
     m_field->setPlaceholderText(kPlaceholder);
     m_field->setClearButtonEnabled(true);
+    // The keyboard comes up when the member touches the bar, not when the hub opens.
+    m_field->setFocusPolicy(Qt::ClickFocus);
     m_field->setFont(Fonts::system(14));
     m_field->setAccessibleName(QStringLiteral("搜索"));
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid "

@@ -3,6 +3,7 @@
 #include "people/addfriends/FriendFinder.h"
 #include "people/addfriends/MSNInvitationDelegate.h"
 #include "platform/framework/table/TableScreen.h"
+#include "platform/framework/table/TableSection.h"
 
 class FriendRequestFlow;
 

@@ -3,9 +3,8 @@
 #include "people/addfriends/MSNInvitationDelegate.h"
 #include "platform/framework/table/TableScreen.h"
 
+#include <QLineEdit>
 #include <QPointer>
-
-class QLineEdit;
 
 // "邀请MSN好友": signs in with an MSN account ("登录") and, once the server has read the
 // account's contacts, opens the list of them. The user name is sent without blanks

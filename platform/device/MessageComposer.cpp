@@ -43,7 +43,9 @@ MessageComposer::MessageComposer(QWidget* parent)
     m_recipients = new QLineEdit(this);
     m_recipients->setFrame(false);
     m_recipients->setAccessibleName(QStringLiteral("收件人"));
+    m_recipients->setFocusPolicy(Qt::ClickFocus);
     m_body = new QPlainTextEdit(this);
+    m_body->setFocusPolicy(Qt::ClickFocus);
     m_body->setAccessibleName(QStringLiteral("信息"));
 
     auto* cancelButton = barButton(QStringLiteral("取消"), this);
@@ -106,24 +108,29 @@ void MessageComposer::updateSendButton()
 
 void MessageComposer::cancel()
 {
-    didFinishWithResult(Result::Cancelled);
+    end(Result::Cancelled);
 }
 
 void MessageComposer::send()
 {
     const QStringList to = recipients();
-    if (to.isEmpty() || body().isEmpty())
+    if (m_ended || to.isEmpty() || body().isEmpty())
         return;
     TextMessageSender* carrier = canSendText() ? g_sender : nullptr;
-    didFinishWithResult(carrier && carrier->send(to, body()) ? Result::Sent : Result::Failed);
+    end(carrier && carrier->send(to, body()) ? Result::Sent : Result::Failed);
 }
 
-void MessageComposer::didFinishWithResult(Result result)
+void MessageComposer::end(Result result)
 {
     // One ending per composer: a second tap while it slides away changes nothing.
     if (m_ended)
         return;
     m_ended = true;
+    didFinishWithResult(result);
+}
+
+void MessageComposer::didFinishWithResult(Result result)
+{
     emit finished(result);
 }
 

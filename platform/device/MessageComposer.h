@@ -51,12 +51,13 @@ signals:
     void finished(MessageComposer::Result result);
 
 protected:
-    /// How the composer ended; emits finished(). Subclasses that are their own
-    /// delegate override it and call the base.
+    /// How the composer ended, once per composer; emits finished(). Subclasses that
+    /// are their own delegate override it and call the base.
     virtual void didFinishWithResult(Result result);
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void end(Result result);
     void updateSendButton();
 
     Label* m_toLabel = nullptr;

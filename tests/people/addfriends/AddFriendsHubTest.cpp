@@ -54,7 +54,7 @@ TEST_F(AddFriendsHubTest, TheHubListsTheWaysToFindFriendsAndTheRecommendedUsers)
     EXPECT_EQ(request.queryValue(QStringLiteral("session")), kToken);
     EXPECT_TRUE(request.queryValue(QStringLiteral("fields")).contains(QStringLiteral("tags")));
     EXPECT_TRUE(driver->isShowing(QStringLiteral("添加通讯录里的好友")));
-    EXPECT_TRUE(driver->isShowing(FriendSearchBar::kPlaceholder));
+    EXPECT_TRUE(driver->isShowing(QStringLiteral("搜索")));
 
     auto* row = cellShowing<VVKFriendsListCell>(hub, QStringLiteral("推荐甲"));
     ASSERT_NE(row, nullptr);
@@ -68,7 +68,7 @@ TEST_F(AddFriendsHubTest, AddingTheLastRecommendedUserTakesTheSectionWithItsTitl
     auto* hub = openHub();
     auto* row = cellShowing<VVKFriendsListCell>(hub, QStringLiteral("推荐甲"));
     ASSERT_NE(row, nullptr);
-    ASSERT_TRUE(driver->tap(QStringLiteral("添加好友:推荐甲")).ok);
+    ASSERT_TRUE(tapOn(QStringLiteral("添加好友:推荐甲")));
     EXPECT_EQ(topAlert(), QStringLiteral("loading|正在添加好友..."));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !listed(hub).contains(u"推荐甲"); }, 5000));
     EXPECT_EQ(listed(hub),
@@ -84,7 +84,7 @@ TEST_F(AddFriendsHubTest, ARefusedRequestSaysWhyAndKeepsTheRow)
     recommended = { userJson(3001, QStringLiteral("推荐甲")) };
     friendReply = errorReply(400, 2013);
     auto* hub = openHub();
-    ASSERT_TRUE(driver->tap(QStringLiteral("添加好友:推荐甲")).ok);
+    ASSERT_TRUE(tapOn(QStringLiteral("添加好友:推荐甲")));
     EXPECT_TRUE(waitForAlert(QStringLiteral("添加失败|您已发送过邀请!")));
     EXPECT_TRUE(listed(hub).contains(QStringLiteral("推荐甲")));
 }
@@ -123,8 +123,14 @@ TEST_F(AddFriendsHubTest, TheAddressBookIsOpenedOnlyAfterTheMemberAgreed)
         ++uploads;
         return listReply(QStringLiteral("contact"), {});
     });
+    // The route's screen, pushed on the test's stack.
+    AppMap::map()->registerScreen(
+        QStringLiteral("AddressBookFriendsViewController"), [this](qint64) -> Screen* {
+            stack->push(new AddressBookFriendsViewController(), false);
+            return nullptr;
+        });
     auto* hub = openHub();
-    ASSERT_TRUE(driver->tap(QStringLiteral("通讯录")).ok);
+    ASSERT_TRUE(tapOn(QStringLiteral("通讯录")));
     EXPECT_TRUE(waitForAlert(AddFriendsViewController::kConsentTitle + u'|'
         + AddFriendsViewController::kConsentMessage));
     ASSERT_TRUE(answer(QStringLiteral("取消")));
@@ -132,7 +138,7 @@ TEST_F(AddFriendsHubTest, TheAddressBookIsOpenedOnlyAfterTheMemberAgreed)
     EXPECT_EQ(stack->topScreen(), hub);
     EXPECT_EQ(contacts.reads, 0);
 
-    ASSERT_TRUE(driver->tap(QStringLiteral("通讯录")).ok);
+    ASSERT_TRUE(tapOn(QStringLiteral("通讯录")));
     ASSERT_TRUE(answer(QStringLiteral("确定")));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return qobject_cast<AddressBookFriendsViewController*>(stack->topScreen()); }, 5000));

@@ -7,6 +7,7 @@
 #include "people/addfriends/InstallAddFriends.h"
 #include "people/addfriends/QXThirdPartyUser.h"
 #include "platform/framework/table/TableTextItem.h"
+#include "platform/framework/table/TableViewDelegate.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ChoiceOverlay.h"
 #include "platform/kit/ModalPresenter.h"
@@ -42,6 +43,9 @@ protected:
     void SetUp() override
     {
         FriendsScreenTest::SetUp();
+        AppAccount::installModelHooks();
+        // Rows with a link open it as in the app.
+        TableViewDelegate::setUrlOpener([](const QString& url) { AppMap::map()->openUrl(url); });
         installShellAlerts();
         installAddFriends();
         server.route("POST", QStringLiteral("users/1001/friends/*"),
@@ -54,6 +58,7 @@ protected:
     {
         if (window)
             ModalPresenter::forWindow(window.get())->dismissAll();
+        TableViewDelegate::setUrlOpener({});
         FriendsScreenTest::TearDown();
     }
 
@@ -83,6 +88,16 @@ protected:
         QCoreApplication::processEvents();
         if (!result->ok)
             return ::testing::AssertionFailure() << qPrintable(result->message);
+        return ::testing::AssertionSuccess();
+    }
+
+    // A finger on the text (a label, a button's title or its accessible name).
+    ::testing::AssertionResult tapOn(const QString& text)
+    {
+        const DriverResult tapped = driver->tap(text);
+        QCoreApplication::processEvents();
+        if (!tapped.ok)
+            return ::testing::AssertionFailure() << qPrintable(tapped.message);
         return ::testing::AssertionSuccess();
     }
 

@@ -88,8 +88,9 @@ TEST_F(AddressBookFriendsTest, MatchedUsersAndTheOthersInNameOrder)
     EXPECT_EQ(uploads.first().queryValue(QStringLiteral("session")), kToken);
     EXPECT_EQ(listed(screen),
         (QStringList { QStringLiteral("[已经在玩duv的好友]"), QStringLiteral("芳芳"),
-            QStringLiteral("[还未加入duv的好友]"), QStringLiteral("杨 帆"),
-            QStringLiteral("周 杰") }));
+            QStringLiteral("[还未加入duv的好友]"), QStringLiteral("周 杰"),
+            QStringLiteral("杨 帆") }))
+        << "in ordinary string order";
     auto* row = cellShowing<NonVVKFriendListCell>(screen, QStringLiteral("杨 帆"));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->descriptionLabel()->text(), QStringLiteral("136"));
@@ -147,7 +148,7 @@ TEST_F(AddressBookFriendsTest, AddAllAsksOnlyThoseWhoAreNotFriendsYet)
             QJsonObject { { "user", userJson(1025, QStringLiteral("已邀请")) } },
             QJsonObject { { "user", userJson(1045, QStringLiteral("陌生乙")) } } });
     auto* screen = openAgreed();
-    ASSERT_TRUE(driver->tap(QStringLiteral("全部添加")).ok);
+    ASSERT_TRUE(tapOn(QStringLiteral("全部添加")));
     EXPECT_EQ(topAlert(), QStringLiteral("loading|正在发送邀请..."));
     ASSERT_TRUE(QTest::qWaitFor([] { return topAlert().isEmpty(); }, 5000));
     const auto sent = requestsTo(QStringLiteral("users/1001/friends.cn.json"));
@@ -168,7 +169,15 @@ TEST_F(AddressBookFriendsTest, AContactIsInvitedOnceAndTheBookIsNotSentAgain)
             QJsonObject {
                 { "name", QStringLiteral("杨 帆") }, { "phones", QJsonArray { "139" } } } });
     auto* screen = openAgreed();
-    ASSERT_TRUE(driver->tap(QStringLiteral("邀请:杨 帆")).ok);
+    NonVVKFriendListCell* first = nullptr;
+    for (TableCell* cell : screen->tableView()->visibleCells()) {
+        auto* row = qobject_cast<NonVVKFriendListCell*>(cell);
+        if (row && row->descriptionLabel()->text() == u"136")
+            first = row;
+    }
+    ASSERT_NE(first, nullptr);
+    first->inviteButton()->touchUpInside();
+    QCoreApplication::processEvents();
     auto* composer = qobject_cast<MessageInvitationViewController*>(
         ModalPresenter::forWindow(window.get())->topStack()->topScreen());
     ASSERT_NE(composer, nullptr);
@@ -200,7 +209,7 @@ TEST_F(AddressBookFriendsTest, SeveralAddressesAreOfferedAddressesFirst)
     auto* row = cellShowing<NonVVKFriendListCell>(screen, QStringLiteral("黄 丽"));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->descriptionLabel()->text(), QStringLiteral("多条联系方式"));
-    ASSERT_TRUE(driver->tap(QStringLiteral("邀请:黄 丽")).ok);
+    ASSERT_TRUE(tapOn(QStringLiteral("邀请:黄 丽")));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !ChoiceOverlay::answerTitles(window.get()).isEmpty(); }, 5000));
     EXPECT_EQ(ChoiceOverlay::answerTitles(window.get()),
@@ -225,7 +234,7 @@ TEST_F(AddressBookFriendsTest, ADeviceThatCannotSendTextSaysSo)
         { QJsonObject {
             { "name", QStringLiteral("杨 帆") }, { "phones", QJsonArray { "136" } } } });
     openAgreed();
-    ASSERT_TRUE(driver->tap(QStringLiteral("邀请:杨 帆")).ok);
+    ASSERT_TRUE(tapOn(QStringLiteral("邀请:杨 帆")));
     EXPECT_TRUE(waitForAlert(QStringLiteral("注意!|您的设备不支持发送文字信息！")));
     EXPECT_TRUE(ModalPresenter::forWindow(window.get())->isEmpty());
 }

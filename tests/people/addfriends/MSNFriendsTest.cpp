@@ -44,7 +44,7 @@ protected:
     {
         screen->usernameField()->setText(user);
         screen->passwordField()->setText(password);
-        ASSERT_TRUE(driver->tap(QStringLiteral("登录")).ok);
+        ASSERT_TRUE(tapOn(QStringLiteral("登录")));
     }
 
     MSNFriendsListViewController* listScreen() const
@@ -130,7 +130,7 @@ TEST_F(MSNFriendsTest, OnlyStrangersAreListedAndEachInvitationGoesOnce)
             QStringLiteral("陈晓东") }));
     EXPECT_TRUE(driver->isShowing(QStringLiteral("全部邀请")));
 
-    ASSERT_TRUE(driver->tap(QStringLiteral("邀请:林静")).ok);
+    ASSERT_TRUE(tapOn(QStringLiteral("邀请:林静")));
     EXPECT_EQ(topAlert(), QStringLiteral("loading|正在发送邀请..."));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !listed(list).contains(u"林静"); }, 5000));
     ASSERT_EQ(invitations.size(), 1);

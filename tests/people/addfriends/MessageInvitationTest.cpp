@@ -15,9 +15,19 @@ public:
 class MessageInvitationTest : public AddFriendsScreenTest
 {
 protected:
+    // A plain first screen for the composers to come up over.
+    void showRoot()
+    {
+        root = new Screen();
+        stack = new NavigationStack(root);
+        window->setRootScreen(stack);
+        window->makeKeyAndVisible();
+        QCoreApplication::processEvents();
+    }
+
     MessageInvitationViewController* openRoute()
     {
-        show(new Screen());
+        showRoot();
         AppMap::map()->openUrl(QStringLiteral("qx://user/me/friends/add/message"), false);
         QCoreApplication::processEvents();
         NavigationStack* modal = ModalPresenter::forWindow(window.get())->topStack();
@@ -72,7 +82,7 @@ TEST_F(MessageInvitationTest, OnlyASentMessageIsToldAndEveryEndingCloses)
     };
     const Case cases[] = { { "sent", false, false, 1 }, { "failed", true, false, 0 },
         { "cancelled", false, true, 0 } };
-    show(new Screen());
+    showRoot();
     for (const Case& c : cases) {
         carrier.fail = c.fail;
         Listener listener;

@@ -81,7 +81,7 @@ TEST_F(SearchFriendsTest, TypingANicknameShowsTheUsersOverTheHub)
     EXPECT_EQ(request.queryValue(QStringLiteral("pageNumber")), QStringLiteral("1"));
     EXPECT_EQ(request.queryValue(QStringLiteral("session")), kToken);
 
-    ASSERT_TRUE(driver->tap(QStringLiteral("小明2")).ok);
+    ASSERT_TRUE(tapOn(QStringLiteral("小明2")));
     EXPECT_EQ(profilesOpened, (QList<qint64> { 5001 }));
 
     hub->searchBar()->cancel();
@@ -147,7 +147,7 @@ TEST_F(SearchFriendsTest, PagesFollowOneAnotherAndAFailedPageIsAskedForAgain)
     waitSearched(hub);
     SearchFriendsViewController* results = hub->searchResults();
     EXPECT_EQ(listed(results).size(), 26) << "25 users and 更多";
-    EXPECT_EQ(listed(results).last(), QStringLiteral("<row>"));
+    EXPECT_EQ(listed(results).last(), QStringLiteral("更多"));
 
     failPage = 2;
     auto* model = qobject_cast<SearchFriendsModel*>(results->model());
@@ -174,7 +174,7 @@ TEST_F(SearchFriendsTest, OnlyStrangersHaveAnAddButtonAndItReachesTheSearchScree
     EXPECT_EQ(cellShowing<VVKFriendsListCell>(results, QStringLiteral("小明2")), nullptr);
     EXPECT_NE(cellShowing<FriendsListCell>(results, QStringLiteral("小明2")), nullptr);
 
-    ASSERT_TRUE(driver->tap(QStringLiteral("添加好友:小明3")).ok);
+    ASSERT_TRUE(tapOn(QStringLiteral("添加好友:小明3")));
     EXPECT_EQ(topAlert(), QStringLiteral("loading|") + SearchFriendsViewController::kAddingMessage);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !listed(results).contains(u"小明3"); }, 5000));
     EXPECT_EQ(requestsTo(QStringLiteral("users/1001/friends/5002.cn.json")).size(), 1);
