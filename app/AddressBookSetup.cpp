@@ -46,7 +46,7 @@ void AddressBookSetup::install()
                     ? DriverResult::success()
                     : DriverResult::failure(QStringLiteral("sent: %1 messages%2, not %3")
                                                 .arg(count)
-                                                .arg(to.isEmpty() ? QString() : u" to " + to)
+                                                .arg(to.isEmpty() ? QString() : QStringLiteral(" to ") + to)
                                                 .arg(expected)));
         });
 }

@@ -42,6 +42,11 @@ QJsonArray AddressBookFriendsModel::contactsJson(const QList<ContactCard>& cards
     return contacts;
 }
 
+void AddressBookFriendsModel::removeUser(const QXUser* user)
+{
+    m_vvkUserArray.removeIf([user](const QXUserPtr& held) { return held.get() == user; });
+}
+
 std::optional<QXBaseRequestHandler::RequestSpec> AddressBookFriendsModel::requestForLoad(int, bool)
 {
     if (!m_allowed || m_matched)

@@ -36,6 +36,9 @@ public:
     {
         return m_nonvvkUserArray;
     }
+    /// Forgets a matched user (asked to be a friend from the list): the rows built
+    /// again from the match leave the user out.
+    void removeUser(const QXUser* user);
     /// Whether the book has been matched (it is then not sent again).
     [[nodiscard]] bool hasMatched() const { return m_matched; }
 

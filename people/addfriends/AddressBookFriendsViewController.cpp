@@ -24,6 +24,10 @@ AddressBookFriendsViewController::AddressBookFriendsViewController(QWidget* pare
     , m_flow(new FriendRequestFlow(this))
 {
     setTitle(QStringLiteral("邀请通讯录好友"));
+    m_flow->setOnUserAdded([this](const QXUserPtr& user) {
+        if (AddressBookFriendsDataSource* source = addressBookDataSource())
+            source->addressBookModel()->removeUser(user.get());
+    });
 }
 
 AddressBookFriendsViewController::~AddressBookFriendsViewController() = default;
@@ -106,18 +110,22 @@ void AddressBookFriendsViewController::addAllUsers()
         return;
     // Only the users not yet friends or asked: the others would be refused.
     QStringList ids;
-    QList<const void*> strangers;
+    QList<QXUserPtr> strangers;
     for (const TableItemPtr& item : source->sections().first().items) {
         const QXUserPtr user = TableObjectItem<QXUser>::objectOf(item);
         if (user && user->userRelation() == QXUserRelation::Stranger) {
             ids.append(QString::number(user->id()));
-            strangers.append(user.get());
+            strangers.append(user);
         }
     }
     const QPointer<AddressBookFriendsDataSource> target(source);
     m_flow->addUsers(ids, kAddingAllMessage, [target, strangers] {
-        for (const void* user : strangers)
-            AddFriendFlow::removeRowOf(target, user);
+        if (!target)
+            return;
+        for (const QXUserPtr& user : strangers) {
+            target->addressBookModel()->removeUser(user.get());
+            AddFriendFlow::removeRowOf(target, user.get());
+        }
     });
 }
 

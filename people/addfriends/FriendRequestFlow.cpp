@@ -40,11 +40,14 @@ void FriendRequestFlow::requestHandlerDidFinishUserRequest(QXUserRequestHandler*
 {
     m_busy = false;
     if (m_screen) {
-        if (const auto onMany = std::exchange(m_onManySuccess, nullptr))
+        if (const auto onMany = std::exchange(m_onManySuccess, nullptr)) {
             onMany();
-        else
+        } else {
+            if (m_onUserAdded)
+                m_onUserAdded(m_selectedObject);
             AddFriendFlow::removeRowOf(
                 qobject_cast<SectionDataSource*>(m_screen->dataSource()), m_selectedObject.get());
+        }
         if (m_screen->hasTableView())
             m_screen->tableView()->reloadData();
     }

@@ -29,6 +29,12 @@ public:
     void addUsers(
         const QStringList& ids, const QString& loadingText, std::function<void()> onSuccess);
 
+    /// Runs after a single request succeeded, before its row goes.
+    void setOnUserAdded(std::function<void(const QXUserPtr& user)> onUserAdded)
+    {
+        m_onUserAdded = std::move(onUserAdded);
+    }
+
     /// The user of the last single request (kept after it ended); null after addUsers.
     [[nodiscard]] const QXUserPtr& selectedObject() const { return m_selectedObject; }
     [[nodiscard]] bool isBusy() const { return m_busy; }
@@ -43,5 +49,6 @@ private:
     QXUserRequestHandler* m_handler = nullptr;
     QXUserPtr m_selectedObject;
     std::function<void()> m_onManySuccess;
+    std::function<void(const QXUserPtr& user)> m_onUserAdded;
     bool m_busy = false;
 };

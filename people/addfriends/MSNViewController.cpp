@@ -60,15 +60,18 @@ void MSNViewController::createModel()
 void MSNViewController::viewDidLoad()
 {
     TableScreen::viewDidLoad();
-    auto* footer = new Label(kFooter);
+    // The note sits a little below the form.
+    auto* holder = new QWidget();
+    holder->resize(320, 60);
+    auto* footer = new Label(kFooter, holder);
     footer->setFont(Fonts::system(13));
     footer->setTextColor(QColor(76, 86, 108));
     footer->setShadowColor(Qt::white);
     footer->setShadowOffset(QPointF(0, 1));
     footer->setNumberOfLines(0);
     footer->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    footer->resize(300, 44);
-    tableView()->setTableFooterView(footer);
+    footer->setGeometry(10, 8, 300, 44);
+    tableView()->setTableFooterView(holder);
 }
 
 void MSNViewController::viewDidAppear(bool animated)
@@ -90,6 +93,9 @@ void MSNViewController::loginMSN()
         QXAlertViewManager::sharedAlertViewManager()->showAlertView(kMissingMessage);
         return;
     }
+    // The keyboard goes down with the form.
+    for (QLineEdit* field : { m_username.data(), m_password.data() })
+        field->clearFocus();
     QXAlertViewManager::sharedAlertViewManager()->showLoadingView(kCheckingMessage, this);
     m_invitationDelegate->loginMSN(username, password);
     m_password->clear();
