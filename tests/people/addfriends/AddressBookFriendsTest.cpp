@@ -146,7 +146,9 @@ TEST_F(AddressBookFriendsTest, AddAllAsksOnlyThoseWhoAreNotFriendsYet)
         { QJsonObject { { "user", userJson(1002, QStringLiteral("好友")) } },
             QJsonObject { { "user", userJson(1040, QStringLiteral("陌生甲")) } },
             QJsonObject { { "user", userJson(1025, QStringLiteral("已邀请")) } },
-            QJsonObject { { "user", userJson(1045, QStringLiteral("陌生乙")) } } });
+            QJsonObject { { "user", userJson(1045, QStringLiteral("陌生乙")) } },
+            QJsonObject {
+                { "name", QStringLiteral("杨 帆") }, { "phones", QJsonArray { "136" } } } });
     auto* screen = openAgreed();
     ASSERT_TRUE(tapOn(QStringLiteral("全部添加")));
     EXPECT_EQ(topAlert(), QStringLiteral("loading|正在发送邀请..."));
@@ -154,9 +156,18 @@ TEST_F(AddressBookFriendsTest, AddAllAsksOnlyThoseWhoAreNotFriendsYet)
     const auto sent = requestsTo(QStringLiteral("users/1001/friends.cn.json"));
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.first().queryValue(QStringLiteral("ids")), QStringLiteral("1040,1045"));
-    EXPECT_EQ(listed(screen),
-        (QStringList { QStringLiteral("[已经在玩duv的好友]"), QStringLiteral("好友"),
-            QStringLiteral("已邀请") }));
+    const QStringList afterAdding { QStringLiteral("[已经在玩duv的好友]"), QStringLiteral("好友"),
+        QStringLiteral("已邀请"), QStringLiteral("[还未加入duv的好友]"), QStringLiteral("杨 帆") };
+    EXPECT_EQ(listed(screen), afterAdding);
+
+    // An invitation builds the rows again: the users asked stay off the list.
+    ASSERT_TRUE(tapOn(QStringLiteral("邀请:杨 帆")));
+    auto* composer = qobject_cast<MessageInvitationViewController*>(
+        ModalPresenter::forWindow(window.get())->topStack()->topScreen());
+    ASSERT_NE(composer, nullptr);
+    composer->send();
+    ASSERT_EQ(carrier.sent.size(), 1);
+    EXPECT_EQ(listed(screen), afterAdding);
 }
 
 TEST_F(AddressBookFriendsTest, AContactIsInvitedOnceAndTheBookIsNotSentAgain)
