@@ -1,4 +1,5 @@
 #include "account/InstallAccount.h"
+#include "app/AddressBookSetup.h"
 #include "app/AppDriving.h"
 #include "app/MicroBlogAuthSetup.h"
 #include "content/InstallContent.h"
@@ -148,6 +149,7 @@ int main(int argc, char** argv)
     installChineseTexts(app);
     if (!installMotion(*options, app))
         return 2;
+    AddressBookSetup::install();
 
     installCore();
     installShell();

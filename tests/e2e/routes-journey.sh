@@ -34,6 +34,11 @@ while read -r pattern kind class; do
     echo "tapat 160 450"
     echo "wait 800"
   fi
+  # The address book asks before it is read: the member agrees.
+  if [[ "$pattern" == qx://user/me/friends/add/addressbook ]]; then
+    echo "alert 确定"
+    echo "wait 800"
+  fi
   # The guest's welcome screen is a start screen: it has no bar to go back with.
   if [[ "$kind" == push && "$pattern" != qx://welcome ]]; then
     echo "back"

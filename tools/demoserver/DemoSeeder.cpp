@@ -3,6 +3,7 @@
 #include "tools/demoserver/DemoFeed.h"
 #include "tools/demoserver/DemoImageGenerator.h"
 #include "tools/demoserver/DemoImages.h"
+#include "tools/demoserver/DemoMsnDirectory.h"
 #include "tools/demoserver/DemoSeedData.h"
 #include "tools/demoserver/DemoStore.h"
 #include "tools/demoserver/PasswordHasher.h"
@@ -98,6 +99,7 @@ void DemoSeeder::seed()
     seedFootprints();
     seedBlocks();
     DemoFeed::seedEventComments(m_store, m_now);
+    DemoMsnDirectory::seed(m_store);
     drawPictures();
 }
 

@@ -109,6 +109,15 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS encounter_offers ("
     " user_id INTEGER NOT NULL, other_id INTEGER NOT NULL, offered INTEGER NOT NULL,"
     " PRIMARY KEY (user_id, other_id))",
+    // The demo's MSN directory, and the e-mail invitations members sent through it.
+    "CREATE TABLE IF NOT EXISTS msn_accounts ("
+    " username TEXT PRIMARY KEY COLLATE NOCASE, pw_hash BLOB, pw_salt BLOB,"
+    " pw_iterations INTEGER NOT NULL DEFAULT 0, email TEXT, name TEXT)",
+    "CREATE TABLE IF NOT EXISTS msn_contacts ("
+    " owner TEXT NOT NULL, name TEXT, email TEXT NOT NULL, PRIMARY KEY (owner, email))",
+    "CREATE TABLE IF NOT EXISTS email_invitations ("
+    " sender_id INTEGER NOT NULL, email TEXT NOT NULL, name TEXT, sender_email TEXT,"
+    " sender_name TEXT, created INTEGER NOT NULL, PRIMARY KEY (sender_id, email))",
     "CREATE INDEX IF NOT EXISTS media_by_user ON media (user_id, type, created)",
     "CREATE INDEX IF NOT EXISTS comments_by_medium ON comments (medium_id, created)",
     "CREATE INDEX IF NOT EXISTS relations_by_to ON relations (to_id, kind)",

@@ -23,7 +23,8 @@ DemoReply usersByIds(DemoCall& call)
     if (filter.contains(QStringLiteral("nickname"))) {
         // A search: nicknames containing the text, longest unseen first.
         const QString text = filter.value(QStringLiteral("nickname"));
-        if (text.isEmpty() || text.size() > 40)
+        // A search is the one clause: text that tried to add another is refused.
+        if (filter.size() != 1 || text.isEmpty() || text.size() > 40)
             demoFail(400);
         // Wildcards in the text stand for themselves.
         QString escaped = text;

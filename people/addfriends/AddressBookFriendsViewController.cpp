@@ -1,0 +1,186 @@
+#include "people/addfriends/AddressBookFriendsViewController.h"
+
+#include "core/app/AppAccount.h"
+#include "core/navigation/AppMap.h"
+#include "core/navigation/QXRoutes.h"
+#include "people/addfriends/AddFriendFlow.h"
+#include "people/addfriends/AddFriendsViewController.h"
+#include "people/addfriends/AddressBookConsent.h"
+#include "people/addfriends/AddressBookFriendsDataSource.h"
+#include "people/addfriends/AddressBookFriendsModel.h"
+#include "people/addfriends/AddressBookFriendsTableViewDelegate.h"
+#include "people/addfriends/FriendRequestFlow.h"
+#include "people/addfriends/MessageInvitationViewController.h"
+#include "platform/framework/table/TableObjectItem.h"
+#include "platform/kit/ActionSheet.h"
+#include "platform/kit/ModalPresenter.h"
+#include "platform/kit/NavigationStack.h"
+#include "shell/alert/QXAlertViewManager.h"
+
+#include <QPointer>
+
+AddressBookFriendsViewController::AddressBookFriendsViewController(QWidget* parent)
+    : TableScreen(parent)
+    , m_flow(new FriendRequestFlow(this))
+{
+    setTitle(QStringLiteral("邀请通讯录好友"));
+    m_flow->setOnUserAdded([this](const QXUserPtr& user) {
+        if (AddressBookFriendsDataSource* source = addressBookDataSource())
+            source->addressBookModel()->removeUser(user.get());
+    });
+}
+
+AddressBookFriendsViewController::~AddressBookFriendsViewController() = default;
+
+void AddressBookFriendsViewController::createModel()
+{
+    auto* source = new AddressBookFriendsDataSource(
+        [this](const QXThirdPartyUser& contact) { return isSelectedUser(contact); });
+    source->addressBookModel()->setAllowed(AddressBookConsent::take());
+    setDataSource(source);
+}
+
+TableViewDelegate* AddressBookFriendsViewController::createDelegate()
+{
+    return new AddressBookFriendsTableViewDelegate(this);
+}
+
+AddressBookFriendsDataSource* AddressBookFriendsViewController::addressBookDataSource()
+{
+    model();
+    return qobject_cast<AddressBookFriendsDataSource*>(dataSource());
+}
+
+void AddressBookFriendsViewController::viewDidAppear(bool animated)
+{
+    TableScreen::viewDidAppear(animated);
+    AddressBookFriendsDataSource* source = addressBookDataSource();
+    if (source && !source->addressBookModel()->isAllowed() && !m_asked)
+        askForConsent();
+}
+
+void AddressBookFriendsViewController::askForConsent()
+{
+    m_asked = true;
+    QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
+    const QPointer<AddressBookFriendsViewController> self(this);
+    alerts->createAlertViewWithTitle(
+        AddFriendsViewController::kConsentTitle, AddFriendsViewController::kConsentMessage,
+        QStringLiteral("确定"), QStringLiteral("取消"),
+        [self](bool confirmed) {
+            if (!self)
+                return;
+            if (confirmed) {
+                self->allowReading();
+            } else if (NavigationStack* stack = self->navigationStack()) {
+                stack->pop(true);
+            }
+        },
+        this);
+    alerts->show();
+}
+
+void AddressBookFriendsViewController::allowReading()
+{
+    if (AddressBookFriendsDataSource* source = addressBookDataSource()) {
+        source->addressBookModel()->setAllowed(true);
+        reload();
+    }
+}
+
+bool AddressBookFriendsViewController::isSelectedUser(const QXThirdPartyUser& contact) const
+{
+    for (const QXThirdPartyUserPtr& invited : m_selectedUserList) {
+        if (invited->isSamePerson(contact))
+            return true;
+    }
+    return false;
+}
+
+void AddressBookFriendsViewController::addUser(const QXUserPtr& user)
+{
+    m_flow->addUser(user, kAddingMessage);
+}
+
+void AddressBookFriendsViewController::addAllUsers()
+{
+    AddressBookFriendsDataSource* source = addressBookDataSource();
+    if (!source || source->sections().isEmpty()
+        || source->sections().first().title != AddressBookFriendsDataSource::kUsersTitle)
+        return;
+    // Only the users not yet friends or asked: the others would be refused.
+    QStringList ids;
+    QList<QXUserPtr> strangers;
+    for (const TableItemPtr& item : source->sections().first().items) {
+        const QXUserPtr user = TableObjectItem<QXUser>::objectOf(item);
+        if (user && user->userRelation() == QXUserRelation::Stranger) {
+            ids.append(QString::number(user->id()));
+            strangers.append(user);
+        }
+    }
+    const QPointer<AddressBookFriendsDataSource> target(source);
+    m_flow->addUsers(ids, kAddingAllMessage, [target, strangers] {
+        if (!target)
+            return;
+        for (const QXUserPtr& user : strangers) {
+            target->addressBookModel()->removeUser(user.get());
+            AddFriendFlow::removeRowOf(target, user.get());
+        }
+    });
+}
+
+void AddressBookFriendsViewController::inviteUser(const QXThirdPartyUserPtr& contact)
+{
+    if (!contact || contact->isUsed())
+        return;
+    const QStringList addresses = contact->addresses();
+    if (addresses.isEmpty())
+        return;
+    m_selectedContact = contact;
+    if (addresses.size() == 1) {
+        showInvite(addresses.first());
+        return;
+    }
+    QList<ChoiceOverlay::Action> actions;
+    for (const QString& address : addresses)
+        actions.append({ address, [this, address] { showInvite(address); } });
+    auto* sheet = new ActionSheet(this, kInviteSheetTitle, actions, QStringLiteral("取消"));
+    sheet->showInView(this);
+}
+
+void AddressBookFriendsViewController::showInvite(const QString& address)
+{
+    if (!MessageInvitationViewController::canSendText()) {
+        QXAlertViewManager::sharedAlertViewManager()->showAlertView(
+            MessageInvitationViewController::kCannotSendMessage);
+        return;
+    }
+    auto* composer
+        = new MessageInvitationViewController(AppAccount::account().nickname(), { address });
+    composer->setMessageDelegate(this);
+    if (ModalPresenter* presenter = ModalPresenter::forWidget(this))
+        presenter->present(composer);
+    else
+        delete composer;
+}
+
+void AddressBookFriendsViewController::didFinishSendMessage()
+{
+    if (!m_selectedContact)
+        return;
+    if (!isSelectedUser(*m_selectedContact))
+        m_selectedUserList.append(m_selectedContact);
+    // The rows again from what was matched: the book is not sent a second time.
+    if (AddressBookFriendsDataSource* source = addressBookDataSource())
+        source->rebuildSections();
+    if (hasTableView())
+        tableView()->reloadData();
+}
+
+void AddressBookFriendsViewController::didSelectObject(
+    const TableItemPtr& object, const IndexPath& indexPath)
+{
+    Q_UNUSED(indexPath);
+    if (const QXUserPtr user = TableObjectItem<QXUser>::objectOf(object))
+        AppMap::map()->openUrl(QXRoutes::user(user->id()));
+}

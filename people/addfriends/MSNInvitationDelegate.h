@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/model/QXUser.h"
+#include "core/server/QXBaseRequestHandler.h"
+#include "people/addfriends/QXThirdPartyUser.h"
+#include "platform/kit/WeakDelegate.h"
+
+#include <QList>
+
+// The MSN operations on the server: signing in with an MSN account (the server reads
+// its contact list and answers which contacts use the service) and inviting contacts
+// by e-mail, sent by the server under the member's MSN address and name.
+//
+// The credentials travel in the body of a POST, the password as the Base64 text of its
+// UTF-8 bytes: never in a URL, so no cache, proxy or server log keeps them, and this
+// object keeps no copy once the request is built.
+class MSNInvitationDelegate final : public QXBaseRequestHandler
+{
+    Q_OBJECT
+
+public:
+    enum RequestType : int { LoginRequest = 1, InviteRequest = 2 };
+
+    // Hears how the operations end; every call is optional.
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void didFinishLoginMSN() { }
+        /// `error`: why; a refused account has an HTTP status of 400 and above.
+        virtual void didFailLoginMSN(const QXError& error) { }
+        virtual void didFinishInviteMSN() { }
+        virtual void didFailInviteMSN() { }
+    };
+
+    explicit MSNInvitationDelegate(Listener* listener = nullptr, QObject* parent = nullptr);
+    ~MSNInvitationDelegate() override;
+
+    void setDelegate(Listener* listener) { m_delegate.reset(listener); }
+    [[nodiscard]] Listener* delegate() const { return m_delegate.get(); }
+
+    void loginMSN(const QString& username, const QString& password);
+    void inviteMSNFriend(const QString& email, const QString& nickname);
+    /// Invites every contact of `contacts` that has an address, each at its first one.
+    void inviteMSNFriends(const QList<QXThirdPartyUserPtr>& contacts);
+    /// Invites every contact of msnUserArray().
+    void inviteAllMSNFriends();
+
+    [[nodiscard]] const QList<QXUserPtr>& vvkUserArray() const { return m_vvkUserArray; }
+    [[nodiscard]] const QList<QXThirdPartyUserPtr>& msnUserArray() const { return m_msnUserArray; }
+    void setMsnUserArray(const QList<QXThirdPartyUserPtr>& contacts) { m_msnUserArray = contacts; }
+
+protected:
+    void handleResponse(const QJsonValue& response) override;
+    void handleError(const QXError& error) override;
+
+private:
+    void readLoginReply(const QJsonValue& response);
+
+    WeakDelegate<Listener> m_delegate;
+    QList<QXUserPtr> m_vvkUserArray;
+    QList<QXThirdPartyUserPtr> m_msnUserArray;
+};

@@ -1,0 +1,79 @@
+#include "people/addfriends/SearchFriendsModel.h"
+
+#include "core/app/AppAccount.h"
+#include "core/model/QXJson.h"
+
+#include <QJsonObject>
+#include <QSet>
+
+SearchFriendsModel::SearchFriendsModel(QObject* parent)
+    : QXUrlRequestModel(parent)
+{ }
+
+SearchFriendsModel::~SearchFriendsModel() = default;
+
+QString SearchFriendsModel::filterValue(const QString& text)
+{
+    QString value = text;
+    value.remove(u';').remove(u'=').remove(u',');
+    return value.trimmed();
+}
+
+void SearchFriendsModel::search(const QString& text)
+{
+    cancel();
+    if (text != m_text) {
+        m_text = text;
+        m_pageNumber = 1;
+    }
+    if (filterValue(m_text).isEmpty())
+        return;
+    load(RequestModel::kCachePolicyNetwork, false);
+}
+
+std::optional<QXBaseRequestHandler::RequestSpec> SearchFriendsModel::requestForLoad(int, bool more)
+{
+    const QString value = filterValue(m_text);
+    if (value.isEmpty())
+        return std::nullopt;
+    // The page after the results held; the number counts only once that page came.
+    m_askedPage = more ? int(m_resultArray.size()) / kPageSize + 1 : 1;
+    QXBaseRequestHandler::RequestSpec spec;
+    spec.path = QStringLiteral("users.cn.json");
+    spec.query.add(QStringLiteral("session"), AppAccount::account().backendToken())
+        .add(QStringLiteral("pageSize"), kPageSize)
+        .add(QStringLiteral("pageNumber"), m_askedPage)
+        .add(QStringLiteral("pageFilter"), QStringLiteral("nickname==") + value)
+        .add(QStringLiteral("pageOrder"), QStringLiteral("loginTime==asc"))
+        .add(QStringLiteral("fields"),
+            QStringLiteral("id,url,status,nickname,birthday,constellation,location,gender,"
+                           "isPrimaryAuthenticate,isAdvanceAuthenticate"));
+    spec.cachePolicy = CachePolicy::kNoCache;
+    spec.context = m_text;
+    return spec;
+}
+
+bool SearchFriendsModel::didReceiveResponse(const QJsonValue& response, bool)
+{
+    if (!response.isObject())
+        return false;
+    const QJsonObject reply = response.toObject();
+    m_pageNumber = m_askedPage;
+    if (m_pageNumber == 1)
+        m_resultArray.clear();
+    QSet<qint64> held;
+    for (const auto& item : std::as_const(m_resultArray))
+        held.insert(item->id());
+    bool added = false;
+    for (const QJsonObject& json : QXJson::listItems(reply, u"user")) {
+        auto item = QXDelegatedUserItem::fromJson(json);
+        if (held.contains(item->id()))
+            continue;
+        held.insert(item->id());
+        m_resultArray.append(item);
+        added = true;
+    }
+    // A later page with nobody new ends the list whatever the count says.
+    m_hasNoMore = m_resultArray.size() >= QXJson::count(reply) || (m_pageNumber > 1 && !added);
+    return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/device/ContactCard.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The device's address book. This machine keeps it as a vCard file (versions 2.1, 3.0
+// and 4.0: names, phone numbers, e-mail addresses) in the data folder; when the member
+// has put none there, the book that comes with the app is read instead. Reading is
+// cheap (a file of a few thousand cards), so every call reads the file afresh.
+// One process-wide instance (shared()); tests install a fake. Main thread only.
+class Contacts
+{
+public:
+    /// Books larger than this are not read: no phone's address book comes near it.
+    static constexpr qint64 kMaxBookBytes = 8 * 1024 * 1024;
+
+    Contacts();
+    virtual ~Contacts();
+
+    /// The instance in use: a test's, else one created on first call.
+    [[nodiscard]] static Contacts& shared();
+    /// Makes `contacts` (not owned) the shared instance; null goes back to the default.
+    static void setShared(Contacts* contacts);
+
+    /// The member's own book, and the one read when that file does not exist.
+    void setBookFile(const QString& path) { m_bookFile = path; }
+    [[nodiscard]] const QString& bookFile() const { return m_bookFile; }
+    void setFallbackFile(const QString& path) { m_fallbackFile = path; }
+
+    /// Every person of the book, in the book's order; empty when there is no book.
+    [[nodiscard]] virtual QList<ContactCard> allPeople() const;
+
+    /// The cards of a vCard text; what is not a card is skipped.
+    [[nodiscard]] static QList<ContactCard> parseVCards(const QByteArray& text);
+
+private:
+    QString m_bookFile;
+    QString m_fallbackFile;
+};

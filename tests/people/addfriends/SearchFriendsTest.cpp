@@ -1,0 +1,199 @@
+#include "people/addfriends/AddFriendsViewController.h"
+#include "people/addfriends/FriendSearchBar.h"
+#include "people/addfriends/SearchFriendsModel.h"
+#include "people/addfriends/SearchFriendsViewController.h"
+#include "people/addfriends/VVKFriendsListCell.h"
+#include "people/friends/FriendsListCell.h"
+#include "platform/kit/Label.h"
+#include "tests/people/addfriends/AddFriendsTestSupport.h"
+
+#include <QLineEdit>
+
+using namespace addfriendstest;
+
+namespace {
+
+class SearchFriendsTest : public AddFriendsScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        AddFriendsScreenTest::SetUp();
+        server.route("GET", QStringLiteral("systems/recommendUsers.cn.json"),
+            listReply(QStringLiteral("user"), {}));
+        server.route("GET", QStringLiteral("users.cn.json"), [this](const FakeServerRequest& r) {
+            searches << r;
+            const QString filter = r.queryValue(QStringLiteral("pageFilter"));
+            if (slowText.has_value() && filter == QStringLiteral("nickname==") + *slowText)
+                return slowReply("{\"@count\":1,\"user\":{\"id\":9,\"nickname\":\"旧的\"}}", 800);
+            const int page = r.queryValue(QStringLiteral("pageNumber")).toInt();
+            if (failPage == page)
+                return FakeServerReply::json("{}", 500);
+            QJsonArray items;
+            for (int i = (page - 1) * 25; i < qMin(total, page * 25); ++i)
+                items.append(userJson(5000 + i, QStringLiteral("小明%1").arg(i + 1)));
+            return listReply(QStringLiteral("user"), items, total);
+        });
+    }
+
+    AddFriendsViewController* openHub()
+    {
+        auto* hub = show(new AddFriendsViewController());
+        waitIdle(hub);
+        return hub;
+    }
+
+    void type(AddFriendsViewController* hub, const QString& text)
+    {
+        hub->searchBar()->field()->setText(text);
+        QCoreApplication::processEvents();
+    }
+
+    void waitSearched(AddFriendsViewController* hub)
+    {
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !hub->searchResults()->model()->isLoading(); }, 5000));
+        QCoreApplication::processEvents();
+    }
+
+    QList<FakeServerRequest> searches;
+    std::optional<QString> slowText;
+    int total = 3;
+    int failPage = 0;
+};
+
+} // namespace
+
+TEST_F(SearchFriendsTest, TypingANicknameShowsTheUsersOverTheHub)
+{
+    auto* hub = openHub();
+    type(hub, QStringLiteral("小明"));
+    waitSearched(hub);
+    SearchFriendsViewController* results = hub->searchResults();
+    EXPECT_TRUE(results->isVisible());
+    EXPECT_EQ(listed(results),
+        (QStringList {
+            QStringLiteral("小明1"), QStringLiteral("小明2"), QStringLiteral("小明3") }));
+    ASSERT_EQ(searches.size(), 1);
+    const FakeServerRequest& request = searches.first();
+    EXPECT_EQ(request.queryValue(QStringLiteral("pageFilter")), QStringLiteral("nickname==小明"));
+    EXPECT_EQ(request.queryValue(QStringLiteral("pageOrder")), QStringLiteral("loginTime==asc"));
+    EXPECT_EQ(request.queryValue(QStringLiteral("pageNumber")), QStringLiteral("1"));
+    EXPECT_EQ(request.queryValue(QStringLiteral("session")), kToken);
+
+    ASSERT_TRUE(tapOn(QStringLiteral("小明2")));
+    EXPECT_EQ(profilesOpened, (QList<qint64> { 5001 }));
+
+    hub->searchBar()->cancel();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(results->isVisible());
+}
+
+TEST_F(SearchFriendsTest, SearchTextCanNeverAddAFilterClauseOrAQueryKey)
+{
+    auto* hub = openHub();
+    type(hub, QStringLiteral("x;gender==0&pageSize=1000#"));
+    waitSearched(hub);
+    ASSERT_EQ(searches.size(), 1);
+    const FakeServerRequest& request = searches.first();
+    EXPECT_EQ(request.queryValue(QStringLiteral("pageFilter")),
+        QStringLiteral("nickname==xgender0&pageSize1000#"));
+    EXPECT_EQ(request.queryValue(QStringLiteral("pageSize")), QStringLiteral("25"));
+    int pageSizes = 0;
+    for (const auto& item : request.queryItems)
+        pageSizes += item.first == u"pageSize" ? 1 : 0;
+    EXPECT_EQ(pageSizes, 1);
+    EXPECT_FALSE(request.rawQuery.contains("#"));
+
+    // Nothing but syntax: nothing to look for.
+    type(hub, QStringLiteral(";=="));
+    QTest::qWait(100);
+    EXPECT_EQ(searches.size(), 1);
+}
+
+TEST_F(SearchFriendsTest, AnEmptyTextSendsNothingAndKeepsTheResults)
+{
+    auto* hub = openHub();
+    type(hub, QStringLiteral("小"));
+    waitSearched(hub);
+    auto* model = qobject_cast<SearchFriendsModel*>(hub->searchResults()->model());
+    ASSERT_EQ(model->resultArray().size(), 3);
+    model->search(QString());
+    QTest::qWait(100);
+    EXPECT_EQ(searches.size(), 1);
+    EXPECT_EQ(model->resultArray().size(), 3);
+}
+
+TEST_F(SearchFriendsTest, ANewTextCancelsThePendingSearchAndStartsAgain)
+{
+    slowText = QStringLiteral("旧");
+    auto* hub = openHub();
+    type(hub, QStringLiteral("旧"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return searches.size() == 1; }, 5000));
+    type(hub, QStringLiteral("小明"));
+    waitSearched(hub);
+    QTest::qWait(1000); // the old reply would have come by now
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listed(hub->searchResults()),
+        (QStringList {
+            QStringLiteral("小明1"), QStringLiteral("小明2"), QStringLiteral("小明3") }));
+}
+
+TEST_F(SearchFriendsTest, PagesFollowOneAnotherAndAFailedPageIsAskedForAgain)
+{
+    total = 30;
+    auto* hub = openHub();
+    type(hub, QStringLiteral("小明"));
+    waitSearched(hub);
+    SearchFriendsViewController* results = hub->searchResults();
+    EXPECT_EQ(listed(results).size(), 26) << "25 users and 更多";
+    EXPECT_EQ(listed(results).last(), QStringLiteral("更多"));
+
+    failPage = 2;
+    auto* model = qobject_cast<SearchFriendsModel*>(results->model());
+    model->load(RequestModel::kCachePolicyNetwork, true);
+    waitSearched(hub);
+    EXPECT_EQ(model->resultArray().size(), 25);
+    failPage = 0;
+    model->load(RequestModel::kCachePolicyNetwork, true);
+    waitSearched(hub);
+    EXPECT_EQ(searches.last().queryValue(QStringLiteral("pageNumber")), QStringLiteral("2"));
+    EXPECT_EQ(model->resultArray().size(), 30);
+    EXPECT_TRUE(model->hasNoMore());
+    EXPECT_EQ(listed(results).last(), QStringLiteral("小明30")) << "30 of 30: no 更多";
+}
+
+TEST_F(SearchFriendsTest, OnlyStrangersHaveAnAddButtonAndItReachesTheSearchScreen)
+{
+    AppAccount::account().setFriendsId({ 5001 });
+    auto* hub = openHub();
+    type(hub, QStringLiteral("小明"));
+    waitSearched(hub);
+    SearchFriendsViewController* results = hub->searchResults();
+    EXPECT_NE(cellShowing<VVKFriendsListCell>(results, QStringLiteral("小明1")), nullptr);
+    EXPECT_EQ(cellShowing<VVKFriendsListCell>(results, QStringLiteral("小明2")), nullptr);
+    EXPECT_NE(cellShowing<FriendsListCell>(results, QStringLiteral("小明2")), nullptr);
+
+    ASSERT_TRUE(tapOn(QStringLiteral("添加好友:小明3")));
+    EXPECT_EQ(topAlert(), QStringLiteral("loading|") + SearchFriendsViewController::kAddingMessage);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !listed(results).contains(u"小明3"); }, 5000));
+    EXPECT_EQ(requestsTo(QStringLiteral("users/1001/friends/5002.cn.json")).size(), 1);
+}
+
+TEST_F(SearchFriendsTest, ASingleUserReplyIsOneResultAndTheCountEndsTheList)
+{
+    server.route("GET", QStringLiteral("users.cn.json"),
+        FakeServerReply::json("{\"@count\":1,\"user\":{\"id\":77,\"nickname\":\"唯一\"}}"));
+    auto* hub = openHub();
+    type(hub, QStringLiteral("唯"));
+    waitSearched(hub);
+    EXPECT_EQ(listed(hub->searchResults()), (QStringList { QStringLiteral("唯一") }));
+}
+
+TEST(SearchFriendsModelTest, TheFilterValueLosesOnlyTheFilterSyntax)
+{
+    EXPECT_EQ(SearchFriendsModel::filterValue(QStringLiteral(" 小明 ")), QStringLiteral("小明"));
+    EXPECT_EQ(SearchFriendsModel::filterValue(QStringLiteral("a;b==c,d")), QStringLiteral("abcd"));
+    EXPECT_EQ(
+        SearchFriendsModel::filterValue(QStringLiteral("50%_off&+")), QStringLiteral("50%_off&+"));
+}
