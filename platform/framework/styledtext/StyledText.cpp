@@ -140,7 +140,14 @@ QRectF StyledText::floatRect(const ImageBox& box) const
     return {};
 }
 
-QRectF StyledText::blockBoxRect(const BlockBox& blockBox, bool withFloats) const
+QRectF StyledText::blockBoxRect(const BlockBox& blockBox) const
+{
+    QRectF rect = naturalRect(blockBox, true);
+    rect.setHeight(std::max(rect.height(), blockBox.minHeight));
+    return rect;
+}
+
+QRectF StyledText::naturalRect(const BlockBox& blockBox, bool withFloats) const
 {
     const QTextBlock first = m_document->findBlock(blockBox.start);
     const QTextBlock last = m_document->findBlock(std::max(blockBox.start, blockBox.end - 1));
@@ -155,21 +162,22 @@ QRectF StyledText::blockBoxRect(const BlockBox& blockBox, bool withFloats) const
             bottom = std::max(bottom, floatRect(box).bottom() + box.margin.bottom());
     }
     bottom += blockBox.bottom;
-    const qreal height = std::max(bottom - top, withFloats ? blockBox.minHeight : 0);
-    return QRectF(blockBox.left, top, m_width - blockBox.left - blockBox.right, height);
+    return QRectF(blockBox.left, top, m_width - blockBox.left - blockBox.right, bottom - top);
 }
 
 void StyledText::keepMinimumHeights()
 {
-    // What follows a box too short goes down by what it lacks (below its floats too).
+    // What follows a box too short goes down by what it lacks. A next block is placed
+    // after the text above it, so floats do not count; the end of the text comes after
+    // the floats too, so there they do.
     for (BlockBox& blockBox : m_blockBoxes) {
         if (blockBox.minHeight <= 0)
             continue;
-        const qreal lacking
-            = std::max<qreal>(0, blockBox.minHeight - blockBoxRect(blockBox, false).height());
+        const QTextBlock next = m_document->findBlock(blockBox.end - 1).next();
+        const qreal lacking = std::max<qreal>(
+            0, blockBox.minHeight - naturalRect(blockBox, !next.isValid()).height());
         if (std::abs(lacking - blockBox.added) < 0.01)
             continue;
-        const QTextBlock next = m_document->findBlock(blockBox.end - 1).next();
         if (next.isValid()) {
             QTextBlockFormat format = next.blockFormat();
             format.setTopMargin(format.topMargin() - blockBox.added + lacking);

@@ -127,8 +127,10 @@ private:
     [[nodiscard]] QList<QRectF> rangeRects(int start, int end) const;
     [[nodiscard]] bool isFloatAt(int position) const;
     [[nodiscard]] QRectF floatRect(const ImageBox& box) const;
-    /// The box's rectangle; `withFloats` false leaves out images floating past its text.
-    [[nodiscard]] QRectF blockBoxRect(const BlockBox& blockBox, bool withFloats = true) const;
+    /// The box's rectangle, at least its minimum height.
+    [[nodiscard]] QRectF blockBoxRect(const BlockBox& blockBox) const;
+    /// What its content takes; `withFloats` false leaves out images floating past its text.
+    [[nodiscard]] QRectF naturalRect(const BlockBox& blockBox, bool withFloats) const;
     void keepMinimumHeights();
 
     std::unique_ptr<QTextDocument> m_document;

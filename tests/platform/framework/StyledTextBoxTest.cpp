@@ -159,8 +159,12 @@ TEST_F(StyledTextBoxTest, ABoxWithAMinimumHeightKeepsWhatFollowsBelowIt)
         text->layout(kWidth);
         EXPECT_NEAR(text->linkRects(url).first().top(), below.top(), 0.5);
     }
-    // Last in the text, the box makes the text as tall.
+    // Last in the text, the box makes the text as tall, or its float does.
     EXPECT_NEAR(laidOut(QStringLiteral("<div class=\"tall\">短</div>"))->height(), 95, 0.5);
+    const QString floated = QStringLiteral(
+        "<div class=\"tall\"><img src=\"x\" width=\"80\" height=\"%1\" align=\"left\"/>短</div>");
+    EXPECT_NEAR(laidOut(floated.arg(60))->height(), 95, 0.5);
+    EXPECT_NEAR(laidOut(floated.arg(120))->height(), 125, 0.5);
 }
 
 TEST_F(StyledTextBoxTest, ABoxStyleWithAFillIsDrawnBehindItsBlock)
