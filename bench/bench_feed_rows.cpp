@@ -78,7 +78,8 @@ void setUp()
     QXModelHooks::install({ .mediaServer = [] { return QStringLiteral("http://media.example"); } });
     QXDefaultStyleSheet::install();
     installShellList();
-    FeedTemplate::sharedTemplate();
+    // The files are read once, before any timing.
+    benchmark::DoNotOptimize(FeedTemplate::sharedTemplate());
 }
 
 void BM_FillAndLayOutFeedRows(benchmark::State& state)
