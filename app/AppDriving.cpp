@@ -3,6 +3,7 @@
 #include "core/navigation/AppMap.h"
 #include "platform/device/Motion.h"
 #include "platform/framework/UrlPattern.h"
+#include "platform/kit/Clock.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/ScreenDriver.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 #include <cstdio>
 
@@ -52,6 +54,23 @@ void waitUntilStill(QPointer<ScreenDriver> driver, ScreenDriver::Done done)
         return;
     }
     QTimer::singleShot(Motion::kIntervalMs, driver, [=] { waitUntilStill(driver, done); });
+}
+
+// The device's clock moved on: what a script's "later" sets.
+class LaterClock final : public Clock
+{
+public:
+    qint64 currentMs() const override { return QDateTime::currentMSecsSinceEpoch() + m_aheadMs; }
+    void moveOn(qint64 ms) { m_aheadMs += ms; }
+
+private:
+    qint64 m_aheadMs = 0;
+};
+
+LaterClock& laterClock()
+{
+    static LaterClock clock;
+    return clock;
 }
 
 const char* kindName(AppMap::Kind kind)
@@ -133,6 +152,36 @@ void AppDriving::installCommands()
                 motion.play(*samples);
             }
             waitUntilStill(&driver, std::move(done));
+        });
+    // The link the app was last asked to open matches the regular expression RE (whole
+    // text), whether a screen answered it or not: "asked qx://media/photo/[0-9]+".
+    ScreenDriver::registerCommand(QStringLiteral("asked"),
+        [](ScreenDriver&, const ScreenDriver::CommandLine& line, ScreenDriver::Done done) {
+            const QRegularExpression pattern(QRegularExpression::anchoredPattern(line.rest));
+            const QString asked = AppMap::map()->lastAskedUrl();
+            if (line.rest.isEmpty() || !pattern.isValid()) {
+                done(DriverResult::failure(QStringLiteral("usage: asked REGEX")));
+                return;
+            }
+            done(pattern.match(asked).hasMatch()
+                    ? DriverResult::success()
+                    : DriverResult::failure(
+                        QStringLiteral("the last link asked for was \"%1\"").arg(asked)));
+        });
+    // Hours pass: the clock the app reads moves on by HOURS at once (waits already
+    // running keep their own time). For what the app decides by the time of day or by
+    // a stored time, e.g. a closed banner's return: "later 25".
+    ScreenDriver::registerCommand(QStringLiteral("later"),
+        [](ScreenDriver&, const ScreenDriver::CommandLine& line, ScreenDriver::Done done) {
+            bool ok = false;
+            const double hours = line.rest.toDouble(&ok);
+            if (!ok || hours < 0) {
+                done(DriverResult::failure(QStringLiteral("usage: later HOURS")));
+                return;
+            }
+            laterClock().moveOn(qint64(hours * 3600 * 1000));
+            Clock::setForTests(&laterClock());
+            done(DriverResult::success());
         });
     // The return key of the focused field.
     ScreenDriver::registerCommand(QStringLiteral("return"),

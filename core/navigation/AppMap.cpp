@@ -143,10 +143,7 @@ const QStringList& AppMap::unbuiltScreens()
         QStringLiteral("FeedSwitchController"),
         QStringLiteral("FeedListViewController"),
         QStringLiteral("MainActivityViewController"),
-        QStringLiteral("MediaListViewController"),
-        QStringLiteral("MediaGongGeViewController"),
         QStringLiteral("MediaDetailViewController"),
-        QStringLiteral("QXSquareViewController"),
         QStringLiteral("SquareApplicationListViewController"),
         QStringLiteral("AlbumCreatedViewController"),
         QStringLiteral("CommentAlbumListViewController"),
@@ -390,6 +387,7 @@ bool AppMap::checkScreensRegistered() const
 
 Screen* AppMap::openUrl(const QString& url, bool animated)
 {
+    m_lastAskedUrl = url;
     return m_navigator->openUrl(url, Navigator::OpenOptions { .animated = animated });
 }
 

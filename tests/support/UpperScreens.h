@@ -25,6 +25,9 @@ inline const QStringList& upperScreenClasses()
         QStringLiteral("SquareEncounteViewController"),
         QStringLiteral("MenuShareController"),
         // content
+        QStringLiteral("QXSquareViewController"),
+        QStringLiteral("MediaListViewController"),
+        QStringLiteral("MediaGongGeViewController"),
     };
     return classes;
 }

@@ -13,3 +13,4 @@ void installSystemRoutes(DemoRouter& router);
 void installPublishRoutes(DemoRouter& router);
 void installVisitRoutes(DemoRouter& router);
 void installEncounterRoutes(DemoRouter& router);
+void installSquareRoutes(DemoRouter& router);
