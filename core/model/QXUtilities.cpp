@@ -234,8 +234,8 @@ QString QXUtilities::formaterDayintervalStringFrom(const QDateTime& start, const
 {
     if (!start.isValid() || !end.isValid())
         return {};
-    // "hh" is the 12-hour clock, as event rows have always shown it.
-    const QString begin = cachedFormat(QStringLiteral("M月d日 hh:mm")).format(start);
+    // The 24-hour clock: the text carries no AM/PM mark.
+    const QString begin = cachedFormat(QStringLiteral("M月d日 HH:mm")).format(start);
     const qint64 days = std::llabs(start.secsTo(end) / kDay);
     return QStringLiteral("%1开始 为期%2天").arg(begin).arg(days);
 }

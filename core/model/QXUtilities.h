@@ -27,7 +27,7 @@ public:
 
     // "n分钟前", "n小时前", "n天前", a date, or "很久前". Empty for an invalid date.
     [[nodiscard]] static QString formatedStringSinceDate(const QDateTime& date);
-    // The date in an ICU pattern ("yyyy-MM-dd", "M月d日 hh:mm"); empty for an invalid date.
+    // The date in an ICU pattern ("yyyy-MM-dd", "M月d日 HH:mm"); empty for an invalid date.
     [[nodiscard]] static QString formaterDateString(const QDateTime& date, const QString& format);
     // The date a whole text gives in an ICU pattern; invalid when it does not parse.
     [[nodiscard]] static QDateTime parseDateString(const QString& text, const QString& format);
@@ -35,7 +35,7 @@ public:
     [[nodiscard]] static QString formaterDistanceString(double kilometres);
     // "来自iPhone" and the like for a client kind.
     [[nodiscard]] static QString formaterSourceString(int source);
-    // "6月1日 03:00开始 为期2天"; empty if either date is invalid.
+    // "6月1日 15:00开始 为期2天"; empty if either date is invalid.
     [[nodiscard]] static QString formaterDayintervalStringFrom(
         const QDateTime& start, const QDateTime& end);
     // The place's remark; empty for no location.

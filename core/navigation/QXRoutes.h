@@ -25,6 +25,14 @@ inline constexpr QLatin1String kMessageSwitch { "qx://message/switch" };
 [[nodiscard]] QString user(qint64 userId);
 /// "qx://media/wallpost/<id>": wall post `postId` in full.
 [[nodiscard]] QString wallPost(qint64 postId);
+/// "qx://user/<id>/footprints/map": the places user `userId` has been.
+[[nodiscard]] QString footprintsMap(qint64 userId);
+/// "qx://media/photo/<id>": photo `photoId` in full.
+[[nodiscard]] QString photo(qint64 photoId);
+/// "qx://media/feeling/<id>": feeling `feelingId` in full.
+[[nodiscard]] QString feeling(qint64 feelingId);
+/// "qx://activity/<id>": event `activityId` in full.
+[[nodiscard]] QString activity(qint64 activityId);
 /// "qx://message/chat/<id>": the chat with user `userId`.
 [[nodiscard]] QString chat(qint64 userId);
 

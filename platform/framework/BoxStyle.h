@@ -4,12 +4,13 @@
 
 // Box model of the following parts: the margin moves frame and content in, the padding
 // only the content (text and images), and the box is never smaller than its minimum
-// size. A floating-left box is laid beside the text that follows it by styled-text
-// layout; drawing treats it like a normal box. QMarginsF order: left, top, right, bottom.
+// size. A floating box (left or right) is laid beside the text that follows it by
+// styled-text layout; drawing treats it like a normal box. QMarginsF order: left, top, right,
+// bottom.
 class BoxStyle final : public StylePart
 {
 public:
-    enum class Position { Normal, FloatLeft };
+    enum class Position { Normal, FloatLeft, FloatRight };
 
     struct Params
     {

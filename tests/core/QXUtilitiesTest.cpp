@@ -61,6 +61,9 @@ TEST_F(QXUtilitiesTest, OlderDatesShowTheYearOnlyOutsideTheCurrentOne)
     setNow(local(2013, 1, 20, 12, 0));
     EXPECT_EQ(QXUtilities::formatedStringSinceDate(local(2012, 12, 15, 12, 0)),
         QStringLiteral("2012年12月15日"));
+    // 31 December belongs to its calendar year, though its week is already the next year's.
+    EXPECT_EQ(QXUtilities::formatedStringSinceDate(local(2012, 12, 31, 15, 0)),
+        QStringLiteral("2012年12月31日"));
     setNow(local(2013, 5, 1, 17, 41));
     EXPECT_EQ(
         QXUtilities::formatedStringSinceDate(local(2013, 4, 1, 9, 0)), QStringLiteral("4月1日"));
@@ -128,10 +131,12 @@ TEST_F(QXUtilitiesTest, EventDayInterval)
         const char* text;
     };
     const Case cases[] = {
-        { local(2013, 6, 1, 15, 0), local(2013, 6, 3, 15, 0), "6月1日 03:00开始 为期2天" },
+        // The 24-hour clock: afternoon and midnight read as such.
+        { local(2013, 6, 1, 15, 0), local(2013, 6, 3, 15, 0), "6月1日 15:00开始 为期2天" },
         { local(2013, 6, 1, 9, 5), local(2013, 6, 1, 20, 0), "6月1日 09:05开始 为期0天" },
-        { local(2013, 6, 3, 0, 0), local(2013, 6, 1, 0, 0), "6月3日 12:00开始 为期2天" },
-        { local(2013, 12, 31, 23, 0), local(2014, 1, 2, 22, 59), "12月31日 11:00开始 为期1天" },
+        { local(2013, 6, 1, 12, 0), local(2013, 6, 2, 12, 0), "6月1日 12:00开始 为期1天" },
+        { local(2013, 6, 3, 0, 0), local(2013, 6, 1, 0, 0), "6月3日 00:00开始 为期2天" },
+        { local(2013, 12, 31, 23, 0), local(2014, 1, 2, 22, 59), "12月31日 23:00开始 为期1天" },
         { QDateTime(), local(2013, 6, 1), "" },
         { local(2013, 6, 1), QDateTime(), "" },
     };

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextLayout>
 
 namespace {
@@ -65,6 +66,11 @@ QList<QRectF> StyledText::rangeRects(int start, int end) const
     QList<QRectF> rects;
     if (m_width < 0)
         return rects;
+    // A floating box takes no room in its line: its own rectangle stands for it.
+    for (const ImageBox& box : m_imageBoxes) {
+        if (box.floating && box.position >= start && box.position < end)
+            rects.append(floatRect(box));
+    }
     for (QTextBlock block = m_document->findBlock(start); block.isValid() && block.position() < end;
          block = block.next()) {
         const QTextLayout* layout = block.layout();
@@ -76,7 +82,7 @@ QList<QRectF> StyledText::rangeRects(int start, int end) const
             const QTextLine line = layout->lineAt(i);
             const int from = std::max(start, base + line.textStart());
             const int to = std::min(end, base + line.textStart() + line.textLength());
-            if (from >= to)
+            if (from >= to || (to - from == 1 && isFloatAt(from)))
                 continue;
             const qreal x1 = line.cursorToX(from - base);
             const qreal x2 = line.cursorToX(to - base);
@@ -108,11 +114,55 @@ QList<QRectF> StyledText::linkRects(const QString& url) const
     return rects;
 }
 
+bool StyledText::isFloatAt(int position) const
+{
+    return std::any_of(m_imageBoxes.cbegin(), m_imageBoxes.cend(),
+        [position](const ImageBox& box) { return box.floating && box.position == position; });
+}
+
+QRectF StyledText::floatRect(const ImageBox& box) const
+{
+    if (m_width < 0)
+        return {};
+    // The fragment's own format: a cursor's leaves out the object it names.
+    const QTextBlock block = m_document->findBlock(box.position);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (box.position < fragment.position()
+            || box.position >= fragment.position() + fragment.length())
+            continue;
+        auto* frame = qobject_cast<QTextFrame*>(m_document->objectForFormat(fragment.charFormat()));
+        if (frame == nullptr)
+            return {};
+        return m_document->documentLayout()->frameBoundingRect(frame) - box.margin;
+    }
+    return {};
+}
+
+QRectF StyledText::decorationRect(const Decoration& decoration) const
+{
+    const QTextBlock first = m_document->findBlock(decoration.start);
+    const QTextBlock last = m_document->findBlock(std::max(decoration.start, decoration.end - 1));
+    if (!first.isValid() || !last.isValid() || first.layout() == nullptr
+        || last.layout() == nullptr)
+        return {};
+    const qreal top = first.layout()->position().y() - decoration.top;
+    qreal bottom = last.layout()->position().y() + last.layout()->boundingRect().height();
+    for (const ImageBox& box : m_imageBoxes) {
+        if (box.floating && box.position >= decoration.start && box.position < decoration.end)
+            bottom = std::max(bottom, floatRect(box).bottom() + box.margin.bottom());
+    }
+    bottom += decoration.bottom;
+    return QRectF(decoration.left, top, m_width - decoration.left - decoration.right, bottom - top);
+}
+
 QRectF StyledText::imageRect(const QString& src) const
 {
     for (const ImageBox& box : m_imageBoxes) {
         if (box.src != src)
             continue;
+        if (box.floating)
+            return floatRect(box);
         const QList<QRectF> rects = rangeRects(box.position, box.position + 1);
         if (rects.isEmpty())
             return {};
@@ -134,15 +184,32 @@ void StyledText::draw(QPainter& painter, const QPointF& origin, const QString& p
 {
     painter.save();
     painter.translate(origin);
+    if (m_width >= 0) {
+        for (const Decoration& decoration : m_decorations)
+            decoration.style->draw(painter, decorationRect(decoration));
+    }
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, StyleSheet::globalStyleSheet().textColor());
     if (!pressedLink.isEmpty()) {
+        painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(kPressedLinkColor);
         for (const QRectF& rect : linkRects(pressedLink))
             painter.drawRoundedRect(rect, kPressedLinkRadius, kPressedLinkRadius);
+        painter.restore();
+        // The link's text in its style's pressed colour.
+        for (const PressedRun& run : m_pressedRuns) {
+            if (run.url != pressedLink)
+                continue;
+            QAbstractTextDocumentLayout::Selection selection;
+            selection.cursor = QTextCursor(m_document.get());
+            selection.cursor.setPosition(run.start);
+            selection.cursor.setPosition(run.end, QTextCursor::KeepAnchor);
+            selection.format.setForeground(run.color);
+            context.selections.append(selection);
+        }
     }
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, StyleSheet::globalStyleSheet().textColor());
     m_document->documentLayout()->draw(&painter, context);
     painter.restore();
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/framework/Style.h"
+
+#include <QColor>
 #include <QHash>
+#include <QMarginsF>
 #include <QPixmap>
 #include <QPointF>
 #include <QRectF>
@@ -16,13 +20,19 @@ class StyledTextImageHandler;
 // Text with styles and links, read from a small XHTML subset:
 //
 //   <span class="s">  inline text in the named style of the global style sheet
-//   <div class="s">   a block (starts a new line) in the named style
+//   <div class="s">   a block (starts a new line) in the named style; the style's box
+//                     gives it margins and padding, its fills and images are drawn
+//                     behind it; a floating box makes the div's images float instead
 //   <a href="u">      a link; only qx:, http: and https: URLs become links
-//   <img src width height class>  an image box of the declared size
+//   <img src width height class align>  an image box of the declared size; it floats
+//                     left or right, the text flowing beside it, with align="left" or
+//                     "right" or a class whose box floats (its margin kept around it)
 //   <br/>, newlines   line breaks
 //   entities          the XML five, numeric references and a few HTML names
 //
-// Class names are style names; a style's text part gives the font and colour.
+// Class names are style names; a style's text part gives the font and colour, and for
+// a name taking the control state ("name:") the highlighted state's colour is the one
+// a pressed link is drawn in.
 // Other elements are dropped with their text kept, except script and style, which
 // go whole. Markup that does not parse is shown as the plain text it is, never
 // half-read. URLs in plain text become links.
@@ -87,14 +97,40 @@ private:
         QString src;
         int position = 0;
         QSizeF size;
+        bool floating = false;
+        QMarginsF margin; // kept free around a floating box
+    };
+    // Part of a link drawn in another colour while pressed.
+    struct PressedRun
+    {
+        QString url;
+        int start = 0;
+        int end = 0;
+        QColor color;
+    };
+    // A block box whose style draws behind its text.
+    struct Decoration
+    {
+        StylePtr style;
+        int start = -1; // document positions of its first and last text
+        int end = -1;
+        qreal top = 0; // spacing above the first line and below the last
+        qreal bottom = 0;
+        qreal left = 0; // the enclosing boxes' indents
+        qreal right = 0;
     };
 
     [[nodiscard]] QList<QRectF> rangeRects(int start, int end) const;
+    [[nodiscard]] bool isFloatAt(int position) const;
+    [[nodiscard]] QRectF floatRect(const ImageBox& box) const;
+    [[nodiscard]] QRectF decorationRect(const Decoration& decoration) const;
 
     std::unique_ptr<QTextDocument> m_document;
     StyledTextImageHandler* m_images = nullptr; // owned by the document
     QList<LinkRange> m_linkRanges;
     QList<ImageBox> m_imageBoxes;
+    QList<PressedRun> m_pressedRuns;
+    QList<Decoration> m_decorations;
     QStringList m_imageSources;
     qreal m_width = -1;
     bool m_wellFormed = true;

@@ -3,8 +3,8 @@
 #include "platform/framework/ImageLoader.h"
 #include "platform/framework/InertTextDocument.h"
 #include "platform/framework/StyleSheet.h"
-#include "platform/framework/TextStyle.h"
 #include "platform/framework/styledtext/StyledText.h"
+#include "platform/framework/styledtext/StyledTextClass.h"
 #include "platform/framework/styledtext/StyledTextImageHandler.h"
 #include "platform/kit/AppIdentity.h"
 
@@ -13,6 +13,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
+#include <algorithm>
+#include <cstring>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -21,20 +23,40 @@ namespace {
 constexpr int kMaxDepth = 64; // deeper markup is read as flat text
 constexpr qreal kMaxImageSide = 2048;
 
-// The wrapper gives the fragment one root and the few HTML names templates use.
-const char kPrologue[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                         "<!DOCTYPE styled [\n"
-                         "<!ENTITY nbsp \"&#160;\"><!ENTITY copy \"&#169;\">"
-                         "<!ENTITY middot \"&#183;\"><!ENTITY hellip \"&#8230;\">"
-                         "<!ENTITY mdash \"&#8212;\"><!ENTITY ndash \"&#8211;\">"
-                         "<!ENTITY ldquo \"&#8220;\"><!ENTITY rdquo \"&#8221;\">"
-                         "<!ENTITY lsquo \"&#8216;\"><!ENTITY rsquo \"&#8217;\">"
-                         "<!ENTITY yen \"&#165;\">\n]>\n<styled>";
-const char kEpilogue[] = "</styled>";
+// The wrapper gives the fragment one root and the few HTML names templates use. Most
+// rows name none of them: those go without the declarations, which cost more to read
+// than a row.
+const char kDeclarations[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<!DOCTYPE styled [\n"
+                             "<!ENTITY nbsp \"&#160;\"><!ENTITY copy \"&#169;\">"
+                             "<!ENTITY middot \"&#183;\"><!ENTITY hellip \"&#8230;\">"
+                             "<!ENTITY mdash \"&#8212;\"><!ENTITY ndash \"&#8211;\">"
+                             "<!ENTITY ldquo \"&#8220;\"><!ENTITY rdquo \"&#8221;\">"
+                             "<!ENTITY lsquo \"&#8216;\"><!ENTITY rsquo \"&#8217;\">"
+                             "<!ENTITY yen \"&#165;\">\n]>\n";
+const char kRootStart[] = "<styled>";
+const char kRootEnd[] = "</styled>";
 
-QString nameOf(const xmlNode* node)
+// Whether `markup` names an entity other than the five of XML itself (or a number).
+bool namesOtherEntities(const QByteArray& markup)
 {
-    return QString::fromUtf8(reinterpret_cast<const char*>(node->name)).toLower();
+    static const char* const kXmlOwn[] = { "amp;", "lt;", "gt;", "quot;", "apos;" };
+    for (qsizetype at = markup.indexOf('&'); at >= 0; at = markup.indexOf('&', at + 1)) {
+        const char* rest = markup.constData() + at + 1;
+        if (*rest == '#')
+            continue;
+        const bool own = std::any_of(std::begin(kXmlOwn), std::end(kXmlOwn),
+            [rest](const char* name) { return std::strncmp(rest, name, std::strlen(name)) == 0; });
+        if (!own)
+            return true;
+    }
+    return false;
+}
+
+// Element names compared as ASCII without case, with no string made.
+bool isNamed(const xmlNode* node, const char* name)
+{
+    return xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
 }
 
 QString attribute(xmlNode* node, const char* name)
@@ -78,6 +100,24 @@ const QRegularExpression& urlPattern()
     return pattern;
 }
 
+QTextFrameFormat::Position floatOf(BoxStyle::Position position)
+{
+    switch (position) {
+    case BoxStyle::Position::FloatLeft:
+        return QTextFrameFormat::FloatLeft;
+    case BoxStyle::Position::FloatRight:
+        return QTextFrameFormat::FloatRight;
+    case BoxStyle::Position::Normal:
+        break;
+    }
+    return QTextFrameFormat::InFlow;
+}
+
+QColor linkColor()
+{
+    return StyleSheet::globalStyleSheet().colorNamed(QStringLiteral("linkColor"));
+}
+
 } // namespace
 
 StyledTextBuilder::StyledTextBuilder(StyledText& text)
@@ -89,14 +129,17 @@ std::shared_ptr<StyledText> StyledTextBuilder::build(const QString& markup)
     std::shared_ptr<StyledText> text(new StyledText());
     StyledTextBuilder builder(*text);
     builder.begin();
-    if (!builder.readMarkup(markup)) {
-        // Start again from nothing: a half-read tree must not leak into the result.
-        text.reset(new StyledText());
-        StyledTextBuilder plain(*text);
-        plain.begin();
-        plain.addText(markup, plain.m_cursor.charFormat(), false);
-        text->m_wellFormed = false;
+    if (builder.readMarkup(markup)) {
+        builder.finish();
+        return text;
     }
+    // Start again from nothing: a half-read tree must not leak into the result.
+    text.reset(new StyledText());
+    StyledTextBuilder plain(*text);
+    plain.begin();
+    plain.addText(markup, { plain.m_cursor.charFormat() });
+    plain.finish();
+    text->m_wellFormed = false;
     return text;
 }
 
@@ -105,7 +148,8 @@ std::shared_ptr<StyledText> StyledTextBuilder::buildPlain(const QString& text)
     std::shared_ptr<StyledText> result(new StyledText());
     StyledTextBuilder builder(*result);
     builder.begin();
-    builder.addText(text, builder.m_cursor.charFormat(), false);
+    builder.addText(text, { builder.m_cursor.charFormat() });
+    builder.finish();
     return result;
 }
 
@@ -117,8 +161,6 @@ void StyledTextBuilder::begin()
     const StyleSheet& sheet = StyleSheet::globalStyleSheet();
     document->setDefaultFont(sheet.font());
     m_text.m_images = new StyledTextImageHandler(document.get());
-    document->documentLayout()->registerHandler(
-        StyledTextImageHandler::kObjectType, m_text.m_images);
     m_text.m_document = std::move(document);
 
     m_cursor = QTextCursor(m_text.m_document.get());
@@ -127,6 +169,34 @@ void StyledTextBuilder::begin()
     base.setForeground(sheet.textColor());
     m_cursor.setCharFormat(base);
     m_cursor.setBlockCharFormat(base);
+    // One edit for the whole text: the document reports its change once.
+    m_cursor.beginEditBlock();
+}
+
+void StyledTextBuilder::finish()
+{
+    m_cursor.endEditBlock();
+    QTextDocument& document = *m_text.m_document;
+    // The first block's top margin and what the last boxes leave below belong to the
+    // whole text: the layout would drop a first block's top margin.
+    const QTextBlock first = document.firstBlock();
+    const qreal top = first.blockFormat().topMargin();
+    if (top > 0 || m_pendingTop > 0) {
+        if (top > 0) {
+            QTextCursor cursor(first);
+            QTextBlockFormat format = first.blockFormat();
+            format.setTopMargin(0);
+            cursor.setBlockFormat(format);
+        }
+        QTextFrameFormat root = document.rootFrame()->frameFormat();
+        root.setTopMargin(top);
+        root.setBottomMargin(m_pendingTop);
+        document.rootFrame()->setFrameFormat(root);
+    }
+    // No page size yet: the layout made now lays nothing out until a width is given.
+    document.setPageSize(QSizeF(0, 0));
+    document.documentLayout()->registerHandler(
+        StyledTextImageHandler::kObjectType, m_text.m_images);
 }
 
 bool StyledTextBuilder::readMarkup(const QString& markup)
@@ -137,11 +207,20 @@ bool StyledTextBuilder::readMarkup(const QString& markup)
     }();
     Q_UNUSED(initialised);
 
-    const QByteArray source = QByteArray(kPrologue) + markup.toUtf8() + QByteArray(kEpilogue);
+    const QByteArray fragment = markup.toUtf8();
+    QByteArray source;
+    source.reserve(fragment.size() + qsizetype(sizeof(kDeclarations)) + 32);
+    if (namesOtherEntities(fragment))
+        source.append(kDeclarations);
+    source.append(kRootStart).append(fragment).append(kRootEnd);
     const int options = XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING
         | XML_PARSE_NOCDATA | XML_PARSE_NOBLANKS;
-    xmlDocPtr doc
-        = xmlReadMemory(source.constData(), int(source.size()), nullptr, "UTF-8", options);
+    // A parser per thread, reset for each text: setting one up costs more than a row.
+    thread_local const std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> parser(
+        xmlNewParserCtxt(), xmlFreeParserCtxt);
+    xmlDocPtr doc = parser ? xmlCtxtReadMemory(parser.get(), source.constData(), int(source.size()),
+                        nullptr, "UTF-8", options)
+                           : nullptr;
     if (doc == nullptr)
         return false;
     xmlNodePtr root = xmlDocGetRootElement(doc);
@@ -149,73 +228,108 @@ bool StyledTextBuilder::readMarkup(const QString& markup)
         xmlFreeDoc(doc);
         return false;
     }
-    walk(root->children, m_cursor.charFormat(), false, 0);
+    walk(root->children, { m_cursor.charFormat() }, 0);
     xmlFreeDoc(doc);
     return true;
 }
 
-void StyledTextBuilder::walk(xmlNode* node, const QTextCharFormat& format, bool inLink, int depth)
+void StyledTextBuilder::walk(xmlNode* node, const Context& context, int depth)
 {
     for (; node != nullptr; node = node->next) {
         if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
-            addText(
-                QString::fromUtf8(reinterpret_cast<const char*>(node->content)), format, inLink);
+            addText(QString::fromUtf8(reinterpret_cast<const char*>(node->content)), context);
         } else if (node->type == XML_ELEMENT_NODE) {
-            element(node, format, inLink, depth + 1);
+            element(node, context, depth + 1);
         }
         // Comments, processing instructions and the rest show nothing.
     }
 }
 
-void StyledTextBuilder::element(
-    xmlNode* node, const QTextCharFormat& format, bool inLink, int depth)
+void StyledTextBuilder::element(xmlNode* node, const Context& context, int depth)
 {
-    const QString name = nameOf(node);
-    if (name == QLatin1String("script") || name == QLatin1String("style"))
+    if (isNamed(node, "script") || isNamed(node, "style"))
         return;
     if (depth > kMaxDepth) {
-        walk(node->children, format, inLink, depth);
+        walk(node->children, context, depth);
         return;
     }
     const QString className = attribute(node, "class").trimmed();
-    if (name == QLatin1String("br")) {
-        addRun(QString(QChar::LineSeparator), format);
-    } else if (name == QLatin1String("img")) {
-        addImage(node, format);
-    } else if (name == QLatin1String("span")) {
-        walk(node->children, withClass(format, className), inLink, depth);
-    } else if (name == QLatin1String("div") || name == QLatin1String("p")) {
-        if (m_cursor.block().length() > 1)
-            m_cursor.insertBlock();
-        m_pendingBlock = false;
-        walk(node->children, withClass(format, className), inLink, depth);
-        m_pendingBlock = true;
-    } else if (name == QLatin1String("a")) {
-        const QString href = attribute(node, "href").trimmed();
-        QTextCharFormat linkFormat = withClass(format, className);
-        if (inLink || href.isEmpty() || !isOpenableUrl(href)) {
-            walk(node->children, linkFormat, inLink, depth);
-            return;
-        }
-        if (className.isEmpty()) {
-            const QColor linkColor
-                = StyleSheet::globalStyleSheet().colorNamed(QStringLiteral("linkColor"));
-            if (linkColor.isValid())
-                linkFormat.setForeground(linkColor);
-        }
-        linkFormat.setAnchor(true);
-        linkFormat.setAnchorHref(href);
-        const int start = m_cursor.position();
-        walk(node->children, linkFormat, true, depth);
-        if (m_cursor.position() > start)
-            m_text.m_linkRanges.append({ href, start, m_cursor.position() });
+    const StyledTextClass& style = StyledTextClass::lookUp(className);
+    if (isNamed(node, "br")) {
+        addRun(QString(QChar::LineSeparator), context);
+    } else if (isNamed(node, "img")) {
+        addImage(node, context, style);
+    } else if (isNamed(node, "div") || isNamed(node, "p")) {
+        block(node, context, style, depth);
+    } else if (isNamed(node, "a")) {
+        link(node, withClass(context, style), className, depth);
     } else {
-        // Unknown element: its text stays, its tag goes.
-        walk(node->children, withClass(format, className), inLink, depth);
+        // A span, or an unknown element: its text stays, its tag goes.
+        walk(node->children, withClass(context, style), depth);
     }
 }
 
-void StyledTextBuilder::addText(const QString& text, const QTextCharFormat& format, bool inLink)
+void StyledTextBuilder::block(
+    xmlNode* node, const Context& context, const StyledTextClass& style, int depth)
+{
+    Context inner = withClass(context, style);
+    if (style.floats()) {
+        // A floating box carries its images beside the text; its text stays in the flow.
+        inner.floatPosition = floatOf(style.position);
+        inner.floatMargin = style.margin;
+        walk(node->children, inner, depth);
+        return;
+    }
+    m_pendingBlock = true;
+    const QMarginsF spacing = style.hasBox ? style.spacing() : QMarginsF();
+    const QMarginsF outer = m_indent;
+    if (style.decoration) {
+        StyledText::Decoration decoration;
+        decoration.style = style.decoration;
+        decoration.left = outer.left();
+        decoration.right = outer.right();
+        m_openDecorations.append(int(m_text.m_decorations.size()));
+        m_decorationTops.append(m_pendingTop);
+        m_text.m_decorations.append(decoration);
+    }
+    m_pendingTop += spacing.top();
+    m_indent = QMarginsF(outer.left() + spacing.left(), 0, outer.right() + spacing.right(), 0);
+    walk(node->children, inner, depth);
+    m_indent = outer;
+    m_pendingTop += spacing.bottom();
+    m_pendingBlock = true;
+    if (style.decoration) {
+        StyledText::Decoration& decoration = m_text.m_decorations[m_openDecorations.takeLast()];
+        m_decorationTops.removeLast();
+        decoration.end = m_cursor.position();
+        decoration.bottom = m_pendingTop;
+        if (decoration.start < 0)
+            m_text.m_decorations.removeLast(); // an empty box draws nothing
+    }
+}
+
+void StyledTextBuilder::link(xmlNode* node, Context context, const QString& className, int depth)
+{
+    const QString href = attribute(node, "href").trimmed();
+    if (!context.link.isEmpty() || href.isEmpty() || !isOpenableUrl(href)) {
+        walk(node->children, context, depth);
+        return;
+    }
+    if (className.isEmpty()) {
+        const QColor color = linkColor();
+        if (color.isValid())
+            context.format.setForeground(color);
+    }
+    context.format.setAnchor(true);
+    context.format.setAnchorHref(href);
+    context.link = href;
+    const int start = m_cursor.position();
+    walk(node->children, context, depth);
+    if (m_cursor.position() > start)
+        m_text.m_linkRanges.append({ href, start, m_cursor.position() });
+}
+
+void StyledTextBuilder::addText(const QString& text, const Context& context)
 {
     QString clean = text;
     clean.remove(QLatin1Char('\r'));
@@ -224,8 +338,8 @@ void StyledTextBuilder::addText(const QString& text, const QTextCharFormat& form
     clean.replace(QChar::ObjectReplacementCharacter, QChar::ReplacementCharacter);
     if (clean.isEmpty())
         return;
-    if (inLink) {
-        addRun(clean, format);
+    if (!context.link.isEmpty() || !clean.contains(QLatin1String("://"))) {
+        addRun(clean, context);
         return;
     }
     qsizetype at = 0;
@@ -233,36 +347,41 @@ void StyledTextBuilder::addText(const QString& text, const QTextCharFormat& form
     while (matches.hasNext()) {
         const auto match = matches.next();
         if (match.capturedStart() > at)
-            addRun(clean.mid(at, match.capturedStart() - at), format);
-        addLink(match.captured(), match.captured(), format);
+            addRun(clean.mid(at, match.capturedStart() - at), context);
+        addLink(match.captured(), match.captured(), context);
         at = match.capturedEnd();
     }
     if (at < clean.size())
-        addRun(clean.mid(at), format);
+        addRun(clean.mid(at), context);
 }
 
-void StyledTextBuilder::addRun(const QString& run, const QTextCharFormat& format)
+void StyledTextBuilder::addRun(const QString& run, const Context& context)
 {
-    breakBlockIfNeeded();
-    m_cursor.insertText(run, format);
-}
-
-void StyledTextBuilder::addLink(
-    const QString& text, const QString& url, const QTextCharFormat& format)
-{
-    QTextCharFormat linkFormat = format;
-    const QColor linkColor = StyleSheet::globalStyleSheet().colorNamed(QStringLiteral("linkColor"));
-    if (linkColor.isValid())
-        linkFormat.setForeground(linkColor);
-    linkFormat.setAnchor(true);
-    linkFormat.setAnchorHref(url);
-    breakBlockIfNeeded();
+    startBlockIfNeeded();
     const int start = m_cursor.position();
-    m_cursor.insertText(text, linkFormat);
+    m_cursor.insertText(run, context.format);
+    if (!context.link.isEmpty() && context.pressedColor.isValid())
+        m_text.m_pressedRuns.append(
+            { context.link, start, m_cursor.position(), context.pressedColor });
+}
+
+void StyledTextBuilder::addLink(const QString& text, const QString& url, const Context& context)
+{
+    Context linked = context;
+    const QColor color = linkColor();
+    if (color.isValid())
+        linked.format.setForeground(color);
+    linked.format.setAnchor(true);
+    linked.format.setAnchorHref(url);
+    linked.link = url;
+    linked.pressedColor = QColor();
+    const int start = m_cursor.position();
+    addRun(text, linked);
     m_text.m_linkRanges.append({ url, start, m_cursor.position() });
 }
 
-void StyledTextBuilder::addImage(xmlNode* node, const QTextCharFormat& textFormat)
+void StyledTextBuilder::addImage(
+    xmlNode* node, const Context& context, const StyledTextClass& style)
 {
     const QString src = attribute(node, "src").trimmed();
     qreal width = dimension(attribute(node, "width"));
@@ -280,14 +399,36 @@ void StyledTextBuilder::addImage(xmlNode* node, const QTextCharFormat& textForma
     width = std::max<qreal>(width, 0);
     height = std::max<qreal>(height, 0);
 
-    QTextCharFormat format = textFormat;
+    QTextFrameFormat::Position position = context.floatPosition;
+    QMarginsF margin = context.floatMargin;
+    const QString align = attribute(node, "align").trimmed().toLower();
+    if (style.floats()) {
+        position = floatOf(style.position);
+        margin = style.margin;
+    } else if (align == QLatin1String("left")) {
+        position = QTextFrameFormat::FloatLeft;
+    } else if (align == QLatin1String("right")) {
+        position = QTextFrameFormat::FloatRight;
+    }
+    const bool floating = position != QTextFrameFormat::InFlow;
+
+    QTextImageFormat format = context.format.toImageFormat();
     format.setObjectType(StyledTextImageHandler::kObjectType);
     format.setProperty(StyledTextImageHandler::kSourceProperty, src);
     format.setProperty(StyledTextImageHandler::kWidthProperty, width);
     format.setProperty(StyledTextImageHandler::kHeightProperty, height);
-    breakBlockIfNeeded();
-    m_text.m_imageBoxes.append({ src, m_cursor.position(), QSizeF(width, height) });
-    m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
+    if (style.cornerRadius > 0)
+        format.setProperty(StyledTextImageHandler::kRadiusProperty, style.cornerRadius);
+    if (floating && !margin.isNull())
+        format.setProperty(StyledTextImageHandler::kMarginProperty, QVariant::fromValue(margin));
+    startBlockIfNeeded();
+    const int start = m_cursor.position();
+    m_text.m_imageBoxes.append(
+        { src, start, QSizeF(width, height), floating, floating ? margin : QMarginsF() });
+    if (floating)
+        m_cursor.insertImage(format, position);
+    else
+        m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
     if (!src.isEmpty() && !m_text.m_imageSources.contains(src))
         m_text.m_imageSources.append(src);
     // Bundle pictures are local: shown at once.
@@ -295,25 +436,38 @@ void StyledTextBuilder::addImage(xmlNode* node, const QTextCharFormat& textForma
         m_text.m_images->setPixmap(src, ImageLoader::shared().pixmap(src, QSizeF(width, height)));
 }
 
-void StyledTextBuilder::breakBlockIfNeeded()
+void StyledTextBuilder::startBlockIfNeeded()
 {
-    if (!m_pendingBlock)
+    const bool empty = m_cursor.block().length() <= 1;
+    if (!empty && !m_pendingBlock)
         return;
     m_pendingBlock = false;
-    if (m_cursor.block().length() > 1)
-        m_cursor.insertBlock();
+    QTextBlockFormat format;
+    format.setLeftMargin(m_indent.left());
+    format.setRightMargin(m_indent.right());
+    format.setTopMargin(m_pendingTop);
+    if (empty)
+        m_cursor.setBlockFormat(format);
+    else
+        m_cursor.insertBlock(format);
+    // The boxes opened since the last text start here.
+    for (qsizetype i = 0; i < m_openDecorations.size(); ++i) {
+        StyledText::Decoration& decoration = m_text.m_decorations[m_openDecorations.at(i)];
+        if (decoration.start < 0) {
+            decoration.start = m_cursor.position();
+            decoration.top = m_pendingTop - m_decorationTops.at(i);
+        }
+    }
+    m_pendingTop = 0;
 }
 
-QTextCharFormat StyledTextBuilder::withClass(QTextCharFormat format, const QString& name)
+StyledTextBuilder::Context StyledTextBuilder::withClass(
+    Context context, const StyledTextClass& style)
 {
-    if (name.isEmpty())
-        return format;
-    const StylePtr style = StyleSheet::globalStyleSheet().styleWithSelector(name, 0);
-    if (!style)
-        return format;
-    if (const auto* text = style->part<TextStyle>()) {
-        format.setFont(text->params().font, QTextCharFormat::FontPropertiesAll);
-        format.setForeground(text->params().color);
-    }
-    return format;
+    if (!style.hasText)
+        return context;
+    context.format.setFont(style.font, QTextCharFormat::FontPropertiesSpecifiedOnly);
+    context.format.setForeground(style.color);
+    context.pressedColor = style.pressedColor;
+    return context;
 }

@@ -1,6 +1,7 @@
 #include "platform/framework/styledtext/StyledTextImageHandler.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 namespace {
 const QColor kPlaceholderColor(216, 216, 216);
@@ -20,27 +21,43 @@ void StyledTextImageHandler::setPixmap(const QString& src, const QPixmap& pixmap
 
 QSizeF StyledTextImageHandler::intrinsicSize(QTextDocument*, int, const QTextFormat& format)
 {
-    return { format.doubleProperty(kWidthProperty), format.doubleProperty(kHeightProperty) };
+    const QSizeF size(
+        format.doubleProperty(kWidthProperty), format.doubleProperty(kHeightProperty));
+    return (QRectF(QPointF(), size) + marginOf(format)).size();
+}
+
+QMarginsF StyledTextImageHandler::marginOf(const QTextFormat& format)
+{
+    return format.property(kMarginProperty).value<QMarginsF>();
 }
 
 void StyledTextImageHandler::drawObject(
-    QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format)
+    QPainter* painter, const QRectF& box, QTextDocument*, int, const QTextFormat& format)
 {
+    const QRectF rect = box - marginOf(format);
     if (rect.isEmpty())
         return;
+    painter->save();
+    const qreal radius = format.doubleProperty(kRadiusProperty);
+    if (radius > 0) {
+        QPainterPath corners;
+        corners.addRoundedRect(rect, radius, radius);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setClipPath(corners, Qt::IntersectClip);
+    } else {
+        painter->setClipRect(rect, Qt::IntersectClip);
+    }
     const QPixmap pixmap = m_pixmaps.value(format.stringProperty(kSourceProperty));
     if (pixmap.isNull()) {
         painter->fillRect(rect, kPlaceholderColor);
-        return;
+    } else {
+        // Aspect fill: cover the box, centre, cut what overflows.
+        const QSizeF own = pixmap.deviceIndependentSize();
+        const qreal scale = std::max(rect.width() / own.width(), rect.height() / own.height());
+        const QSizeF drawn = own * scale;
+        const QRectF target(rect.center().x() - drawn.width() / 2,
+            rect.center().y() - drawn.height() / 2, drawn.width(), drawn.height());
+        painter->drawPixmap(target, pixmap, QRectF(QPointF(0, 0), pixmap.size()));
     }
-    // Aspect fill: cover the box, centre, cut what overflows.
-    const QSizeF own = pixmap.deviceIndependentSize();
-    const qreal scale = std::max(rect.width() / own.width(), rect.height() / own.height());
-    const QSizeF drawn = own * scale;
-    const QRectF target(rect.center().x() - drawn.width() / 2,
-        rect.center().y() - drawn.height() / 2, drawn.width(), drawn.height());
-    painter->save();
-    painter->setClipRect(rect, Qt::IntersectClip);
-    painter->drawPixmap(target, pixmap, QRectF(QPointF(0, 0), pixmap.size()));
     painter->restore();
 }
