@@ -1,6 +1,7 @@
 #include "app/AppDriving.h"
 
 #include "core/navigation/AppMap.h"
+#include "core/navigation/AskedUrls.h"
 #include "platform/device/Motion.h"
 #include "platform/framework/UrlPattern.h"
 #include "platform/kit/Clock.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTimer>
 #include <cstdio>
 
@@ -45,6 +45,27 @@ void waitUntilAppeared(QPointer<ScreenDriver> driver, QPointer<Screen> screen, Q
 }
 
 // Done once the playback of a shake has been delivered to the listeners.
+constexpr int kAskedWaitMs = 5000;
+
+void waitUntilAsked(QPointer<ScreenDriver> driver, QString url, QElapsedTimer started, int ms,
+    ScreenDriver::Done done)
+{
+    if (!driver)
+        return;
+    if (AskedUrls::all().contains(url)) {
+        done(DriverResult::success());
+        return;
+    }
+    if (started.elapsed() > ms) {
+        done(DriverResult::failure(QStringLiteral("%1 was never asked for (last: %2)")
+                                       .arg(url,
+                                           AskedUrls::all().isEmpty() ? QStringLiteral("none")
+                                                                      : AskedUrls::all().last())));
+        return;
+    }
+    QTimer::singleShot(kPollMs, driver, [=] { waitUntilAsked(driver, url, started, ms, done); });
+}
+
 void waitUntilStill(QPointer<ScreenDriver> driver, ScreenDriver::Done done)
 {
     if (!driver)
@@ -153,20 +174,21 @@ void AppDriving::installCommands()
             }
             waitUntilStill(&driver, std::move(done));
         });
-    // The link the app was last asked to open matches the regular expression RE (whole
-    // text), whether a screen answered it or not: "asked qx://media/photo/[0-9]+".
+    // "asked URL [MS]": waits until the app was asked to open URL (a tap on a link or a
+    // row), whether a screen answered or not.
     ScreenDriver::registerCommand(QStringLiteral("asked"),
-        [](ScreenDriver&, const ScreenDriver::CommandLine& line, ScreenDriver::Done done) {
-            const QRegularExpression pattern(QRegularExpression::anchoredPattern(line.rest));
-            const QString asked = AppMap::map()->lastAskedUrl();
-            if (line.rest.isEmpty() || !pattern.isValid()) {
-                done(DriverResult::failure(QStringLiteral("usage: asked REGEX")));
+        [](ScreenDriver& driver, const ScreenDriver::CommandLine& line, ScreenDriver::Done done) {
+            QStringList words = line.rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            bool timed = words.size() == 2;
+            const int ms = timed ? words.at(1).toInt(&timed) : 0;
+            if (words.isEmpty() || words.size() > 2 || (words.size() == 2 && !timed)) {
+                done(DriverResult::failure(QStringLiteral("usage: asked URL [MS]")));
                 return;
             }
-            done(pattern.match(asked).hasMatch()
-                    ? DriverResult::success()
-                    : DriverResult::failure(
-                        QStringLiteral("the last link asked for was \"%1\"").arg(asked)));
+            QElapsedTimer started;
+            started.start();
+            waitUntilAsked(
+                &driver, words.at(0), started, timed ? ms : kAskedWaitMs, std::move(done));
         });
     // Hours pass: the clock the app reads moves on by HOURS at once (waits already
     // running keep their own time). For what the app decides by the time of day or by

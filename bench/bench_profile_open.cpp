@@ -4,10 +4,10 @@
 // takes a few seconds before the first run) and signs the demo member in through the
 // API; each iteration opens one profile, draws the window once its rows are up and
 // closes the profile again.
+#include "bench/support/DemoServerSession.h"
 #include "bench/support/WidgetBenchMain.h"
 #include "core/app/AppAccount.h"
 #include "core/navigation/AppMap.h"
-#include "core/server/QXBaseRequestHandler.h"
 #include "people/profile/InstallProfile.h"
 #include "people/profile/ProfileViewController.h"
 #include "platform/kit/Animator.h"
@@ -21,18 +21,9 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 // Where the build put duv-demoserver; empty when it built none.
 #ifndef DUV_DEMOSERVER
@@ -51,7 +42,7 @@ public:
     ProfileScene()
     {
         AppPaths::setDataDirectory(m_dir.filePath(QStringLiteral("app")));
-        if (!startServer() || !signIn())
+        if (!m_session.start(QStringLiteral(DUV_DEMOSERVER), m_dir.path()))
             return;
         QXDefaultStyleSheet::install();
         QXNavigationStyle::install();
@@ -76,10 +67,7 @@ public:
         AppMap::map()->navigator()->closeAllScreens();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         AppMap::resetForTests();
-        QXBaseRequestHandler::setBaseUrlProvider({});
         AppAccount::resetForTests();
-        m_server.terminate();
-        m_server.waitForFinished(5000);
     }
 
     [[nodiscard]] bool ready() const { return m_ready; }
@@ -112,64 +100,8 @@ public:
     }
 
 private:
-    bool startServer()
-    {
-        if (QStringLiteral(DUV_DEMOSERVER).isEmpty())
-            return false;
-        const QString portFile = m_dir.filePath(QStringLiteral("port"));
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.start(QStringLiteral(DUV_DEMOSERVER),
-            { QStringLiteral("--data-dir"), m_dir.filePath(QStringLiteral("server")),
-                QStringLiteral("--port-file"), portFile, QStringLiteral("--quiet") });
-        QElapsedTimer startup;
-        startup.start();
-        while (!QFile::exists(portFile) || QFile(portFile).size() == 0) {
-            if (m_server.state() == QProcess::NotRunning || startup.hasExpired(60000))
-                return false;
-            QThread::msleep(20);
-        }
-        QFile file(portFile);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        m_base = QStringLiteral("http://127.0.0.1:%1/api/")
-                     .arg(QString::fromLatin1(file.readAll().trimmed()));
-        const QString base = m_base;
-        QXBaseRequestHandler::setBaseUrlProvider([base] { return base; });
-        return true;
-    }
-
-    // The demo member's session, as the sign-in would apply it.
-    bool signIn()
-    {
-        const QByteArray body = QJsonDocument(
-            QJsonObject { { QStringLiteral("session"),
-                QJsonObject { { QStringLiteral("account"), QStringLiteral("demo@duv.local") },
-                    { QStringLiteral("password"), QStringLiteral("c2VjcmV0MQ==") },
-                    { QStringLiteral("loginType"), 0 }, { QStringLiteral("clientType"), 4 } } } })
-                                    .toJson(QJsonDocument::Compact);
-        QNetworkAccessManager network;
-        QNetworkRequest request(
-            QUrl(m_base + QStringLiteral("sessions.cn.json?fields=session,client")));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json; charset=UTF-8");
-        std::unique_ptr<QNetworkReply> reply(network.post(request, body));
-        QEventLoop wait;
-        QObject::connect(reply.get(), &QNetworkReply::finished, &wait, &QEventLoop::quit);
-        wait.exec();
-        const QJsonObject session
-            = QJsonDocument::fromJson(reply->readAll()).object().value(u"session").toObject();
-        const QString token = session.value(u"sessionToken").toString();
-        if (token.isEmpty())
-            return false;
-        AppAccount& account = AppAccount::account();
-        account.setType(QXAccountTypeOwn);
-        account.setId(1001);
-        account.setBackendToken(token);
-        return true;
-    }
-
     QTemporaryDir m_dir;
-    QProcess m_server;
-    QString m_base;
+    DemoServerSession m_session;
     Window m_window;
     NavigationStack* m_stack = nullptr;
     QImage m_frame;

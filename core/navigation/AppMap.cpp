@@ -2,6 +2,7 @@
 
 #include "core/app/AppAccount.h"
 #include "core/app/AppDelegate.h"
+#include "core/navigation/AskedUrls.h"
 #include "core/navigation/QXRoutes.h"
 #include "platform/device/ShakeDetector.h"
 #include "platform/framework/WebPageScreen.h"
@@ -140,8 +141,6 @@ const QStringList& AppMap::unbuiltScreens()
     // Screen classes of later subsystems: their routes are listed and open nothing yet.
     // A class leaves this list when the subsystem that builds it registers it.
     static const QStringList classes {
-        QStringLiteral("FeedSwitchController"),
-        QStringLiteral("FeedListViewController"),
         QStringLiteral("MainActivityViewController"),
         QStringLiteral("MediaDetailViewController"),
         QStringLiteral("SquareApplicationListViewController"),
@@ -387,7 +386,7 @@ bool AppMap::checkScreensRegistered() const
 
 Screen* AppMap::openUrl(const QString& url, bool animated)
 {
-    m_lastAskedUrl = url;
+    AskedUrls::record(url);
     return m_navigator->openUrl(url, Navigator::OpenOptions { .animated = animated });
 }
 

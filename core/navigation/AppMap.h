@@ -111,8 +111,6 @@ public:
 
     /// Opens a URL from inside the app. Returns the screen shown, or null.
     Screen* openUrl(const QString& url, bool animated = true);
-    /// The URL openUrl() was last asked for, whether or not it opened a screen.
-    [[nodiscard]] const QString& lastAskedUrl() const { return m_lastAskedUrl; }
     /// Opens a URL from inside the app once the first screen is up (at once when one
     /// is): the start-up flow must not be cut short. For the --open option: a guest
     /// opens only what a guest's own taps reach; `report` hears why nothing opened.
@@ -144,7 +142,6 @@ private:
     Navigator* m_navigator = nullptr;
     QHash<QString, ScreenFactory> m_factories; // "class|initialiser"
     mutable QSet<QString> m_reportedMisses; // factory keys already logged
-    QString m_lastAskedUrl;
     QHash<QString, Reach> m_reach; // per pattern
     struct WaitingUrl
     {

@@ -12,6 +12,8 @@ TourOverlayView::TourOverlayView(const QString& imageName, QWidget* parent)
     : Control(parent)
     , m_imageName(imageName)
 {
+    // What a screen reader, and a script driving the app, calls the mark.
+    setAccessibleName(QStringLiteral("新手引导"));
     addAction(ControlEvent::TouchUpInside, this, [this] { dismiss(); });
 }
 

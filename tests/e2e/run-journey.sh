@@ -161,13 +161,28 @@ fi
 version=$(sed -n 's/.*clientVersion() const { return QStringLiteral("\([^"]*\)").*/\1/p' \
   "$root/core/app/AppContext.h")
 [[ -n "$version" ]] || { echo "run-journey: cannot read the client version" >&2; exit 2; }
+# A seeded member's user id from the sign-in name (demo@ 1001, demo2@ 1002, userN@ N).
+member_id() {
+  case "$1" in
+    demo@duv.local) echo 1001 ;;
+    demo2@duv.local) echo 1002 ;;
+    user*@duv.local) local n=${1#user}; echo "${n%%@*}" ;;
+    *) echo 0 ;;
+  esac
+}
+# A saved member's start: signed in, and the feed's one-time coach mark already seen
+# (the mark would cover whatever a journey opens first).
+saved_member() {
+  jq -cn --arg id "${1%%:*}" --arg pw "${1#*:}" --arg v "$version" \
+    --arg mark "$(member_id "${1%%:*}")tourMenuButton" \
+    '{type: 1, accessId: $id, accessToken: $pw, FIRST_START_UP: $v, ($mark): true}'
+}
 case "$start" in
   fresh) ;;
   guest)
     jq -cn --arg v "$version" '{FIRST_START_UP: $v}' >"$work/data/defaults.json" ;;
   member)
-    jq -cn --arg id "${account%%:*}" --arg pw "${account#*:}" --arg v "$version" \
-      '{type: 1, accessId: $id, accessToken: $pw, FIRST_START_UP: $v}' >"$work/data/defaults.json" ;;
+    saved_member "$account" >"$work/data/defaults.json" ;;
   microblog)
     # A member who signed in with the demo's Sina account: authorize as a user would
     # (the page's "授权" link, the code for a token), then save that sign-in.
@@ -252,8 +267,7 @@ if [[ -n "$then" ]]; then
   if [[ -n "$then_account" ]]; then
     # The other member's saved sign-in: the first one's secret goes with its defaults.
     rm -f "$work/data/secrets.json" "$work/data/defaults.json"
-    jq -cn --arg id "${then_account%%:*}" --arg pw "${then_account#*:}" --arg v "$version" \
-      '{type: 1, accessId: $id, accessToken: $pw, FIRST_START_UP: $v}' >"$work/data/defaults.json"
+    saved_member "$then_account" >"$work/data/defaults.json"
   fi
   sed "s|@SHOTS@|$shots|g" "$then" >"$work/then.drive"
   run_app "$work/then.drive"

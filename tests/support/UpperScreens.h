@@ -25,6 +25,8 @@ inline const QStringList& upperScreenClasses()
         QStringLiteral("SquareEncounteViewController"),
         QStringLiteral("MenuShareController"),
         // content
+        QStringLiteral("FeedSwitchController"),
+        QStringLiteral("FeedListViewController"),
         QStringLiteral("QXSquareViewController"),
         QStringLiteral("MediaListViewController"),
         QStringLiteral("MediaGongGeViewController"),

@@ -25,6 +25,7 @@ DemoApi::DemoApi(DemoConfig config)
     installVisitRoutes(m_router);
     installEncounterRoutes(m_router);
     installSquareRoutes(m_router);
+    installFeedRoutes(m_router);
 }
 
 bool DemoApi::open(bool reset, DemoSeeder::Options seed)

@@ -14,3 +14,4 @@ void installPublishRoutes(DemoRouter& router);
 void installVisitRoutes(DemoRouter& router);
 void installEncounterRoutes(DemoRouter& router);
 void installSquareRoutes(DemoRouter& router);
+void installFeedRoutes(DemoRouter& router);

@@ -1,5 +1,6 @@
 #include "tools/demoserver/DemoSeeder.h"
 
+#include "tools/demoserver/DemoFeed.h"
 #include "tools/demoserver/DemoImageGenerator.h"
 #include "tools/demoserver/DemoImages.h"
 #include "tools/demoserver/DemoSeedData.h"
@@ -96,6 +97,7 @@ void DemoSeeder::seed()
     seedPassersBy();
     seedFootprints();
     seedBlocks();
+    DemoFeed::seedEventComments(m_store, m_now);
     drawPictures();
 }
 

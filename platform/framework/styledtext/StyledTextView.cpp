@@ -1,10 +1,53 @@
 #include "platform/framework/styledtext/StyledTextView.h"
 
+#include "platform/framework/image/UrlImageLoader.h"
 #include "platform/kit/TouchArbiter.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QUrl>
 #include <cmath>
+
+namespace {
+
+const QString kImageLoads = QStringLiteral("styledTextImageLoads");
+
+// Fetches the network pictures of `text` for `view`. The waits hang off one child of the
+// view, so a new text (or the view going) drops those of the old one; a picture that
+// arrives goes into the text it was asked for, which redraws if still shown.
+void loadImages(StyledTextView* view, const StyledTextPtr& text)
+{
+    delete view->findChild<QObject*>(kImageLoads, Qt::FindDirectChildrenOnly);
+    if (!text)
+        return;
+    QObject* loads = nullptr;
+    for (const QString& src : text->imageSources()) {
+        const QUrl url(src);
+        if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
+            continue;
+        const QImage cached = UrlImageLoader::shared().cachedImage(url);
+        if (!cached.isNull()) {
+            text->setImage(src, QPixmap::fromImage(cached));
+            continue;
+        }
+        if (!loads) {
+            loads = new QObject(view);
+            loads->setObjectName(kImageLoads);
+        }
+        const std::weak_ptr<StyledText> weak = text;
+        UrlImageLoader::shared().load(
+            url, loads, { .loaded = [view, weak, src](const QImage& image) {
+                const StyledTextPtr shown = weak.lock();
+                if (!shown)
+                    return;
+                shown->setImage(src, QPixmap::fromImage(image));
+                if (view->styledText() == shown)
+                    view->update();
+            } });
+    }
+}
+
+} // namespace
 
 StyledTextView::StyledTextView(QWidget* parent)
     : QWidget(parent)
@@ -21,6 +64,9 @@ void StyledTextView::setStyledText(StyledTextPtr text)
 {
     cancelTouch();
     m_text = std::move(text);
+    // What a script driving the screen reads here (ScreenDriver's "waitfor").
+    setProperty("driverText", m_text ? m_text->plainText() : QString());
+    loadImages(this, m_text);
     layoutText();
     updateGeometry();
     update();
