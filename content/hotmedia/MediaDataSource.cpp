@@ -1,7 +1,8 @@
 #include "content/hotmedia/MediaDataSource.h"
 
 #include "content/hotmedia/MediaModel.h"
-#include "content/hotmedia/MediaRowCell.h"
+#include "content/rows/QXEntityTableViewCell.h"
+#include "content/templates/MediaTemplate.h"
 #include "platform/framework/table/TableMoreButtonItem.h"
 #include "shell/list/QXTableMoreButtonCell.h"
 
@@ -20,14 +21,14 @@ MediaModel* MediaDataSource::mediaModel() const
 
 QXEntityTableViewItemPtr MediaDataSource::itemForMedium(const QXMediaPtr& medium)
 {
-    return MediaRowCell::itemForMedium(medium);
+    return MediaTemplate::sharedTemplate()->itemForObject(medium);
 }
 
 TableCellClass MediaDataSource::cellClassForObject(
     const TableView* tableView, const TableItemPtr& object) const
 {
     if (dynamic_cast<const QXEntityTableViewItem*>(object.get()))
-        return TableCellClass::of<MediaRowCell>();
+        return TableCellClass::of<QXEntityTableViewCell>();
     if (dynamic_cast<const TableMoreButtonItem*>(object.get()))
         return TableCellClass::of<QXTableMoreButtonCell>();
     return QXListDataSource::cellClassForObject(tableView, object);

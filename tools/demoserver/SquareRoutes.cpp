@@ -66,7 +66,7 @@ DemoReply hotFeelings(DemoCall& call)
 {
     call.session();
     return DemoContent::mediaPage(call, QStringLiteral("media.type = 0"), {},
-        QStringLiteral("media.hot DESC, media.created DESC"));
+        QStringLiteral("media.hot DESC, media.created DESC, media.id DESC"));
 }
 
 QString escaped(const QString& text)

@@ -41,8 +41,12 @@ protected:
 
     void scrollToEnd(MediaGongGeViewController* grid)
     {
+        // From a little above, as a finger moving down to the end.
         TableView* table = grid->tableView();
-        table->setContentOffset(QPointF(0, table->contentSize().height() - table->height()));
+        const qreal end = table->contentSize().height() - table->height();
+        table->setContentOffset(
+            QPointF(0, qMax<qreal>(0, end - 2 * MediaGongDelegate::kRowHeight)));
+        table->setContentOffset(QPointF(0, end));
         QCoreApplication::processEvents();
     }
 

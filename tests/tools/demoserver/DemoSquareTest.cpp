@@ -85,7 +85,9 @@ TEST_F(DemoSquareTest, HotFeelingsAndPhotosComeMostPopularFirstPageByPage)
                 QStringLiteral("pageOrder=hot==desc&pageNumber=%1&pageSize=5&").arg(page)
                     + m_member));
             count = reply.value(u"@count").toInt();
-            const QJsonArray media = reply.value(u"medium").toArray();
+            // A page of one gives its medium bare.
+            const QJsonValue list = reply.value(u"medium");
+            const QJsonArray media = list.isObject() ? QJsonArray { list } : list.toArray();
             if (media.isEmpty())
                 break;
             for (const QJsonValue& value : media) {
