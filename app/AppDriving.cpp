@@ -190,6 +190,17 @@ void AppDriving::installCommands()
             waitUntilAsked(
                 &driver, words.at(0), started, timed ? ms : kAskedWaitMs, std::move(done));
         });
+    // "absent TEXT": nothing on the window shows TEXT now (e.g. a closed banner's button).
+    ScreenDriver::registerCommand(QStringLiteral("absent"),
+        [](ScreenDriver& driver, const ScreenDriver::CommandLine& line, ScreenDriver::Done done) {
+            if (line.rest.isEmpty()) {
+                done(DriverResult::failure(QStringLiteral("usage: absent TEXT")));
+                return;
+            }
+            done(driver.find(line.rest) ? DriverResult::failure(
+                     QStringLiteral("\"%1\" shows (%2)").arg(line.rest, driver.describeWindow()))
+                                        : DriverResult::success());
+        });
     // Hours pass: the clock the app reads moves on by HOURS at once (waits already
     // running keep their own time). For what the app decides by the time of day or by
     // a stored time, e.g. a closed banner's return: "later 25".
