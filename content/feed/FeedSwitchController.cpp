@@ -1,8 +1,10 @@
 #include "content/feed/FeedSwitchController.h"
 
 #include "content/feed/FeedListModel.h"
+#include "core/navigation/AppMap.h"
 #include "core/navigation/QXRoutes.h"
 #include "platform/framework/table/TableScreen.h"
+#include "platform/kit/NavigationStack.h"
 #include "shell/style/QXBarButtonItem.h"
 #include "shell/style/TourManager.h"
 
@@ -11,6 +13,10 @@ FeedSwitchController::FeedSwitchController(QWidget* parent)
 {
     setTitle(QStringLiteral("新鲜事"));
     setTabUrls(tabUrls());
+    // A tab's own route ("qx://main/feeds/1") brings this screen back and shows that tab:
+    // the navigator only finds the tab, held inside this screen.
+    connect(AppMap::map()->navigator(), &Navigator::urlOpened, this,
+        [this](const QString&, Screen* screen) { showTab(screen); });
 }
 
 FeedSwitchController::~FeedSwitchController() = default;
@@ -28,6 +34,17 @@ void FeedSwitchController::setSelectedIndex(int index, bool animated)
     QXTabBarController::setSelectedIndex(index, animated);
     setRightBarItem(
         new QXBarButtonItem(QXBarButtonKindReload, this, &FeedSwitchController::reloadCurrentView));
+}
+
+void FeedSwitchController::showTab(Screen* screen)
+{
+    const int index = screen ? int(viewControllers().indexOf(screen)) : -1;
+    if (index < 0)
+        return;
+    if (NavigationStack* stack = navigationStack(); stack && stack->topScreen() != this)
+        stack->popTo(this, false);
+    if (index != selectedIndex())
+        setSelectedIndex(index, false);
 }
 
 void FeedSwitchController::reloadCurrentView()

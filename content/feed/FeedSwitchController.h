@@ -7,9 +7,9 @@
 class TourManager;
 
 // "新鲜事": the feed in three tabs, latest, of interest and friends' (the held screens of
-// "qx://main/feeds/0" to "/2"). The reload button at the right of the bar reloads the
-// tab shown, and only that one. The first visit of each member shows the menu-button
-// coach mark.
+// "qx://main/feeds/0" to "/2"; opening one of those routes shows its tab). The reload button at the
+// right of the bar reloads the tab shown, and only that one. The first visit of each member shows
+// the menu-button coach mark.
 class FeedSwitchController final : public QXTabBarController
 {
     Q_OBJECT
@@ -35,5 +35,8 @@ protected:
     void viewDidAppear(bool animated) override;
 
 private:
+    /// Shows `screen` when it is one of the tabs.
+    void showTab(Screen* screen);
+
     std::unique_ptr<TourManager> m_tourManager;
 };

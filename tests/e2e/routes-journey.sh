@@ -45,6 +45,13 @@ while read -r pattern kind class; do
     echo "tapat 160 240"
     echo "wait 800"
   fi
+  # The side menu opens on the feed, whose first visit shows its coach mark over
+  # everything (a member's saved start has seen it): a tap takes it away.
+  if [[ "$pattern" == qx://main && "$start" != member ]]; then
+    echo "waitfor 新手引导 5000"
+    echo "tap 新手引导"
+    echo "wait 800"
+  fi
   # A modal screen closes with the button at the left of its own bar.
   if [[ "$kind" == modal ]]; then
     echo "tapat 22 42"

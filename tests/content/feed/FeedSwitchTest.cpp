@@ -113,6 +113,22 @@ TEST_F(FeedSwitchTest, TheReloadButtonIsRebuiltPerTabAndReloadsOnlyThatTab)
     EXPECT_EQ(feedRequests().last().queryValue(QStringLiteral("pageNumber")), QStringLiteral("1"));
 }
 
+TEST_F(FeedSwitchTest, ATabsOwnRouteShowsThatTab)
+{
+    FeedSwitchController* feeds = openFeeds();
+    ASSERT_TRUE(feeds);
+    EXPECT_EQ(feeds->selectedIndex(), 0);
+    Screen* friends = AppMap::map()->openUrl(QStringLiteral("qx://main/feeds/2"), false);
+    settle();
+    EXPECT_EQ(feeds->selectedIndex(), 2);
+    EXPECT_EQ(feeds->selectedViewController(), friends);
+    ASSERT_TRUE(friends);
+    EXPECT_TRUE(friends->isAppeared());
+    auto* button = qobject_cast<QXBarButtonItem*>(feeds->rightBarItem());
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->kind(), QXBarButtonKindReload);
+}
+
 TEST_F(FeedSwitchTest, TheBannerSitsAboveTheRowsOnlyWhileItSaysSo)
 {
     QList<QPointer<QWidget>> banners;
