@@ -44,6 +44,7 @@ void StyledText::layout(qreal width)
     m_width = width;
     m_document->setTextWidth(width > 0 ? width : -1);
     (void)m_document->size(); // lays the whole text out now
+    keepMinimumHeights();
 }
 
 qreal StyledText::height() const
@@ -139,21 +140,48 @@ QRectF StyledText::floatRect(const ImageBox& box) const
     return {};
 }
 
-QRectF StyledText::decorationRect(const Decoration& decoration) const
+QRectF StyledText::blockBoxRect(const BlockBox& blockBox, bool withFloats) const
 {
-    const QTextBlock first = m_document->findBlock(decoration.start);
-    const QTextBlock last = m_document->findBlock(std::max(decoration.start, decoration.end - 1));
+    const QTextBlock first = m_document->findBlock(blockBox.start);
+    const QTextBlock last = m_document->findBlock(std::max(blockBox.start, blockBox.end - 1));
     if (!first.isValid() || !last.isValid() || first.layout() == nullptr
         || last.layout() == nullptr)
         return {};
-    const qreal top = first.layout()->position().y() - decoration.top;
+    const qreal top = first.layout()->position().y() - blockBox.top;
     qreal bottom = last.layout()->position().y() + last.layout()->boundingRect().height();
     for (const ImageBox& box : m_imageBoxes) {
-        if (box.floating && box.position >= decoration.start && box.position < decoration.end)
+        if (withFloats && box.floating && box.position >= blockBox.start
+            && box.position < blockBox.end)
             bottom = std::max(bottom, floatRect(box).bottom() + box.margin.bottom());
     }
-    bottom += decoration.bottom;
-    return QRectF(decoration.left, top, m_width - decoration.left - decoration.right, bottom - top);
+    bottom += blockBox.bottom;
+    const qreal height = std::max(bottom - top, withFloats ? blockBox.minHeight : 0);
+    return QRectF(blockBox.left, top, m_width - blockBox.left - blockBox.right, height);
+}
+
+void StyledText::keepMinimumHeights()
+{
+    // What follows a box too short goes down by what it lacks (below its floats too).
+    for (BlockBox& blockBox : m_blockBoxes) {
+        if (blockBox.minHeight <= 0)
+            continue;
+        const qreal lacking
+            = std::max<qreal>(0, blockBox.minHeight - blockBoxRect(blockBox, false).height());
+        if (std::abs(lacking - blockBox.added) < 0.01)
+            continue;
+        const QTextBlock next = m_document->findBlock(blockBox.end - 1).next();
+        if (next.isValid()) {
+            QTextBlockFormat format = next.blockFormat();
+            format.setTopMargin(format.topMargin() - blockBox.added + lacking);
+            QTextCursor(next).setBlockFormat(format);
+        } else {
+            QTextFrameFormat format = m_document->rootFrame()->frameFormat();
+            format.setBottomMargin(format.bottomMargin() - blockBox.added + lacking);
+            m_document->rootFrame()->setFrameFormat(format);
+        }
+        blockBox.added = lacking;
+        (void)m_document->size();
+    }
 }
 
 QRectF StyledText::imageRect(const QString& src) const
@@ -185,8 +213,10 @@ void StyledText::draw(QPainter& painter, const QPointF& origin, const QString& p
     painter.save();
     painter.translate(origin);
     if (m_width >= 0) {
-        for (const Decoration& decoration : m_decorations)
-            decoration.style->draw(painter, decorationRect(decoration));
+        for (const BlockBox& blockBox : m_blockBoxes) {
+            if (blockBox.style)
+                blockBox.style->draw(painter, blockBoxRect(blockBox));
+        }
     }
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, StyleSheet::globalStyleSheet().textColor());

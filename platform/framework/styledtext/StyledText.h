@@ -21,12 +21,14 @@ class StyledTextImageHandler;
 //
 //   <span class="s">  inline text in the named style of the global style sheet
 //   <div class="s">   a block (starts a new line) in the named style; the style's box
-//                     gives it margins and padding, its fills and images are drawn
+//                     gives it margins, padding and a minimum height (what follows
+//                     starts no higher than that), its fills and images are drawn
 //                     behind it; a floating box makes the div's images float instead
 //   <a href="u">      a link; only qx:, http: and https: URLs become links
 //   <img src width height class align>  an image box of the declared size; it floats
 //                     left or right, the text flowing beside it, with align="left" or
-//                     "right" or a class whose box floats (its margin kept around it)
+//                     "right" or a class whose box floats (its margin kept around it);
+//                     a class with a rounded shape rounds its corners
 //   <br/>, newlines   line breaks
 //   entities          the XML five, numeric references and a few HTML names
 //
@@ -108,29 +110,33 @@ private:
         int end = 0;
         QColor color;
     };
-    // A block box whose style draws behind its text.
-    struct Decoration
+    // A block box whose style draws behind its text, or that has a minimum height.
+    struct BlockBox
     {
-        StylePtr style;
+        StylePtr style; // null: draws nothing
         int start = -1; // document positions of its first and last text
         int end = -1;
         qreal top = 0; // spacing above the first line and below the last
         qreal bottom = 0;
         qreal left = 0; // the enclosing boxes' indents
         qreal right = 0;
+        qreal minHeight = 0; // of the whole box, margins included
+        qreal added = 0; // room added below it to reach that height
     };
 
     [[nodiscard]] QList<QRectF> rangeRects(int start, int end) const;
     [[nodiscard]] bool isFloatAt(int position) const;
     [[nodiscard]] QRectF floatRect(const ImageBox& box) const;
-    [[nodiscard]] QRectF decorationRect(const Decoration& decoration) const;
+    /// The box's rectangle; `withFloats` false leaves out images floating past its text.
+    [[nodiscard]] QRectF blockBoxRect(const BlockBox& blockBox, bool withFloats = true) const;
+    void keepMinimumHeights();
 
     std::unique_ptr<QTextDocument> m_document;
     StyledTextImageHandler* m_images = nullptr; // owned by the document
     QList<LinkRange> m_linkRanges;
     QList<ImageBox> m_imageBoxes;
     QList<PressedRun> m_pressedRuns;
-    QList<Decoration> m_decorations;
+    QList<BlockBox> m_blockBoxes;
     QStringList m_imageSources;
     qreal m_width = -1;
     bool m_wellFormed = true;

@@ -6,6 +6,7 @@
 #include "platform/framework/styledtext/StyledText.h"
 #include "platform/framework/styledtext/StyledTextClass.h"
 #include "platform/framework/styledtext/StyledTextImageHandler.h"
+#include "platform/framework/styledtext/StyledTextMarkup.h"
 #include "platform/kit/AppIdentity.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -13,61 +14,14 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
-#include <algorithm>
-#include <cstring>
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 namespace {
 
+using Markup = StyledTextMarkup;
+
 constexpr int kMaxDepth = 64; // deeper markup is read as flat text
 constexpr qreal kMaxImageSide = 2048;
-
-// The wrapper gives the fragment one root and the few HTML names templates use. Most
-// rows name none of them: those go without the declarations, which cost more to read
-// than a row.
-const char kDeclarations[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                             "<!DOCTYPE styled [\n"
-                             "<!ENTITY nbsp \"&#160;\"><!ENTITY copy \"&#169;\">"
-                             "<!ENTITY middot \"&#183;\"><!ENTITY hellip \"&#8230;\">"
-                             "<!ENTITY mdash \"&#8212;\"><!ENTITY ndash \"&#8211;\">"
-                             "<!ENTITY ldquo \"&#8220;\"><!ENTITY rdquo \"&#8221;\">"
-                             "<!ENTITY lsquo \"&#8216;\"><!ENTITY rsquo \"&#8217;\">"
-                             "<!ENTITY yen \"&#165;\">\n]>\n";
-const char kRootStart[] = "<styled>";
-const char kRootEnd[] = "</styled>";
-
-// Whether `markup` names an entity other than the five of XML itself (or a number).
-bool namesOtherEntities(const QByteArray& markup)
-{
-    static const char* const kXmlOwn[] = { "amp;", "lt;", "gt;", "quot;", "apos;" };
-    for (qsizetype at = markup.indexOf('&'); at >= 0; at = markup.indexOf('&', at + 1)) {
-        const char* rest = markup.constData() + at + 1;
-        if (*rest == '#')
-            continue;
-        const bool own = std::any_of(std::begin(kXmlOwn), std::end(kXmlOwn),
-            [rest](const char* name) { return std::strncmp(rest, name, std::strlen(name)) == 0; });
-        if (!own)
-            return true;
-    }
-    return false;
-}
-
-// Element names compared as ASCII without case, with no string made.
-bool isNamed(const xmlNode* node, const char* name)
-{
-    return xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
-}
-
-QString attribute(xmlNode* node, const char* name)
-{
-    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-    if (value == nullptr)
-        return {};
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(value));
-    xmlFree(value);
-    return text;
-}
 
 // Links open the app's own routes or web pages; anything else (javascript:, file:,
 // data:) stays plain text.
@@ -201,35 +155,10 @@ void StyledTextBuilder::finish()
 
 bool StyledTextBuilder::readMarkup(const QString& markup)
 {
-    static const bool initialised = [] {
-        xmlInitParser();
-        return true;
-    }();
-    Q_UNUSED(initialised);
-
-    const QByteArray fragment = markup.toUtf8();
-    QByteArray source;
-    source.reserve(fragment.size() + qsizetype(sizeof(kDeclarations)) + 32);
-    if (namesOtherEntities(fragment))
-        source.append(kDeclarations);
-    source.append(kRootStart).append(fragment).append(kRootEnd);
-    const int options = XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING
-        | XML_PARSE_NOCDATA | XML_PARSE_NOBLANKS;
-    // A parser per thread, reset for each text: setting one up costs more than a row.
-    thread_local const std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> parser(
-        xmlNewParserCtxt(), xmlFreeParserCtxt);
-    xmlDocPtr doc = parser ? xmlCtxtReadMemory(parser.get(), source.constData(), int(source.size()),
-                        nullptr, "UTF-8", options)
-                           : nullptr;
-    if (doc == nullptr)
+    const StyledTextMarkup::Doc doc = StyledTextMarkup::parse(markup);
+    if (!doc)
         return false;
-    xmlNodePtr root = xmlDocGetRootElement(doc);
-    if (root == nullptr) {
-        xmlFreeDoc(doc);
-        return false;
-    }
-    walk(root->children, { m_cursor.charFormat() }, 0);
-    xmlFreeDoc(doc);
+    walk(StyledTextMarkup::content(doc), { m_cursor.charFormat() }, 0);
     return true;
 }
 
@@ -247,21 +176,21 @@ void StyledTextBuilder::walk(xmlNode* node, const Context& context, int depth)
 
 void StyledTextBuilder::element(xmlNode* node, const Context& context, int depth)
 {
-    if (isNamed(node, "script") || isNamed(node, "style"))
+    if (Markup::isNamed(node, "script") || Markup::isNamed(node, "style"))
         return;
     if (depth > kMaxDepth) {
         walk(node->children, context, depth);
         return;
     }
-    const QString className = attribute(node, "class").trimmed();
+    const QString className = Markup::attribute(node, "class").trimmed();
     const StyledTextClass& style = StyledTextClass::lookUp(className);
-    if (isNamed(node, "br")) {
+    if (Markup::isNamed(node, "br")) {
         addRun(QString(QChar::LineSeparator), context);
-    } else if (isNamed(node, "img")) {
+    } else if (Markup::isNamed(node, "img")) {
         addImage(node, context, style);
-    } else if (isNamed(node, "div") || isNamed(node, "p")) {
+    } else if (Markup::isNamed(node, "div") || Markup::isNamed(node, "p")) {
         block(node, context, style, depth);
-    } else if (isNamed(node, "a")) {
+    } else if (Markup::isNamed(node, "a")) {
         link(node, withClass(context, style), className, depth);
     } else {
         // A span, or an unknown element: its text stays, its tag goes.
@@ -283,14 +212,17 @@ void StyledTextBuilder::block(
     m_pendingBlock = true;
     const QMarginsF spacing = style.hasBox ? style.spacing() : QMarginsF();
     const QMarginsF outer = m_indent;
-    if (style.decoration) {
-        StyledText::Decoration decoration;
-        decoration.style = style.decoration;
-        decoration.left = outer.left();
-        decoration.right = outer.right();
-        m_openDecorations.append(int(m_text.m_decorations.size()));
-        m_decorationTops.append(m_pendingTop);
-        m_text.m_decorations.append(decoration);
+    const bool boxed = style.decoration || style.minHeight > 0;
+    if (boxed) {
+        StyledText::BlockBox blockBox;
+        blockBox.style = style.decoration;
+        if (style.minHeight > 0)
+            blockBox.minHeight = style.minHeight + style.margin.top() + style.margin.bottom();
+        blockBox.left = outer.left();
+        blockBox.right = outer.right();
+        m_openBoxes.append(int(m_text.m_blockBoxes.size()));
+        m_boxTops.append(m_pendingTop);
+        m_text.m_blockBoxes.append(blockBox);
     }
     m_pendingTop += spacing.top();
     m_indent = QMarginsF(outer.left() + spacing.left(), 0, outer.right() + spacing.right(), 0);
@@ -298,19 +230,19 @@ void StyledTextBuilder::block(
     m_indent = outer;
     m_pendingTop += spacing.bottom();
     m_pendingBlock = true;
-    if (style.decoration) {
-        StyledText::Decoration& decoration = m_text.m_decorations[m_openDecorations.takeLast()];
-        m_decorationTops.removeLast();
-        decoration.end = m_cursor.position();
-        decoration.bottom = m_pendingTop;
-        if (decoration.start < 0)
-            m_text.m_decorations.removeLast(); // an empty box draws nothing
+    if (boxed) {
+        StyledText::BlockBox& blockBox = m_text.m_blockBoxes[m_openBoxes.takeLast()];
+        m_boxTops.removeLast();
+        blockBox.end = m_cursor.position();
+        blockBox.bottom = m_pendingTop;
+        if (blockBox.start < 0)
+            m_text.m_blockBoxes.removeLast(); // an empty box draws nothing
     }
 }
 
 void StyledTextBuilder::link(xmlNode* node, Context context, const QString& className, int depth)
 {
-    const QString href = attribute(node, "href").trimmed();
+    const QString href = Markup::attribute(node, "href").trimmed();
     if (!context.link.isEmpty() || href.isEmpty() || !isOpenableUrl(href)) {
         walk(node->children, context, depth);
         return;
@@ -383,9 +315,9 @@ void StyledTextBuilder::addLink(const QString& text, const QString& url, const C
 void StyledTextBuilder::addImage(
     xmlNode* node, const Context& context, const StyledTextClass& style)
 {
-    const QString src = attribute(node, "src").trimmed();
-    qreal width = dimension(attribute(node, "width"));
-    qreal height = dimension(attribute(node, "height"));
+    const QString src = Markup::attribute(node, "src").trimmed();
+    qreal width = dimension(Markup::attribute(node, "width"));
+    qreal height = dimension(Markup::attribute(node, "height"));
     const bool bundled = !src.isEmpty()
         && (src.startsWith(QLatin1String(ImageLoader::kBundleScheme))
             || !src.contains(QLatin1String("://")));
@@ -401,7 +333,7 @@ void StyledTextBuilder::addImage(
 
     QTextFrameFormat::Position position = context.floatPosition;
     QMarginsF margin = context.floatMargin;
-    const QString align = attribute(node, "align").trimmed().toLower();
+    const QString align = Markup::attribute(node, "align").trimmed().toLower();
     if (style.floats()) {
         position = floatOf(style.position);
         margin = style.margin;
@@ -451,11 +383,11 @@ void StyledTextBuilder::startBlockIfNeeded()
     else
         m_cursor.insertBlock(format);
     // The boxes opened since the last text start here.
-    for (qsizetype i = 0; i < m_openDecorations.size(); ++i) {
-        StyledText::Decoration& decoration = m_text.m_decorations[m_openDecorations.at(i)];
-        if (decoration.start < 0) {
-            decoration.start = m_cursor.position();
-            decoration.top = m_pendingTop - m_decorationTops.at(i);
+    for (qsizetype i = 0; i < m_openBoxes.size(); ++i) {
+        StyledText::BlockBox& blockBox = m_text.m_blockBoxes[m_openBoxes.at(i)];
+        if (blockBox.start < 0) {
+            blockBox.start = m_cursor.position();
+            blockBox.top = m_pendingTop - m_boxTops.at(i);
         }
     }
     m_pendingTop = 0;

@@ -13,7 +13,7 @@ class StyledText;
 struct StyledTextClass;
 struct _xmlNode;
 
-// Builds the document of a StyledText from markup: parses it with libxml2 (no network,
+// Builds the document of a StyledText from markup: reads it with StyledTextMarkup (no network,
 // no external entities, only our own few named entities) and writes the elements it
 // knows through a text cursor, so the layout engine never reads markup itself. The
 // document gets its layout only once its text is complete: a layout present while the
@@ -56,6 +56,6 @@ private:
     bool m_pendingBlock = false;
     QMarginsF m_indent; // left and right of the open block boxes
     qreal m_pendingTop = 0; // room above the next block (boxes opened and closed)
-    QList<int> m_openDecorations; // indices of decorations still open
-    QList<qreal> m_decorationTops; // m_pendingTop when each opened
+    QList<int> m_openBoxes; // indices of block boxes still open
+    QList<qreal> m_boxTops; // m_pendingTop when each opened
 };

@@ -29,6 +29,7 @@ StyledTextClass read(const QString& name, const StylePtr& style)
                 result.margin = box->params().margin;
                 result.padding = box->params().padding;
                 result.position = box->params().position;
+                result.minHeight = box->params().minSize.height();
             }
         } else {
             if (const auto* shape = dynamic_cast<const ShapeStyle*>(part.get()); shape != nullptr

@@ -25,6 +25,7 @@ struct StyledTextClass
     QMarginsF margin;
     QMarginsF padding;
     BoxStyle::Position position = BoxStyle::Position::Normal;
+    qreal minHeight = 0; ///< of the box inside its margin
     StylePtr decoration; ///< null: nothing to draw behind the block
     qreal cornerRadius = 0; ///< of a rounded-rectangle shape: an image's corners
 

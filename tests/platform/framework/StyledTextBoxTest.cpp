@@ -27,6 +27,7 @@ protected:
         box(QStringLiteral("top5"), { .margin = QMarginsF(0, 5, 0, 0) });
         box(QStringLiteral("left100"),
             { .margin = QMarginsF(60, 0, 0, 0), .padding = QMarginsF(40, 0, 0, 0) });
+        box(QStringLiteral("tall"), { .margin = QMarginsF(0, 5, 0, 0), .minSize = QSizeF(0, 90) });
         box(QStringLiteral("thumbLeft"),
             { .margin = QMarginsF(0, 0, 10, 0), .position = BoxStyle::Position::FloatLeft });
         box(QStringLiteral("thumbRight"),
@@ -120,6 +121,46 @@ TEST_F(StyledTextBoxTest, BoxStylesOfDivClassesAddTheirRoom)
         = laidOut(QStringLiteral("<div>名%1</div>").arg(QStringLiteral("很长的一句话").repeated(6)))
               ->height();
     EXPECT_GT(indented->height(), plain);
+}
+
+TEST_F(StyledTextBoxTest, ABoxWithAMinimumHeightKeepsWhatFollowsBelowIt)
+{
+    const QString url = QStringLiteral("qx://next");
+    const QString next = QStringLiteral("<div><a href=\"%1\">下一行</a></div>").arg(url);
+    const qreal line = laidOut(QStringLiteral("下一行"))->height();
+    struct MinimumCase
+    {
+        const char* what;
+        QString box;
+        qreal nextTop;
+    };
+    const QList<MinimumCase> cases {
+        { "short text", QStringLiteral("<div class=\"tall\">短</div>"), 95 },
+        { "text and a shorter float",
+            QStringLiteral("<div class=\"tall\"><img src=\"x\" width=\"80\" height=\"60\" "
+                           "align=\"left\"/>短</div>"),
+            95 },
+        { "text taller than the minimum",
+            QStringLiteral("<div class=\"tall\">%1</div>")
+                .arg(QStringLiteral("很长的一句话").repeated(40)),
+            -1 },
+    };
+    for (const MinimumCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StyledTextPtr text = laidOut(c.box + next);
+        const QRectF below = text->linkRects(url).first();
+        if (c.nextTop > 0)
+            EXPECT_NEAR(below.top(), c.nextTop, 0.5);
+        else
+            EXPECT_GT(below.top(), 100);
+        EXPECT_NEAR(text->height(), below.top() + line, 0.5);
+        // Laid out at another width and back: the same.
+        text->layout(150);
+        text->layout(kWidth);
+        EXPECT_NEAR(text->linkRects(url).first().top(), below.top(), 0.5);
+    }
+    // Last in the text, the box makes the text as tall.
+    EXPECT_NEAR(laidOut(QStringLiteral("<div class=\"tall\">短</div>"))->height(), 95, 0.5);
 }
 
 TEST_F(StyledTextBoxTest, ABoxStyleWithAFillIsDrawnBehindItsBlock)
