@@ -4,6 +4,7 @@
 #include "core/navigation/AskedUrls.h"
 #include "platform/device/Motion.h"
 #include "platform/framework/UrlPattern.h"
+#include "platform/kit/Clock.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/ScreenDriver.h"
@@ -74,6 +75,23 @@ void waitUntilStill(QPointer<ScreenDriver> driver, ScreenDriver::Done done)
         return;
     }
     QTimer::singleShot(Motion::kIntervalMs, driver, [=] { waitUntilStill(driver, done); });
+}
+
+// The device's clock moved on: what a script's "later" sets.
+class LaterClock final : public Clock
+{
+public:
+    qint64 currentMs() const override { return QDateTime::currentMSecsSinceEpoch() + m_aheadMs; }
+    void moveOn(qint64 ms) { m_aheadMs += ms; }
+
+private:
+    qint64 m_aheadMs = 0;
+};
+
+LaterClock& laterClock()
+{
+    static LaterClock clock;
+    return clock;
 }
 
 const char* kindName(AppMap::Kind kind)
@@ -171,6 +189,32 @@ void AppDriving::installCommands()
             started.start();
             waitUntilAsked(
                 &driver, words.at(0), started, timed ? ms : kAskedWaitMs, std::move(done));
+        });
+    // "absent TEXT": nothing on the window shows TEXT now (e.g. a closed banner's button).
+    ScreenDriver::registerCommand(QStringLiteral("absent"),
+        [](ScreenDriver& driver, const ScreenDriver::CommandLine& line, ScreenDriver::Done done) {
+            if (line.rest.isEmpty()) {
+                done(DriverResult::failure(QStringLiteral("usage: absent TEXT")));
+                return;
+            }
+            done(driver.find(line.rest) ? DriverResult::failure(
+                     QStringLiteral("\"%1\" shows (%2)").arg(line.rest, driver.describeWindow()))
+                                        : DriverResult::success());
+        });
+    // Hours pass: the clock the app reads moves on by HOURS at once (waits already
+    // running keep their own time). For what the app decides by the time of day or by
+    // a stored time, e.g. a closed banner's return: "later 25".
+    ScreenDriver::registerCommand(QStringLiteral("later"),
+        [](ScreenDriver&, const ScreenDriver::CommandLine& line, ScreenDriver::Done done) {
+            bool ok = false;
+            const double hours = line.rest.toDouble(&ok);
+            if (!ok || hours < 0) {
+                done(DriverResult::failure(QStringLiteral("usage: later HOURS")));
+                return;
+            }
+            laterClock().moveOn(qint64(hours * 3600 * 1000));
+            Clock::setForTests(&laterClock());
+            done(DriverResult::success());
         });
     // The return key of the focused field.
     ScreenDriver::registerCommand(QStringLiteral("return"),

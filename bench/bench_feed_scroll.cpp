@@ -1,9 +1,13 @@
-// Scrolling a feed of 1,000 notice rows offscreen: the time of one frame (a new offset:
-// rows recycled, refilled with their styled text and placed), with and without drawing
-// the table into an image as the screen would.
+// Scrolling a feed of 1,000 notice rows of every kind, made by the feed's templates,
+// offscreen: the time of one frame (a new offset: rows recycled, refilled with their
+// styled text and placed), with and without drawing the table into an image as the
+// screen would.
 #include "bench/support/WidgetBenchMain.h"
 #include "content/rows/QXNotifyTableViewCell.h"
+#include "content/templates/FeedTemplate.h"
 #include "core/app/AppAccount.h"
+#include "core/model/QXActivity.h"
+#include "core/model/QXMedia.h"
 #include "platform/framework/table/ListDataSource.h"
 #include "platform/framework/table/TableCellClass.h"
 #include "platform/framework/table/TableView.h"
@@ -21,16 +25,53 @@ namespace {
 constexpr int kRows = 1000;
 constexpr int kStep = 7; // points per frame, a brisk finger
 
-// Notices of a few shapes: a short mood, a long one, a photo with a caption.
+QXUserPtr member(qint64 id, int gender)
+{
+    auto user = std::make_shared<QXUser>();
+    user->setId(id);
+    user->setNickname(QStringLiteral("咕友%1").arg(id));
+    user->setGender(gender);
+    return user;
+}
+
+QXEntityPtr subject(int type, int i)
+{
+    const QString words = i % 3 == 1
+        ? QStringLiteral("今天的天气真好，和朋友们一起去公园散步，看见很多花都开了。").repeated(2)
+        : QStringLiteral("周末愉快");
+    if (type == 6 || type == 10 || type == 14) {
+        auto event = std::make_shared<QXActivity>();
+        event->setId(5000 + i);
+        event->setBody(words);
+        event->setThumbnail(i % 2 ? QStringLiteral("/photo/origin/%1.jpg").arg(i) : QString());
+        event->setStartTime(QDateTime(QDate(2013, 6, 1), QTime(15, 0)));
+        event->setFinishedTime(QDateTime(QDate(2013, 6, 3), QTime(15, 0)));
+        event->setCommentsSize(i % 7);
+        return event;
+    }
+    auto medium = std::make_shared<QXMedia>();
+    medium->setId(5000 + i);
+    medium->setMediaType(type == 4 || type == 8 ? QXMediumPhoto
+            : type == 24                        ? QXMediumWallPost
+                                                : QXMediumFeeling);
+    medium->setBody(words);
+    if (type == 4 || type == 8)
+        medium->setThumbnail(QStringLiteral("/photo/origin/%1.jpg").arg(i));
+    medium->setCommentsSize(i % 7);
+    return medium;
+}
+
+// Notices cycling through every type that has a row, made by the feed's templates.
 TableItemPtr noticeRow(int i)
 {
-    auto sender = std::make_shared<QXUser>();
-    sender->setId(1000 + i % 50);
-    sender->setNickname(QStringLiteral("咕友%1").arg(i % 50));
-    sender->setGender(i % 2);
+    static const int kTypes[] = { 4, 5, 6, 7, 8, 9, 10, 14, 24 };
+    const int type = kTypes[i % int(std::size(kTypes))];
     auto notice = std::make_shared<QXNotify>();
     notice->setId(i + 1);
-    notice->setSender(sender);
+    notice->setType(type);
+    notice->setSender(member(1000 + i % 50, i % 2));
+    notice->setReceiver(member(2000 + i % 50, 0));
+    notice->setOwner(member(3000 + i % 50, 1));
     notice->setSource(i % 8);
     notice->setTime(QDateTime::currentDateTime().addSecs(-60L * i));
     if (i % 3 == 0) {
@@ -38,20 +79,12 @@ TableItemPtr noticeRow(int i)
         location->setCity(QStringLiteral("北京"));
         notice->setLocation(location);
     }
-    auto entity = std::make_shared<QXEntity>();
-    entity->setId(5000 + i);
-    entity->setCommentsSize(i % 7);
-    notice->setEntity(entity);
-    const QString words = i % 3 == 1
-        ? QStringLiteral("今天的天气真好，和朋友们一起去公园散步，看见很多花都开了。").repeated(3)
-        : QStringLiteral("发布了新心情：周末愉快");
-    const QString markup
-        = QStringLiteral("<div><a class=\"listCreator:\" href=\"qx://user/%1\">%2</a>"
-                         "<span class=\"listContent\">%3</span></div>")
-              .arg(sender->id())
-              .arg(sender->nickname(), words);
-    return QXNotifyTableViewItem::itemWithObject(notice, StyledText::fromXhtml(markup),
-        QStringLiteral("qx://media/photo/%1").arg(entity->id()));
+    if (type != 7)
+        notice->setEntity(subject(type, i));
+    auto comment = std::make_shared<QXComment>();
+    comment->setBody(QStringLiteral("说得对 %1").arg(i));
+    notice->setComment(comment);
+    return FeedTemplate::sharedTemplate()->itemForObject(notice);
 }
 
 class NoticeSource final : public ListDataSource
@@ -68,8 +101,10 @@ public:
 QList<TableItemPtr> rows()
 {
     QList<TableItemPtr> items;
-    for (int i = 0; i < kRows; ++i)
-        items.append(noticeRow(i));
+    for (int i = 0; items.size() < kRows; ++i) {
+        if (TableItemPtr item = noticeRow(i))
+            items.append(item);
+    }
     return items;
 }
 

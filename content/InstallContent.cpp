@@ -1,5 +1,6 @@
 #include "content/InstallContent.h"
 
+#include "content/banner/InstallBanner.h"
 #include "content/feed/InstallFeed.h"
 #include "content/hotmedia/InstallHotMedia.h"
 #include "content/square/InstallSquare.h"
@@ -7,6 +8,7 @@
 void installContent()
 {
     installFeed();
+    installBanner();
     installSquare();
     installHotMedia();
 }

@@ -1,4 +1,14 @@
 #include "content/hotmedia/InstallHotMedia.h"
 
+#include "content/hotmedia/MediaGongGeViewController.h"
+#include "content/hotmedia/MediaListViewController.h"
+#include "core/navigation/AppMap.h"
+
 void installHotMedia()
-{ }
+{
+    AppMap* map = AppMap::map();
+    map->registerScreen(QStringLiteral("MediaListViewController"), QStringLiteral("initWithType:"),
+        [](qint64 type) { return new MediaListViewController(int(type)); });
+    map->registerScreen(QStringLiteral("MediaGongGeViewController"),
+        [](qint64) { return new MediaGongGeViewController(); });
+}

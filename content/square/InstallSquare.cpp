@@ -1,4 +1,10 @@
 #include "content/square/InstallSquare.h"
 
+#include "content/square/QXSquareViewController.h"
+#include "core/navigation/AppMap.h"
+
 void installSquare()
-{ }
+{
+    AppMap::map()->registerScreen(QStringLiteral("QXSquareViewController"),
+        [](qint64) { return new QXSquareViewController(); });
+}

@@ -142,10 +142,7 @@ const QStringList& AppMap::unbuiltScreens()
     // A class leaves this list when the subsystem that builds it registers it.
     static const QStringList classes {
         QStringLiteral("MainActivityViewController"),
-        QStringLiteral("MediaListViewController"),
-        QStringLiteral("MediaGongGeViewController"),
         QStringLiteral("MediaDetailViewController"),
-        QStringLiteral("QXSquareViewController"),
         QStringLiteral("SquareApplicationListViewController"),
         QStringLiteral("AlbumCreatedViewController"),
         QStringLiteral("CommentAlbumListViewController"),

@@ -40,7 +40,12 @@ while read -r pattern kind class; do
     echo "wait 800"
   fi
   # The guest's welcome screen is a start screen: it has no bar to go back with.
-  if [[ "$kind" == push && "$pattern" != qx://welcome ]]; then
+  # The hot media list and grid put their own back button (to the stack's root) where
+  # the automatic one would be.
+  if [[ "$pattern" == qx://square/media/* || "$pattern" == qx://square/mediathumbs ]]; then
+    echo "tapat 30 42"
+    echo "wait 500"
+  elif [[ "$kind" == push && "$pattern" != qx://welcome ]]; then
     echo "back"
     echo "wait 500"
   fi

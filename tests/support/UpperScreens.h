@@ -27,6 +27,9 @@ inline const QStringList& upperScreenClasses()
         // content
         QStringLiteral("FeedSwitchController"),
         QStringLiteral("FeedListViewController"),
+        QStringLiteral("QXSquareViewController"),
+        QStringLiteral("MediaListViewController"),
+        QStringLiteral("MediaGongGeViewController"),
     };
     return classes;
 }

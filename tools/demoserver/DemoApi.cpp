@@ -24,6 +24,7 @@ DemoApi::DemoApi(DemoConfig config)
     installPublishRoutes(m_router);
     installVisitRoutes(m_router);
     installEncounterRoutes(m_router);
+    installSquareRoutes(m_router);
     installFeedRoutes(m_router);
     installFriendFinderRoutes(m_router);
 }

@@ -262,21 +262,30 @@ QImage DemoImageGenerator::background(quint32 seed)
 
 QImage DemoImageGenerator::banner(quint32 seed, const QString& title)
 {
+    // Twice the banner's 320 x 50 points; the right 60 pixels stay plain for the
+    // banner's close button.
     QRandomGenerator rng(seed);
-    QImage image(640, 200, QImage::Format_RGB32);
+    QImage scene(640, 200, QImage::Format_RGB32);
+    {
+        QPainter painter(&scene);
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawSky(painter, rng, scene.rect(), true);
+        drawSkyline(painter, rng, scene.rect());
+    }
+    // The strip of the evening scene around the rooftops.
+    QImage image = scene.copy(0, 50, 640, 100);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    drawSky(painter, rng, image.rect(), true);
-    drawSkyline(painter, rng, image.rect());
-    painter.fillRect(QRect(0, 62, 640, 76), QColor(0, 0, 0, 120));
+    painter.fillRect(QRect(0, 18, 640, 64), QColor(0, 0, 0, 110));
     QFont font = painter.font();
-    font.setPixelSize(40);
+    font.setPixelSize(34);
     font.setBold(true);
     painter.setFont(font);
+    const QRect text(24, 0, 640 - 24 - 72, 100);
     painter.setPen(QColor(0, 0, 0, 110));
-    painter.drawText(image.rect().translated(2, 2), Qt::AlignCenter, title);
+    painter.drawText(text.translated(2, 2), Qt::AlignLeft | Qt::AlignVCenter, title);
     painter.setPen(Qt::white);
-    painter.drawText(image.rect(), Qt::AlignCenter, title);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, title);
     return image;
 }
 

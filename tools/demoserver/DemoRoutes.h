@@ -13,5 +13,6 @@ void installSystemRoutes(DemoRouter& router);
 void installPublishRoutes(DemoRouter& router);
 void installVisitRoutes(DemoRouter& router);
 void installEncounterRoutes(DemoRouter& router);
+void installSquareRoutes(DemoRouter& router);
 void installFeedRoutes(DemoRouter& router);
 void installFriendFinderRoutes(DemoRouter& router);

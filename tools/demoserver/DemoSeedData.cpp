@@ -203,14 +203,15 @@ const Event kEvents[] = {
 const int kEventCount = int(std::size(kEvents));
 
 const Banner kBanners[] = {
-    { "banner", "周末去哪儿：城市漫步精选", "qx://main/activities" },
-    { "banner", "晒出你的晚霞", "qx://main/square" },
-    { "square", "附近的人", "qx://main/nearby" },
-    { "square", "热门照片", "qx://main/square/photos" },
-    { "square", "同城活动", "qx://main/activities" },
-    { "square", "心情广场", "qx://main/square/feelings" },
-    { "square", "摇一摇", "qx://main/encounter" },
-    { "square", "达人推荐", "qx://main/recommend" },
+    // "{host}" is the server's own "host:port": its promotion pages are /api/promotions/<id>.html.
+    { "banner", "周末去哪儿：城市漫步精选", "{host}/api/promotions/1.html" },
+    { "banner", "晒出你的晚霞", "{host}/api/promotions/2.html" },
+    { "square", "热门照片", "qx://square/media/1" },
+    { "square", "心情广场", "qx://square/media/0" },
+    { "square", "照片墙", "qx://square/mediathumbs" },
+    { "square", "摇一摇", "qx://square/encounter" },
+    { "square", "精品应用", "qx://square/application" },
+    { "square", "同城活动周", "http://{host}/api/promotions/8.html" },
 };
 const int kBannerCount = int(std::size(kBanners));
 

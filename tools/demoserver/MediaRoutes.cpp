@@ -42,7 +42,7 @@ DemoReply photos(DemoCall& call)
             QStringLiteral("media.type = 1 AND media.home_page = 1"), {},
             QStringLiteral("media.created DESC"));
     return DemoContent::mediaPage(call, QStringLiteral("media.type = 1"), {},
-        QStringLiteral("media.hot DESC, media.created DESC"));
+        QStringLiteral("media.hot DESC, media.created DESC, media.id DESC"));
 }
 
 DemoReply oneMedium(DemoCall& call)

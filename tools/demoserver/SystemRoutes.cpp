@@ -1,4 +1,4 @@
-// Banners, square tiles, micro-blog bindings and feedback.
+// Micro-blog bindings and feedback.
 #include "tools/demoserver/DemoImages.h"
 #include "tools/demoserver/DemoMicroBlogs.h"
 #include "tools/demoserver/DemoRouter.h"
@@ -9,48 +9,8 @@
 
 namespace {
 
-// Hours a closed banner stays closed; seconds each banner stays up.
-constexpr int kBannerReappearHours = 24;
-constexpr int kBannerRetainSeconds = 5;
 // The client sends at most 245 characters; the server leaves room for other clients.
 constexpr int kFeedbackMaxCharacters = 2000;
-
-DemoReply banners(DemoCall& call)
-{
-    call.session();
-    QSqlQuery rows = call.store().run(
-        QStringLiteral("SELECT url, link FROM banners WHERE kind = 'banner' ORDER BY position"));
-    QJsonArray items;
-    while (rows.next()) {
-        items.append(QJsonObject {
-            { QStringLiteral("photoUrl"), DemoUsers::imagePath(rows.value(0).toString()) },
-            { QStringLiteral("directTo"), rows.value(1).toString() },
-            { QStringLiteral("retain"), kBannerRetainSeconds } });
-    }
-    QJsonObject reply { { QStringLiteral("@count"), items.size() },
-        { QStringLiteral("reappear"), kBannerReappearHours } };
-    if (items.size() == 1)
-        reply.insert(QStringLiteral("banner"), items.first());
-    else if (!items.isEmpty())
-        reply.insert(QStringLiteral("banner"), items);
-    return DemoReply::json(reply);
-}
-
-DemoReply square(DemoCall& call)
-{
-    call.session();
-    QSqlQuery rows = call.store().run(QStringLiteral(
-        "SELECT url, link, title FROM banners WHERE kind = 'square' ORDER BY position"));
-    QJsonArray items;
-    while (rows.next()) {
-        items.append(QJsonObject { { QStringLiteral("type"), 1 },
-            { QStringLiteral("url"), DemoUsers::imagePath(rows.value(0).toString()) },
-            { QStringLiteral("iPhoneDirectTo"), rows.value(1).toString() },
-            { QStringLiteral("name"), rows.value(2).toString() } });
-    }
-    return DemoReply::json(
-        { { QStringLiteral("@count"), items.size() }, { QStringLiteral("squareItem"), items } });
-}
 
 DemoReply bind(DemoCall& call)
 {
@@ -143,8 +103,6 @@ DemoReply ownFeedback(DemoCall& call)
 
 void installSystemRoutes(DemoRouter& router)
 {
-    router.add("GET", QStringLiteral("systems/adBanners.cn.json"), banners);
-    router.add("GET", QStringLiteral("systems/square.cn.json"), square);
     router.add("POST", QStringLiteral("connect/binding.cn.json"), bind);
     router.add("DELETE", QStringLiteral("connect/binding.cn.json"), unbind);
     router.add("GET", QStringLiteral("connect/binding.cn.json"), bindings);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/onboarding/welcome/WelcomePhoto.h"
+#include "account/onboarding/welcome/WelcomePhotoSource.h"
 #include "shell/base/QXUrlRequestModel.h"
 
 #include <QList>
@@ -12,7 +13,7 @@
 // more (highest index + 1 < count), and the page number moves on only when a page
 // arrives: a page that fails is asked for again by the next load. An empty next page
 // ends the wall.
-class WelcomeModel final : public QXUrlRequestModel
+class WelcomeModel final : public QXUrlRequestModel, public WelcomePhotoSource
 {
     Q_OBJECT
 
@@ -34,7 +35,7 @@ public:
     /// The index of the last photo held.
     [[nodiscard]] int maxPhotoIndex() const { return m_maxPhotoIndex; }
     /// The photo held at `index`, else a new empty frame with that index.
-    [[nodiscard]] WelcomePhotoPtr photoAtIndex(int index);
+    [[nodiscard]] WelcomePhotoPtr photoAtIndex(int index) override;
 
     [[nodiscard]] bool hasMore() const override { return m_maxPhotoIndex + 1 < m_numberOfPhotos; }
 

@@ -1,6 +1,6 @@
 #include "account/onboarding/welcome/WelcomePhoto.h"
 
-#include "account/onboarding/welcome/WelcomeModel.h"
+#include "account/onboarding/welcome/WelcomePhotoSource.h"
 #include "core/model/QXUtilities.h"
 
 WelcomePhoto::WelcomePhoto(QXMediaPtr media)
@@ -12,12 +12,12 @@ WelcomePhoto::WelcomePhoto(QXMediaPtr media)
 
 WelcomePhoto::~WelcomePhoto() = default;
 
-WelcomeModel* WelcomePhoto::photoSource() const
+WelcomePhotoSource* WelcomePhoto::photoSource() const
 {
-    return qobject_cast<WelcomeModel*>(m_source.data());
+    return dynamic_cast<WelcomePhotoSource*>(m_source.data());
 }
 
-void WelcomePhoto::setPhotoSource(WelcomeModel* source)
+void WelcomePhoto::setPhotoSource(QObject* source)
 {
     m_source = source;
 }

@@ -9,11 +9,12 @@
 #include <QString>
 #include <memory>
 
-class WelcomeModel;
+class WelcomePhotoSource;
 
 // One photo of the welcome wall, or an empty frame when it has no medium (a place the
-// wall keeps for a photo not loaded yet). The caption is the medium's text.
-class WelcomePhoto final : public TableItem
+// wall keeps for a photo not loaded yet). The caption is the medium's text. The hot
+// photo grid's photos are of this kind too.
+class WelcomePhoto : public TableItem
 {
 public:
     /// The index of a photo the model has not placed yet.
@@ -26,9 +27,9 @@ public:
     ~WelcomePhoto() override;
 
     [[nodiscard]] const QXMediaPtr& media() const { return m_media; }
-    /// The model the photo belongs to (not owned).
-    [[nodiscard]] WelcomeModel* photoSource() const;
-    void setPhotoSource(WelcomeModel* source);
+    /// The model the photo belongs to (not owned; a QObject answering WelcomePhotoSource).
+    [[nodiscard]] WelcomePhotoSource* photoSource() const;
+    void setPhotoSource(QObject* source);
     [[nodiscard]] QSizeF size() const { return m_size; }
     [[nodiscard]] int index() const { return m_index; }
     void setIndex(int index) { m_index = index; }
@@ -40,7 +41,7 @@ public:
 
 private:
     QXMediaPtr m_media;
-    QPointer<QObject> m_source; // a WelcomeModel
+    QPointer<QObject> m_source; // a WelcomePhotoSource
     QSizeF m_size { kSide, kSide };
     int m_index = kNoIndex;
     QString m_caption;

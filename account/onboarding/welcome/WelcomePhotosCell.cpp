@@ -1,6 +1,6 @@
 #include "account/onboarding/welcome/WelcomePhotosCell.h"
 
-#include "account/onboarding/welcome/WelcomeModel.h"
+#include "account/onboarding/welcome/WelcomePhotoSource.h"
 #include "account/onboarding/welcome/WelcomePhotoView.h"
 
 WelcomePhotosCell::WelcomePhotosCell()
@@ -52,7 +52,7 @@ void WelcomePhotosCell::assignPhotos()
 {
     m_photos.clear();
     const auto first = std::dynamic_pointer_cast<WelcomePhoto>(object());
-    WelcomeModel* source = first ? first->photoSource() : nullptr;
+    WelcomePhotoSource* source = first ? first->photoSource() : nullptr;
     for (int i = 0; i < m_views.size(); ++i) {
         WelcomePhotoPtr photo;
         if (source)

@@ -105,7 +105,7 @@ TEST(DemoImageGeneratorTest, SameSeedSamePictureOtherSeedAnother)
     EXPECT_NE(DemoImageGenerator::avatar(1001, 0, QStringLiteral("林")),
         DemoImageGenerator::avatar(1002, 1, QStringLiteral("陈")));
     const QImage banner = DemoImageGenerator::banner(1, QStringLiteral("周末去哪儿"));
-    EXPECT_EQ(banner.size(), QSize(640, 200));
+    EXPECT_EQ(banner.size(), QSize(640, 100));
 }
 
 TEST(DemoSeederImagesTest, SeedingDrawsEveryPictureTheRowsName)

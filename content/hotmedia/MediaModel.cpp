@@ -1,0 +1,64 @@
+#include "content/hotmedia/MediaModel.h"
+
+#include "core/app/AppAccount.h"
+#include "core/model/QXJson.h"
+#include "platform/net/CachePolicy.h"
+
+#include <QSet>
+
+MediaModel::MediaModel(int type, QObject* parent)
+    : QXUrlRequestModel(parent)
+    , m_type(type)
+{ }
+
+MediaModel::~MediaModel() = default;
+
+QString MediaModel::typeString(int type)
+{
+    static const QStringList words { QStringLiteral("emotions"), QStringLiteral("photos") };
+    return type >= 0 && type < words.size() ? words.at(type) : QString();
+}
+
+std::optional<QXBaseRequestHandler::RequestSpec> MediaModel::requestForLoad(int, bool more)
+{
+    const QString word = typeString(m_type);
+    if (word.isEmpty())
+        return std::nullopt;
+    QXBaseRequestHandler::RequestSpec spec;
+    spec.path = QStringLiteral("media/%1.cn.json").arg(word);
+    spec.query.add(QStringLiteral("pageOrder"), QStringLiteral("hot==desc"))
+        .add(QStringLiteral("pageNumber"), more ? m_pageNumber + 1 : 1u)
+        .add(QStringLiteral("pageSize"), m_pageSize)
+        .add(QStringLiteral("session"), AppAccount::account().backendToken());
+    spec.cachePolicy = CachePolicy::kNetwork;
+    return spec;
+}
+
+bool MediaModel::didReceiveResponse(const QJsonValue& response, bool more)
+{
+    if (!response.isObject())
+        return false;
+    const QJsonObject reply = response.toObject();
+    if (more) {
+        ++m_pageNumber;
+    } else {
+        m_pageNumber = 1;
+        m_items.clear();
+    }
+    QSet<qint64> held;
+    for (const QXMediaPtr& medium : std::as_const(m_items))
+        held.insert(medium->id());
+    const qsizetype before = m_items.size();
+    for (const QJsonObject& entry : QXJson::listItems(reply, u"medium")) {
+        const QXMediaPtr medium = QXMedia::objectWithDictionary(entry);
+        if (!medium || held.contains(medium->id()))
+            continue;
+        held.insert(medium->id());
+        m_items.append(medium);
+    }
+    m_hasNoMore = m_items.size() >= QXJson::count(reply);
+    // A next page with nothing new ends the list, whatever the count still says.
+    if (more && m_items.size() == before)
+        m_hasNoMore = true;
+    return true;
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+// A member (1001) on a fake server, a window with a navigation stack to push a screen
+// onto as the app does, and the routes the screen opens recorded instead of shown.
+
+#include "core/navigation/AppMap.h"
+#include "platform/framework/table/TableScreen.h"
+#include "platform/kit/Animator.h"
+#include "platform/kit/NavigationStack.h"
+#include "platform/kit/ScreenDriver.h"
+#include "platform/kit/Window.h"
+#include "shell/alert/QXAlertViewManager.h"
+#include "shell/style/QXDefaultStyleSheet.h"
+#include "tests/core/ServerTestFixture.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+namespace contenttest {
+
+inline QJsonObject mediumJson(qint64 id, int type, const QString& body)
+{
+    return QJsonObject { { "id", id }, { "mediumType", type }, { "description", body },
+        { "urlV3_1", QStringLiteral("/media/photo-%1.jpg").arg(id) },
+        { "creator",
+            QJsonObject {
+                { "id", 2000 + id }, { "nickname", QStringLiteral("咕友%1").arg(id) } } } };
+}
+
+class ContentScreenFixture : public ServerTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        ServerTestFixture::SetUp();
+        Animator::setTimeScale(0);
+        QXDefaultStyleSheet::install();
+        AppMap::map()->loadMap();
+        // Media details are another screen's: record the routes asked for.
+        for (const char* initialiser :
+            { "initWithMediaId:", "initWithPhotoId:", "initWithFeelingId:" }) {
+            const QString name = QString::fromLatin1(initialiser);
+            AppMap::map()->registerScreen(QStringLiteral("MediaDetailViewController"), name,
+                [this, name](qint64 id) -> Screen* {
+                    opened << QStringLiteral("%1%2").arg(name).arg(id);
+                    return nullptr;
+                });
+        }
+        window = std::make_unique<Window>();
+        AppMap::map()->navigator()->setWindow(window.get());
+        driver = std::make_unique<ScreenDriver>(window.get());
+    }
+
+    void TearDown() override
+    {
+        driver.reset();
+        window.reset();
+        QXAlertViewManager::sharedAlertViewManager()->cleanupAllViews();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QXDefaultStyleSheet::removeCategoriesForTests();
+        Animator::setTimeScale(1);
+        ServerTestFixture::TearDown();
+    }
+
+    // Shows `screen` pushed over `depth` screens and waits for its first load.
+    template <class S> S* show(S* screen, int depth = 1)
+    {
+        root = new Screen();
+        stack = new NavigationStack(root);
+        window->setRootScreen(stack);
+        window->makeKeyAndVisible();
+        for (int i = 1; i < depth; ++i)
+            stack->push(new Screen(), false);
+        stack->push(screen, false);
+        waitIdle(screen);
+        return screen;
+    }
+
+    static void waitIdle(TableScreen* screen)
+    {
+        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [screen] { return screen->model() && !screen->model()->isLoading(); }, 5000));
+        QCoreApplication::processEvents();
+    }
+
+    QList<FakeServerRequest> requestsTo(const QString& path) const
+    {
+        QList<FakeServerRequest> found;
+        for (const FakeServerRequest& request : server.requests()) {
+            if (request.apiPath == path)
+                found << request;
+        }
+        return found;
+    }
+
+    QStringList opened;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<ScreenDriver> driver;
+    Screen* root = nullptr;
+    NavigationStack* stack = nullptr;
+};
+
+} // namespace contenttest
