@@ -1,9 +1,9 @@
 #include "content/banner/AdLink.h"
 
 #include "core/server/QXBaseRequestHandler.h"
+#include "platform/net/UrlQuery.h"
 #include "platform/store/UserDefaults.h"
 
-#include <QRegularExpression>
 #include <QUrlQuery>
 
 namespace {
@@ -53,9 +53,5 @@ QString AdLink::linkUrl(const QString& webUrl, const QString& session)
 
 QString AdLink::forLog(const QUrl& url)
 {
-    // "session" and "anonymitySession" alike.
-    static const QRegularExpression token(QStringLiteral("([?&][A-Za-z]*[Ss]ession=)[^&#]*"));
-    QString text = url.toString(QUrl::FullyEncoded);
-    text.replace(token, QStringLiteral("\\1***"));
-    return text;
+    return UrlQuery::withSessionsMasked(url.toString(QUrl::FullyEncoded));
 }

@@ -8,6 +8,7 @@
 #include "platform/net/NetError.h"
 #include "platform/net/Request.h"
 #include "platform/net/RequestQueue.h"
+#include "platform/net/UrlQuery.h"
 
 #include <QTextBrowser>
 
@@ -27,6 +28,11 @@ WebPageScreen::WebPageScreen(const QUrl& url, QWidget* parent)
 }
 
 WebPageScreen::~WebPageScreen() = default;
+
+QString WebPageScreen::shownAddress(const QUrl& url)
+{
+    return UrlQuery::withSessionsMasked(url.toDisplayString());
+}
 
 bool WebPageScreen::canShow(const QUrl& url)
 {
@@ -60,7 +66,7 @@ void WebPageScreen::viewDidLoad()
 
 void WebPageScreen::setupAddress()
 {
-    m_address = new Label(m_url.toDisplayString(), this);
+    m_address = new Label(shownAddress(m_url), this);
     m_address->setFont(Fonts::system(11));
     m_address->setTextColor(QColor(90, 90, 90));
     m_address->setBackgroundColor(QColor(236, 236, 236));
@@ -117,7 +123,7 @@ bool WebPageScreen::load(const QUrl& url)
     m_url = url;
     setTitle(url.host());
     if (m_address)
-        m_address->setText(url.toDisplayString());
+        m_address->setText(shownAddress(url));
     if (!canShow(url)) {
         setState(State::Failed, kFailedText);
         return false;

@@ -32,6 +32,9 @@ public:
 
     /// Only http and https pages are shown.
     [[nodiscard]] static bool canShow(const QUrl& url);
+    /// The address as the strip shows it: readable, with session tokens masked (a
+    /// promoted page of the service gets the member's session in its query).
+    [[nodiscard]] static QString shownAddress(const QUrl& url);
 
     [[nodiscard]] QUrl url() const { return m_url; }
     [[nodiscard]] State state() const { return m_state; }

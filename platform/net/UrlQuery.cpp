@@ -1,5 +1,6 @@
 #include "platform/net/UrlQuery.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 UrlQuery& UrlQuery::add(const QString& key, const QString& value)
@@ -24,4 +25,10 @@ QString UrlQuery::toString() const
 QString UrlQuery::encode(const QString& text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+QString UrlQuery::withSessionsMasked(QString url)
+{
+    static const QRegularExpression token(QStringLiteral("([?&;][A-Za-z]*[Ss]ession=)[^&#;]*"));
+    return url.replace(token, QStringLiteral("\\1***"));
 }

@@ -25,6 +25,9 @@ public:
     [[nodiscard]] QString toString() const;
 
     [[nodiscard]] static QString encode(const QString& text);
+    /// `url` (a URL as text) with the value of every session key ("session",
+    /// "anonymitySession", ...) masked: fit for a log line or an address shown on screen.
+    [[nodiscard]] static QString withSessionsMasked(QString url);
 
 private:
     QList<QPair<QString, QString>> m_items;

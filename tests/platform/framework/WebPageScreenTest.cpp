@@ -65,6 +65,19 @@ TEST_F(WebPageScreenTest, ShowsHtmlAndPlainTextPages)
     EXPECT_EQ(text->pageText(), QStringLiteral("<b>not markup</b>"));
 }
 
+TEST_F(WebPageScreenTest, TheAddressStripNeverShowsASessionToken)
+{
+    m_server.route("GET", "/promo.html", page("<p>hi</p>", "text/html"));
+    auto screen = open(QStringLiteral("/promo.html?session=secret-token&from=0"));
+    EXPECT_EQ(screen->state(), WebPageScreen::State::Loaded);
+    const QString shown = WebPageScreen::shownAddress(screen->url());
+    EXPECT_FALSE(shown.contains(QStringLiteral("secret-token"))) << qPrintable(shown);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("/promo.html?session=***&from=0")))
+        << qPrintable(shown);
+    for (const QWidget* child : screen->findChildren<QWidget*>())
+        EXPECT_FALSE(child->property("text").toString().contains(QStringLiteral("secret-token")));
+}
+
 TEST_F(WebPageScreenTest, FailuresSayTheyFailed)
 {
     m_server.route("GET", "/missing", page("gone", "text/plain", 404));

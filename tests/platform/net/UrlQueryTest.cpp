@@ -37,6 +37,25 @@ TEST(UrlQueryTest, EncodesEveryReservedCharacter)
     EXPECT_TRUE(UrlQuery().toString().isEmpty());
 }
 
+TEST(UrlQueryTest, SessionTokensAreMaskedForLogsAndScreens)
+{
+    const struct
+    {
+        const char* url;
+        const char* shown;
+    } cases[] {
+        { "http://h/p?session=abc", "http://h/p?session=***" },
+        { "http://h/p?a=1&session=abc&b=2", "http://h/p?a=1&session=***&b=2" },
+        { "http://h/p?anonymitySession=x%20y#top", "http://h/p?anonymitySession=***#top" },
+        { "http://h/p?from=0", "http://h/p?from=0" },
+        { "http://h/session=abc", "http://h/session=abc" }, // a path, not a query key
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            UrlQuery::withSessionsMasked(QString::fromLatin1(c.url)), QString::fromLatin1(c.shown))
+            << c.url;
+}
+
 TEST_F(NetTest, EveryValueArrivesIntactAndAlone)
 {
     server.route("GET", QStringLiteral("q.cn.json"), FakeServerReply::json("{}"));
