@@ -1,8 +1,7 @@
 #include "content/hotmedia/MediaGongGeModel.h"
 
-#include "core/app/AppAccount.h"
+#include "content/hotmedia/MediaModel.h"
 #include "core/model/QXJson.h"
-#include "platform/net/CachePolicy.h"
 
 #include <QSet>
 #include <limits>
@@ -33,14 +32,8 @@ void MediaGongGeModel::load(int cachePolicy, bool more)
 
 std::optional<QXBaseRequestHandler::RequestSpec> MediaGongGeModel::requestForLoad(int, bool more)
 {
-    QXBaseRequestHandler::RequestSpec spec;
-    spec.path = QStringLiteral("media/photos.cn.json");
-    spec.query.add(QStringLiteral("pageOrder"), QStringLiteral("hot==desc"))
-        .add(QStringLiteral("pageNumber"), more ? m_pageNumber + 1 : 1u)
-        .add(QStringLiteral("pageSize"), m_pageSize)
-        .add(QStringLiteral("session"), AppAccount::account().backendToken());
-    spec.cachePolicy = CachePolicy::kNetwork;
-    return spec;
+    return MediaModel::hotPageRequest(
+        QStringLiteral("photos"), more ? m_pageNumber + 1 : 1u, m_pageSize);
 }
 
 bool MediaGongGeModel::didReceiveResponse(const QJsonValue& response, bool more)
@@ -58,11 +51,7 @@ bool MediaGongGeModel::didReceiveResponse(const QJsonValue& response, bool more)
     for (const MediaGongGePhotoPtr& photo : std::as_const(m_items))
         held.insert(photo->media()->id());
     const qsizetype before = m_items.size();
-    for (const QJsonObject& entry : QXJson::listItems(reply, u"medium")) {
-        const QXMediaPtr medium = QXMedia::objectWithDictionary(entry);
-        if (!medium || held.contains(medium->id()))
-            continue;
-        held.insert(medium->id());
+    for (const QXMediaPtr& medium : MediaModel::unheldMedia(reply, held)) {
         auto photo = std::make_shared<MediaGongGePhoto>(medium);
         photo->setIndex(int(m_items.size()));
         photo->setPhotoSource(this);

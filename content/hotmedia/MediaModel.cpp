@@ -24,14 +24,33 @@ std::optional<QXBaseRequestHandler::RequestSpec> MediaModel::requestForLoad(int,
     const QString word = typeString(m_type);
     if (word.isEmpty())
         return std::nullopt;
+    return hotPageRequest(word, more ? m_pageNumber + 1 : 1u, m_pageSize);
+}
+
+QXBaseRequestHandler::RequestSpec MediaModel::hotPageRequest(
+    const QString& word, unsigned pageNumber, unsigned pageSize)
+{
     QXBaseRequestHandler::RequestSpec spec;
     spec.path = QStringLiteral("media/%1.cn.json").arg(word);
     spec.query.add(QStringLiteral("pageOrder"), QStringLiteral("hot==desc"))
-        .add(QStringLiteral("pageNumber"), more ? m_pageNumber + 1 : 1u)
-        .add(QStringLiteral("pageSize"), m_pageSize)
+        .add(QStringLiteral("pageNumber"), pageNumber)
+        .add(QStringLiteral("pageSize"), pageSize)
         .add(QStringLiteral("session"), AppAccount::account().backendToken());
     spec.cachePolicy = CachePolicy::kNetwork;
     return spec;
+}
+
+QList<QXMediaPtr> MediaModel::unheldMedia(const QJsonObject& reply, QSet<qint64>& held)
+{
+    QList<QXMediaPtr> media;
+    for (const QJsonObject& entry : QXJson::listItems(reply, u"medium")) {
+        const QXMediaPtr medium = QXMedia::objectWithDictionary(entry);
+        if (!medium || held.contains(medium->id()))
+            continue;
+        held.insert(medium->id());
+        media.append(medium);
+    }
+    return media;
 }
 
 bool MediaModel::didReceiveResponse(const QJsonValue& response, bool more)
@@ -49,13 +68,7 @@ bool MediaModel::didReceiveResponse(const QJsonValue& response, bool more)
     for (const QXMediaPtr& medium : std::as_const(m_items))
         held.insert(medium->id());
     const qsizetype before = m_items.size();
-    for (const QJsonObject& entry : QXJson::listItems(reply, u"medium")) {
-        const QXMediaPtr medium = QXMedia::objectWithDictionary(entry);
-        if (!medium || held.contains(medium->id()))
-            continue;
-        held.insert(medium->id());
-        m_items.append(medium);
-    }
+    m_items.append(unheldMedia(reply, held));
     m_hasNoMore = m_items.size() >= QXJson::count(reply);
     // A next page with nothing new ends the list, whatever the count still says.
     if (more && m_items.size() == before)

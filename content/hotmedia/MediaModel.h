@@ -3,7 +3,9 @@
 #include "core/model/QXMedia.h"
 #include "shell/base/QXUrlRequestModel.h"
 
+#include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 // The hot media of one kind (0 feelings, 1 photos), most popular first, 25 a page,
@@ -24,6 +26,13 @@ public:
 
     /// The server's word of a list type: "emotions", "photos"; empty for others.
     [[nodiscard]] static QString typeString(int type);
+    /// The request of one page of hot media of `word` ("photos", "emotions").
+    [[nodiscard]] static QXBaseRequestHandler::RequestSpec hotPageRequest(
+        const QString& word, unsigned pageNumber, unsigned pageSize);
+    /// The media of `reply` whose ids are not in `held`, in reply order; their ids join
+    /// `held` (the order of hot media moves between pages, so pages overlap).
+    [[nodiscard]] static QList<QXMediaPtr> unheldMedia(
+        const QJsonObject& reply, QSet<qint64>& held);
 
     [[nodiscard]] int type() const { return m_type; }
     [[nodiscard]] unsigned pageSize() const { return m_pageSize; }
