@@ -239,7 +239,7 @@ QRectF MapView::calloutRect() const
 QRectF MapView::calloutButtonRect() const
 {
     const QRectF box = calloutRect();
-    if (box.isEmpty())
+    if (box.isEmpty() || !m_pins.at(m_selected).disclosure)
         return {};
     return QRectF(box.right() - 30, box.top() + 8, 24, 24);
 }
@@ -429,8 +429,8 @@ void MapView::paintCallout(QPainter& painter)
     title.setBold(true);
     QFont subtitle = font();
     subtitle.setPixelSize(12);
-    const QRectF text(
-        box.left() + 8, box.top() + 3, button.left() - box.left() - 12, box.height() - 6);
+    const qreal textRight = button.isEmpty() ? box.right() - 8 : button.left() - 4;
+    const QRectF text(box.left() + 8, box.top() + 3, textRight - box.left() - 8, box.height() - 6);
     painter.setPen(Qt::black);
     painter.setFont(title);
     painter.drawText(QRectF(text.left(), text.top(), text.width(), 18),
@@ -443,6 +443,8 @@ void MapView::paintCallout(QPainter& painter)
         QFontMetrics(subtitle).elidedText(pin.subtitle, Qt::ElideRight, int(text.width())));
 
     // Disclosure button: a blue disc with a chevron.
+    if (button.isEmpty())
+        return;
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(40, 120, 230));
     painter.drawEllipse(button);

@@ -26,13 +26,15 @@ struct MapRegion
 };
 
 // A pin: the standard marker, or `image` centred on the coordinate (numbered markers).
-// A pin without title and subtitle is selected without any callout.
+// A pin without title and subtitle is selected without any callout; a pin without
+// `disclosure` has a callout without the button that leads on.
 struct MapPin
 {
     MapCoordinate coordinate;
     QString title;
     QString subtitle;
     QPixmap image;
+    bool disclosure = true;
 };
 
 // A small map: a Mercator plane shown around a centre at a scale, with pins, the

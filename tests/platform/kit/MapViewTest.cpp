@@ -159,6 +159,23 @@ TEST_F(MapViewTest, TappingAPinOpensItsCalloutWhoseButtonReportsThePin)
     EXPECT_TRUE(m_map.testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
+TEST_F(MapViewTest, APinWithoutDisclosureHasACalloutThatLeadsNowhere)
+{
+    m_map.resize(302, 200);
+    m_map.setRegion({ kBeijing, 0.01, 0.01 });
+    MapPin pin { kBeijing, QStringLiteral("天安门"), QStringLiteral("东长安街") };
+    pin.disclosure = false;
+    m_map.setPins({ pin });
+    m_map.show();
+    QSignalSpy tapped(&m_map, &MapView::calloutAccessoryTapped);
+    m_map.selectPin(0);
+    EXPECT_TRUE(m_map.calloutButtonRect().isEmpty());
+    // Where a button would sit, a tap closes the callout as any tap beside the pin does.
+    const QPoint pinTip = m_map.pinRect(0).center().toPoint();
+    QTest::mouseClick(&m_map, Qt::LeftButton, {}, pinTip + QPoint(60, -50));
+    EXPECT_EQ(tapped.count(), 0);
+}
+
 TEST_F(MapViewTest, ACalloutStaysInsideASmallMap)
 {
     // 108 points high: no room above a pin in the middle, so the callout opens below it.

@@ -1,0 +1,73 @@
+#include "content/place/MapScanViewController.h"
+#include "platform/kit/MapView.h"
+
+#include <QApplication>
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+QXLocationPtr place(const QString& city, const QString& street, const QString& remark)
+{
+    auto location = std::make_shared<QXLocation>();
+    location->setLatitude(39.9087);
+    location->setLongitude(116.3975);
+    location->setCity(city);
+    location->setStreet(street);
+    location->setRemark(remark);
+    return location;
+}
+
+TEST(MapScanTest, TheCalloutNamesThePlace)
+{
+    const struct
+    {
+        const char* city;
+        const char* street;
+        const char* remark;
+        const char* title;
+    } cases[] {
+        { "北京市", "东城区王府井大街", "王府井书店门口", "北京市东城区王府井大街" },
+        { "北京市", "", "", "北京市" },
+        { "", "", "", "" },
+    };
+    for (const auto& c : cases) {
+        const ScanPlaceMark mark(place(
+            QString::fromUtf8(c.city), QString::fromUtf8(c.street), QString::fromUtf8(c.remark)));
+        EXPECT_EQ(mark.title(), QString::fromUtf8(c.title)) << c.title;
+        EXPECT_EQ(mark.subtitle(), QString::fromUtf8(c.remark)) << c.title;
+        EXPECT_EQ(mark.pin().title, mark.title());
+    }
+    // No place at all is a pin at 0,0 rather than a crash.
+    EXPECT_EQ(ScanPlaceMark(nullptr).coordinate(), MapCoordinate {});
+}
+
+TEST(MapScanTest, OnePinCentredOnThePlaceWithItsNameShown)
+{
+    const QXLocationPtr location
+        = place(QStringLiteral("北京市"), QStringLiteral("王府井大街"), {});
+    MapScanViewController screen(location);
+    screen.resize(320, 416);
+    screen.show();
+    EXPECT_EQ(screen.title(), QStringLiteral("详细地点"));
+
+    MapView* map = screen.mapView();
+    ASSERT_EQ(map->pins().size(), 1);
+    EXPECT_EQ(map->selectedPin(), 0);
+    EXPECT_NEAR(map->centre().latitude, 39.9087, 1e-6);
+    EXPECT_NEAR(map->centre().longitude, 116.3975, 1e-6);
+    // At least the 0.05 degrees asked for, and not the whole world.
+    EXPECT_GE(map->region().latitudeDelta, 0.05 - 1e-9);
+    EXPECT_LT(map->region().latitudeDelta, 1.0);
+    EXPECT_TRUE(map->rect().contains(map->pinRect(0).center().toPoint()));
+    // The callout only names the place: no button that leads nowhere.
+    EXPECT_TRUE(map->calloutButtonRect().isEmpty());
+
+    // A second screen is a map of its own.
+    MapScanViewController other(place(QStringLiteral("上海市"), {}, {}));
+    EXPECT_EQ(other.mapView()->pins().size(), 1);
+    EXPECT_NE(other.mapView(), map);
+    EXPECT_EQ(map->pins().size(), 1);
+}
+
+} // namespace
