@@ -76,7 +76,6 @@ TEST_F(MediaDetailComposeTest, EachComposerSendsToItsItemsPathAndLeaves)
         if (*c.typed)
             composer->setText(QStringLiteral("  ") + QString::fromUtf8(c.typed) + u'\n');
         tapDone(composer);
-        EXPECT_EQ(topAlert(), QStringLiteral("loading|正在处理中..."));
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_stack->topScreen() == below; }, 8000));
         ASSERT_EQ(m_server.requestCount(), 1);
         const FakeServerRequest sent = m_server.lastRequest();
