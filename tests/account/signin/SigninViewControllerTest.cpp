@@ -279,11 +279,15 @@ TEST_F(SigninViewControllerTest, RefusedAuthorizationIsToldAndCancelledIsNot)
 
     // A guest who leaves the authorization hears nothing about it.
     MicroBlogAuth::shared().setBrowser([](const QUrl&) { return true; });
-    // As a finger would, once the answered alert has faded away.
+    // As a finger would: once the answered alert has faded away, and again if the first
+    // touch reached the fading alert rather than the button.
     ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return m_driver->tap(QStringLiteral("使用腾讯微博帐号登录")).ok; }, 3000));
-    settle();
-    ASSERT_TRUE(MicroBlogAuth::shared().isAuthorizing());
+        [this] {
+            if (m_driver->tap(QStringLiteral("使用腾讯微博帐号登录")).ok)
+                settle();
+            return MicroBlogAuth::shared().isAuthorizing();
+        },
+        3000));
     MicroBlogAuth::shared().cancel();
     settle();
     EXPECT_EQ(topAlert(), QString());
