@@ -36,15 +36,12 @@ void MediaDetailComposeController::send()
     // One send at a time: a second tap while one travels sends nothing.
     if (m_sending)
         return;
-    const QString text = trimmedText();
-    QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
-    if (text.isEmpty())
-        return alerts->showAlertView(kEmptyTextMessage);
-    if (text.size() > maxCharacters())
-        return alerts->showAlertView(kTooLongMessage);
+    const std::optional<QString> text = validatedText(false, kEmptyTextMessage, kTooLongMessage);
+    if (!text)
+        return;
     m_sending = true;
-    alerts->showLoadingView(kSendingMessage, this);
-    sendText(text);
+    QXAlertViewManager::sharedAlertViewManager()->showLoadingView(kSendingMessage, this);
+    sendText(*text);
 }
 
 QXMediaRequestHandler* MediaDetailComposeController::mediaHandler()

@@ -42,17 +42,14 @@ void ProfileReportComposeController::report()
     // One report at a time: a second tap while one travels sends nothing.
     if (m_sending)
         return;
-    const QString text = trimmedText();
-    QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
-    if (text.isEmpty())
-        return alerts->showAlertView(kEmptyTextMessage);
-    if (text.size() > maxCharacters())
-        return alerts->showAlertView(kTooLongMessage);
+    const std::optional<QString> text = validatedText(false, kEmptyTextMessage, kTooLongMessage);
+    if (!text)
+        return;
     if (!m_userRequestHandler)
         m_userRequestHandler = new QXUserRequestHandler(this, this);
     m_sending = true;
-    alerts->showLoadingView(kSendingMessage, this);
-    m_userRequestHandler->reportUser(m_userId, text);
+    QXAlertViewManager::sharedAlertViewManager()->showLoadingView(kSendingMessage, this);
+    m_userRequestHandler->reportUser(m_userId, *text);
 }
 
 void ProfileReportComposeController::requestHandlerDidFinishUserRequest(

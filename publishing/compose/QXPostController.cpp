@@ -221,14 +221,14 @@ QString QXPostController::trimmedText() const
 }
 
 std::optional<QString> QXPostController::validatedText(
-    bool allowEmpty, const QString& emptyMessage) const
+    bool allowEmpty, const QString& emptyMessage, const QString& tooLongMessage) const
 {
     const QString trimmed = trimmedText();
     QString refusal;
     if (trimmed.isEmpty() && !allowEmpty)
         refusal = emptyMessage;
     else if (trimmed.size() > m_maxCharacters)
-        refusal = kTooLongMessage;
+        refusal = tooLongMessage;
     if (refusal.isEmpty())
         return trimmed;
     QXAlertViewManager::sharedAlertViewManager()->showAlertView(refusal);

@@ -101,9 +101,10 @@ public:
     void lowerKeyboard();
 
     /// The trimmed text when it may be sent; otherwise shows why not ("文字不能为空",
-    /// "字数超过限制") as an alert and returns nothing.
-    [[nodiscard]] std::optional<QString> validatedText(
-        bool allowEmpty = false, const QString& emptyMessage = kEmptyTextMessage) const;
+    /// "字数超过限制", or the composer's own words) as an alert and returns nothing.
+    [[nodiscard]] std::optional<QString> validatedText(bool allowEmpty = false,
+        const QString& emptyMessage = kEmptyTextMessage,
+        const QString& tooLongMessage = kTooLongMessage) const;
     [[nodiscard]] QString trimmedText() const;
 
     [[nodiscard]] bool wantsBackItem() const override { return false; }
