@@ -2,6 +2,8 @@
 
 #include "core/app/CoreHooks.h"
 #include "messaging/QXChatManagerHook.h"
+#include "messaging/chat/InstallChat.h"
+#include "messaging/notify/InstallNotify.h"
 #include "messaging/QXOldMessageStoreImporter.h"
 
 #include <memory>
@@ -10,4 +12,6 @@ void installMessaging()
 {
     CoreHooks::setChatManager(std::make_unique<QXChatManagerHook>());
     installMessageImport();
+    installNotify();
+    installChat();
 }

@@ -1,0 +1,5 @@
+#include "content/album/InstallAlbum.h"
+
+void installAlbum()
+{
+}

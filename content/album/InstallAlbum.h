@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers a user's photo and feeling lists. Safe to call twice.
+void installAlbum();

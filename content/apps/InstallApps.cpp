@@ -1,0 +1,5 @@
+#include "content/apps/InstallApps.h"
+
+void installApps()
+{
+}

@@ -1,0 +1,5 @@
+#include "content/detail/InstallDetail.h"
+
+void installDetail()
+{
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the medium detail screens and their composers. Safe to call twice.
+void installDetail();

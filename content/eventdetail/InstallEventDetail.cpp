@@ -1,0 +1,5 @@
+#include "content/eventdetail/InstallEventDetail.h"
+
+void installEventDetail()
+{
+}

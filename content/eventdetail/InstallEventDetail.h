@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the event detail screen. Safe to call twice.
+void installEventDetail();

@@ -1,0 +1,5 @@
+#include "content/eventlists/InstallEventLists.h"
+
+void installEventLists()
+{
+}

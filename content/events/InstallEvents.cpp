@@ -1,0 +1,5 @@
+#include "content/events/InstallEvents.h"
+
+void installEvents()
+{
+}

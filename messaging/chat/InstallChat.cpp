@@ -1,0 +1,5 @@
+#include "messaging/chat/InstallChat.h"
+
+void installChat()
+{
+}

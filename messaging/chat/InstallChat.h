@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the chat screen. Safe to call twice.
+void installChat();

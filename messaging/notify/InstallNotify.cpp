@@ -1,0 +1,5 @@
+#include "messaging/notify/InstallNotify.h"
+
+void installNotify()
+{
+}
