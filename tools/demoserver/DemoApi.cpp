@@ -27,6 +27,7 @@ DemoApi::DemoApi(DemoConfig config)
     installSquareRoutes(m_router);
     installFeedRoutes(m_router);
     installFriendFinderRoutes(m_router);
+    installEventRoutes(m_router);
 }
 
 bool DemoApi::open(bool reset, DemoSeeder::Options seed)

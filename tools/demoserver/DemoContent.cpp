@@ -92,7 +92,8 @@ QString DemoContent::commentSelect()
 {
     return QStringLiteral(
         "SELECT comments.id, comments.user_id, comments.body, comments.reply_to,"
-        " comments.from_client, comments.created, replied.body, replied.user_id"
+        " comments.from_client, comments.created, replied.body, replied.user_id,"
+        " (SELECT url FROM comment_pictures WHERE comment_id = comments.id)"
         " FROM comments LEFT JOIN comments AS replied ON replied.id = comments.reply_to");
 }
 
@@ -109,6 +110,8 @@ QJsonObject DemoContent::commentFromRow(const QSqlQuery& row)
         comment.insert(QStringLiteral("replyBody"), row.value(6).toString());
         comment.insert(QStringLiteral("replyUser"), m_users.brief(row.value(7).toLongLong()));
     }
+    if (!row.value(8).isNull())
+        comment.insert(QStringLiteral("url"), row.value(8).toString());
     return comment;
 }
 

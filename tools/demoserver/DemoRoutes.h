@@ -16,3 +16,4 @@ void installEncounterRoutes(DemoRouter& router);
 void installSquareRoutes(DemoRouter& router);
 void installFeedRoutes(DemoRouter& router);
 void installFriendFinderRoutes(DemoRouter& router);
+void installEventRoutes(DemoRouter& router);

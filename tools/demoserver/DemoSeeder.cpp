@@ -98,6 +98,7 @@ void DemoSeeder::seed()
     seedPassersBy();
     seedFootprints();
     seedBlocks();
+    seedEventCrowd();
     DemoFeed::seedEventComments(m_store, m_now);
     DemoMsnDirectory::seed(m_store);
     drawPictures();
@@ -324,6 +325,28 @@ void DemoSeeder::seedEvents()
                 { id, user, event.startInDays < 0 ? 1 : 0,
                     event.startInDays < 0 ? 3 + int(m_rng.bounded(3)) : 0, ago(60, 3 * 24 * 60) });
         }
+    }
+}
+
+void DemoSeeder::seedEventCrowd()
+{
+    constexpr int kCrowd = 30;
+    QSqlQuery first = m_store.run(QStringLiteral("SELECT MIN(id) FROM events"));
+    if (!first.next() || first.value(0).isNull())
+        return;
+    const qint64 event = first.value(0).toLongLong();
+    // Strangers to both demo members, long ago: their feeds stay as they were.
+    qint64 user = kFirstUserId + 12;
+    qint64 count = m_store.count(
+        QStringLiteral("SELECT COUNT(*) FROM participants WHERE event_id = ?"), { event });
+    for (int n = 0; count < kCrowd && user < kFirstUserId + kUserCount; ++user, ++n) {
+        if (user >= kFirstUserId + 32 && user < kFirstUserId + 38)
+            continue;
+        m_store.run(QStringLiteral("INSERT OR IGNORE INTO participants (event_id, user_id, created)"
+                                   " VALUES (?, ?, ?)"),
+            { event, user, m_now - 20 * kDay + n * 10 * kMinute });
+        count = m_store.count(
+            QStringLiteral("SELECT COUNT(*) FROM participants WHERE event_id = ?"), { event });
     }
 }
 

@@ -49,6 +49,8 @@ private:
     void seedMedia();
     void seedComments();
     void seedEvents();
+    // The first event draws a crowd: more participants than one page lists.
+    void seedEventCrowd();
     void seedVisits();
     void seedFootprints();
     void seedBlocks();

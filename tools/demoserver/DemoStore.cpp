@@ -118,6 +118,12 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS email_invitations ("
     " sender_id INTEGER NOT NULL, email TEXT NOT NULL, name TEXT, sender_email TEXT,"
     " sender_name TEXT, created INTEGER NOT NULL, PRIMARY KEY (sender_id, email))",
+    // Friends a member invited to an event, and the photos that came with comments.
+    "CREATE TABLE IF NOT EXISTS invitations ("
+    " event_id INTEGER NOT NULL, inviter_id INTEGER NOT NULL, user_id INTEGER NOT NULL,"
+    " created INTEGER NOT NULL, PRIMARY KEY (event_id, inviter_id, user_id))",
+    "CREATE TABLE IF NOT EXISTS comment_pictures ("
+    " comment_id INTEGER PRIMARY KEY, url TEXT NOT NULL)",
     "CREATE INDEX IF NOT EXISTS media_by_user ON media (user_id, type, created)",
     "CREATE INDEX IF NOT EXISTS comments_by_medium ON comments (medium_id, created)",
     "CREATE INDEX IF NOT EXISTS relations_by_to ON relations (to_id, kind)",

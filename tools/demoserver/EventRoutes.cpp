@@ -1,0 +1,170 @@
+// What a member does to one event: sign up, invite friends, share it to the bound
+// micro-blogs, comment on it (a photo may come along), and the list of those who
+// signed up.
+#include "tools/demoserver/DemoContent.h"
+#include "tools/demoserver/DemoImages.h"
+#include "tools/demoserver/DemoMicroBlogs.h"
+#include "tools/demoserver/DemoRouter.h"
+#include "tools/demoserver/DemoRoutes.h"
+#include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/DemoUsers.h"
+#include "tools/demoserver/PasswordHasher.h"
+
+#include <QJsonArray>
+#include <QSet>
+
+namespace {
+
+constexpr int kMaxText = 500;
+constexpr int kMaxInvited = 100;
+
+struct StoredEvent
+{
+    qint64 organiser = 0;
+    QString description;
+    qint64 end = 0;
+};
+
+StoredEvent findEvent(DemoCall& call)
+{
+    QSqlQuery row = call.store().run(
+        QStringLiteral("SELECT user_id, description, end_time FROM events WHERE id = ?"),
+        { call.param(0) });
+    if (!row.next())
+        demoFail(404);
+    return { row.value(0).toLongLong(), row.value(1).toString(), row.value(2).toLongLong() };
+}
+
+// Signing up needs a proven phone number; an ended event takes nobody. Signing up
+// twice changes nothing.
+DemoReply apply(DemoCall& call)
+{
+    const qint64 me = call.requireMember();
+    const StoredEvent event = findEvent(call);
+    if (event.end < DemoStore::nowMs())
+        demoFail(400);
+    if (!call.store()
+             .scalar(QStringLiteral("SELECT advance_auth FROM users WHERE id = ?"), { me })
+             .toInt())
+        demoFail(403);
+    call.store().run(
+        QStringLiteral("INSERT OR IGNORE INTO participants (event_id, user_id, created)"
+                       " VALUES (?, ?, ?)"),
+        { call.param(0), me, DemoStore::nowMs() });
+    return DemoReply::empty();
+}
+
+// {"ids": [...]}: friends of the member only; each friend is invited once.
+DemoReply invite(DemoCall& call)
+{
+    const qint64 me = call.requireMember();
+    findEvent(call);
+    const QJsonValue ids = call.bodyObject().value(QStringLiteral("ids"));
+    if (!ids.isArray() || ids.toArray().isEmpty() || ids.toArray().size() > kMaxInvited)
+        demoFail(400);
+    QList<qint64> invited;
+    for (const QJsonValue& id : ids.toArray()) {
+        const qint64 user = id.toInteger(0);
+        const bool friends
+            = call.store()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM relations WHERE"
+                                         " from_id = ? AND to_id = ? AND kind = 'friend'"),
+                      { me, user })
+                  .toInt();
+        if (!friends)
+            demoFail(400);
+        invited.append(user);
+    }
+    const qint64 now = DemoStore::nowMs();
+    for (qint64 user : std::as_const(invited)) {
+        call.store().run(QStringLiteral("INSERT OR IGNORE INTO invitations (event_id, inviter_id,"
+                                        " user_id, created) VALUES (?, ?, ?, ?)"),
+            { call.param(0), me, user, now });
+    }
+    return DemoReply::empty();
+}
+
+// {"connect": {"sinaStatus": 1} or {"tencentStatus": 1}}: a post on each bound platform.
+DemoReply share(DemoCall& call)
+{
+    const qint64 me = call.requireMember();
+    const StoredEvent event = findEvent(call);
+    const QJsonObject connect = call.entity(u"connect");
+    bool any = false;
+    for (const auto key : { u"sinaStatus", u"tencentStatus" }) {
+        const qint64 status = DemoJson::integer(connect, key).value_or(0);
+        if (status != 0 && status != 1)
+            demoFail(400);
+        any = any || status == 1;
+    }
+    if (!any)
+        demoFail(400);
+    DemoMicroBlogs(call.store()).share(me, connect, event.description);
+    return DemoReply::empty();
+}
+
+// {"comment": {"body"?, "medium"?: {"data", "mimeType"}}}: the new comment as the
+// detail shows it.
+DemoReply comment(DemoCall& call)
+{
+    const qint64 me = call.requireMember();
+    const StoredEvent event = findEvent(call);
+    const QJsonObject comment = call.entity(u"comment");
+    const QString body = DemoJson::text(comment, u"body").trimmed();
+    const QJsonObject medium = DemoJson::object(comment, u"medium");
+    if ((body.isEmpty() && medium.isEmpty()) || body.size() > kMaxText)
+        demoFail(400);
+    const qint64 now = DemoStore::nowMs();
+    const qint64 id = call.store().insert(
+        QStringLiteral(
+            "INSERT INTO comments (event_id, user_id, body, created) VALUES (?, ?, ?, ?)"),
+        { call.param(0), me, body, now });
+    if (!medium.isEmpty()) {
+        DemoJson::text(medium, u"mimeType", true);
+        const QString name = QStringLiteral("comment-%1-%2")
+                                 .arg(id)
+                                 .arg(QString::fromLatin1(PasswordHasher::randomBytes(6).toHex()));
+        call.images().saveUpload(name, DemoJson::text(medium, u"data", true));
+        call.store().run(
+            QStringLiteral("INSERT INTO comment_pictures (comment_id, url) VALUES (?, ?)"),
+            { id, name });
+    }
+    QSqlQuery row = call.store().run(
+        DemoContent::commentSelect() + QStringLiteral(" WHERE comments.id = ?"), { id });
+    row.next();
+    return DemoReply::json(DemoContent(call.store(), call.users()).commentFromRow(row));
+}
+
+// The friends the member invited to the event, in the order invited.
+DemoReply invited(DemoCall& call)
+{
+    const qint64 me = call.requireMember();
+    findEvent(call);
+    return demoUserPage(call,
+        QStringLiteral("invitations JOIN users ON users.id = invitations.user_id"
+                       " WHERE invitations.event_id = ? AND invitations.inviter_id = ?"),
+        { call.param(0), me }, QStringLiteral("invitations.created, invitations.rowid"));
+}
+
+// Those who signed up, in the order they did.
+DemoReply followers(DemoCall& call)
+{
+    call.session();
+    findEvent(call);
+    return demoUserPage(call,
+        QStringLiteral("participants JOIN users ON users.id = participants.user_id"
+                       " WHERE participants.event_id = ?"),
+        { call.param(0) }, QStringLiteral("participants.created, users.id"));
+}
+
+} // namespace
+
+void installEventRoutes(DemoRouter& router)
+{
+    router.add("POST", QStringLiteral("events/{id}/applicant.cn.json"), apply);
+    router.add("POST", QStringLiteral("events/{id}/invitation.cn.json"), invite);
+    router.add("GET", QStringLiteral("events/{id}/invitation.cn.json"), invited);
+    router.add("POST", QStringLiteral("events/{id}/share.cn.json"), share);
+    router.add("POST", QStringLiteral("events/{id}/comments.cn.json"), comment);
+    router.add("GET", QStringLiteral("events/{id}/followers.cn.json"), followers);
+}
