@@ -40,7 +40,7 @@ void MediaDetailComposeController::send()
     if (!text)
         return;
     m_sending = true;
-    QXAlertViewManager::sharedAlertViewManager()->showLoadingView(kSendingMessage, this);
+    QXAlertViewManager::sharedAlertViewManager()->showLoadingView(sendingMessage(), this);
     sendText(*text);
 }
 

@@ -53,10 +53,12 @@ protected:
     virtual void didSend() = 0;
     /// The server refused it or could not be reached; the loading indicator is still up.
     virtual void didFail() = 0;
-
-private:
+    /// The loading note while the text travels.
+    [[nodiscard]] virtual QString sendingMessage() const { return kSendingMessage; }
+    /// The answer to the send under way: ends it and calls didSend() or didFail().
     void finished(bool sent);
 
+private:
     qint64 m_itemId;
     int m_mediaType;
     QPointer<QObject> m_delegate;

@@ -1,5 +1,22 @@
 #include "content/events/InstallEvents.h"
 
+#include "content/events/ActivityCommentViewController.h"
+#include "content/events/ActivityReportViewController.h"
+#include "core/navigation/AppMap.h"
+
 void installEvents()
 {
+    AppMap* map = AppMap::map();
+    map->registerScreen(QStringLiteral("ActivityCommentViewController"),
+        QStringLiteral("initWithActivityId:"),
+        [](qint64 id) { return ActivityCommentViewController::initWithActivityId(id); });
+    map->registerScreen(QStringLiteral("ActivityCommentViewController"),
+        QStringLiteral("initWithCommentId:"),
+        [](qint64 id) { return ActivityCommentViewController::initWithCommentId(id); });
+    map->registerScreen(QStringLiteral("ActivityReportViewController"),
+        QStringLiteral("initWithActivityId:"),
+        [](qint64 id) { return ActivityReportViewController::initWithActivityId(id); });
+    map->registerScreen(QStringLiteral("ActivityReportViewController"),
+        QStringLiteral("initWithCommentId:"),
+        [](qint64 id) { return ActivityReportViewController::initWithCommentId(id); });
 }
