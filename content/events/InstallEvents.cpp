@@ -1,6 +1,7 @@
 #include "content/events/InstallEvents.h"
 
 #include "content/events/ActivityCommentViewController.h"
+#include "content/events/ActivityInviteFriendsViewController.h"
 #include "content/events/ActivityReportViewController.h"
 #include "core/navigation/AppMap.h"
 
@@ -19,4 +20,8 @@ void installEvents()
     map->registerScreen(QStringLiteral("ActivityReportViewController"),
         QStringLiteral("initWithCommentId:"),
         [](qint64 id) { return ActivityReportViewController::initWithCommentId(id); });
+    // The event's screen hands over the whole event; by name only its id is known.
+    map->registerScreen(QStringLiteral("ActivityInviteFriendsViewController"),
+        QStringLiteral("initWithActivityId:"),
+        [](qint64 id) { return ActivityInviteFriendsViewController::initWithActivityId(id); });
 }
