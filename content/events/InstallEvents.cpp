@@ -3,6 +3,7 @@
 #include "content/events/ActivityCommentViewController.h"
 #include "content/events/ActivityInviteFriendsViewController.h"
 #include "content/events/ActivityReportViewController.h"
+#include "content/events/ParticipatorViewController.h"
 #include "core/navigation/AppMap.h"
 
 void installEvents()
@@ -24,4 +25,7 @@ void installEvents()
     map->registerScreen(QStringLiteral("ActivityInviteFriendsViewController"),
         QStringLiteral("initWithActivityId:"),
         [](qint64 id) { return ActivityInviteFriendsViewController::initWithActivityId(id); });
+    map->registerScreen(QStringLiteral("ParticipatorViewController"),
+        QStringLiteral("initWithActivityId:"),
+        [](qint64 id) { return ParticipatorViewController::initWithActivityId(id); });
 }

@@ -158,7 +158,6 @@ const QStringList& AppMap::unbuiltScreens()
         QStringLiteral("MessageSwitchViewController"),
         QStringLiteral("AtMeListViewController"),
         QStringLiteral("ActivityDetailViewController"),
-        QStringLiteral("ParticipatorViewController"),
         QStringLiteral("WelcomeDetailViewController"),
     };
     return classes;

@@ -30,6 +30,7 @@ inline const QStringList& upperScreenClasses()
         QStringLiteral("QXSquareViewController"),
         QStringLiteral("MediaListViewController"),
         QStringLiteral("MediaGongGeViewController"),
+        QStringLiteral("ParticipatorViewController"),
     };
     return classes;
 }
