@@ -114,20 +114,23 @@ DemoReply comment(DemoCall& call)
     const QJsonObject medium = DemoJson::object(comment, u"medium");
     if ((body.isEmpty() && medium.isEmpty()) || body.size() > kMaxText)
         demoFail(400);
-    const qint64 now = DemoStore::nowMs();
+    // The picture first: one that is no picture leaves no comment behind.
+    QString picture;
+    if (!medium.isEmpty()) {
+        DemoJson::text(medium, u"mimeType", true);
+        picture = QStringLiteral("comment-%1-%2")
+                      .arg(me)
+                      .arg(QString::fromLatin1(PasswordHasher::randomBytes(6).toHex()));
+        call.images().saveUpload(picture, DemoJson::text(medium, u"data", true));
+    }
     const qint64 id = call.store().insert(
         QStringLiteral(
             "INSERT INTO comments (event_id, user_id, body, created) VALUES (?, ?, ?, ?)"),
-        { call.param(0), me, body, now });
-    if (!medium.isEmpty()) {
-        DemoJson::text(medium, u"mimeType", true);
-        const QString name = QStringLiteral("comment-%1-%2")
-                                 .arg(id)
-                                 .arg(QString::fromLatin1(PasswordHasher::randomBytes(6).toHex()));
-        call.images().saveUpload(name, DemoJson::text(medium, u"data", true));
+        { call.param(0), me, body.isEmpty() ? QStringLiteral("") : body, DemoStore::nowMs() });
+    if (!picture.isEmpty()) {
         call.store().run(
             QStringLiteral("INSERT INTO comment_pictures (comment_id, url) VALUES (?, ?)"),
-            { id, name });
+            { id, picture });
     }
     QSqlQuery row = call.store().run(
         DemoContent::commentSelect() + QStringLiteral(" WHERE comments.id = ?"), { id });
@@ -152,9 +155,10 @@ DemoReply followers(DemoCall& call)
     call.session();
     findEvent(call);
     return demoUserPage(call,
-        QStringLiteral("participants JOIN users ON users.id = participants.user_id"
-                       " WHERE participants.event_id = ?"),
-        { call.param(0) }, QStringLiteral("participants.created, users.id"));
+        QStringLiteral("users JOIN (SELECT user_id AS joined_id, created AS joined_at"
+                       " FROM participants WHERE event_id = ?) AS joined"
+                       " ON users.id = joined.joined_id"),
+        { call.param(0) }, QStringLiteral("joined.joined_at, users.id"));
 }
 
 } // namespace

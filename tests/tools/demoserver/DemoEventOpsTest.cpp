@@ -3,10 +3,23 @@
 #include "DemoServerTestSupport.h"
 #include "tools/demoserver/DemoStore.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
 #include <QSet>
 
 namespace {
+
+QString jpegBase64()
+{
+    QImage image(48, 32, QImage::Format_RGB32);
+    image.fill(QColor(200, 120, 40));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 70);
+    return QString::fromLatin1(bytes.toBase64());
+}
 
 QByteArray compact(const QJsonObject& object)
 {
@@ -170,11 +183,20 @@ TEST_F(DemoEventOpsTest, ACommentComesBackAsTheNewCommentWithItsPhoto)
 
     const QJsonObject photo { { "comment",
         QJsonObject { { "medium",
-            QJsonObject { { "data", QStringLiteral("/9j/4AAQSkZJRg==") },
-                { "mimeType", QStringLiteral("jpg") } } } } } };
+            QJsonObject { { "data", jpegBase64() }, { "mimeType", QStringLiteral("jpg") } } } } } };
     const DemoReply pictured = send("POST", path("comments"), m_member, compact(photo));
     ASSERT_EQ(pictured.status, 200) << pictured.body.toStdString();
     EXPECT_FALSE(json(pictured).value(u"url").toString().isEmpty());
+
+    // Something that is no picture is refused, and leaves no comment behind.
+    const qint64 before = m_api->store().count(QStringLiteral("SELECT COUNT(*) FROM comments"));
+    const QJsonObject broken { { "comment",
+        QJsonObject { { "body", QStringLiteral("看图") },
+            { "medium",
+                QJsonObject { { "data", QStringLiteral("bm90IGEgcGljdHVyZQ==") },
+                    { "mimeType", QStringLiteral("jpg") } } } } } };
+    EXPECT_EQ(send("POST", path("comments"), m_member, compact(broken)).status, 400);
+    EXPECT_EQ(m_api->store().count(QStringLiteral("SELECT COUNT(*) FROM comments")), before);
 
     const QJsonObject empty { { "comment", QJsonObject {} } };
     EXPECT_EQ(send("POST", path("comments"), m_member, compact(empty)).status, 400);
