@@ -3,6 +3,7 @@
 #include "core/app/CoreHooks.h"
 #include "messaging/QXChatManagerHook.h"
 #include "messaging/chat/InstallChat.h"
+#include "messaging/newchat/InstallNewChat.h"
 #include "messaging/notify/InstallNotify.h"
 #include "messaging/QXOldMessageStoreImporter.h"
 
@@ -14,4 +15,5 @@ void installMessaging()
     installMessageImport();
     installNotify();
     installChat();
+    installNewChat();
 }
