@@ -3,6 +3,8 @@
 #include "core/app/CoreHooks.h"
 #include "messaging/QXChatManagerHook.h"
 #include "messaging/chat/InstallChat.h"
+#include "messaging/conversations/InstallConversations.h"
+#include "messaging/history/InstallHistory.h"
 #include "messaging/newchat/InstallNewChat.h"
 #include "messaging/notify/InstallNotify.h"
 #include "messaging/QXOldMessageStoreImporter.h"
@@ -16,4 +18,6 @@ void installMessaging()
     installNotify();
     installChat();
     installNewChat();
+    installConversations();
+    installHistory();
 }
