@@ -60,7 +60,8 @@ protected:
                 out << QStringLiteral("[%1]").arg(section.title);
             for (const TableItemPtr& item : section.items) {
                 if (const auto* row = dynamic_cast<const QXSelectedObject*>(item.get()))
-                    out << row->object()->nickname() + (row->isSelected() ? QStringLiteral("*") : QString());
+                    out << row->object()->nickname()
+                            + (row->isSelected() ? QStringLiteral("*") : QString());
                 else
                     out << QStringLiteral("更多");
             }

@@ -110,10 +110,10 @@ TEST_F(ParticipatorTest, RowsShowTagsGenderAndCityAndForgetTheLastRowsGender)
     }
     // One cell filled with a man and then with someone of no given gender shows no icon.
     ParticipatorListCell reused;
-    reused.setObject(
-        TableObjectItem<QXUser>::itemWithObject(QXUser::fromJson(userJson(1, QStringLiteral("甲"), 1))));
-    reused.setObject(
-        TableObjectItem<QXUser>::itemWithObject(QXUser::fromJson(userJson(2, QStringLiteral("乙"), 5))));
+    reused.setObject(TableObjectItem<QXUser>::itemWithObject(
+        QXUser::fromJson(userJson(1, QStringLiteral("甲"), 1))));
+    reused.setObject(TableObjectItem<QXUser>::itemWithObject(
+        QXUser::fromJson(userJson(2, QStringLiteral("乙"), 5))));
     EXPECT_EQ(reused.genderView()->imageName(), QString());
 }
 
