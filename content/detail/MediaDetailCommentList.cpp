@@ -15,7 +15,8 @@ void MediaDetailCommentList::clear()
 
 bool MediaDetailCommentList::hasMore() const
 {
-    return !m_ended && (m_readEnd < m_total || needsCatchUp());
+    // Before any page came (it failed) there may be comments.
+    return !m_ended && (!m_counted || m_readEnd < m_total || needsCatchUp());
 }
 
 int MediaDetailCommentList::addPage(int page, qint64 count, const QList<QXCommentPtr>& pageComments)

@@ -34,7 +34,7 @@ public:
     [[nodiscard]] qint64 total() const { return m_total; }
     /// How many comments of the server's list, from its top, have been read.
     [[nodiscard]] qint64 readEnd() const { return m_readEnd; }
-    /// Comments not read yet remain on the server.
+    /// Comments not read yet remain on the server (or no page has come yet).
     [[nodiscard]] bool hasMore() const;
     /// The page to ask for next: the one holding the first position not read.
     [[nodiscard]] int nextPage() const { return int(m_readEnd / kPageSize) + 1; }

@@ -116,9 +116,7 @@ void MediaDetailModel::send(const QXBaseRequestHandler::RequestSpec& spec, Step 
         if (m_request != request)
             return;
         m_request = nullptr;
-        m_step = Step::None;
-        m_waitingForComments = false;
-        didCancelLoad();
+        cancelled();
     });
     RequestQueue::shared().add(request);
 }
@@ -137,10 +135,20 @@ void MediaDetailModel::cancel()
         return;
     }
     stopRequest();
+    cancelled();
+}
+
+void MediaDetailModel::cancelled()
+{
+    const bool firstPage = m_waitingForComments;
     m_step = Step::None;
     m_waitingForComments = false;
+    const QPointer<MediaDetailModel> self(this);
     if (isLoading())
         didCancelLoad();
+    // No loading row may stay for comments nobody fetches.
+    if (self && firstPage)
+        didChange();
 }
 
 void MediaDetailModel::finished(Request* request)

@@ -81,6 +81,7 @@ private:
     void sendCommentPage();
     void finished(Request* request);
     void failed(Request* request, const QXError& error);
+    void cancelled();
     void mediumArrived(const QJsonValue& reply);
     void commentsArrived(const QJsonValue& reply);
     [[nodiscard]] bool shouldReadOn() const;

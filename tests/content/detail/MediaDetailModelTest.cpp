@@ -421,6 +421,28 @@ TEST_F(MediaDetailModelTest, AFailedFirstCommentPageLeavesNoLoadingRow)
     EXPECT_EQ(model()->comments().size(), 25);
 }
 
+TEST_F(MediaDetailModelTest, CommentsNobodyFetchesLeaveNoLoadingRowAndCanBeAskedForAgain)
+{
+    served.setCount(3);
+    served.delayMs = 3000;
+    RowRecorder recorder(source.get());
+    model()->load(RequestModel::kCachePolicyNetwork, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model()->isWaitingForComments(); }, 5000));
+    model()->cancel();
+    EXPECT_FALSE(model()->isLoading());
+    EXPECT_FALSE(model()->isWaitingForComments());
+    ASSERT_FALSE(recorder.steps.isEmpty());
+    EXPECT_FALSE(recorder.steps.last().contains(QStringLiteral("Loading...")))
+        << str(recorder.steps.last());
+    EXPECT_TRUE(recorder.steps.last().endsWith(QStringLiteral(" : 更多")))
+        << str(recorder.steps.last());
+
+    served.delayMs = 0;
+    loadMore();
+    EXPECT_EQ(commentIds(*model()), (QStringList { "3", "2", "1" }));
+    EXPECT_FALSE(model()->hasMore());
+}
+
 TEST_F(MediaDetailModelTest, AFailedPageIsAskedForAgain)
 {
     served.setCount(60);
