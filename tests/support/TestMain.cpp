@@ -5,6 +5,12 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <execinfo.h>
+#include <unistd.h>
+
 namespace {
 
 // After every test, every process-wide object the test reached goes back to a fresh
@@ -13,6 +19,18 @@ class ResetSingletons final : public ::testing::EmptyTestEventListener
 {
     void OnTestEnd(const ::testing::TestInfo&) override { SingletonResets::resetAll(); }
 };
+
+// A crash names where it happened, so a rare one in a busy CI run can be told apart.
+void printStackAndDie(int signal)
+{
+    void* frames[64];
+    const int count = backtrace(frames, 64);
+    static const char kHeader[] = "\n*** crashed; stack:\n";
+    [[maybe_unused]] const auto written = write(STDERR_FILENO, kHeader, sizeof kHeader - 1);
+    backtrace_symbols_fd(frames, count, STDERR_FILENO);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
 
 } // namespace
 
@@ -29,5 +47,14 @@ int main(int argc, char** argv)
     SoftCheck::setStopsInDebug(false);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetSingletons);
-    return RUN_ALL_TESTS();
+    std::signal(SIGSEGV, printStackAndDie);
+    std::signal(SIGABRT, printStackAndDie);
+    const int result = RUN_ALL_TESTS();
+    // The verdict is in: tear down what the tests reached while the application still
+    // stands, then leave without running static destructors, which would otherwise
+    // meet objects whose application is already gone.
+    SingletonResets::resetAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::fflush(nullptr);
+    std::_Exit(result);
 }
