@@ -6,6 +6,7 @@
 #include "platform/framework/table/TableObjectItem.h"
 #include "platform/kit/Fonts.h"
 #include "platform/kit/Label.h"
+#include "shell/friends/CachedFriendsListCell.h"
 #include "shell/menu/QXMenuImageView.h"
 
 #include <algorithm>
@@ -81,18 +82,6 @@ QString MediaDetailHeaderInfoCell::infoText(const QXUser& user)
     return text;
 }
 
-QString MediaDetailHeaderInfoCell::genderImage(int gender)
-{
-    switch (gender) {
-    case 1:
-        return QStringLiteral("profile_gender_male.png");
-    case 0:
-        return QStringLiteral("profile_gender_female.png");
-    default:
-        return {};
-    }
-}
-
 QString MediaDetailHeaderInfoCell::badgeImage(const QXUser& user)
 {
     if (user.isAdvanceAuthenticate())
@@ -114,16 +103,16 @@ void MediaDetailHeaderInfoCell::setObject(const TableItemPtr& object)
     fit(m_myName, kNameLeft, 10, rowWidth);
 
     // Any gender but the two clears the icon: a reused row never shows the last one's.
-    m_genderImage = genderImage(user->gender());
-    m_myGender->setImage(m_genderImage);
-    m_myGender->setVisible(!m_genderImage.isEmpty());
+    const QString gender = CachedFriendsListCell::genderImage(user->gender());
+    m_myGender->setImage(gender);
+    m_myGender->setVisible(!gender.isEmpty());
 
     m_myAvatar->setDefaultImage(QXRowParts::defaultAvatar(user));
     m_myAvatar->setUrlPath(QXUtilities::imagePath(user->avatar(), kAvatarQuality));
 
-    m_badgeImage = badgeImage(*user);
-    m_myBadge->setImage(m_badgeImage);
-    m_myBadge->setVisible(!m_badgeImage.isEmpty());
+    const QString badge = badgeImage(*user);
+    m_myBadge->setImage(badge);
+    m_myBadge->setVisible(!badge.isEmpty());
     m_myBadge->raise();
 
     m_myInfo->setText(infoText(*user));

@@ -34,8 +34,6 @@ public:
 
     /// "age constellation level", each part only when the user has it.
     [[nodiscard]] static QString infoText(const QXUser& user);
-    /// The gender icon: male for 1, female for 0, none for any other value.
-    [[nodiscard]] static QString genderImage(int gender);
     /// The golden badge for advanced authentication, else the silver one for primary,
     /// else none.
     [[nodiscard]] static QString badgeImage(const QXUser& user);
@@ -45,8 +43,6 @@ public:
     [[nodiscard]] Label* infoLabel() const { return m_myInfo; }
     [[nodiscard]] QXMenuImageView* genderView() const { return m_myGender; }
     [[nodiscard]] QXMenuImageView* badgeView() const { return m_myBadge; }
-    [[nodiscard]] const QString& genderImageName() const { return m_genderImage; }
-    [[nodiscard]] const QString& badgeImageName() const { return m_badgeImage; }
 
 private:
     UrlImageView* m_myAvatar;
@@ -54,6 +50,4 @@ private:
     Label* m_myInfo;
     QXMenuImageView* m_myGender;
     QXMenuImageView* m_myBadge;
-    QString m_genderImage;
-    QString m_badgeImage;
 };

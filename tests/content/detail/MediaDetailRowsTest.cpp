@@ -114,9 +114,9 @@ TEST_F(MediaDetailRowsTest, TheHeaderShowsGenderBadgeAndInfoAndForgetsThePreviou
         cell.setObject(TableObjectItem<QXUser>::itemWithObject(c.user));
         EXPECT_EQ(cell.nameLabel()->text(), QStringLiteral("小明"));
         EXPECT_EQ(cell.nameLabel()->pos(), QPoint(55, 10));
-        EXPECT_EQ(cell.genderImageName(), QString::fromUtf8(c.gender));
+        EXPECT_EQ(cell.genderView()->imageName(), QString::fromUtf8(c.gender));
         EXPECT_EQ(cell.genderView()->isVisibleTo(&cell), *c.gender != 0);
-        EXPECT_EQ(cell.badgeImageName(), QString::fromUtf8(c.badge));
+        EXPECT_EQ(cell.badgeView()->imageName(), QString::fromUtf8(c.badge));
         EXPECT_EQ(cell.badgeView()->isVisibleTo(&cell), *c.badge != 0);
         EXPECT_FALSE(cell.avatarView()->defaultImage().isNull()) << c.avatar;
         EXPECT_EQ(QXRowParts::defaultAvatar(c.user), QString::fromUtf8(c.avatar));
