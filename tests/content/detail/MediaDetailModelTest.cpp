@@ -292,7 +292,7 @@ TEST_F(MediaDetailModelTest, TheFirstSectionFollowsWhatTheMediumHas)
         source->setScreen(&screen);
         load();
         EXPECT_EQ(describe(*source),
-            QStringLiteral(" : ") + QString::fromUtf8(c.rows) + QStringLiteral(" | 评论(0): "));
+            QStringLiteral(": ") + QString::fromUtf8(c.rows) + QStringLiteral(" | 评论(0): "));
         for (const TableItemPtr& item : source->sections().first().items) {
             if (auto* image = dynamic_cast<MediaDetailContentImageItem*>(item.get())) {
                 EXPECT_EQ(image->delegate(), &screen);
@@ -413,8 +413,8 @@ TEST_F(MediaDetailModelTest, AFailedFirstCommentPageLeavesNoLoadingRow)
     served.failingPages = { 1 };
     load();
     EXPECT_EQ(describe(*source),
-        QStringLiteral(" : user 2001, image /media/photo-77.jpg, body 好天气, medium 77 | "
-                       "评论(30):  |  : 更多"));
+        QStringLiteral(": user 2001, image /media/photo-77.jpg, body 好天气, medium 77 | "
+                       "评论(30):  | : 更多"));
     served.failingPages.clear();
     loadMore();
     EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 1, 1, 1 }));
@@ -434,7 +434,7 @@ TEST_F(MediaDetailModelTest, CommentsNobodyFetchesLeaveNoLoadingRowAndCanBeAsked
     ASSERT_FALSE(recorder.steps.isEmpty());
     EXPECT_FALSE(recorder.steps.last().contains(QStringLiteral("Loading...")))
         << str(recorder.steps.last());
-    EXPECT_TRUE(recorder.steps.last().endsWith(QStringLiteral(" : 更多")))
+    EXPECT_TRUE(recorder.steps.last().endsWith(QStringLiteral(" | : 更多")))
         << str(recorder.steps.last());
 
     served.delayMs = 0;

@@ -75,17 +75,32 @@ private:
     MediaDetailScreen* m_screen;
 };
 
+// Records the URLs links open.
+class RecordingNavigator final : public CoreHooks::Navigator
+{
+public:
+    explicit RecordingNavigator(QStringList* opened)
+        : m_opened(opened)
+    { }
+    void openUrl(const QString& url) override { m_opened->append(url); }
+
+private:
+    QStringList* m_opened;
+};
+
 class MediaDetailRowsTest : public ContentScreenFixture
 {
 protected:
     void SetUp() override
     {
         ContentScreenFixture::SetUp();
-        AppMap::map()->registerScreen(QStringLiteral("ProfileViewController"),
-            QStringLiteral("initWithUserId:"), [this](qint64 id) -> Screen* {
-                opened << QStringLiteral("profile %1").arg(id);
-                return nullptr;
-            });
+        CoreHooks::setNavigator(std::make_unique<RecordingNavigator>(&opened));
+    }
+
+    void TearDown() override
+    {
+        CoreHooks::setNavigator(std::make_unique<CoreHooks::Navigator>());
+        ContentScreenFixture::TearDown();
     }
 
     FakeDetailScreen screen;
@@ -331,7 +346,7 @@ TEST_F(MediaDetailRowsTest, AMemberPagesTheCommentsAndOpensThePlaceAndTheWallsOw
         EXPECT_TRUE(driver->describeWindow().contains(QString::fromUtf8(text))) << text;
 
     ASSERT_TRUE(driver->tap(QStringLiteral("墙主")).ok) << str(driver->describeWindow());
-    EXPECT_EQ(opened, QStringList { "profile 3003" });
+    EXPECT_EQ(opened, QStringList { "qx://user/3003" });
 
     auto* source = qobject_cast<MediaDetailDataSource*>(host->dataSource());
     ASSERT_NE(source, nullptr);
