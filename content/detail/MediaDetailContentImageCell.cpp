@@ -30,7 +30,8 @@ void MediaDetailContentImageCell::setPhotoView(QXProgressImageView* view)
     m_photoView = view;
     if (view) {
         view->setParent(contentView());
-        view->setContentMode(ContentMode::AspectFit);
+        // The view takes the image's shape; only a very tall one is cut at its ends.
+        view->setContentMode(ContentMode::AspectFill);
         view->setImageDelegate(this);
         view->show();
     }

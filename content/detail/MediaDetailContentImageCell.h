@@ -10,7 +10,7 @@
 // The picture of a medium, 300 wide, at first 200 high with its loading bar. Once the
 // image is in, the view takes the image's height at that width and the screen is told,
 // so that the row grows to it; a picture that cannot be measured (no width, no height)
-// keeps the first height, and a very tall one is shown within kMaxPhotoHeight.
+// keeps the first height, and a very tall one is cut to kMaxPhotoHeight.
 class MediaDetailContentImageCell final : public TableCell, public QXProgressImageViewDelegate
 {
     Q_OBJECT

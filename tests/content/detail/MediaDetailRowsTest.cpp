@@ -57,8 +57,9 @@ MediaDetailContentBodyItemPtr bodyItem(const QString& body, bool framed, qint64 
 class HostScreen final : public TableScreen
 {
 public:
-    explicit HostScreen(MediaDetailScreen* screen)
+    explicit HostScreen(MediaDetailScreen* screen, qint64 mediaId = kMedium)
         : m_screen(screen)
+        , m_mediaId(mediaId)
     {
         setVariableHeightRows(true);
     }
@@ -66,13 +67,14 @@ public:
 protected:
     void createModel() override
     {
-        auto* source = new MediaDetailDataSource(kMedium);
+        auto* source = new MediaDetailDataSource(m_mediaId);
         source->setScreen(m_screen);
         setDataSource(source);
     }
 
 private:
     MediaDetailScreen* m_screen;
+    qint64 m_mediaId;
 };
 
 // Records the URLs links open.
