@@ -106,18 +106,27 @@ QList<TableItemPtr> MediaDetailDataSource::mediumRows(const QXMediaPtr& medium) 
     return rows;
 }
 
-QList<TableItemPtr> MediaDetailDataSource::commentRows() const
+QList<TableItemPtr> MediaDetailDataSource::commentRows()
 {
     const MediaDetailModel* model = mediaModel();
-    if (model->isWaitingForComments())
+    if (model->isWaitingForComments()) {
+        m_commentRows.clear();
         return { TableActivityItem::itemWithText(kLoadingText) };
+    }
     QList<TableItemPtr> rows;
+    QHash<const QXComment*, QXCommentTableViewItemPtr> kept;
+    kept.reserve(model->comments().size());
     const CommentTemplate* rowTemplate = CommentTemplate::sharedTemplate();
     for (const QXCommentPtr& comment : model->comments()) {
-        if (QXCommentTableViewItemPtr item = rowTemplate->itemForObject(comment)) {
-            item->setDelegate(m_screen);
-            rows.append(item);
-        }
+        QXCommentTableViewItemPtr item = m_commentRows.value(comment.get());
+        if (!item)
+            item = rowTemplate->itemForObject(comment);
+        if (!item)
+            continue;
+        item->setDelegate(m_screen);
+        kept.insert(comment.get(), item);
+        rows.append(item);
     }
+    m_commentRows = std::move(kept);
     return rows;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "content/rows/QXCommentTableViewItem.h"
 #include "core/model/QXMedia.h"
 #include "shell/base/QXSectionDataSource.h"
+
+#include <QHash>
 
 class MediaDetailModel;
 class MediaDetailScreen;
@@ -44,7 +47,10 @@ public:
 
 private:
     [[nodiscard]] QList<TableItemPtr> mediumRows(const QXMediaPtr& medium) const;
-    [[nodiscard]] QList<TableItemPtr> commentRows() const;
+    [[nodiscard]] QList<TableItemPtr> commentRows();
 
     MediaDetailScreen* m_screen = nullptr;
+    // The row of each comment shown, kept across rebuilds: a page adds rows for its own
+    // comments only, and a row keeps its identity.
+    QHash<const QXComment*, QXCommentTableViewItemPtr> m_commentRows;
 };

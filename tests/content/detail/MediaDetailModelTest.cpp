@@ -301,16 +301,23 @@ TEST_F(MediaDetailModelTest, TheFirstSectionFollowsWhatTheMediumHas)
     }
 }
 
-TEST_F(MediaDetailModelTest, CommentRowsAnswerToTheScreen)
+TEST_F(MediaDetailModelTest, CommentRowsAnswerToTheScreenAndKeepTheirIdentityAcrossPages)
 {
-    served.setCount(2);
+    served.setCount(30);
     load();
-    ASSERT_EQ(source->sections().at(1).items.size(), 2);
+    ASSERT_EQ(source->sections().at(1).items.size(), 25);
+    const TableItemPtr first = source->sections().at(1).items.first();
+    loadMore();
+    ASSERT_EQ(source->sections().at(1).items.size(), 30);
+    EXPECT_EQ(source->sections().at(1).items.first(), first);
     for (const TableItemPtr& item : source->sections().at(1).items) {
         auto* row = dynamic_cast<QXCommentTableViewItem*>(item.get());
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->delegate(), &screen);
     }
+    // A refresh makes its rows anew.
+    load();
+    EXPECT_NE(source->sections().at(1).items.first(), first);
 }
 
 TEST_F(MediaDetailModelTest, TheOwnerAndTheWallsOwnerGetTheDeleteButtonAndAGuestNever)
