@@ -3,6 +3,9 @@
 #include "core/app/CoreHooks.h"
 #include "messaging/QXChatManagerHook.h"
 #include "messaging/chat/InstallChat.h"
+#include "messaging/conversations/InstallConversations.h"
+#include "messaging/history/InstallHistory.h"
+#include "messaging/newchat/InstallNewChat.h"
 #include "messaging/notify/InstallNotify.h"
 #include "messaging/QXOldMessageStoreImporter.h"
 
@@ -14,4 +17,7 @@ void installMessaging()
     installMessageImport();
     installNotify();
     installChat();
+    installNewChat();
+    installConversations();
+    installHistory();
 }

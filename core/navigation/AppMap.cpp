@@ -151,7 +151,6 @@ const QStringList& AppMap::unbuiltScreens()
         QStringLiteral("CommentFeelingListViewController"),
         QStringLiteral("FeelingsSwitchViewController"),
         QStringLiteral("ActivitiesListViewController"),
-        QStringLiteral("SelectFriendsViewController"),
         QStringLiteral("MessageViewController"),
         QStringLiteral("ChattingViewController"),
         QStringLiteral("ChattingHistoryViewController"),

@@ -52,7 +52,9 @@ void UserListDataSource::rebuildSections()
     const PagedUserListModel* model = userModel();
     QList<TableSection> sections = leadingSections();
     if (model && !model->users().isEmpty()) {
-        TableSection users { m_titleFormat.arg(model->maxUserCount()), {} };
+        TableSection users {
+            m_titleFormat.isEmpty() ? QString() : m_titleFormat.arg(model->maxUserCount()), {}
+        };
         for (const QXUserPtr& user : model->users())
             users.items.append(TableObjectItem<QXUser>::itemWithObject(user));
         sections.append(users);

@@ -14,7 +14,8 @@ class UserListDataSource : public QXSectionDataSource
     Q_OBJECT
 
 public:
-    /// `titleFormat` holds "%1" for the count; `emptyType` is a QXEmptyListType.
+    /// `titleFormat` holds "%1" for the count (empty: the users have no title);
+    /// `emptyType` is a QXEmptyListType.
     UserListDataSource(PagedUserListModel* model, TableCellClass userCell, QString titleFormat,
         int emptyType, QObject* parent = nullptr);
     ~UserListDataSource() override;

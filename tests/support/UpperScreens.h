@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-// Screen classes of routes the people and content subsystems answer. Tests that install
+// Screen classes of routes the people, content and messaging subsystems answer. Tests that install
 // only the subsystems below them leave these out of the start-up check, and stand in
 // for them.
 inline const QStringList& upperScreenClasses()
@@ -30,6 +30,8 @@ inline const QStringList& upperScreenClasses()
         QStringLiteral("QXSquareViewController"),
         QStringLiteral("MediaListViewController"),
         QStringLiteral("MediaGongGeViewController"),
+        // messaging
+        QStringLiteral("SelectFriendsViewController"),
     };
     return classes;
 }

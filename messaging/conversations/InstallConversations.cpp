@@ -1,0 +1,5 @@
+#include "messaging/conversations/InstallConversations.h"
+
+void installConversations()
+{
+}

@@ -1,0 +1,5 @@
+#include "messaging/history/InstallHistory.h"
+
+void installHistory()
+{
+}

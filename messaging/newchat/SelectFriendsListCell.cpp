@@ -1,0 +1,7 @@
+#include "messaging/newchat/SelectFriendsListCell.h"
+
+SelectFriendsListCell::SelectFriendsListCell(CellStyle style, QWidget* parent)
+    : FriendsListCell(style, parent)
+{ }
+
+SelectFriendsListCell::~SelectFriendsListCell() = default;
