@@ -110,8 +110,12 @@ void MediaDetailModel::send(const QXBaseRequestHandler::RequestSpec& spec, Step 
     Request* request = QXBaseRequestHandler::createRequest(spec, this);
     m_request = request;
     connect(request, &Request::finished, this, [this, request] { finished(request); });
-    connect(request, &Request::failed, this,
-        [this, request](const NetError& error) { failed(request, QXError(error)); });
+    connect(request, &Request::failed, this, [this, request](const NetError& error) {
+        if (m_request != request)
+            return;
+        m_request = nullptr;
+        failed(QXError(error));
+    });
     connect(request, &Request::cancelled, this, [this, request] {
         if (m_request != request)
             return;
@@ -159,7 +163,7 @@ void MediaDetailModel::finished(Request* request)
     const std::optional<QJsonValue> reply
         = QXBaseRequestHandler::parseReply(request->responseData(), false);
     if (!reply) {
-        failed(request, QXError::withCode(NetErrorCode::kBadServerResponse));
+        failed(QXError::withCode(NetErrorCode::kBadServerResponse));
         return;
     }
     if (m_step == Step::Medium)
@@ -172,7 +176,7 @@ void MediaDetailModel::mediumArrived(const QJsonValue& reply)
 {
     const QXMediaPtr medium = mediumFromReply(reply);
     if (!medium) {
-        failed(nullptr, QXError::withCode(NetErrorCode::kBadServerResponse));
+        failed(QXError::withCode(NetErrorCode::kBadServerResponse));
         return;
     }
     m_step = Step::None;
@@ -190,7 +194,7 @@ void MediaDetailModel::mediumArrived(const QJsonValue& reply)
 void MediaDetailModel::commentsArrived(const QJsonValue& reply)
 {
     if (!reply.isObject()) {
-        failed(nullptr, QXError::withCode(NetErrorCode::kBadServerResponse));
+        failed(QXError::withCode(NetErrorCode::kBadServerResponse));
         return;
     }
     const QJsonObject object = reply.toObject();
@@ -216,11 +220,8 @@ bool MediaDetailModel::shouldReadOn() const
     return m_comments.needsCatchUp() || m_comments.readEnd() < m_loadStartEnd + kPageSize / 2;
 }
 
-void MediaDetailModel::failed(Request* request, const QXError& error)
+void MediaDetailModel::failed(const QXError& error)
 {
-    if (request && m_request && m_request != request)
-        return;
-    m_request = nullptr;
     m_error = error;
     const bool firstPage = m_waitingForComments;
     m_step = Step::None;

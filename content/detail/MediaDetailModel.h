@@ -80,7 +80,7 @@ private:
     void send(const QXBaseRequestHandler::RequestSpec& spec, Step step);
     void sendCommentPage();
     void finished(Request* request);
-    void failed(Request* request, const QXError& error);
+    void failed(const QXError& error);
     void cancelled();
     void mediumArrived(const QJsonValue& reply);
     void commentsArrived(const QJsonValue& reply);
