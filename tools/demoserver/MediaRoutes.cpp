@@ -84,9 +84,11 @@ DemoReply comments(DemoCall& call)
     DemoContent content(call.store(), call.users());
     const qint64 total = call.store().count(
         QStringLiteral("SELECT COUNT(*) FROM comments WHERE medium_id = ?"), { medium });
+    // Comments made in the same millisecond keep one order, so pages neither repeat nor
+    // skip one.
     QSqlQuery rows = call.store().run(DemoContent::commentSelect()
-            + QStringLiteral(
-                " WHERE comments.medium_id = ? ORDER BY comments.created DESC LIMIT ? OFFSET ?"),
+            + QStringLiteral(" WHERE comments.medium_id = ?"
+                             " ORDER BY comments.created DESC, comments.id DESC LIMIT ? OFFSET ?"),
         QVariantList { medium } + call.pageBounds());
     QJsonArray items;
     while (rows.next())

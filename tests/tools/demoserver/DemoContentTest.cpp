@@ -2,6 +2,9 @@
 #include "DemoServerTestSupport.h"
 #include "tools/demoserver/DemoGeocoder.h"
 
+#include <QSet>
+#include <algorithm>
+
 namespace {
 
 class DemoContentTest : public DemoServerTest
@@ -98,6 +101,30 @@ TEST_F(DemoContentTest, CommentAndReplyShowInTheMediumsComments)
 
     EXPECT_EQ(send("POST", path, m_member, R"({"comment":{"body":"   "}})").status, 400);
     EXPECT_EQ(send("POST", path, m_member, R"({"comment":{"body":7}})").status, 400);
+}
+
+TEST_F(DemoContentTest, CommentsOfOneMillisecondComeOnceAcrossPages)
+{
+    const qint64 medium = mediumOf(1002, 1);
+    ASSERT_GT(medium, 0);
+    m_api->store().run(QStringLiteral("DELETE FROM comments WHERE medium_id = ?"), { medium });
+    for (int n = 0; n < 30; ++n) {
+        m_api->store().insert(QStringLiteral("INSERT INTO comments (medium_id, user_id, body,"
+                                             " created) VALUES (?, 1003, ?, 1700000000000)"),
+            { medium, QStringLiteral("同时%1").arg(n) });
+    }
+    const QString path = QStringLiteral("media/%1/comments.cn.json").arg(medium);
+    QList<qint64> ids;
+    for (int page = 1; page <= 2; ++page) {
+        const QJsonObject reply = json(
+            send("GET", path, m_member + QStringLiteral("&pageNumber=%1&pageSize=25").arg(page)));
+        EXPECT_EQ(reply.value(u"@count").toInt(), 30);
+        for (const QJsonValue& comment : reply.value(u"comment").toArray())
+            ids << comment.toObject().value(u"id").toInteger();
+    }
+    ASSERT_EQ(ids.size(), 30);
+    EXPECT_EQ(QSet<qint64>(ids.begin(), ids.end()).size(), 30);
+    EXPECT_TRUE(std::is_sorted(ids.rbegin(), ids.rend())) << "the newest first";
 }
 
 TEST_F(DemoContentTest, OnlyTheAuthorRemovesAMedium)

@@ -1,0 +1,250 @@
+#include "content/detail/MediaDetailModel.h"
+
+#include "core/app/AppAccount.h"
+#include "core/model/QXJson.h"
+#include "platform/net/CachePolicy.h"
+#include "platform/net/NetError.h"
+#include "platform/net/Request.h"
+#include "platform/net/RequestQueue.h"
+
+namespace {
+
+// A load of more reads on past pages read again, but never without end.
+constexpr int kMaxRequestsPerLoad = 4;
+
+void addSession(UrlQuery& query)
+{
+    const AppAccount& account = AppAccount::account();
+    query.add(
+        account.isAnonymous() ? QStringLiteral("anonymitySession") : QStringLiteral("session"),
+        account.backendToken());
+}
+
+} // namespace
+
+MediaDetailModel::MediaDetailModel(qint64 mediaId, QObject* parent)
+    : RequestModel(parent)
+    , m_mediaId(mediaId)
+{ }
+
+MediaDetailModel::~MediaDetailModel()
+{
+    // Going with the screen: no reply may reach the model any more.
+    if (m_request)
+        m_request->abandon();
+}
+
+QXBaseRequestHandler::RequestSpec MediaDetailModel::mediumRequest(qint64 mediaId, int cachePolicy)
+{
+    QXBaseRequestHandler::RequestSpec spec;
+    spec.path = QStringLiteral("media/%1.cn.json").arg(mediaId);
+    addSession(spec.query);
+    spec.cachePolicy = cachePolicy;
+    return spec;
+}
+
+QXBaseRequestHandler::RequestSpec MediaDetailModel::commentPageRequest(
+    qint64 mediaId, int pageNumber)
+{
+    QXBaseRequestHandler::RequestSpec spec;
+    spec.path = QStringLiteral("media/%1/comments.cn.json").arg(mediaId);
+    spec.query.add(QStringLiteral("pageNumber"), pageNumber)
+        .add(QStringLiteral("pageSize"), kPageSize);
+    addSession(spec.query);
+    spec.cachePolicy = CachePolicy::kNetwork;
+    return spec;
+}
+
+QXMediaPtr MediaDetailModel::mediumFromReply(const QJsonValue& reply)
+{
+    if (!reply.isObject())
+        return nullptr;
+    QXMediaPtr medium = QXMedia::objectWithDictionary(reply.toObject());
+    if (!medium->creator() || medium->creator()->id() <= 0)
+        return nullptr;
+    return medium;
+}
+
+bool MediaDetailModel::hasMore() const
+{
+    return m_media && !m_waitingForComments && m_comments.hasMore();
+}
+
+void MediaDetailModel::load(int cachePolicy, bool more)
+{
+    if (isLoading())
+        return;
+    if (more && m_media) {
+        loadComments(true);
+        return;
+    }
+    didStartLoad(false);
+    send(mediumRequest(m_mediaId, cachePolicy), Step::Medium);
+}
+
+void MediaDetailModel::loadComments(bool more)
+{
+    if (isLoading())
+        return;
+    didStartLoad(true);
+    if (more && !m_comments.hasMore()) {
+        didFinishLoad();
+        return;
+    }
+    m_loadStartEnd = m_comments.readEnd();
+    m_loadRequests = 0;
+    sendCommentPage();
+}
+
+void MediaDetailModel::sendCommentPage()
+{
+    m_askedPage = m_comments.nextPage();
+    ++m_loadRequests;
+    send(commentPageRequest(m_mediaId, m_askedPage), Step::Comments);
+}
+
+void MediaDetailModel::send(const QXBaseRequestHandler::RequestSpec& spec, Step step)
+{
+    stopRequest();
+    m_step = step;
+    Request* request = QXBaseRequestHandler::createRequest(spec, this);
+    m_request = request;
+    connect(request, &Request::finished, this, [this, request] { finished(request); });
+    connect(request, &Request::failed, this, [this, request](const NetError& error) {
+        if (m_request != request)
+            return;
+        m_request = nullptr;
+        failed(QXError(error));
+    });
+    connect(request, &Request::cancelled, this, [this, request] {
+        if (m_request != request)
+            return;
+        m_request = nullptr;
+        cancelled();
+    });
+    RequestQueue::shared().add(request);
+}
+
+void MediaDetailModel::stopRequest()
+{
+    if (m_request)
+        m_request->abandon();
+    m_request = nullptr;
+}
+
+void MediaDetailModel::cancel()
+{
+    if (!m_request) {
+        RequestModel::cancel();
+        return;
+    }
+    stopRequest();
+    cancelled();
+}
+
+void MediaDetailModel::cancelled()
+{
+    const bool firstPage = m_waitingForComments;
+    m_step = Step::None;
+    m_waitingForComments = false;
+    const QPointer<MediaDetailModel> self(this);
+    if (isLoading())
+        didCancelLoad();
+    // No loading row may stay for comments nobody fetches.
+    if (self && firstPage)
+        didChange();
+}
+
+void MediaDetailModel::finished(Request* request)
+{
+    if (m_request != request)
+        return;
+    m_request = nullptr;
+    const std::optional<QJsonValue> reply
+        = QXBaseRequestHandler::parseReply(request->responseData(), false);
+    if (!reply) {
+        failed(QXError::withCode(NetErrorCode::kBadServerResponse));
+        return;
+    }
+    if (m_step == Step::Medium)
+        mediumArrived(*reply);
+    else
+        commentsArrived(*reply);
+}
+
+void MediaDetailModel::mediumArrived(const QJsonValue& reply)
+{
+    const QXMediaPtr medium = mediumFromReply(reply);
+    if (!medium) {
+        failed(QXError::withCode(NetErrorCode::kBadServerResponse));
+        return;
+    }
+    m_step = Step::None;
+    m_media = medium;
+    m_comments.clear();
+    m_pageNumber = 1;
+    m_waitingForComments = true;
+    const QPointer<MediaDetailModel> self(this);
+    // Shown with a loading row while the comments travel.
+    didFinishLoad();
+    if (self && !isLoading() && m_waitingForComments)
+        loadComments(false);
+}
+
+void MediaDetailModel::commentsArrived(const QJsonValue& reply)
+{
+    if (!reply.isObject()) {
+        failed(QXError::withCode(NetErrorCode::kBadServerResponse));
+        return;
+    }
+    const QJsonObject object = reply.toObject();
+    QList<QXCommentPtr> page;
+    for (const QJsonObject& entry : QXJson::listItems(object, u"comment"))
+        page.append(QXComment::objectWithDictionary(entry));
+    m_comments.addPage(m_askedPage, QXJson::count(object), page);
+    m_pageNumber = m_askedPage;
+    m_waitingForComments = false;
+    if (shouldReadOn()) {
+        sendCommentPage();
+        return;
+    }
+    m_step = Step::None;
+    didFinishLoad();
+}
+
+bool MediaDetailModel::shouldReadOn() const
+{
+    if (m_loadRequests >= kMaxRequestsPerLoad || !m_comments.hasMore())
+        return false;
+    // Pages read again bring few new comments: a tap on "more" should bring about a page.
+    return m_comments.needsCatchUp() || m_comments.readEnd() < m_loadStartEnd + kPageSize / 2;
+}
+
+void MediaDetailModel::failed(const QXError& error)
+{
+    m_error = error;
+    const bool firstPage = m_waitingForComments;
+    m_step = Step::None;
+    m_waitingForComments = false;
+    const QPointer<MediaDetailModel> self(this);
+    // No loading row may stay after its page failed.
+    if (firstPage)
+        didChange();
+    if (self)
+        didFailLoadWithError({ error.code(), error.subCode(), error.text() });
+}
+
+void MediaDetailModel::commentWasAdded(const QXCommentPtr& comment)
+{
+    m_comments.commentWasAdded(comment);
+}
+
+qsizetype MediaDetailModel::commentWasRemoved(qint64 commentId)
+{
+    return m_comments.commentWasRemoved(commentId);
+}
+
+void MediaDetailModel::commentWasRestored(const QXCommentPtr& comment, qsizetype index)
+{
+    m_comments.commentWasRestored(comment, index);
+}
