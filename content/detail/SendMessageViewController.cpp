@@ -1,0 +1,24 @@
+#include "content/detail/SendMessageViewController.h"
+
+#include "platform/kit/ModalPresenter.h"
+
+#include <QPointer>
+
+SendMessageViewController::SendMessageViewController(QWidget* parent)
+    : MessageComposer(parent)
+{ }
+
+SendMessageViewController::~SendMessageViewController() = default;
+
+SendMessageViewController* SendMessageViewController::create()
+{
+    return canSendText() ? new SendMessageViewController() : nullptr;
+}
+
+void SendMessageViewController::didFinishWithResult(Result result)
+{
+    const QPointer<SendMessageViewController> self(this);
+    MessageComposer::didFinishWithResult(result);
+    if (self)
+        ModalPresenter::dismissModal(this, true);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/device/MessageComposer.h"
+
+// The text-message composer the medium and event detail screens present to share by
+// text: a preset message, no recipients; it dismisses itself however it ends.
+class SendMessageViewController final : public MessageComposer
+{
+    Q_OBJECT
+
+public:
+    /// The product's short download link every shared text ends with.
+    static inline const QString kDownloadLink = QStringLiteral("http://t.duv.cn/d");
+
+    explicit SendMessageViewController(QWidget* parent = nullptr);
+    ~SendMessageViewController() override;
+
+    /// A composer, or null when this device cannot send text (nothing is said then).
+    [[nodiscard]] static SendMessageViewController* create();
+
+    void setMessage(const QString& message) { setBody(message); }
+
+protected:
+    void didFinishWithResult(Result result) override;
+};
