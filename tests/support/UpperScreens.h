@@ -31,6 +31,9 @@ inline const QStringList& upperScreenClasses()
         QStringLiteral("MediaListViewController"),
         QStringLiteral("MediaGongGeViewController"),
         QStringLiteral("ParticipatorViewController"),
+        QStringLiteral("MainActivityViewController"),
+        QStringLiteral("ActivitiesListViewController"),
+        QStringLiteral("SquareApplicationListViewController"),
         // messaging
         QStringLiteral("SelectFriendsViewController"),
     };

@@ -28,6 +28,8 @@ DemoApi::DemoApi(DemoConfig config)
     installFeedRoutes(m_router);
     installFriendFinderRoutes(m_router);
     installEventRoutes(m_router);
+    installEventListRoutes(m_router);
+    installApplicationRoutes(m_router);
 }
 
 bool DemoApi::open(bool reset, DemoSeeder::Options seed)

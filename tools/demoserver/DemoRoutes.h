@@ -17,3 +17,5 @@ void installSquareRoutes(DemoRouter& router);
 void installFeedRoutes(DemoRouter& router);
 void installFriendFinderRoutes(DemoRouter& router);
 void installEventRoutes(DemoRouter& router);
+void installEventListRoutes(DemoRouter& router);
+void installApplicationRoutes(DemoRouter& router);
