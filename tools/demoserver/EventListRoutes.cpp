@@ -44,8 +44,11 @@ Position position(const DemoCall& call)
         coordinate(filter, QStringLiteral("longitude"), kMaxLongitude) };
 }
 
+// Events a friend organises or has signed up for.
 const QString kFriendsOf = QStringLiteral(
-    " WHERE events.user_id IN (SELECT to_id FROM relations WHERE from_id = ? AND kind = 'friend')");
+    " WHERE events.id IN (SELECT participants.event_id FROM participants JOIN relations"
+    " ON relations.to_id = participants.user_id WHERE relations.from_id = ?"
+    " AND relations.kind = 'friend')");
 
 QJsonArray eventsWhere(DemoCall& call, const QString& where, const QVariantList& values)
 {
