@@ -215,7 +215,8 @@ void scroll(benchmark::State& state, bool drawn)
             table->render(&painter);
         }
     }
-    state.counters["events"] = double(qobject_cast<ActivitiesListModel*>(model)->activitiesList().size());
+    state.counters["events"]
+        = double(qobject_cast<ActivitiesListModel*>(model)->activitiesList().size());
     state.counters["sections"] = table->numberOfSections();
     state.SetItemsProcessed(state.iterations());
 }

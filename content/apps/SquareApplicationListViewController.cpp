@@ -74,8 +74,8 @@ void SquareApplicationListViewController::viewDidLoad()
 
 void SquareApplicationListViewController::loadView()
 {
-    m_tableView = new AppRecommendationTable(rect(), TableView::Style::Plain,
-        QXThirdpartManager::appKey(), QString(), this, this);
+    m_tableView = new AppRecommendationTable(
+        rect(), TableView::Style::Plain, QXThirdpartManager::appKey(), QString(), this, this);
     m_tableView->setDataLoadDelegate(this);
     m_tableView->setDataSource(new RecordsDataSource(m_tableView));
     m_tableView->setDelegate(new RecordsDelegate);
@@ -86,9 +86,9 @@ void SquareApplicationListViewController::loadView()
 void SquareApplicationListViewController::resizeEvent(QResizeEvent* event)
 {
     QXViewController::resizeEvent(event);
-    for (QWidget* view : { static_cast<QWidget*>(m_tableView),
-             static_cast<QWidget*>(m_loadingView.data()),
-             static_cast<QWidget*>(m_errorView.data()) }) {
+    for (QWidget* view :
+        { static_cast<QWidget*>(m_tableView), static_cast<QWidget*>(m_loadingView.data()),
+            static_cast<QWidget*>(m_errorView.data()) }) {
         if (view)
             view->setGeometry(rect());
     }
@@ -101,8 +101,8 @@ void SquareApplicationListViewController::setItems(const QList<QJsonObject>& ite
         return;
     QList<TableItemPtr> rows;
     for (const QJsonObject& record : items)
-        rows.append(TableObjectItem<QJsonObject>::itemWithObject(
-            std::make_shared<QJsonObject>(record)));
+        rows.append(
+            TableObjectItem<QJsonObject>::itemWithObject(std::make_shared<QJsonObject>(record)));
     if (auto* source = dynamic_cast<RecordsDataSource*>(m_tableView->dataSource()))
         source->setItems(rows);
     m_tableView->reloadData();

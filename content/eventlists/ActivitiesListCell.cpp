@@ -15,9 +15,9 @@ const QString kBottomStyle = QStringLiteral("entityBottom");
 } // namespace
 
 ActivitiesListCell::ActivitiesListCell(CellStyle style, QWidget* parent)
-    : QXTimelineRowCell({ QStringLiteral("entityTableViewCell:"),
-                            QStringLiteral("entitySeparatorLine"),
-                            QStringLiteral("entitySeparatorBall"), kBottomStyle },
+    : QXTimelineRowCell(
+        { QStringLiteral("entityTableViewCell:"), QStringLiteral("entitySeparatorLine"),
+            QStringLiteral("entitySeparatorBall"), kBottomStyle },
         style, parent)
 { }
 

@@ -62,7 +62,8 @@ void ActivitiesListDataSource::tableViewDidLoadModel(TableView*)
     const bool own = isOwnList();
     QList<TableSection> sections;
     if (own)
-        sections.append(TableSection { QString(), { TableStringItem::itemWithString(kCreateRow) } });
+        sections.append(
+            TableSection { QString(), { TableStringItem::itemWithString(kCreateRow) } });
     const QList<QXActivityPtr>& events = m_model->activitiesList();
     QString lastDay;
     bool first = true;

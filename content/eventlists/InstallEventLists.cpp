@@ -11,8 +11,7 @@ void installEventLists()
         [](qint64) { return new MainActivityViewController; });
     // Any user's events; the member's own id gives the own list.
     map->registerScreen(QStringLiteral("ActivitiesListViewController"),
-        QStringLiteral("initWithUserId:"),
-        [](qint64 userId) -> Screen* {
+        QStringLiteral("initWithUserId:"), [](qint64 userId) -> Screen* {
             return userId > 0 ? new ActivitiesListViewController(userId) : nullptr;
         });
     // Only the three kinds there are: any other number from a link opens nothing.

@@ -175,8 +175,8 @@ void MainActivityCell::showSummary(const QXMainActivity& summary)
         if (i < events.size() && events[i]) {
             const int itemRight = left + kItemWidth;
             item->setText(itemText(type, *events[i]));
-            description->setGeometry(itemRight + kDescriptionGap, top,
-                kDescriptionRight - itemRight, kItemHeight);
+            description->setGeometry(
+                itemRight + kDescriptionGap, top, kDescriptionRight - itemRight, kItemHeight);
             description->setText(events[i]->body());
             item->show();
         } else {

@@ -44,7 +44,8 @@ std::optional<QXBaseRequestHandler::RequestSpec> MainActivityModel::requestForLo
     spec.query
         .add(QStringLiteral("pageFilter"),
             QStringLiteral("latitude==%1;longitude==%2")
-                .arg(degrees(here ? here->latitude() : 0.0), degrees(here ? here->longitude() : 0.0)))
+                .arg(degrees(here ? here->latitude() : 0.0),
+                    degrees(here ? here->longitude() : 0.0)))
         .add(account.isAnonymous() ? QStringLiteral("anonymitySession") : QStringLiteral("session"),
             account.backendToken());
     spec.cachePolicy = CachePolicy::kNoCache;
@@ -58,8 +59,8 @@ bool MainActivityModel::didReceiveResponse(const QJsonValue& response, bool)
     const QJsonObject reply = response.toObject();
     m_mainActivities.clear();
     for (const Summary& summary : kSummaries) {
-        m_mainActivities.append(QXMainActivity::objectWithDictionary(
-            QXJson::object(reply, summary.key), summary.type));
+        m_mainActivities.append(
+            QXMainActivity::objectWithDictionary(QXJson::object(reply, summary.key), summary.type));
     }
     return true;
 }

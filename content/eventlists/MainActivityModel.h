@@ -17,7 +17,10 @@ public:
     ~MainActivityModel() override;
 
     /// After a load exactly three, in the order own, friends, nearby.
-    [[nodiscard]] const QList<QXMainActivityPtr>& mainActivities() const { return m_mainActivities; }
+    [[nodiscard]] const QList<QXMainActivityPtr>& mainActivities() const
+    {
+        return m_mainActivities;
+    }
     void setMainActivities(const QList<QXMainActivityPtr>& value) { m_mainActivities = value; }
 
 protected:

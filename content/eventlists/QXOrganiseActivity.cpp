@@ -33,9 +33,9 @@ void organiseActivity(Screen* screen)
     }
     QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
     const QPointer<Screen> asking(screen);
-    alerts->createAlertViewWithTitle(QStringLiteral("认证"),
-        QStringLiteral("需要手机号码认证才能组织活动"), QStringLiteral("认证"),
-        QStringLiteral("取消"),
+    alerts->createAlertViewWithTitle(
+        QStringLiteral("认证"), QStringLiteral("需要手机号码认证才能组织活动"),
+        QStringLiteral("认证"), QStringLiteral("取消"),
         [asking](bool confirmed) {
             if (confirmed && asking)
                 push(asking, new QXPhoneAuthentViewController(nullptr));

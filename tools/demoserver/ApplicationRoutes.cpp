@@ -50,8 +50,8 @@ void ensureCatalogue(DemoCall& call)
         const QString name = QString::fromUtf8(app.name);
         const QString icon = QStringLiteral("app-icon-%1").arg(position + 1);
         if (!call.images().exists(icon))
-            call.images().save(icon,
-                DemoImageGenerator::tile(quint32(position + 1) * 2654435761u, name.left(1)));
+            call.images().save(
+                icon, DemoImageGenerator::tile(quint32(position + 1) * 2654435761u, name.left(1)));
         store.run(QStringLiteral("INSERT INTO applications (name, words, description, icon,"
                                  " position) VALUES (?, ?, ?, ?, ?)"),
             { name, QString::fromUtf8(app.words), QString::fromUtf8(app.description), icon,
@@ -70,8 +70,8 @@ DemoReply applications(DemoCall& call)
 {
     call.session();
     ensureCatalogue(call);
-    QSqlQuery rows = call.store().run(QStringLiteral(
-        "SELECT id, name, description, icon FROM applications ORDER BY position"));
+    QSqlQuery rows = call.store().run(
+        QStringLiteral("SELECT id, name, description, icon FROM applications ORDER BY position"));
     QJsonArray items;
     while (rows.next()) {
         items.append(QJsonObject {
@@ -95,8 +95,8 @@ DemoReply recommendations(DemoCall& call)
 {
     appKey(call.queryText(QStringLiteral("appKey")));
     ensureCatalogue(call);
-    QSqlQuery rows = call.store().run(QStringLiteral(
-        "SELECT id, name, words, icon FROM applications ORDER BY position"));
+    QSqlQuery rows = call.store().run(
+        QStringLiteral("SELECT id, name, words, icon FROM applications ORDER BY position"));
     QJsonArray records;
     while (rows.next()) {
         const qint64 id = rows.value(0).toLongLong();
@@ -105,8 +105,7 @@ DemoReply recommendations(DemoCall& call)
             { QStringLiteral("ad_words"), rows.value(2).toString() },
             { QStringLiteral("icon"),
                 QStringLiteral("http://%1%2")
-                    .arg(call.config().mediaHost,
-                        DemoUsers::imagePath(rows.value(3).toString())) },
+                    .arg(call.config().mediaHost, DemoUsers::imagePath(rows.value(3).toString())) },
             { QStringLiteral("url"), downloadUrl(call, id) } });
     }
     return DemoReply::json(QJsonObject { { QStringLiteral("records"), records } });

@@ -109,12 +109,10 @@ DemoReply mainPage(DemoCall& call)
     const Position here = position(call);
     const QString newestFirst
         = QStringLiteral(" ORDER BY events.start_time DESC, events.id DESC LIMIT ?");
-    const QJsonArray own = eventsWhere(call,
-        QStringLiteral(" WHERE events.user_id = ?") + newestFirst, { me, kSummarySize });
-    const QJsonArray friends
-        = eventsWhere(call, kFriendsOf + newestFirst, { me, kSummarySize });
-    const QJsonArray nearby
-        = withDistances(call, nearbyEvents(call, here).mid(0, kSummarySize));
+    const QJsonArray own = eventsWhere(
+        call, QStringLiteral(" WHERE events.user_id = ?") + newestFirst, { me, kSummarySize });
+    const QJsonArray friends = eventsWhere(call, kFriendsOf + newestFirst, { me, kSummarySize });
+    const QJsonArray nearby = withDistances(call, nearbyEvents(call, here).mid(0, kSummarySize));
     return DemoReply::json(QJsonObject {
         { QStringLiteral("selfEvents"), summary(own) },
         { QStringLiteral("friendsEvents"), summary(friends) },

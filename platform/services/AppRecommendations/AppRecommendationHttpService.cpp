@@ -68,8 +68,9 @@ void AppRecommendationHttpService::fetch(
     QObject::connect(request, &Request::failed, owner, [completion](const NetError& error) {
         completion(Failure { error.code, error.text });
     });
-    QObject::connect(request, &Request::cancelled, owner,
-        [completion] { completion(Failure { 0, QStringLiteral("cancelled") }); });
+    QObject::connect(request, &Request::cancelled, owner, [completion] {
+        completion(Failure { 0, QStringLiteral("cancelled") });
+    });
     RequestQueue::shared().add(request);
 }
 

@@ -30,8 +30,8 @@ public:
     virtual ~AppRecommendationService() = default;
 
     /// Asks for the records of `appKey` (and `slotId`, empty for the default slot).
-    virtual void fetch(const QString& appKey, const QString& slotId, QObject* owner,
-        Completion completion)
+    virtual void fetch(
+        const QString& appKey, const QString& slotId, QObject* owner, Completion completion)
         = 0;
     /// The member chose `record`, shown at row `index`: the service counts it and deals
     /// with it (the HTTP service opens the record's download page).

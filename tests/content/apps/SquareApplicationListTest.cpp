@@ -7,9 +7,9 @@
 #include "platform/framework/image/UrlImageView.h"
 #include "platform/framework/table/TableErrorView.h"
 #include "platform/framework/table/TableLoadingView.h"
-#include "shell/menu/QXMenuImageView.h"
 #include "platform/kit/Label.h"
 #include "platform/services/AppRecommendations/AppRecommendationHttpService.h"
+#include "shell/menu/QXMenuImageView.h"
 #include "tests/content/square/ContentScreenFixture.h"
 
 #include <deque>
@@ -42,7 +42,8 @@ public:
         Result result = results.empty() ? Result(Records {}) : results.front();
         if (!results.empty())
             results.pop_front();
-        QMetaObject::invokeMethod(owner, [done, result] { done(result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            owner, [done, result] { done(result); }, Qt::QueuedConnection);
     }
     void choose(const QString&, const QJsonObject& record, int index) override
     {
@@ -133,7 +134,8 @@ TEST_F(SquareApplicationListTest, AChosenRowGoesBackToTheServiceWithItsIndex)
 
 TEST_F(SquareApplicationListTest, AFailureShowsTheErrorViewAndReloadAsksAgain)
 {
-    service->results.push_back(AppRecommendationService::Failure { -1001, QStringLiteral("timed out") });
+    service->results.push_back(
+        AppRecommendationService::Failure { -1001, QStringLiteral("timed out") });
     service->results.push_back(
         AppRecommendationService::Records { record(1, QStringLiteral("拾光相册")) });
     auto* screen = open();
@@ -198,7 +200,8 @@ TEST_F(SquareApplicationListTest, TheHttpServiceReadsRecordsAndRefusesOtherRepli
         QByteArray body;
         int records; // -1: a failure
     } cases[] {
-        { "records", R"({"records":[{"title":"甲","ad_words":"x","icon":"i"},{"title":"乙"}]})", 2 },
+        { "records", R"({"records":[{"title":"甲","ad_words":"x","icon":"i"},{"title":"乙"}]})",
+            2 },
         { "no title skipped", R"({"records":[{"ad_words":"x"},7,{"title":"乙"}]})", 1 },
         { "empty", R"({"records":[]})", 0 },
         { "no records key", R"({"apps":[]})", -1 },
@@ -263,7 +266,8 @@ TEST_F(SquareApplicationListTest, TheServersOwnListAsksOnceAPageAndKeepsEachAppl
     EXPECT_EQ(model->applicationList().first()->appDownLink(), QStringLiteral("http://x/1"));
     source.tableViewDidLoadModel(nullptr);
     EXPECT_EQ(source.numberOfRowsInSection(0), 3) << "two applications and 更多";
-    const FakeServerRequest asked = requestsTo(QStringLiteral("systems/applications.cn.json")).value(0);
+    const FakeServerRequest asked
+        = requestsTo(QStringLiteral("systems/applications.cn.json")).value(0);
     EXPECT_EQ(asked.queryValue(QStringLiteral("pageFilter")), QStringLiteral("type==0"));
     EXPECT_EQ(asked.queryValue(QStringLiteral("session")), kToken);
 }

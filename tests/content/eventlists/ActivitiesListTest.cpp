@@ -61,7 +61,8 @@ protected:
     void fill(int count)
     {
         for (int i = 0; i < count; ++i)
-            served.events << eventJson(100 + i, kJune1Noon - i * kDayMs, QStringLiteral("活动%1").arg(i));
+            served.events << eventJson(
+                100 + i, kJune1Noon - i * kDayMs, QStringLiteral("活动%1").arg(i));
     }
 };
 
@@ -107,8 +108,9 @@ TEST_F(ActivitiesListTest, EachKindAsksItsOwnPathAndTitlesItself)
 
 TEST_F(ActivitiesListTest, ARouteWithAKindThereIsNotOpensNothing)
 {
-    for (const char* url : { "qx://activityList/3", "qx://activityList/7",
-             "qx://activityList/4294967296", "qx://activityList/-1", "qx://user/0/activities/list" }) {
+    for (const char* url :
+        { "qx://activityList/3", "qx://activityList/7", "qx://activityList/4294967296",
+            "qx://activityList/-1", "qx://user/0/activities/list" }) {
         SCOPED_TRACE(url);
         EXPECT_EQ(AppMap::map()->openUrl(QString::fromLatin1(url), false), nullptr);
     }
@@ -165,7 +167,8 @@ TEST_F(ActivitiesListTest, MorePagesInTheNextTwentyFive)
     EXPECT_TRUE(layout(screen).last().endsWith(QStringLiteral("更多")));
 
     const int last = screen->dataSource()->numberOfSections() - 1;
-    screen->tableView()->scrollToRowAtIndexPath(IndexPath { last, 0 }, TableView::ScrollPosition::Bottom);
+    screen->tableView()->scrollToRowAtIndexPath(
+        IndexPath { last, 0 }, TableView::ScrollPosition::Bottom);
     settle();
     ASSERT_TRUE(driver->tap(QStringLiteral("点击加载更多...")).ok);
     waitIdle(screen);

@@ -33,8 +33,7 @@ constexpr qint64 kDayMs = 24 * 3600 * 1000;
 inline QJsonObject eventJson(qint64 id, qint64 startMs, const QString& body, double km = 0)
 {
     QJsonObject event { { "id", id }, { "description", body }, { "startTime", startMs },
-        { "endTime", startMs + 3600000 }, { "createTime", startMs - kDayMs },
-        { "fromClient", 4 },
+        { "endTime", startMs + 3600000 }, { "createTime", startMs - kDayMs }, { "fromClient", 4 },
         { "location", QJsonObject { { "city", QStringLiteral("北京市") } } },
         { "creator",
             QJsonObject { { "id", 5000 + id % 100 }, { "nickname", QStringLiteral("组织者") },
@@ -59,8 +58,8 @@ struct ServedEvents
         if (failing.remove(page))
             return FakeServerReply::error(500, 1001);
         QJsonArray items;
-        for (qsizetype i = qsizetype(page - 1) * size; i < qsizetype(page) * size && i < events.size();
-             ++i)
+        for (qsizetype i = qsizetype(page - 1) * size;
+             i < qsizetype(page) * size && i < events.size(); ++i)
             items.append(events.at(i));
         QJsonObject body { { "@count", events.size() } };
         if (items.size() == 1)

@@ -141,12 +141,14 @@ TEST_F(MainActivityTest, EveryKindGetsItsRowAndItsOwnTexts)
 
 TEST_F(MainActivityTest, AReplyWithOnlyOwnEventsStillShowsThreeRows)
 {
-    answer(QJsonObject { { "selfEvents", summary({ eventJson(11, kJune1Noon, QStringLiteral("爬山")) }) } });
+    answer(QJsonObject {
+        { "selfEvents", summary({ eventJson(11, kJune1Noon, QStringLiteral("爬山")) }) } });
     auto* screen = open();
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->tableView()->numberOfRowsInSection(1), 3);
     EXPECT_EQ(slotTexts(summaryCell(screen, 1)),
-        (QStringList { QStringLiteral("最近朋友都很忙"), QStringLiteral("组织活动让朋友一起玩吧") }));
+        (QStringList {
+            QStringLiteral("最近朋友都很忙"), QStringLiteral("组织活动让朋友一起玩吧") }));
     EXPECT_EQ(slotTexts(summaryCell(screen, 2)),
         (QStringList { QStringLiteral("周围人太忙了"), QStringLiteral("邀请附近的朋友一起玩吧") }));
 }

@@ -21,18 +21,21 @@ protected:
 
 TEST_F(DemoEventListTest, TheMainPageHoldsThreeOfEachKindAndNearbyOnesCarryDistances)
 {
-    const DemoReply reply = send("GET", QStringLiteral("compound/eventMainPage/1001/events.cn.json"),
-        kHere + QStringLiteral("&") + m_member);
+    const DemoReply reply
+        = send("GET", QStringLiteral("compound/eventMainPage/1001/events.cn.json"),
+            kHere + QStringLiteral("&") + m_member);
     ASSERT_EQ(reply.status, 200);
     const QJsonObject page = json(reply);
     for (const char* key : { "selfEvents", "friendsEvents", "nearbyEvents" }) {
         SCOPED_TRACE(key);
-        const QJsonArray events = page.value(QLatin1String(key)).toObject().value(u"event").toArray();
+        const QJsonArray events
+            = page.value(QLatin1String(key)).toObject().value(u"event").toArray();
         EXPECT_LE(events.size(), 3);
         EXPECT_FALSE(events.isEmpty());
     }
     double last = 0;
-    for (const QJsonValue& value : page.value(u"nearbyEvents").toObject().value(u"event").toArray()) {
+    for (const QJsonValue& value :
+        page.value(u"nearbyEvents").toObject().value(u"event").toArray()) {
         const double km = value.toObject().value(u"distance").toDouble();
         EXPECT_GE(km, last) << "nearest first";
         last = km;
@@ -51,7 +54,8 @@ TEST_F(DemoEventListTest, RequestsThatAreNotTheMembersOwnOrWellFormedAreRefused)
         { "compound/eventMainPage/1001/events.cn.json",
             QStringLiteral("pageFilter=latitude==91;longitude==1"), 400 },
         { "events.cn.json", QStringLiteral("pageFilter=type==everyone"), 400 },
-        { "events.cn.json", QStringLiteral("pageFilter=type==nearby;latitude==x;longitude==1"), 400 },
+        { "events.cn.json", QStringLiteral("pageFilter=type==nearby;latitude==x;longitude==1"),
+            400 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -78,22 +82,23 @@ TEST_F(DemoEventListTest, ListsPageThroughFriendsAndNearbyEvents)
 
 TEST_F(DemoEventListTest, RecommendedApplicationsAreListedAndChoicesCounted)
 {
-    const QJsonArray records
-        = json(send("GET", QStringLiteral("recommend/applications.json"), QStringLiteral("appKey=k")))
-              .value(u"records")
-              .toArray();
+    const QJsonArray records = json(
+        send("GET", QStringLiteral("recommend/applications.json"), QStringLiteral("appKey=k")))
+                                   .value(u"records")
+                                   .toArray();
     ASSERT_GE(records.size(), 3);
     const QJsonObject first = records.first().toObject();
     for (const char* key : { "title", "ad_words", "icon", "url" })
         EXPECT_FALSE(first.value(QLatin1String(key)).toString().isEmpty()) << key;
-    const QByteArray click = QJsonDocument(QJsonObject { { "appKey", "k" },
-                                               { "id", first.value(u"id") }, { "index", 0 } })
-                                 .toJson(QJsonDocument::Compact);
+    const QByteArray click = QJsonDocument(
+        QJsonObject { { "appKey", "k" }, { "id", first.value(u"id") },
+            { "index", 0 } }).toJson(QJsonDocument::Compact);
     EXPECT_EQ(send("POST", QStringLiteral("recommend/clicks.json"), QString(), click).status, 200);
-    const QByteArray unknown = QJsonDocument(QJsonObject { { "appKey", "k" }, { "id", 999 },
-                                                 { "index", 0 } })
-                                   .toJson(QJsonDocument::Compact);
-    EXPECT_EQ(send("POST", QStringLiteral("recommend/clicks.json"), QString(), unknown).status, 400);
+    const QByteArray unknown = QJsonDocument(
+        QJsonObject { { "appKey", "k" }, { "id", 999 },
+            { "index", 0 } }).toJson(QJsonDocument::Compact);
+    EXPECT_EQ(
+        send("POST", QStringLiteral("recommend/clicks.json"), QString(), unknown).status, 400);
     EXPECT_EQ(send("GET", QStringLiteral("recommend/applications.json"), QString()).status, 400);
 
     const QJsonObject own = json(send("GET", QStringLiteral("systems/applications.cn.json"),
