@@ -142,7 +142,6 @@ const QStringList& AppMap::unbuiltScreens()
     // A class leaves this list when the subsystem that builds it registers it.
     static const QStringList classes {
         QStringLiteral("MainActivityViewController"),
-        QStringLiteral("MediaDetailViewController"),
         QStringLiteral("SquareApplicationListViewController"),
         QStringLiteral("AlbumCreatedViewController"),
         QStringLiteral("CommentAlbumListViewController"),
@@ -157,7 +156,6 @@ const QStringList& AppMap::unbuiltScreens()
         QStringLiteral("MessageSwitchViewController"),
         QStringLiteral("AtMeListViewController"),
         QStringLiteral("ActivityDetailViewController"),
-        QStringLiteral("WelcomeDetailViewController"),
     };
     return classes;
 }

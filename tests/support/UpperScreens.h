@@ -31,6 +31,8 @@ inline const QStringList& upperScreenClasses()
         QStringLiteral("MediaListViewController"),
         QStringLiteral("MediaGongGeViewController"),
         QStringLiteral("ParticipatorViewController"),
+        QStringLiteral("MediaDetailViewController"),
+        QStringLiteral("WelcomeDetailViewController"),
         // messaging
         QStringLiteral("SelectFriendsViewController"),
     };
