@@ -27,6 +27,7 @@
 #include "shell/widgets/QXPhotoPreviewBrowser.h"
 #include "shell/widgets/QXProgressImageView.h"
 
+#include <QTimer>
 #include <cmath>
 
 namespace {
@@ -190,10 +191,40 @@ void MediaDetailViewController::viewDidAppear(bool animated)
     }
 }
 
+void MediaDetailViewController::reload()
+{
+    // A reload asked while a load (or its comment page) runs would be dropped and leave
+    // the list pulled down: it runs once that load has ended.
+    RequestModel* model = this->model();
+    if (model && model->isLoading()) {
+        m_reloadWhenLoaded = true;
+        return;
+    }
+    m_reloadWhenLoaded = false;
+    QXTableViewController::reload();
+}
+
+void MediaDetailViewController::reloadIfAsked()
+{
+    RequestModel* model = this->model();
+    if (m_reloadWhenLoaded && model && !model->isLoading())
+        QTimer::singleShot(0, this, [this] {
+            if (m_reloadWhenLoaded)
+                reload();
+        });
+}
+
+void MediaDetailViewController::modelDidFinishLoad(RequestModel* model)
+{
+    QXTableViewController::modelDidFinishLoad(model);
+    reloadIfAsked();
+}
+
 void MediaDetailViewController::modelDidFailLoadWithError(
     RequestModel* model, const ModelError& error)
 {
     QXTableViewController::modelDidFailLoadWithError(model, error);
+    reloadIfAsked();
     MediaDetailModel* detail = mediaModel();
     if (!detail || detail->error().code() != 404)
         return;

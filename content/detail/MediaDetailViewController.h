@@ -107,6 +107,7 @@ public:
     [[nodiscard]] qint64 selectedCommentId() const override { return m_selectedCommentId; }
     void setSelectedCommentId(qint64 commentId) override { m_selectedCommentId = commentId; }
 
+    void reload() override;
     void didSelectObject(const TableItemPtr& object, const IndexPath& indexPath) override;
 
     // Handlers
@@ -133,6 +134,7 @@ protected:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void resizeEvent(QResizeEvent* event) override;
+    void modelDidFinishLoad(RequestModel* model) override;
     void modelDidFailLoadWithError(RequestModel* model, const ModelError& error) override;
 
     [[nodiscard]] QXMediaPtr media();
@@ -147,6 +149,7 @@ private:
     void presentComposer(const QString& message);
     void pushComposer(Screen* composer);
     void rebuildRows();
+    void reloadIfAsked();
     void reloadScreenBelow();
     void detachRows();
     [[nodiscard]] QXMediaRequestHandler* mediaHandler();
@@ -164,6 +167,7 @@ private:
     bool m_needRefresh = false;
     float m_imageHeight = 0;
     bool m_deleting = false;
+    bool m_reloadWhenLoaded = false;
     // A comment whose deletion travels, with where its row stood: put back on failure.
     QXCommentPtr m_removedComment;
     qsizetype m_removedIndex = -1;

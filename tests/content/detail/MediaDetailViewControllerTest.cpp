@@ -294,6 +294,27 @@ TEST_F(MediaDetailViewControllerTest, ToolBarAndRowsPushTheirComposers)
     }
 }
 
+// A reload asked while the comments still travel runs once they are in, not never.
+TEST_F(MediaDetailViewControllerTest, AReloadDuringALoadRunsAfterIt)
+{
+    auto* detail = open(MediaDetailViewController::initWithPhotoId(kMedium));
+    const auto mediumLoads = [&] {
+        int count = 0;
+        for (const FakeServerRequest& request : server.requests())
+            count += request.apiPath == QStringLiteral("media/77.cn.json");
+        return count;
+    };
+    comments.delayMs = 500;
+    detail->reload();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return detail->mediaModel()->isWaitingForComments(); }, 5000));
+    detail->reload();
+    EXPECT_EQ(mediumLoads(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mediumLoads() == 3; }, 5000));
+    waitIdle(detail);
+    EXPECT_FALSE(detail->model()->isLoading());
+}
+
 // After a comment went up the screen reloads once, on its next appearance only.
 TEST_F(MediaDetailViewControllerTest, ReloadsOnceAfterAComment)
 {
