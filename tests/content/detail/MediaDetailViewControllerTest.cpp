@@ -10,6 +10,8 @@
 #include "content/detail/WelcomeDetailViewController.h"
 #include "content/rows/QXCommentTableViewItem.h"
 #include "core/app/AppAccount.h"
+#include "people/profile/ProfileViewController.h"
+#include "platform/framework/image/PhotoBrowser.h"
 #include "platform/framework/table/TableObjectItem.h"
 #include "platform/kit/ModalPresenter.h"
 #include "shell/alert/InstallShellAlerts.h"
@@ -292,6 +294,26 @@ TEST_F(MediaDetailViewControllerTest, ToolBarAndRowsPushTheirComposers)
         stack->pop(false);
         settle();
     }
+}
+
+// The creator's row opens the profile; the picture opens its full-size preview.
+TEST_F(MediaDetailViewControllerTest, RowTapsOpenTheProfileAndThePreview)
+{
+    auto* detail = open(MediaDetailViewController::initWithPhotoId(kMedium));
+    const auto* source = qobject_cast<MediaDetailDataSource*>(detail->dataSource());
+    const QList<TableItemPtr> rows = source->sections().at(0).items;
+    ASSERT_GE(rows.size(), 2);
+    detail->didSelectObject(rows.at(1), { 0, 1 });
+    settle();
+    EXPECT_FALSE(window->findChildren<PhotoBrowser*>().isEmpty());
+    EXPECT_EQ(stack->topScreen(), detail);
+    for (PhotoBrowser* browser : window->findChildren<PhotoBrowser*>())
+        delete browser;
+    detail->didSelectObject(rows.at(0), { 0, 0 });
+    settle();
+    auto* profile = qobject_cast<ProfileViewController*>(stack->topScreen());
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->userId(), 2001);
 }
 
 // A reload asked while the comments still travel runs once they are in, not never.
