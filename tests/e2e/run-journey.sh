@@ -31,8 +31,8 @@
 # `--check-account` signs the check in as another member or with another password
 # (default: the --account one).
 # `--before FILE`: before the app starts, the member of --account signs in through the API
-# and sends each line "METHOD PATH" (the session added): what no screen of the app does
-# (blocking a user, for one).
+# and sends each line "METHOD PATH [JSON BODY]" (the session added): what no screen of the
+# app does (blocking a user, for one), or more of what it does than a journey should type.
 # A `--then` start is marked "=== restart" in the server's request log.
 # `--then-account` makes the `--then` start a first start of another member on the same
 # device (that member's saved sign-in replaces the first one's; the server keeps what
@@ -235,11 +235,13 @@ api_token() {
 if [[ -n "$before" ]]; then
   before_token=$(api_token "$account")
   [[ -n "$before_token" ]] || { echo "run-journey: $name: --before could not sign in" >&2; exit 1; }
-  while read -r method path; do
+  while read -r method path body; do
     [[ -z "$method" || "$method" == \#* ]] && continue
     separator='?'
     [[ "$path" == *\?* ]] && separator='&'
-    status=$(curl -s -o /dev/null -w '%{http_code}' -X "$method" \
+    data=()
+    [[ -n "$body" ]] && data=(-H 'Content-Type: application/json; charset=UTF-8' --data "$body")
+    status=$(curl -s -o /dev/null -w '%{http_code}' -X "$method" "${data[@]}" \
       "${api}${path}${separator}session=$(jq -rn --arg t "$before_token" '$t|@uri')")
     [[ "$status" == 2* ]] || { echo "run-journey: $name: --before $method $path answered $status" >&2; exit 1; }
   done <"$before"

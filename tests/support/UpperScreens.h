@@ -34,6 +34,8 @@ inline const QStringList& upperScreenClasses()
         QStringLiteral("MainActivityViewController"),
         QStringLiteral("ActivitiesListViewController"),
         QStringLiteral("SquareApplicationListViewController"),
+        QStringLiteral("MediaDetailViewController"),
+        QStringLiteral("WelcomeDetailViewController"),
         // messaging
         QStringLiteral("SelectFriendsViewController"),
     };

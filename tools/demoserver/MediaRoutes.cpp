@@ -133,15 +133,37 @@ DemoReply report(DemoCall& call, const char* kind)
 
 DemoReply share(DemoCall& call)
 {
-    call.requireMember();
-    mediumOwner(call, call.param(0));
+    const qint64 me = call.requireMember();
+    const qint64 medium = call.param(0);
+    mediumOwner(call, medium);
     const QJsonObject connect = call.entity(u"connect");
-    for (const auto key : { u"sinaStatus", u"tencentStatus" }) {
-        const qint64 status = DemoJson::integer(connect, key).value_or(0);
+    int asked = 0;
+    int bound = 0;
+    for (const int type : { 1, 2 }) {
+        const DemoMicroBlogs::Platform* platform = DemoMicroBlogs::byType(type);
+        const qint64 status
+            = DemoJson::integer(connect, QString(platform->name + QStringLiteral("Status")))
+                  .value_or(0);
         if (status != 0 && status != 1)
             demoFail(400);
+        if (status != 1)
+            continue;
+        ++asked;
+        bound += call.store().count(QStringLiteral("SELECT COUNT(*) FROM bindings"
+                                                   " WHERE user_id = ? AND connect_type = ?"),
+                     { me, type })
+            > 0;
     }
-    // The demo has no micro-blog services to post to.
+    // A platform the member has not bound refuses the post, as an invalid token would.
+    if (asked == 0 || bound < asked)
+        demoFail(401);
+    QSqlQuery row = call.store().run(
+        QStringLiteral("SELECT description FROM media WHERE id = ?"), { medium });
+    row.next();
+    QString text = row.value(0).toString();
+    const QString link = QStringLiteral("http://%1/m/%2").arg(call.config().mediaHost).arg(medium);
+    text = text.isEmpty() ? link : text + u' ' + link;
+    DemoMicroBlogs(call.store()).share(me, connect, text);
     return DemoReply::empty();
 }
 

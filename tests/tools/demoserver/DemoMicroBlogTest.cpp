@@ -291,4 +291,36 @@ TEST_F(DemoMicroBlogTest, ABoundMicroBlogSignsInItsMemberAndGetsTheSharedPosts)
                     .isEmpty());
 }
 
+// A medium shared to the platforms asked for: only a bound one takes it, with the
+// medium's words and its address; asking an unbound one refuses the whole share.
+TEST_F(DemoMicroBlogTest, AMediumIsSharedOnlyThroughABinding)
+{
+    const QString session = signIn(QStringLiteral("demo@duv.local"), QStringLiteral("secret1"));
+    ASSERT_FALSE(session.isEmpty());
+    const auto share = [&](int sina, int tencent) {
+        return send("POST", QStringLiteral("media/35/share.cn.json"),
+            QStringLiteral("session=") + session,
+            QStringLiteral(R"({"connect":{"sinaStatus":%1,"tencentStatus":%2}})")
+                .arg(sina)
+                .arg(tencent)
+                .toUtf8());
+    };
+    EXPECT_EQ(share(1, 0).status, 401);
+    ASSERT_EQ(bind(session, 1, kSinaAccount, sinaToken()).status, 200);
+    EXPECT_EQ(share(0, 1).status, 401);
+    EXPECT_EQ(share(0, 0).status, 401);
+    EXPECT_EQ(share(2, 0).status, 400);
+    ASSERT_EQ(share(1, 0).status, 200);
+    const QJsonArray bindings = json(send("GET", QStringLiteral("connect/binding.cn.json"),
+                                         QStringLiteral("session=") + session))
+                                    .value(u"binding")
+                                    .toArray();
+    ASSERT_EQ(bindings.size(), 1);
+    const QJsonArray shared = bindings.first().toObject().value(u"shared").toArray();
+    ASSERT_EQ(shared.size(), 1);
+    EXPECT_TRUE(shared.first().toString().startsWith(QStringLiteral("江边的夜景 http://")))
+        << shared.first().toString().toStdString();
+    EXPECT_TRUE(shared.first().toString().endsWith(QStringLiteral("/m/35")));
+}
+
 } // namespace

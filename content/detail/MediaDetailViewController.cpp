@@ -1,0 +1,691 @@
+#include "content/detail/MediaDetailViewController.h"
+
+#include "content/detail/MediaDetailContentImageCell.h"
+#include "content/detail/MediaDetailContentImageItem.h"
+#include "content/detail/MediaDetailDataSource.h"
+#include "content/detail/MediaDetailModel.h"
+#include "content/detail/MediaDetailReplyComposeController.h"
+#include "content/detail/MediaDetailReportComposeController.h"
+#include "content/detail/SendMessageViewController.h"
+#include "content/rows/QXCommentTableViewItem.h"
+#include "core/app/AppAccount.h"
+#include "core/app/AppContext.h"
+#include "core/binding/QXThirdpartManager.h"
+#include "core/model/QXUtilities.h"
+#include "core/navigation/AppMap.h"
+#include "core/navigation/QXRoutes.h"
+#include "people/profile/ProfileViewController.h"
+#include "platform/framework/table/TableObjectItem.h"
+#include "platform/kit/ActionSheet.h"
+#include "platform/kit/ModalPresenter.h"
+#include "platform/kit/NavigationStack.h"
+#include "shell/alert/QXAlertViewManager.h"
+#include "shell/base/QXScreenReloader.h"
+#include "shell/list/QXBaseTableViewDragRefreshDelegate.h"
+#include "shell/style/QXBarButtonItem.h"
+#include "shell/style/QXToolBar.h"
+#include "shell/widgets/QXPhotoPreviewBrowser.h"
+#include "shell/widgets/QXProgressImageView.h"
+
+#include <QTimer>
+#include <cmath>
+
+namespace {
+
+constexpr QXImageQuality kPreviewQuality = 0;
+const IndexPath kImageRow { 0, 1 };
+
+const QString kNoticeTitle = QStringLiteral("注意！");
+
+} // namespace
+
+// --- creation ------------------------------------------------------------------------
+
+MediaDetailViewController::MediaDetailViewController(qint64 mediaId, int mediaType, QWidget* parent)
+    : QXTableViewController(parent)
+    , m_mediaId(mediaId)
+    , m_mediaType(mediaType)
+{
+    setTitle(titleForKind(mediaType));
+    setupToolbar();
+}
+
+MediaDetailViewController::~MediaDetailViewController()
+{
+    detachRows();
+}
+
+MediaDetailViewController* MediaDetailViewController::initWithMediaId(qint64 mediaId)
+{
+    return new MediaDetailViewController(mediaId, NoKind);
+}
+
+MediaDetailViewController* MediaDetailViewController::initWithPhotoId(qint64 mediaId)
+{
+    return new MediaDetailViewController(mediaId, Photo);
+}
+
+MediaDetailViewController* MediaDetailViewController::initWithFeelingId(qint64 mediaId)
+{
+    return new MediaDetailViewController(mediaId, Feeling);
+}
+
+MediaDetailViewController* MediaDetailViewController::initWithWallPostId(qint64 mediaId)
+{
+    return new MediaDetailViewController(mediaId, WallPost);
+}
+
+QString MediaDetailViewController::titleForKind(int mediaType)
+{
+    switch (mediaType) {
+    case Photo:
+        return QStringLiteral("照片详情");
+    case Feeling:
+        return QStringLiteral("心情详情");
+    case WallPost:
+        return QStringLiteral("涂鸦详情");
+    default:
+        return QStringLiteral("详情");
+    }
+}
+
+void MediaDetailViewController::setupToolbar()
+{
+    // The bar sits below the table, 44 above the bottom of the 480-high screen.
+    const QSize screen = AppContext::screenSize();
+    m_bannerView = new QXToolBar(
+        QRect(0, screen.height() - 20 - 44 - kToolBarHeight, screen.width(), kToolBarHeight), this);
+    m_bannerView->setStyleName(QStringLiteral("toolsBar"));
+    m_bannerView->setButtonStyle(QStringLiteral("toolbarButtonForState:"));
+    m_bannerView->addButton(QStringLiteral("分享"), this, [this] { shareMedia(); });
+    m_bannerView->addButton(QStringLiteral("评论"), this, [this] { commentMedia(); });
+    m_bannerView->addButton(QStringLiteral("举报"), this, [this] { reportMedia(); });
+    m_bannerView->show();
+}
+
+void MediaDetailViewController::viewDidLoad()
+{
+    QXTableViewController::viewDidLoad();
+    layoutToolbar();
+}
+
+void MediaDetailViewController::resizeEvent(QResizeEvent* event)
+{
+    QXTableViewController::resizeEvent(event);
+    layoutToolbar();
+}
+
+void MediaDetailViewController::layoutToolbar()
+{
+    if (!m_bannerView)
+        return;
+    // The table is built after the bar and fills the screen: the bar stays on top, and
+    // the last rows scroll clear of it.
+    m_bannerView->setGeometry(0, height() - kToolBarHeight, width(), kToolBarHeight);
+    m_bannerView->raise();
+    if (hasTableView()) {
+        QMarginsF inset = tableView()->contentInset();
+        if (inset.bottom() != kToolBarHeight) {
+            inset.setBottom(kToolBarHeight);
+            tableView()->setContentInset(inset);
+        }
+    }
+}
+
+void MediaDetailViewController::createModel()
+{
+    auto* source = new MediaDetailDataSource(m_mediaId);
+    source->setScreen(this);
+    setDataSource(source);
+}
+
+TableViewDelegate* MediaDetailViewController::createDelegate()
+{
+    return new QXBaseTableViewDragRefreshDelegate(this);
+}
+
+MediaDetailModel* MediaDetailViewController::mediaModel()
+{
+    return qobject_cast<MediaDetailModel*>(model());
+}
+
+QXMediaPtr MediaDetailViewController::media()
+{
+    MediaDetailModel* model = mediaModel();
+    return model ? model->media() : nullptr;
+}
+
+void MediaDetailViewController::detachRows()
+{
+    // Nothing reports to a screen that is going: not the data source, not a row, not an
+    // image that arrives late.
+    auto* source = qobject_cast<MediaDetailDataSource*>(dataSource());
+    if (source) {
+        source->setScreen(nullptr);
+        for (const TableSection& section : source->sections()) {
+            for (const TableItemPtr& item : section.items) {
+                if (auto* image = dynamic_cast<MediaDetailContentImageItem*>(item.get()))
+                    image->setDelegate(nullptr);
+                else if (auto* comment = dynamic_cast<QXCommentTableViewItem*>(item.get()))
+                    comment->setDelegate(nullptr);
+            }
+        }
+    }
+    if (hasTableView()) {
+        for (TableCell* cell : tableView()->visibleCells()) {
+            auto* imageCell = qobject_cast<MediaDetailContentImageCell*>(cell);
+            if (imageCell && imageCell->photoView())
+                imageCell->photoView()->setImageDelegate(nullptr);
+        }
+    }
+}
+
+// --- appearing and loading -------------------------------------------------------------
+
+void MediaDetailViewController::viewDidAppear(bool animated)
+{
+    QXTableViewController::viewDidAppear(animated);
+    if (m_needRefresh) {
+        m_needRefresh = false;
+        reload();
+    }
+}
+
+void MediaDetailViewController::reload()
+{
+    // A reload asked while a load (or its comment page) runs would be dropped and leave
+    // the list pulled down: it runs once that load has ended.
+    RequestModel* model = this->model();
+    if (model && model->isLoading()) {
+        m_reloadWhenLoaded = true;
+        return;
+    }
+    m_reloadWhenLoaded = false;
+    QXTableViewController::reload();
+}
+
+void MediaDetailViewController::reloadIfAsked()
+{
+    RequestModel* model = this->model();
+    if (m_reloadWhenLoaded && model && !model->isLoading())
+        QTimer::singleShot(0, this, [this] {
+            if (m_reloadWhenLoaded)
+                reload();
+        });
+}
+
+void MediaDetailViewController::modelDidFinishLoad(RequestModel* model)
+{
+    QXTableViewController::modelDidFinishLoad(model);
+    reloadIfAsked();
+}
+
+void MediaDetailViewController::modelDidFailLoadWithError(
+    RequestModel* model, const ModelError& error)
+{
+    QXTableViewController::modelDidFailLoadWithError(model, error);
+    reloadIfAsked();
+    MediaDetailModel* detail = mediaModel();
+    if (!detail || detail->error().code() != 404)
+        return;
+    QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
+    const QPointer<MediaDetailViewController> self(this);
+    alerts->createAlertViewWithTitle(
+        kConfirmTitle, kDeletedContent, QStringLiteral("确定"),
+        [self](bool) {
+            if (self && self->navigationStack())
+                self->navigationStack()->pop(true);
+        },
+        this);
+    alerts->show();
+}
+
+void MediaDetailViewController::rebuildRows()
+{
+    if (!dataSource() || !hasTableView() || !model() || !model()->isLoaded())
+        return;
+    dataSource()->tableViewDidLoadModel(tableView());
+    tableView()->reloadData();
+}
+
+void MediaDetailViewController::addDeleteButton()
+{
+    if (AppAccount::account().isAnonymous())
+        return;
+    auto* item = qobject_cast<QXBarButtonItem*>(rightBarItem());
+    if (!item || item->kind() != QXBarButtonKindDelete)
+        setRightBarItem(new QXBarButtonItem(
+            QXBarButtonKindDelete, this, &MediaDetailViewController::removeMedia));
+}
+
+void MediaDetailViewController::refreshImage(float height)
+{
+    // Only a real height counts: a picture without size keeps the row's first height.
+    if (!std::isfinite(height) || height <= 0)
+        return;
+    m_imageHeight = height;
+    if (!hasTableView() || !dataSource())
+        return;
+    TableView* table = tableView();
+    if (kImageRow.row >= table->numberOfRowsInSection(kImageRow.section))
+        return;
+    const TableItemPtr item = dataSource()->objectForRowAtIndexPath(kImageRow);
+    if (dynamic_cast<const MediaDetailContentImageItem*>(item.get()))
+        table->reloadRowsAtIndexPaths({ kImageRow });
+}
+
+// --- rows ------------------------------------------------------------------------------
+
+void MediaDetailViewController::didSelectObject(
+    const TableItemPtr& object, const IndexPath& indexPath)
+{
+    if (const auto user = TableObjectItem<QXUser>::objectOf(object)) {
+        if (NavigationStack* stack = navigationStack())
+            stack->push(new ProfileViewController(user->id()), true);
+        return;
+    }
+    if (dynamic_cast<const MediaDetailContentImageItem*>(object.get())) {
+        showAvatarDetail();
+        return;
+    }
+    // A comment row opens or closes its own strip; a linked row opens its address.
+    QXTableViewController::didSelectObject(object, indexPath);
+}
+
+void MediaDetailViewController::showAvatarDetail()
+{
+    const QXMediaPtr medium = media();
+    if (!medium || !medium->hasThumbnailURL())
+        return;
+    QXPhotoPreviewBrowser preview(
+        QXUtilities::imagePath(medium->thumbnail(), kPreviewQuality), medium->body());
+    preview.showPhotoPreviewInViewController(this);
+}
+
+void MediaDetailViewController::pushComposer(Screen* composer)
+{
+    NavigationStack* stack = navigationStack();
+    if (!stack) {
+        delete composer;
+        return;
+    }
+    stack->push(composer, true);
+}
+
+bool MediaDetailViewController::isOwnMediaDetail() const
+{
+    const QXMediaPtr medium = const_cast<MediaDetailViewController*>(this)->media();
+    const AppAccount& account = AppAccount::account();
+    return medium && medium->creator() && !account.isAnonymous()
+        && medium->creator()->id() == account.id();
+}
+
+void MediaDetailViewController::chatUserId(qint64 userId)
+{
+    AppMap::map()->openUrl(QXRoutes::chat(userId));
+}
+
+void MediaDetailViewController::addUserId(qint64 userId)
+{
+    if (!m_userRelationDelegate)
+        m_userRelationDelegate = new QXUserRequestHandler(this, this);
+    m_userRelationDelegate->addFriend(userId);
+}
+
+void MediaDetailViewController::replyCommentId(qint64 commentId)
+{
+    auto* composer = MediaDetailReplyComposeController::initWithCommentId(commentId);
+    composer->setDelegate(this);
+    pushComposer(composer);
+}
+
+void MediaDetailViewController::reportCommentId(qint64 commentId)
+{
+    auto* composer = MediaDetailReportComposeController::initWithCommentId(commentId);
+    composer->setDelegate(this);
+    pushComposer(composer);
+}
+
+void MediaDetailViewController::confirmDeletion(std::function<void()> confirmed)
+{
+    QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
+    alerts->createAlertViewWithTitleDeleteButton(
+        kConfirmTitle, kConfirmMessage, kDeleteButton, kCancelButton,
+        [confirmed = std::move(confirmed)](bool yes) {
+            if (yes)
+                confirmed();
+        },
+        this);
+    alerts->show();
+}
+
+void MediaDetailViewController::deleteCommentId(qint64 commentId)
+{
+    m_commentId = commentId;
+    confirmDeletion([this] { deleteCommentConfirmed(m_commentId); });
+}
+
+void MediaDetailViewController::deleteCommentConfirmed(qint64 commentId)
+{
+    MediaDetailModel* model = mediaModel();
+    if (!model || commentId <= 0 || m_removedComment)
+        return;
+    // The row goes at once; a failure puts it back where it stood.
+    for (const QXCommentPtr& comment : model->comments()) {
+        if (comment && comment->id() == commentId) {
+            m_removedComment = comment;
+            break;
+        }
+    }
+    m_removedIndex = model->commentWasRemoved(commentId);
+    if (m_removedIndex < 0)
+        m_removedComment.reset();
+    rebuildRows();
+    commentHandler()->removeComment(commentId);
+}
+
+// --- the tool bar ----------------------------------------------------------------------
+
+void MediaDetailViewController::commentMedia()
+{
+    auto* composer = MediaDetailReplyComposeController::initWithMediaId(m_mediaId);
+    composer->setDelegate(this);
+    pushComposer(composer);
+}
+
+void MediaDetailViewController::reportMedia()
+{
+    const QXMediaPtr medium = media();
+    const AppAccount& account = AppAccount::account();
+    if (medium && medium->creator() && !account.isAnonymous()
+        && medium->creator()->id() == account.id()) {
+        QXAlertViewManager::sharedAlertViewManager()->showAlertView(kOwnReport);
+        return;
+    }
+    auto* composer = MediaDetailReportComposeController::initWithMediaId(m_mediaId);
+    composer->setDelegate(this);
+    pushComposer(composer);
+}
+
+void MediaDetailViewController::removeMedia()
+{
+    confirmDeletion([this] { removeMediaConfirmed(); });
+}
+
+void MediaDetailViewController::removeMediaConfirmed()
+{
+    if (m_deleting)
+        return;
+    // A screen opened without a kind deletes by the kind of the medium it shows; with
+    // nothing loaded there is nothing to delete, and no indicator goes up.
+    int kind = m_mediaType;
+    if (kind == NoKind) {
+        const QXMediaPtr medium = media();
+        if (!medium)
+            return;
+        kind = medium->mediaType();
+    }
+    QXMediaRequestHandler* handler = mediaHandler();
+    switch (kind) {
+    case Feeling:
+        handler->removeFeeling(m_mediaId);
+        break;
+    case Photo:
+        handler->removePhoto(m_mediaId);
+        break;
+    case WallPost:
+        handler->removeWall(m_mediaId);
+        break;
+    default:
+        return;
+    }
+    m_deleting = true;
+    QXAlertViewManager::sharedAlertViewManager()->showLoadingView(kDeletingMessage, this);
+}
+
+void MediaDetailViewController::shareMedia()
+{
+    auto* sheet = new ActionSheet(QStringLiteral("分享"), kCancelButton, QString(),
+        { QStringLiteral("新浪微博分享"), QStringLiteral("腾讯微博分享"),
+            QStringLiteral("短信分享") });
+    const QPointer<MediaDetailViewController> self(this);
+    // Answered once the sheet has gone, so that what it opens is not under it.
+    connect(sheet, &ChoiceOverlay::dismissed, this, [self](int index) {
+        if (self)
+            self->actionSheetClickedButtonAtIndex(index);
+    });
+    sheet->showInView(this);
+}
+
+void MediaDetailViewController::actionSheetClickedButtonAtIndex(int index)
+{
+    if (!m_thirdpartyManager) {
+        m_thirdpartyManager = new QXThirdpartManager(this);
+        m_thirdpartyManager->setBindDelegate(this);
+    }
+    if (index == ShareSina || index == ShareTencent) {
+        const auto type
+            = QXThirdPartType(index == ShareSina ? QXThirdPartSina : QXThirdPartTencent);
+        if (!AppAccount::account().hasThirdparty(type)) {
+            m_thirdpartyManager->bind(type, this);
+            return;
+        }
+        shareTo(type);
+        return;
+    }
+    if (index != ShareMessage || !SendMessageViewController::canSendText())
+        return;
+    const QXMediaPtr medium = media();
+    if (!medium)
+        return;
+    if (medium->hasThumbnailURL()) {
+        // The composer comes once the picture's short address is in.
+        mediaHandler()->getMediaShortUrl(m_mediaId);
+        return;
+    }
+    switch (medium->mediaType()) {
+    case Feeling:
+        presentComposer(feelingMessage(medium->body()));
+        break;
+    case WallPost:
+        presentComposer(wallPostMessage(medium->body()));
+        break;
+    default:
+        presentComposer(QString());
+        break;
+    }
+}
+
+void MediaDetailViewController::shareTo(int thirdpartType)
+{
+    mediaHandler()->shareMedia(m_mediaId, thirdpartType);
+    QXAlertViewManager::sharedAlertViewManager()->showLoadingView(kProcessingMessage, this);
+}
+
+void MediaDetailViewController::messageShare(const QString& shortUrl)
+{
+    const QXMediaPtr medium = media();
+    presentComposer(photoMessage(medium ? medium->body() : QString(), shortUrl));
+}
+
+void MediaDetailViewController::presentComposer(const QString& message)
+{
+    ModalPresenter* presenter = ModalPresenter::forWidget(this);
+    SendMessageViewController* composer = presenter ? SendMessageViewController::create() : nullptr;
+    if (!composer)
+        return;
+    composer->setMessage(message);
+    presenter->present(composer, { true, {} });
+}
+
+QString MediaDetailViewController::feelingMessage(const QString& body)
+{
+    return QStringLiteral("来自duv心情分享:") + body + QStringLiteral("\n 下载duv:")
+        + SendMessageViewController::kDownloadLink;
+}
+
+QString MediaDetailViewController::wallPostMessage(const QString& body)
+{
+    return QStringLiteral("来自duv涂鸦分享:") + body + QStringLiteral("\n 下载duv:")
+        + SendMessageViewController::kDownloadLink;
+}
+
+QString MediaDetailViewController::photoMessage(const QString& body, const QString& shortUrl)
+{
+    QString message = QStringLiteral("来自duv照片分享");
+    if (!body.isEmpty() && !shortUrl.isEmpty())
+        message += QStringLiteral(":") + body;
+    // Without an address there is no address line to give.
+    if (!shortUrl.isEmpty())
+        message += QStringLiteral("\n 照片地址:") + shortUrl;
+    return message + QStringLiteral("\n 下载duv:") + SendMessageViewController::kDownloadLink;
+}
+
+// --- handlers --------------------------------------------------------------------------
+
+QXMediaRequestHandler* MediaDetailViewController::mediaHandler()
+{
+    if (!m_mediaDelegate)
+        m_mediaDelegate = new QXMediaRequestHandler(this, this);
+    return m_mediaDelegate;
+}
+
+QXCommentRequestHandler* MediaDetailViewController::commentHandler()
+{
+    if (!m_commentDelegate)
+        m_commentDelegate = new QXCommentRequestHandler(this, this);
+    return m_commentDelegate;
+}
+
+void MediaDetailViewController::reloadScreenBelow()
+{
+    NavigationStack* stack = navigationStack();
+    if (!stack)
+        return;
+    const QList<Screen*> screens = stack->screens();
+    const qsizetype index = screens.indexOf(this);
+    if (index > 0)
+        QXScreenReloader::reload(screens.at(index - 1));
+}
+
+void MediaDetailViewController::requestHandlerDidFinishMediaRequest(
+    QXMediaRequestHandler* handler, qint64)
+{
+    QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
+    switch (handler->requestType()) {
+    case QXMediaRequestTypeRemoveFeeling:
+    case QXMediaRequestTypeRemovePhoto:
+    case QXMediaRequestTypeRemoveWall:
+        m_deleting = false;
+        alerts->dismiss(this);
+        if (NavigationStack* stack = navigationStack(); stack && stack->count() > 1) {
+            reloadScreenBelow();
+            stack->pop(true);
+        }
+        break;
+    case QXMediaRequestTypeShortUrl:
+        messageShare(handler->shoreUrl());
+        break;
+    case QXMediaRequestTypeShare:
+        alerts->dismissWithFailedTitle(QStringLiteral("成功"), QStringLiteral("分享成功!"), this);
+        break;
+    default:
+        alerts->dismiss(this);
+        break;
+    }
+}
+
+QString MediaDetailViewController::mediaFailureMessage(int requestType, const QXError& error)
+{
+    switch (requestType) {
+    case QXMediaRequestTypeRemoveFeeling:
+    case QXMediaRequestTypeRemovePhoto:
+    case QXMediaRequestTypeRemoveWall:
+        return error.code() == 304 ? kMaintenance : QStringLiteral("删除失败，请重试!");
+    case QXMediaRequestTypeShare:
+        return error.code() == 304 ? kMaintenance : QStringLiteral("分享失败，请重试!");
+    default:
+        // A short address that fails leaves no trace: the composer just does not come.
+        return {};
+    }
+}
+
+void MediaDetailViewController::requestHandlerDidFailMediaRequest(
+    QXMediaRequestHandler* handler, const QXError& error)
+{
+    const int type = handler->requestType();
+    if (type >= QXMediaRequestTypeRemoveFeeling && type <= QXMediaRequestTypeRemoveWall)
+        m_deleting = false;
+    const QString message = mediaFailureMessage(type, error);
+    QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
+    if (message.isEmpty())
+        alerts->dismiss(this);
+    else
+        alerts->dismissWithFailedTitle(kNoticeTitle, message, this);
+}
+
+void MediaDetailViewController::requestHandlerDidFinishCommentRequest(
+    QXCommentRequestHandler* handler, qint64)
+{
+    Q_UNUSED(handler);
+    m_removedComment.reset();
+    m_removedIndex = -1;
+    reload();
+}
+
+QString MediaDetailViewController::commentFailureMessage(const QXError& error)
+{
+    return error.code() == 304 ? kMaintenance : QStringLiteral("请求失败，请重试!");
+}
+
+void MediaDetailViewController::requestHandlerDidFailCommentRequest(
+    QXCommentRequestHandler* handler, const QXError& error)
+{
+    Q_UNUSED(handler);
+    if (m_removedComment) {
+        if (MediaDetailModel* model = mediaModel())
+            model->commentWasRestored(m_removedComment, m_removedIndex);
+        m_removedComment.reset();
+        m_removedIndex = -1;
+        rebuildRows();
+    }
+    QXAlertViewManager::sharedAlertViewManager()->showAlertView(commentFailureMessage(error));
+}
+
+void MediaDetailViewController::requestHandlerDidFinishUserRequest(
+    QXUserRequestHandler* handler, qint64)
+{
+    Q_UNUSED(handler);
+    QXAlertViewManager::sharedAlertViewManager()->showAlertView(QStringLiteral("发送邀请成功！"));
+}
+
+QString MediaDetailViewController::userFailureMessage(const QXError& error)
+{
+    if (error.code() == 304)
+        return kMaintenance;
+    if (error.subCode() == 2013)
+        return QStringLiteral("您已经发送过好友邀请！");
+    return QStringLiteral("好友关系更新失败，请重试!");
+}
+
+void MediaDetailViewController::requestHandlerDidFailUserRequest(
+    QXUserRequestHandler* handler, const QXError& error)
+{
+    Q_UNUSED(handler);
+    QXAlertViewManager::sharedAlertViewManager()->showAlertView(userFailureMessage(error));
+}
+
+void MediaDetailViewController::bindDidFinish(const QXThirdPartPtr& thirdpart)
+{
+    if (!thirdpart)
+        return;
+    const int type = thirdpart->type();
+    if (type == QXThirdPartSina || type == QXThirdPartTencent)
+        shareTo(type);
+}
+
+void MediaDetailViewController::bindDidFailWithError(const QXError& error, QXThirdPartType)
+{
+    Q_UNUSED(error);
+    QXAlertViewManager::sharedAlertViewManager()->showAlertView(kBindFailed);
+}
