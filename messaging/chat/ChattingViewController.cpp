@@ -361,8 +361,12 @@ void ChattingViewController::didReceiveDeliverdResponse(const QString& messageId
     if (!source)
         return;
     const auto moved = source->updateDataSourceWithDeliveredMessageId(messageId);
-    if (moved && moved->second > 0)
-        tableView()->reloadData();
+    if (!moved || moved->second <= 0)
+        return;
+    tableView()->reloadData();
+    // A marker under the newest message would otherwise wait below the bottom edge.
+    if (moved->second >= conversationRowCount() - 1)
+        scrollToBottomAnimated(true);
 }
 
 // --- Rows -------------------------------------------------------------------------
@@ -445,6 +449,36 @@ void ChattingViewController::didShowModel(bool firstTime)
 {
     Q_UNUSED(firstTime)
     scrollToBottomAnimated(false);
+}
+
+void ChattingViewController::modelDidStartLoad(RequestModel* model)
+{
+    TableScreen::modelDidStartLoad(model);
+    layoutViews();
+}
+
+void ChattingViewController::modelDidFinishLoad(RequestModel* model)
+{
+    TableScreen::modelDidFinishLoad(model);
+    layoutViews();
+}
+
+void ChattingViewController::modelDidFailLoadWithError(RequestModel* model, const ModelError& error)
+{
+    TableScreen::modelDidFailLoadWithError(model, error);
+    layoutViews();
+}
+
+void ChattingViewController::modelDidCancelLoad(RequestModel* model)
+{
+    TableScreen::modelDidCancelLoad(model);
+    layoutViews();
+}
+
+void ChattingViewController::modelDidChange(RequestModel* model)
+{
+    TableScreen::modelDidChange(model);
+    layoutViews();
 }
 
 void ChattingViewController::reloadChat()

@@ -84,6 +84,13 @@ protected:
     void viewDidDisappear(bool animated) override;
     void resizeEvent(QResizeEvent* event) override;
     void didShowModel(bool firstTime) override;
+    // The base lays the table over the whole screen at each step of a load; the
+    // input bar and the keyboard keep their share.
+    void modelDidStartLoad(RequestModel* model) override;
+    void modelDidFinishLoad(RequestModel* model) override;
+    void modelDidFailLoadWithError(RequestModel* model, const ModelError& error) override;
+    void modelDidCancelLoad(RequestModel* model) override;
+    void modelDidChange(RequestModel* model) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

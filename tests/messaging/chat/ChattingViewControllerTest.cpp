@@ -22,6 +22,7 @@ constexpr int kActive = QXChatStateActive;
 constexpr int kComposing = QXChatStateComposing;
 constexpr int kPaused = QXChatStatePaused;
 constexpr int kGone = QXChatStateGone;
+constexpr int kBarHeight = ChattingViewController::kBarHeight;
 
 class ChattingViewControllerTest : public ChatScreenTest
 {
@@ -313,4 +314,7 @@ TEST_F(ChattingViewControllerTest, TheEmojiButtonSwapsThePanelAndTheKeyboard)
     ASSERT_TRUE(driver->tap(QStringLiteral("发送")).ok);
     waitIdle(screen);
     EXPECT_EQ(chat.sent, (QStringList { QStringLiteral("哈") + screen->emojiView()->symbolArray().at(0) }));
+    // The reload of the first message leaves the table above the bar and the keyboard.
+    EXPECT_EQ(screen->tableView()->geometry().bottom() + 1, screen->bannerView()->y());
+    EXPECT_EQ(screen->bannerView()->mapTo(window.get(), QPoint(0, kBarHeight)).y(), keyboard->shownFrame().top());
 }
