@@ -1,6 +1,7 @@
 #include "messaging/chat/ChattingViewController.h"
 
 #include "core/app/AppAccount.h"
+#include "core/app/AppContext.h"
 #include "core/app/CoreHooks.h"
 #include "messaging/QXMessageManager.h"
 #include "messaging/chat/ChattingComposingItem.h"
@@ -125,7 +126,8 @@ bool ChattingViewController::isEnableChatting()
 //     +--------+----------------------+----+--------+---+  (above the keyboard)
 void ChattingViewController::addInputBanner()
 {
-    const int w = width() > 0 ? width() : 320;
+    // Built before the screen has its size: the phone's width.
+    const int w = AppContext::screenSize().width();
     auto* bar = new QWidget(this);
     m_bannerView = bar;
     auto* background = new QXMenuImageView(bar);

@@ -294,6 +294,7 @@ TEST_F(ChattingViewControllerTest, TheEmojiButtonSwapsThePanelAndTheKeyboard)
     EXPECT_TRUE(screen->isShowEmoji());
     EXPECT_TRUE(screen->emojiKeyboard()->isVisible());
     EXPECT_EQ(screen->emojiKeyboard()->geometry().bottom() + 1, barBottom);
+    EXPECT_EQ(screen->emojiView()->geometry(), QRect(0, 16, 320, 200)) << "7 emoji a row across the phone";
     EXPECT_EQ(screen->bannerView()->geometry().bottom() + 1, screen->emojiKeyboard()->y());
 
     // An emoji goes into the input as typed.
