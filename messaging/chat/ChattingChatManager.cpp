@@ -1,6 +1,7 @@
 #include "messaging/chat/ChattingChatManager.h"
 
 #include "messaging/QXMessageManager.h"
+#include "messaging/notify/QXAudioManager.h"
 
 QXMessageManager* ChattingChatManager::manager()
 {
@@ -19,5 +20,5 @@ void ChattingChatManager::sendChatStateUpdate(QXChatState state, qint64 userId)
 
 void ChattingChatManager::playSystemSound(int sound)
 {
-    Q_UNUSED(sound)
+    QXAudioManager::sharedAudioManager()->playSystemSound(sound);
 }

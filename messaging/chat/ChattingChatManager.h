@@ -13,8 +13,6 @@ class QXMessageManager;
 class ChattingChatManager
 {
 public:
-    enum Sound : int { ReceivedChat = 1, SentChat = 2 };
-
     virtual ~ChattingChatManager() = default;
 
     /// The signed-in member's manager, its store open.
@@ -22,5 +20,6 @@ public:
     /// The stored message, or nothing when the chat is not connected.
     virtual std::optional<QXMessageEntity> sendMessage(const QString& text, qint64 userId);
     virtual void sendChatStateUpdate(QXChatState state, qint64 userId);
+    /// A QXSoundType.
     virtual void playSystemSound(int sound);
 };

@@ -4,6 +4,7 @@
 #include "core/app/AppContext.h"
 #include "core/app/CoreHooks.h"
 #include "messaging/QXMessageManager.h"
+#include "messaging/notify/QXAudioManager.h"
 #include "messaging/chat/ChattingComposingItem.h"
 #include "messaging/chat/ChattingDataSource.h"
 #include "messaging/chat/ChattingDateItem.h"
@@ -268,7 +269,7 @@ void ChattingViewController::sendMessage()
         reloadChat();
     // The message itself carries the active state.
     m_currentChatState = QXChatStateActive;
-    m_chat->playSystemSound(ChattingChatManager::SentChat);
+    m_chat->playSystemSound(QXSoundTypeSentChat);
 }
 
 // --- Own chat state ---------------------------------------------------------------
@@ -351,7 +352,7 @@ void ChattingViewController::didReceiveMessage(const QXMessageEntity& message)
         addChattingMessage(read.front());
     else
         reloadChat();
-    m_chat->playSystemSound(ChattingChatManager::ReceivedChat);
+    m_chat->playSystemSound(QXSoundTypeReceivedChat);
 }
 
 void ChattingViewController::didReceiveDeliverdResponse(const QString& messageId)

@@ -31,6 +31,8 @@ class ChattingViewController final : public TableScreen,
                                      public QXEmojiViewDelegate
 {
     Q_OBJECT
+    // Read by the notification center: no chime for a message of the open chat.
+    Q_PROPERTY(qint64 userId READ userId CONSTANT)
 
 public:
     static constexpr int kComposingIntervalMs = 5000;

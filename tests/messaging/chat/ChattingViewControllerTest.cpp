@@ -1,6 +1,7 @@
 #include "messaging/chat/ChattingViewController.h"
 
 #include "messaging/chat/ChattingComposingItem.h"
+#include "messaging/notify/QXAudioManager.h"
 #include "messaging/chat/ChattingDataSource.h"
 #include "messaging/chat/ChattingDateItem.h"
 #include "messaging/chat/ChattingDeliveredItem.h"
@@ -176,12 +177,14 @@ TEST_F(ChattingViewControllerTest, TheFirstMessageBuildsTheConversationAndLaterO
 {
     ChattingViewController* screen = open();
     EXPECT_EQ(screen->title(), QStringLiteral("聊天"));
+    // What the notification center reads to keep quiet about this chat's messages.
+    EXPECT_EQ(screen->property("userId").toLongLong(), kPeer);
     type(screen, QStringLiteral("第一句"));
     ASSERT_TRUE(driver->tap(QStringLiteral("发送")).ok);
     waitIdle(screen);
     EXPECT_EQ(conversation(screen), (QStringList { "<day>", "第一句" }));
     EXPECT_TRUE(screen->inputTextEditor()->text().isEmpty());
-    EXPECT_EQ(chat.sounds, (QList<int> { ChattingChatManager::SentChat }));
+    EXPECT_EQ(chat.sounds, (QList<int> { QXSoundTypeSentChat }));
 
     // The peer types: a typing row at the end, and the title says so.
     screen->didReceiveChatStateUpdate(QXChatStateComposing, kPeer);
@@ -199,7 +202,7 @@ TEST_F(ChattingViewControllerTest, TheFirstMessageBuildsTheConversationAndLaterO
     receive(QStringLiteral("7@chat.test/phone"), QStringLiteral("p1"), QStringLiteral("明天见"));
     EXPECT_EQ(conversation(screen), (QStringList { "<day>", "第一句", "第二句", "<day>", "明天见" }));
     EXPECT_EQ(manager->store().unreadCount(kPeer), 0) << "read while shown";
-    EXPECT_EQ(chat.sounds.last(), int(ChattingChatManager::ReceivedChat));
+    EXPECT_EQ(chat.sounds.last(), int(QXSoundTypeReceivedChat));
 
     // Someone else's message is not this chat's.
     receive(QStringLiteral("8@chat.test/phone"), QStringLiteral("p2"), QStringLiteral("别处"));
