@@ -322,3 +322,16 @@ TEST_F(ChattingViewControllerTest, TheEmojiButtonSwapsThePanelAndTheKeyboard)
     EXPECT_EQ(screen->tableView()->geometry().bottom() + 1, screen->bannerView()->y());
     EXPECT_EQ(screen->bannerView()->mapTo(window.get(), QPoint(0, kBarHeight)).y(), keyboard->shownFrame().top());
 }
+
+TEST_F(ChattingViewControllerTest, AFriendshipEndedMeanwhileClosesTheChatAtTheNextSend)
+{
+    ChattingViewController* screen = open();
+    QPointer<ChattingViewController> alive = screen;
+    AppAccount::account().setFriendsId({});
+    type(screen, QStringLiteral("还在吗"));
+    ASSERT_TRUE(driver->tap(QStringLiteral("发送")).ok);
+    EXPECT_EQ(alert(), QStringLiteral("请先加对方为好友后再聊天。"));
+    EXPECT_TRUE(chat.sent.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stack->topScreen() == root; }, 3000));
+    EXPECT_TRUE(!alive || !alive->bannerView());
+}
