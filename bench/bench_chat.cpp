@@ -50,7 +50,8 @@ private:
 
 QString storeWith(const QTemporaryDir& dir, bool read)
 {
-    const QString path = dir.filePath(read ? QStringLiteral("read.sqlite") : QStringLiteral("unread.sqlite"));
+    const QString path
+        = dir.filePath(read ? QStringLiteral("read.sqlite") : QStringLiteral("unread.sqlite"));
     if (QFile::exists(path))
         return path;
     QXMessageStore store;
@@ -61,8 +62,9 @@ QString storeWith(const QTemporaryDir& dir, bool read)
         QXMessageEntity message;
         message.setMessageId(QStringLiteral("m%1").arg(i));
         message.setUserId(kPeer);
-        message.setContent(i % 5 == 0 ? QStringLiteral("今天下班以后一起去吃饭吗？我知道一家新开的店，听说味道很好。")
-                                       : QStringLiteral("好的 %1").arg(i));
+        message.setContent(i % 5 == 0
+                ? QStringLiteral("今天下班以后一起去吃饭吗？我知道一家新开的店，听说味道很好。")
+                : QStringLiteral("好的 %1").arg(i));
         message.setIsOutbound(i % 2 == 0);
         message.setHasBeenRead(read || message.isOutbound());
         message.setHasBeenDelivered(true);
@@ -173,7 +175,8 @@ void setUp()
     AppAccount::account().setId(1);
     AppAccount::account().setFriendsId({ kPeer });
     AppContext::context().updateWithDictionary(QJsonObject { { "client",
-        QJsonObject { { "xmppHost", "127.0.0.1" }, { "xmppPort", 1 }, { "xmppDomain", "chat.bench" } } } });
+        QJsonObject {
+            { "xmppHost", "127.0.0.1" }, { "xmppPort", 1 }, { "xmppDomain", "chat.bench" } } } });
     auto peer = std::make_shared<QXUser>();
     peer->setId(kPeer);
     QXUserCacheManager::sharedUserCacheManager().setCacheByUser(peer);

@@ -68,8 +68,8 @@ ChattingCell::ChattingCell(QWidget* parent)
     connect(m_myAvatar, &Control::touchUpInside, this, &ChattingCell::onAvatarTapped);
 
     m_myBadge = new QXMenuImageView(contentView());
-    m_myBadge->setGeometry(m_myAvatar->geometry().right() + 1 - 10,
-        m_myAvatar->geometry().bottom() + 1 - 10, 20, 20);
+    m_myBadge->setGeometry(
+        m_myAvatar->geometry().right() + 1 - 10, m_myAvatar->geometry().bottom() + 1 - 10, 20, 20);
 
     m_messageTime = new Label(contentView());
     m_messageTime->setFont(Fonts::arial(10));
@@ -122,8 +122,8 @@ void ChattingCell::setObject(const TableItemPtr& object)
         avatar.showIn(m_myAvatar, m_myBadge);
         m_shownAvatar = avatar;
         ++m_avatarBuilds;
-        const int avatarLeft = message->isOutbound() ? kOutgoingAvatarRight - kAvatarSide
-                                                     : kIncomingAvatarLeft;
+        const int avatarLeft
+            = message->isOutbound() ? kOutgoingAvatarRight - kAvatarSide : kIncomingAvatarLeft;
         m_myAvatar->move(avatarLeft, 0);
         m_myBadge->move(avatarLeft + kAvatarSide - 10, kAvatarSide - 10);
         m_messageTime->move(avatarLeft, kAvatarSide + 3);
@@ -137,7 +137,8 @@ void ChattingCell::setObject(const TableItemPtr& object)
 
 void ChattingCell::showTexts(const QXMessageEntity& message)
 {
-    m_messageTime->setText(QXUtilities::formaterDateString(message.createDate(), QStringLiteral("HH:mm")));
+    m_messageTime->setText(
+        QXUtilities::formaterDateString(message.createDate(), QStringLiteral("HH:mm")));
     m_messageContent->setText(message.content());
 
     const QSizeF text = contentSize(message.content());
@@ -149,9 +150,10 @@ void ChattingCell::showTexts(const QXMessageEntity& message)
     const int avatarLeft = m_myAvatar->x();
     if (message.isOutbound()) {
         const int bubbleRight = avatarLeft - kBubbleGap;
-        m_messageBGImage->setGeometry(bubbleRight - bubble.width(), 0, bubble.width(), bubble.height());
-        m_messageContent->setGeometry(
-            bubbleRight - kTextInset - content.width(), kTextTop, content.width(), content.height());
+        m_messageBGImage->setGeometry(
+            bubbleRight - bubble.width(), 0, bubble.width(), bubble.height());
+        m_messageContent->setGeometry(bubbleRight - kTextInset - content.width(), kTextTop,
+            content.width(), content.height());
     } else {
         const int bubbleLeft = avatarLeft + kAvatarSide + kBubbleGap;
         m_messageBGImage->setGeometry(bubbleLeft, 0, bubble.width(), bubble.height());

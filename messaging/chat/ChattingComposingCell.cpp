@@ -49,7 +49,7 @@ void ChattingComposingCell::setObject(const TableItemPtr& object)
     const auto* composing = dynamic_cast<const ChattingComposingItem*>(object.get());
     if (!composing)
         return;
-    ChattingAvatar::of(QXUserCacheManager::sharedUserCacheManager().getUserFromCache(
-                           composing->userId()))
+    ChattingAvatar::of(
+        QXUserCacheManager::sharedUserCacheManager().getUserFromCache(composing->userId()))
         .showIn(m_myAvatar, m_myBadge);
 }

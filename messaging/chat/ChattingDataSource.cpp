@@ -50,7 +50,8 @@ void ChattingDataSource::tableViewDidLoadModel(TableView*)
     QList<TableSection> built;
     const auto& list = m_model->messageList();
     const qsizetype count = list ? qsizetype(list->size()) : 0;
-    built.append(TableSection { QString(), { std::make_shared<ChattingHeadItem>(m_userId, count) } });
+    built.append(
+        TableSection { QString(), { std::make_shared<ChattingHeadItem>(m_userId, count) } });
 
     if (count > 0) {
         QList<TableItemPtr> rows;

@@ -33,9 +33,12 @@ ChattingHeadCell::ChattingHeadCell(QWidget* parent)
 {
     setSelectionStyle(SelectionStyle::None);
     m_profileButton = headButton(QStringLiteral("TA的资料"), QRect(10, 10, 140, 35), contentView());
-    m_historyButton = headButton(QStringLiteral("聊天记录"), QRect(170, 10, 140, 35), contentView());
-    connect(m_profileButton, &Control::touchUpInside, this, &ChattingHeadCell::onProfileButtonTapped);
-    connect(m_historyButton, &Control::touchUpInside, this, &ChattingHeadCell::onHistoryButtonTapped);
+    m_historyButton
+        = headButton(QStringLiteral("聊天记录"), QRect(170, 10, 140, 35), contentView());
+    connect(
+        m_profileButton, &Control::touchUpInside, this, &ChattingHeadCell::onProfileButtonTapped);
+    connect(
+        m_historyButton, &Control::touchUpInside, this, &ChattingHeadCell::onHistoryButtonTapped);
 }
 
 ChattingHeadCell::~ChattingHeadCell() = default;

@@ -25,7 +25,8 @@ public:
     using Messages = std::vector<std::shared_ptr<QXMessageEntity>>;
 
     /// `manager` null: the process-wide chat manager, looked up at each load.
-    explicit ChattingModel(qint64 userId, QXMessageManager* manager = nullptr, QObject* parent = nullptr);
+    explicit ChattingModel(
+        qint64 userId, QXMessageManager* manager = nullptr, QObject* parent = nullptr);
     ~ChattingModel() override;
 
     [[nodiscard]] qint64 userId() const { return m_userId; }

@@ -4,13 +4,13 @@
 #include "core/app/AppContext.h"
 #include "core/app/CoreHooks.h"
 #include "messaging/QXMessageManager.h"
-#include "messaging/notify/QXAudioManager.h"
 #include "messaging/chat/ChattingComposingItem.h"
 #include "messaging/chat/ChattingDataSource.h"
 #include "messaging/chat/ChattingDateItem.h"
 #include "messaging/chat/ChattingDeliveredItem.h"
 #include "messaging/chat/ChattingMessageItem.h"
 #include "messaging/chat/ChattingModel.h"
+#include "messaging/notify/QXAudioManager.h"
 #include "platform/framework/ImageLoader.h"
 #include "platform/kit/Animator.h"
 #include "platform/kit/Button.h"
@@ -32,7 +32,8 @@ namespace {
 
 const QString kTitle = QStringLiteral("聊天");
 const QString kComposingTitle = QStringLiteral("正在输入...");
-const QString kEncounterExpiredText = QStringLiteral("邂逅已超过24小时，请加对方为好友后继续聊天。");
+const QString kEncounterExpiredText
+    = QStringLiteral("邂逅已超过24小时，请加对方为好友后继续聊天。");
 const QString kNotFriendText = QStringLiteral("请先加对方为好友后再聊天。");
 const QString kEmptyInputText = QStringLiteral("请输入内容!");
 const QString kNotConnectedText = QStringLiteral("消息服务器连接中，稍后请重新发送...");
@@ -171,7 +172,8 @@ void ChattingViewController::addInputBanner()
 
     m_emojiButton = new Button(bar);
     m_emojiButton->setGeometry(0, 2, 44, 40);
-    m_emojiButton->setImage(ImageLoader::shared().pixmap(QStringLiteral("messageToolbarEmoji.png")));
+    m_emojiButton->setImage(
+        ImageLoader::shared().pixmap(QStringLiteral("messageToolbarEmoji.png")));
     connect(m_emojiButton, &Control::touchUpInside, this, [this] { showEmoji(); });
 
     tableView()->setSeparatorColor(QColor());
@@ -406,11 +408,13 @@ void ChattingViewController::addChattingMessage(const QXMessageEntity& message)
     if (!last)
         return;
     int position = anchor + 1;
-    if (ChattingDataSource::dayOf(last->createDate()) != ChattingDataSource::dayOf(message.createDate())) {
+    if (ChattingDataSource::dayOf(last->createDate())
+        != ChattingDataSource::dayOf(message.createDate())) {
         rows.insert(position, std::make_shared<ChattingDateItem>(message.createDate()));
         ++position;
     }
-    rows.insert(position, std::make_shared<ChattingMessageItem>(std::make_shared<QXMessageEntity>(message)));
+    rows.insert(position,
+        std::make_shared<ChattingMessageItem>(std::make_shared<QXMessageEntity>(message)));
     tableView()->reloadData();
     scrollToBottomAnimated(true);
 }
@@ -439,13 +443,14 @@ void ChattingViewController::scrollToBottomAnimated(bool animated)
     const int rows = conversationRowCount();
     if (rows < 1 || !hasTableView())
         return;
-    tableView()->scrollToRowAtIndexPath(
-        { ChattingDataSource::kConversationSection, rows - 1 }, TableView::ScrollPosition::Top, animated);
+    tableView()->scrollToRowAtIndexPath({ ChattingDataSource::kConversationSection, rows - 1 },
+        TableView::ScrollPosition::Top, animated);
 }
 
 void ChattingViewController::delayedScrollToBottomAnimated(bool animated)
 {
-    Timer::singleShot(kDelayedScrollMs, this, [this, animated] { scrollToBottomAnimated(animated); });
+    Timer::singleShot(
+        kDelayedScrollMs, this, [this, animated] { scrollToBottomAnimated(animated); });
 }
 
 void ChattingViewController::didShowModel(bool firstTime)
@@ -503,13 +508,14 @@ void ChattingViewController::changeLayoutByKeyboardTop(int keyboardTop, int dura
     if (!m_bannerView)
         return;
     // Keyboard tops are window coordinates; the screen lies below the bars.
-    const int originInWindow = window() && window() != this ? mapTo(window(), QPoint(0, 0)).y() : 64;
+    const int originInWindow
+        = window() && window() != this ? mapTo(window(), QPoint(0, 0)).y() : 64;
     const int barTop = std::min(keyboardTop - originInWindow, height()) - kBarHeight;
     m_tableHeight = std::max(0, barTop);
-    Animator::setGeometry(tableView(), QRect(0, 0, width(), m_tableHeight),
-        AnimationOptions::lasting(durationMs));
-    Animator::setGeometry(m_bannerView, QRect(0, barTop, width(), kBarHeight),
-        AnimationOptions::lasting(durationMs));
+    Animator::setGeometry(
+        tableView(), QRect(0, 0, width(), m_tableHeight), AnimationOptions::lasting(durationMs));
+    Animator::setGeometry(
+        m_bannerView, QRect(0, barTop, width(), kBarHeight), AnimationOptions::lasting(durationMs));
     delayedScrollToBottomAnimated(true);
 }
 
@@ -520,7 +526,8 @@ void ChattingViewController::presentEmojiKeyboard()
     m_emojiKeyboard->setGeometry(0, height(), width(), kEmojiPanelHeight);
     m_emojiKeyboard->show();
     m_emojiKeyboard->raise();
-    Animator::setGeometry(m_emojiKeyboard, QRect(0, height() - kEmojiPanelHeight, width(), kEmojiPanelHeight),
+    Animator::setGeometry(m_emojiKeyboard,
+        QRect(0, height() - kEmojiPanelHeight, width(), kEmojiPanelHeight),
         AnimationOptions::lasting(kAnimationMs));
 }
 
@@ -581,14 +588,16 @@ void ChattingViewController::keyboardWillShow(const KeyboardNotice& notice)
 {
     m_isShowEmoji = false;
     dismissEmojiKeyboard();
-    changeLayoutByKeyboardTop(notice.endFrame.top(), notice.durationMs > 0 ? notice.durationMs : kAnimationMs);
+    changeLayoutByKeyboardTop(
+        notice.endFrame.top(), notice.durationMs > 0 ? notice.durationMs : kAnimationMs);
 }
 
 void ChattingViewController::keyboardWillHide(const KeyboardNotice& notice)
 {
     if (m_isShowEmoji)
         return;
-    changeLayoutByKeyboardTop(notice.endFrame.top(), notice.durationMs > 0 ? notice.durationMs : kAnimationMs);
+    changeLayoutByKeyboardTop(
+        notice.endFrame.top(), notice.durationMs > 0 ? notice.durationMs : kAnimationMs);
 }
 
 void ChattingViewController::observeKeyboard()

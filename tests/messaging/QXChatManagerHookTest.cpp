@@ -5,8 +5,8 @@
 #include "messaging/QXMessageManager.h"
 #include "platform/store/AppPaths.h"
 
-#include <QTemporaryDir>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 

@@ -86,7 +86,8 @@ protected:
     {
         FriendsScreenTest::SetUp();
         AppContext::context().updateWithDictionary(QJsonObject { { "client",
-            QJsonObject { { "xmppHost", "127.0.0.1" }, { "xmppPort", 1 }, { "xmppDomain", kDomain } } } });
+            QJsonObject {
+                { "xmppHost", "127.0.0.1" }, { "xmppPort", 1 }, { "xmppDomain", kDomain } } } });
         AppAccount::account().setFriendsId({ kPeer });
         ASSERT_TRUE(dir.isValid());
         manager = std::make_unique<QXMessageManager>();

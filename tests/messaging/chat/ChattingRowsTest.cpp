@@ -1,3 +1,4 @@
+#include "core/cache/QXUserCacheManager.h"
 #include "messaging/chat/ChattingCell.h"
 #include "messaging/chat/ChattingComposingCell.h"
 #include "messaging/chat/ChattingComposingItem.h"
@@ -10,7 +11,6 @@
 #include "messaging/chat/ChattingHeadItem.h"
 #include "messaging/chat/ChattingMessageItem.h"
 #include "messaging/chat/ChattingModel.h"
-#include "core/cache/QXUserCacheManager.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/Label.h"
 #include "shell/menu/QXMenuImageView.h"
@@ -147,8 +147,8 @@ TEST_F(ChattingRowsTest, AMessageRowIsItsTextPlus35AndAtLeast60High)
 {
     const auto row = [](const QString& text) {
         return ChattingCell::rowHeightForObject(nullptr,
-            std::make_shared<ChattingMessageItem>(
-                std::make_shared<QXMessageEntity>(message(QStringLiteral("x"), false, kDay1, text))));
+            std::make_shared<ChattingMessageItem>(std::make_shared<QXMessageEntity>(
+                message(QStringLiteral("x"), false, kDay1, text))));
     };
     EXPECT_EQ(row(QStringLiteral("好")), 60);
     EXPECT_EQ(row(QString()), 60);

@@ -1,11 +1,11 @@
 #include "messaging/chat/ChattingViewController.h"
 
 #include "messaging/chat/ChattingComposingItem.h"
-#include "messaging/notify/QXAudioManager.h"
 #include "messaging/chat/ChattingDataSource.h"
 #include "messaging/chat/ChattingDateItem.h"
 #include "messaging/chat/ChattingDeliveredItem.h"
 #include "messaging/chat/ChattingMessageItem.h"
+#include "messaging/notify/QXAudioManager.h"
 #include "platform/kit/FakeClock.h"
 #include "platform/kit/Keyboard.h"
 #include "platform/xmpp/XmppMessage.h"
@@ -200,7 +200,8 @@ TEST_F(ChattingViewControllerTest, TheFirstMessageBuildsTheConversationAndLaterO
 
     // Next day: a day row first. The peer's message ends the typing.
     receive(QStringLiteral("7@chat.test/phone"), QStringLiteral("p1"), QStringLiteral("明天见"));
-    EXPECT_EQ(conversation(screen), (QStringList { "<day>", "第一句", "第二句", "<day>", "明天见" }));
+    EXPECT_EQ(
+        conversation(screen), (QStringList { "<day>", "第一句", "第二句", "<day>", "明天见" }));
     EXPECT_EQ(manager->store().unreadCount(kPeer), 0) << "read while shown";
     EXPECT_EQ(chat.sounds.last(), int(QXSoundTypeReceivedChat));
 
@@ -297,13 +298,15 @@ TEST_F(ChattingViewControllerTest, TheEmojiButtonSwapsThePanelAndTheKeyboard)
     EXPECT_TRUE(screen->isShowEmoji());
     EXPECT_TRUE(screen->emojiKeyboard()->isVisible());
     EXPECT_EQ(screen->emojiKeyboard()->geometry().bottom() + 1, barBottom);
-    EXPECT_EQ(screen->emojiView()->geometry(), QRect(0, 16, 320, 200)) << "7 emoji a row across the phone";
+    EXPECT_EQ(screen->emojiView()->geometry(), QRect(0, 16, 320, 200))
+        << "7 emoji a row across the phone";
     EXPECT_EQ(screen->bannerView()->geometry().bottom() + 1, screen->emojiKeyboard()->y());
 
     // An emoji goes into the input as typed.
     screen->inputTextEditor()->setText(QStringLiteral("哈"));
     screen->didTouchEmojiView(screen->emojiView(), screen->emojiView()->symbolArray().at(0));
-    EXPECT_EQ(screen->inputTextEditor()->text(), QStringLiteral("哈") + screen->emojiView()->symbolArray().at(0));
+    EXPECT_EQ(screen->inputTextEditor()->text(),
+        QStringLiteral("哈") + screen->emojiView()->symbolArray().at(0));
 
     ASSERT_TRUE(driver->tapAt(screen->emojiButton()->mapTo(window.get(), QPoint(22, 20))).ok);
     QCoreApplication::processEvents();
@@ -317,10 +320,12 @@ TEST_F(ChattingViewControllerTest, TheEmojiButtonSwapsThePanelAndTheKeyboard)
     // The emoji sent and shown as it was typed.
     ASSERT_TRUE(driver->tap(QStringLiteral("发送")).ok);
     waitIdle(screen);
-    EXPECT_EQ(chat.sent, (QStringList { QStringLiteral("哈") + screen->emojiView()->symbolArray().at(0) }));
+    EXPECT_EQ(chat.sent,
+        (QStringList { QStringLiteral("哈") + screen->emojiView()->symbolArray().at(0) }));
     // The reload of the first message leaves the table above the bar and the keyboard.
     EXPECT_EQ(screen->tableView()->geometry().bottom() + 1, screen->bannerView()->y());
-    EXPECT_EQ(screen->bannerView()->mapTo(window.get(), QPoint(0, kBarHeight)).y(), keyboard->shownFrame().top());
+    EXPECT_EQ(screen->bannerView()->mapTo(window.get(), QPoint(0, kBarHeight)).y(),
+        keyboard->shownFrame().top());
 }
 
 TEST_F(ChattingViewControllerTest, AFriendshipEndedMeanwhileClosesTheChatAtTheNextSend)
