@@ -39,6 +39,11 @@ while read -r pattern kind class; do
     echo "alert 确定"
     echo "wait 800"
   fi
+  # The chat with someone who is not a friend says so in an alert.
+  if [[ "$pattern" == "qx://message/chat/(initWithUserId:)" ]]; then
+    echo "alert 确定"
+    echo "wait 500"
+  fi
   # The guest's welcome screen is a start screen: it has no bar to go back with.
   # The hot media list and grid put their own back button (to the stack's root) where
   # the automatic one would be.

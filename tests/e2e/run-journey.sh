@@ -7,7 +7,7 @@
 #                  [--server-down] [--account EMAIL:PASSWORD] [--check FILE] [--open URL]
 #                  [--then FILE] [--then-account EMAIL:PASSWORD] [--speech]
 #                  [--check-account EMAIL:PASSWORD] [--requests FILE]
-#                  [--before FILE] [--motion FILE]
+#                  [--before FILE] [--motion FILE] [--peer FILE] [--peer-account EMAIL:PASSWORD]
 #
 # SERVER is the demo server (duv-demoserver: started with --reset in a temporary
 # folder) or the fixture server (duv-fakeserver: started on tools/fakeserver/demo).
@@ -40,6 +40,9 @@
 # `--requests FILE`: the demo server's request log ("METHOD PATH -> STATUS" a line, no
 # query) must hold a line matching each extended regular expression of FILE, in that
 # order; "!RE" fails if a line between the previous match and the next one matches RE.
+# `--peer FILE` runs a second app at the same time, on a data folder of its own, as the
+# member of `--peer-account` (default: the demo's second member) with script FILE: two
+# people chatting. The journey fails when either script fails.
 # Chat journeys: set DUV_E2E_CHAT=1 to also start a private Prosody (scripts/lib/prosody.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -53,6 +56,7 @@ motion=()
 account="demo@duv.local:secret1" check="" open_url=() then="" check_account="" requests=""
 then_account=""
 before=""
+peer="" peer_account="demo2@duv.local:secret2"
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --app) app=$2; shift 2 ;;
@@ -74,6 +78,8 @@ while [[ $# -gt 0 ]]; do
     --check-account) check_account=$2; shift 2 ;;
     --requests) requests=$2; shift 2 ;;
     --before) before=$2; shift 2 ;;
+    --peer) peer=$2; shift 2 ;;
+    --peer-account) peer_account=$2; shift 2 ;;
     *) echo "run-journey: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -85,6 +91,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/duv-e2e-$name.XXXXXX")
 server_pid=""
 chat_args=()
 cleanup() {
+  if [[ -n "${peer_pid:-}" ]]; then
+    kill "$peer_pid" 2>/dev/null || true
+    wait "$peer_pid" 2>/dev/null || true
+  fi
   if [[ -n "$server_pid" ]]; then
     kill "$server_pid" 2>/dev/null || true
     wait "$server_pid" 2>/dev/null || true
@@ -263,7 +273,28 @@ run_app() {
     exit 1
   fi
 }
+peer_pid=""
+if [[ -n "$peer" ]]; then
+  mkdir -p "$work/peer-data"
+  saved_member "$peer_account" >"$work/peer-data/defaults.json"
+  sed -e "s|@SHOTS@|$shots|g" -e "s|@PORT@|$(cat "$port_file")|g" "$peer" >"$work/peer.drive"
+  "$app" --api "$api" --data-dir "$work/peer-data" "${position[@]}" "${app_chat[@]}" \
+    --drive "$work/peer.drive" >"$work/peer.log" 2>&1 &
+  peer_pid=$!
+fi
 run_app "$drive"
+if [[ -n "$peer_pid" ]]; then
+  peer_status=0
+  wait "$peer_pid" || peer_status=$?
+  peer_pid=""
+  if [[ $peer_status != 0 ]]; then
+    echo "run-journey: $name: the peer's script failed (exit $peer_status)" >&2
+    grep -a "drive:" "$work/peer.log" >&2 || true
+    echo "--- peer output ---" >&2
+    tail -n 40 "$work/peer.log" >&2
+    exit 1
+  fi
+fi
 if [[ -n "$then" ]]; then
   echo "=== restart" >>"$work/server.log"
   if [[ -n "$then_account" ]]; then

@@ -38,6 +38,7 @@ inline const QStringList& upperScreenClasses()
         QStringLiteral("WelcomeDetailViewController"),
         // messaging
         QStringLiteral("SelectFriendsViewController"),
+        QStringLiteral("ChattingViewController"),
     };
     return classes;
 }
