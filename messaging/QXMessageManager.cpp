@@ -54,10 +54,21 @@ QXMessageManager::~QXMessageManager()
 
 QXMessageManager* QXMessageManager::sharedMessageManager()
 {
-    QMutexLocker lock(&s_sharedLock);
-    if (!s_shared)
-        s_shared = new QXMessageManager;
-    return s_shared;
+    QXMessageManager* manager = nullptr;
+    {
+        QMutexLocker lock(&s_sharedLock);
+        if (!s_shared)
+            s_shared = new QXMessageManager;
+        manager = s_shared;
+    }
+    // Whoever reaches the manager first (a screen at launch, the sign-in) finds the
+    // signed-in member's store open; a manager made before the member was known
+    // opens it now. A store that failed is tried once per member, not at every call.
+    const AppAccount& account = AppAccount::account();
+    if (!account.isAnonymous() && account.id() > 0 && !manager->m_store.isOpen()
+        && manager->m_storeTriedFor != account.id())
+        (void)manager->initCoreData();
+    return manager;
 }
 
 QXMessageManager* QXMessageManager::existingMessageManager()
@@ -124,7 +135,8 @@ bool QXMessageManager::initCoreData()
 {
     if (m_store.isOpen())
         return true;
-    return storeOpened(m_store.open(AppAccount::account().id()));
+    m_storeTriedFor = AppAccount::account().id();
+    return storeOpened(m_store.open(m_storeTriedFor));
 }
 
 bool QXMessageManager::initCoreDataAt(const QString& path)

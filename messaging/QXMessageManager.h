@@ -45,7 +45,8 @@ public:
         std::unique_ptr<XmppTimer> reconnectTimer = {}, QObject* parent = nullptr);
     ~QXMessageManager() override;
 
-    // The process-wide instance, created on first use.
+    // The process-wide instance, created on first use; while a member is signed in
+    // its store is that member's, open.
     [[nodiscard]] static QXMessageManager* sharedMessageManager();
     // The process-wide instance if there is one; never creates it.
     [[nodiscard]] static QXMessageManager* existingMessageManager();
@@ -144,5 +145,6 @@ private:
     QTimer m_retryTimer;
     bool m_toldCannotSave = false;
     qint64 m_ownUserId = 0; // the member signed in at connect()
+    qint64 m_storeTriedFor = 0; // the member whose store initCoreData() last tried
     bool m_tornDown = false;
 };

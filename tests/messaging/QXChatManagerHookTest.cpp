@@ -3,7 +3,9 @@
 #include "core/app/CoreHooks.h"
 #include "messaging/InstallMessaging.h"
 #include "messaging/QXMessageManager.h"
+#include "platform/store/AppPaths.h"
 
+#include <QTemporaryDir>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -33,4 +35,46 @@ TEST(QXChatManagerHookTest, SignOutNeverCreatesAManagerAndSignInReplacesIt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 2000));
 
     QXMessageManager::setAlertHandler({});
+}
+
+// A screen reaching the chat before the sign-in hook ran (a saved session at launch)
+// gets the signed-in member's store, not an empty manager.
+TEST(QXChatManagerHookTest, AManagerReachedFirstHasTheMembersStoreOpen)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    AppPaths::setDataDirectory(data.path());
+    QXMessageManager::cleanup();
+    AppAccount& account = AppAccount::account();
+    account.setType(QXAccountTypeAnonymous);
+    account.setId(0);
+
+    // A guest's manager has no store.
+    QXMessageManager* guest = QXMessageManager::sharedMessageManager();
+    EXPECT_FALSE(guest->store().isOpen());
+
+    // The member becomes known without the hook: the same manager opens their store.
+    account.setType(QXAccountTypeOwn);
+    account.setId(4242);
+    QXMessageManager* member = QXMessageManager::sharedMessageManager();
+    ASSERT_EQ(member, guest);
+    ASSERT_TRUE(member->store().isOpen());
+    EXPECT_EQ(member->store().path(), QXMessageStore::pathForAccount(4242));
+    QXMessageEntity stored;
+    stored.setMessageId(QStringLiteral("m1"));
+    stored.setUserId(7);
+    stored.setContent(QStringLiteral("你好"));
+    stored.setCreateDate(QDateTime::currentDateTimeUtc());
+    ASSERT_EQ(member->store().insert(stored), QXMessageStore::InsertResult::Stored);
+
+    // A manager made afresh for the member finds what was stored.
+    QXMessageManager::cleanup();
+    QXMessageManager* fresh = QXMessageManager::sharedMessageManager();
+    ASSERT_TRUE(fresh->store().isOpen());
+    EXPECT_EQ(fresh->store().unreadCount(7), 1);
+
+    QXMessageManager::cleanup();
+    AppPaths::resetForTests();
+    account.setType(QXAccountTypeAnonymous);
+    account.setId(0);
 }

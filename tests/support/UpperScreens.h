@@ -33,6 +33,7 @@ inline const QStringList& upperScreenClasses()
         QStringLiteral("ParticipatorViewController"),
         // messaging
         QStringLiteral("SelectFriendsViewController"),
+        QStringLiteral("ChattingViewController"),
     };
     return classes;
 }

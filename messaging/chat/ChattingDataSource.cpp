@@ -1,0 +1,109 @@
+#include "messaging/chat/ChattingDataSource.h"
+
+#include "core/model/QXUtilities.h"
+#include "messaging/chat/ChattingCell.h"
+#include "messaging/chat/ChattingComposingCell.h"
+#include "messaging/chat/ChattingComposingItem.h"
+#include "messaging/chat/ChattingDateCell.h"
+#include "messaging/chat/ChattingDateItem.h"
+#include "messaging/chat/ChattingDeliveredCell.h"
+#include "messaging/chat/ChattingDeliveredItem.h"
+#include "messaging/chat/ChattingHeadCell.h"
+#include "messaging/chat/ChattingHeadItem.h"
+#include "messaging/chat/ChattingMessageItem.h"
+#include "messaging/chat/ChattingModel.h"
+
+ChattingDataSource::ChattingDataSource(qint64 userId, QXMessageManager* manager, QObject* parent)
+    : QXSectionDataSource(parent)
+    , m_userId(userId)
+{
+    m_model = new ChattingModel(userId, manager);
+    setModel(m_model);
+}
+
+ChattingDataSource::~ChattingDataSource() = default;
+
+QString ChattingDataSource::dayOf(const QDateTime& date)
+{
+    return QXUtilities::formaterDateString(date, QStringLiteral("yyyy-MM-dd"));
+}
+
+TableCellClass ChattingDataSource::cellClassForObject(
+    const TableView* tableView, const TableItemPtr& object) const
+{
+    TableItem* item = object.get();
+    if (dynamic_cast<ChattingMessageItem*>(item))
+        return TableCellClass::of<ChattingCell>();
+    if (dynamic_cast<ChattingDateItem*>(item))
+        return TableCellClass::of<ChattingDateCell>();
+    if (dynamic_cast<ChattingDeliveredItem*>(item))
+        return TableCellClass::of<ChattingDeliveredCell>();
+    if (dynamic_cast<ChattingComposingItem*>(item))
+        return TableCellClass::of<ChattingComposingCell>();
+    if (dynamic_cast<ChattingHeadItem*>(item))
+        return TableCellClass::of<ChattingHeadCell>();
+    return QXSectionDataSource::cellClassForObject(tableView, object);
+}
+
+void ChattingDataSource::tableViewDidLoadModel(TableView*)
+{
+    QList<TableSection> built;
+    const auto& list = m_model->messageList();
+    const qsizetype count = list ? qsizetype(list->size()) : 0;
+    built.append(TableSection { QString(), { std::make_shared<ChattingHeadItem>(m_userId, count) } });
+
+    if (count > 0) {
+        QList<TableItemPtr> rows;
+        rows.append(std::make_shared<ChattingDateItem>(list->front()->createDate()));
+        QString lastDay = dayOf(list->front()->createDate());
+        qsizetype lastDelivered = -1;
+        for (const auto& message : *list) {
+            const QString day = dayOf(message->createDate());
+            if (day != lastDay) {
+                lastDay = day;
+                rows.append(std::make_shared<ChattingDateItem>(message->createDate()));
+            }
+            rows.append(std::make_shared<ChattingMessageItem>(message));
+            if (message->isOutbound() && message->hasBeenDelivered())
+                lastDelivered = rows.size() - 1;
+        }
+        if (lastDelivered >= 0)
+            rows.insert(lastDelivered + 1, std::make_shared<ChattingDeliveredItem>());
+        built.append(TableSection { QString(), rows });
+    }
+    setSections(built);
+}
+
+std::optional<std::pair<int, int>> ChattingDataSource::updateDataSourceWithDeliveredMessageId(
+    const QString& messageId)
+{
+    if (sections().size() < 2)
+        return std::nullopt;
+    QList<TableItemPtr>& rows = sections()[kConversationSection].items;
+
+    // a: just after the confirmed message; b: where the marker stands now.
+    int a = 0;
+    int b = 0;
+    for (int i = int(rows.size()) - 1; i >= 0 && !(a > 0 && b > 0); --i) {
+        const TableItemPtr& row = rows.at(i);
+        if (const auto message = ChattingMessageItem::objectOf(row)) {
+            if (a == 0 && message->isOutbound() && message->messageId() == messageId)
+                a = i + 1;
+        } else if (b == 0 && dynamic_cast<ChattingDeliveredItem*>(row.get())) {
+            b = i;
+        }
+    }
+    int c = b;
+    if (a <= b) {
+        a = 0;
+        c = 0;
+    }
+    if (a > 0) {
+        rows.insert(a, std::make_shared<ChattingDeliveredItem>());
+        if (c > 0)
+            rows.removeAt(c);
+        if (const auto message = ChattingMessageItem::objectOf(rows.at(c > 0 ? a - 2 : a - 1)))
+            message->setHasBeenDelivered(true);
+    }
+    return std::pair { c, a };
+}

@@ -1,0 +1,71 @@
+#include "messaging/chat/ChattingModel.h"
+
+#include "core/cache/QXUserCacheManager.h"
+#include "messaging/QXMessageManager.h"
+
+#include <algorithm>
+
+ChattingModel::ChattingModel(qint64 userId, QXMessageManager* manager, QObject* parent)
+    : RequestModel(parent)
+    , m_userId(userId)
+    , m_manager(manager)
+    , m_ownManager(manager != nullptr)
+{ }
+
+ChattingModel::~ChattingModel() = default;
+
+QXMessageManager* ChattingModel::manager() const
+{
+    // A sign-in replaces the process-wide manager; always ask for the current one.
+    return m_ownManager ? m_manager.data() : QXMessageManager::sharedMessageManager();
+}
+
+void ChattingModel::readMessages()
+{
+    Messages list;
+    if (QXMessageManager* chat = manager()) {
+        QXMessageStore& store = chat->store();
+        std::vector<QXMessageEntity> unread = store.unreadMessages(m_userId);
+        store.markRead(unread);
+        std::vector<QXMessageEntity> history
+            = store.history(m_userId, int(unread.size()) + kMessagesBeforeUnread);
+        std::reverse(history.begin(), history.end());
+        list.reserve(history.size());
+        for (QXMessageEntity& message : history)
+            list.push_back(std::make_shared<QXMessageEntity>(std::move(message)));
+    }
+    m_messageList = std::move(list);
+}
+
+void ChattingModel::load(int, bool)
+{
+    const bool waiting = isLoading();
+    if (!waiting)
+        didStartLoad(false);
+    readMessages();
+    if (waiting)
+        return; // the pending answer finishes this load too
+
+    delete m_answerContext;
+    m_answerContext = new QObject(this);
+    QObject* context = m_answerContext;
+    QXUserCacheManager::sharedUserCacheManager().refreshCacheById(
+        m_userId, context, [this, context](const QXUserCacheManager::Users&) {
+            if (context != m_answerContext || !isLoading())
+                return;
+            context->deleteLater();
+            m_answerContext = nullptr;
+            didFinishLoad();
+        });
+}
+
+void ChattingModel::cancel()
+{
+    if (!isLoading())
+        return;
+    if (m_answerContext) {
+        m_answerContext->deleteLater();
+        m_answerContext = nullptr;
+    }
+    didCancelLoad();
+}

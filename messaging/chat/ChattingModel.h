@@ -1,0 +1,49 @@
+#pragma once
+
+#include "messaging/QXMessageEntity.h"
+#include "platform/framework/table/RequestModel.h"
+
+#include <QPointer>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QXMessageManager;
+
+// One peer's chat as the chat screen shows it: every unread message of the peer and
+// up to six read ones before them, oldest first. A load marks the unread ones read.
+// Every load is a full load from the member's message store; it finishes once the
+// user cache has the peer's profile, or has failed to fetch it, so it always ends.
+// A load asked for while one waits for the cache rebuilds the list at once and
+// finishes with the same answer.
+class ChattingModel final : public RequestModel
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kMessagesBeforeUnread = 6;
+    using Messages = std::vector<std::shared_ptr<QXMessageEntity>>;
+
+    /// `manager` null: the process-wide chat manager, looked up at each load.
+    explicit ChattingModel(qint64 userId, QXMessageManager* manager = nullptr, QObject* parent = nullptr);
+    ~ChattingModel() override;
+
+    [[nodiscard]] qint64 userId() const { return m_userId; }
+    /// Absent before the first load.
+    [[nodiscard]] const std::optional<Messages>& messageList() const { return m_messageList; }
+    [[nodiscard]] bool isEmpty() const { return !m_messageList || m_messageList->empty(); }
+
+    void load(int cachePolicy, bool more) override;
+    void cancel() override;
+    void invalidate(bool erase) override { }
+
+private:
+    [[nodiscard]] QXMessageManager* manager() const;
+    void readMessages();
+
+    qint64 m_userId = 0;
+    QPointer<QXMessageManager> m_manager;
+    bool m_ownManager = false;
+    std::optional<Messages> m_messageList;
+    QObject* m_answerContext = nullptr;
+};

@@ -1,0 +1,316 @@
+#include "messaging/chat/ChattingViewController.h"
+
+#include "messaging/chat/ChattingComposingItem.h"
+#include "messaging/chat/ChattingDataSource.h"
+#include "messaging/chat/ChattingDateItem.h"
+#include "messaging/chat/ChattingDeliveredItem.h"
+#include "messaging/chat/ChattingMessageItem.h"
+#include "platform/kit/FakeClock.h"
+#include "platform/kit/Keyboard.h"
+#include "platform/xmpp/XmppMessage.h"
+#include "shell/alert/QXAlertViewEntity.h"
+#include "shell/widgets/QXEmojiView.h"
+#include "tests/messaging/chat/ChatTestSupport.h"
+
+#include <QLineEdit>
+
+using namespace chattest;
+
+namespace {
+
+constexpr int kActive = QXChatStateActive;
+constexpr int kComposing = QXChatStateComposing;
+constexpr int kPaused = QXChatStatePaused;
+constexpr int kGone = QXChatStateGone;
+
+class ChattingViewControllerTest : public ChatScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ChatScreenTest::SetUp();
+        Clock::setForTests(&clock);
+    }
+
+    void TearDown() override
+    {
+        ChatScreenTest::TearDown();
+        Clock::setForTests(nullptr);
+    }
+
+    ChattingViewController* open(qint64 peer = kPeer)
+    {
+        auto* screen = new ChattingViewController(peer, recordingChat());
+        show(screen);
+        clock.advance(0);
+        QCoreApplication::processEvents();
+        return screen;
+    }
+
+    [[nodiscard]] QString alert() const
+    {
+        const auto top = QXAlertViewManager::sharedAlertViewManager()->topEntry();
+        return top ? top->message() : QString();
+    }
+
+    static QStringList conversation(ChattingViewController* screen)
+    {
+        QStringList out;
+        ChattingDataSource* source = screen->chattingDataSource();
+        if (!source || source->numberOfSections() < 2)
+            return out;
+        for (const TableItemPtr& item : source->sections().at(1).items) {
+            if (const auto message = ChattingMessageItem::objectOf(item))
+                out << message->content();
+            else if (dynamic_cast<ChattingDateItem*>(item.get()))
+                out << QStringLiteral("<day>");
+            else if (dynamic_cast<ChattingDeliveredItem*>(item.get()))
+                out << QStringLiteral("送达");
+            else if (dynamic_cast<ChattingComposingItem*>(item.get()))
+                out << QStringLiteral("typing");
+        }
+        return out;
+    }
+
+    // What the chat server would hand the member's stream.
+    void receive(const QString& from, const QString& id, const QString& body)
+    {
+        XmppMessage stanza;
+        stanza.from = from;
+        stanza.to = QStringLiteral("1001@chat.test/iPhoneClient");
+        stanza.id = id;
+        stanza.type = QStringLiteral("chat");
+        stanza.body = body;
+        emit manager->xmppStream()->messageReceived(stanza);
+        QCoreApplication::processEvents();
+    }
+
+    void type(ChattingViewController* screen, const QString& text)
+    {
+        screen->inputTextEditor()->setFocus();
+        ASSERT_TRUE(driver->type(text).ok);
+    }
+
+    // A day behind the device: what the chat server delivers is dated by the device,
+    // so it lands on the next day.
+    FakeClock clock { QDateTime::currentDateTime().addDays(-1) };
+};
+
+} // namespace
+
+TEST_F(ChattingViewControllerTest, OnlyFriendsAndFreshEncountersGetAnInputBar)
+{
+    struct Case
+    {
+        const char* name;
+        bool isFriend;
+        bool encounter;
+        qint64 metSecondsAgo; // < 0: no date stored
+        QString alert;
+    };
+    const QString expired = QStringLiteral("邂逅已超过24小时，请加对方为好友后继续聊天。");
+    const Case cases[] = {
+        { "friend", true, false, -1, {} },
+        { "met 86399 s ago", false, true, 86399, {} },
+        { "met 86400 s ago", false, true, 86400, expired },
+        { "listed without a date", false, true, -1, expired },
+        { "stranger", false, false, -1, QStringLiteral("请先加对方为好友后再聊天。") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QXAlertViewManager::sharedAlertViewManager()->cleanupAllViews();
+        AppAccount& account = AppAccount::account();
+        account.setFriendsId(c.isFriend ? QSet<qint64> { kPeer } : QSet<qint64> {});
+        account.setEncounterId(c.encounter ? QSet<qint64> { kPeer } : QSet<qint64> {});
+        QMap<qint64, QDateTime> dates;
+        if (c.metSecondsAgo >= 0)
+            dates.insert(kPeer, Clock::now().addSecs(-c.metSecondsAgo));
+        account.setEncounterDate(dates);
+
+        ChattingViewController screen(kPeer, recordingChat());
+        EXPECT_EQ(screen.bannerView() != nullptr, c.alert.isEmpty());
+        EXPECT_EQ(alert(), c.alert);
+    }
+    AppAccount::account().setEncounterId({});
+    AppAccount::account().setEncounterDate({});
+}
+
+TEST_F(ChattingViewControllerTest, BlankInputIsRefusedAndEdgeSpacesAreSentAsTyped)
+{
+    struct Case
+    {
+        QString typed;
+        QString sent; // empty: refused
+    };
+    const Case cases[] = {
+        { QStringLiteral("   "), {} },
+        { QStringLiteral("\n\n"), {} },
+        { QStringLiteral(" \n \n"), {} },
+        { QStringLiteral(" 词 \n"), QStringLiteral(" 词 ") },
+        { QStringLiteral("\n你好"), QStringLiteral("你好") },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChattingViewController::sendableText(c.typed), c.sent) << c.typed.toStdString();
+
+    ChattingViewController* screen = open();
+    screen->inputTextEditor()->setText(QStringLiteral("   "));
+    ASSERT_TRUE(driver->tap(QStringLiteral("发送")).ok);
+    EXPECT_EQ(alert(), QStringLiteral("请输入内容!"));
+    EXPECT_TRUE(chat.sent.isEmpty());
+}
+
+TEST_F(ChattingViewControllerTest, AMessageThatCannotGoKeepsItsText)
+{
+    chat.connected = false;
+    ChattingViewController* screen = open();
+    type(screen, QStringLiteral("在吗"));
+    ASSERT_TRUE(driver->tap(QStringLiteral("发送")).ok);
+    EXPECT_EQ(alert(), QStringLiteral("消息服务器连接中，稍后请重新发送..."));
+    EXPECT_EQ(screen->inputTextEditor()->text(), QStringLiteral("在吗"));
+    EXPECT_TRUE(conversation(screen).isEmpty());
+    EXPECT_TRUE(chat.sounds.isEmpty());
+}
+
+TEST_F(ChattingViewControllerTest, TheFirstMessageBuildsTheConversationAndLaterOnesJoinIt)
+{
+    ChattingViewController* screen = open();
+    EXPECT_EQ(screen->title(), QStringLiteral("聊天"));
+    type(screen, QStringLiteral("第一句"));
+    ASSERT_TRUE(driver->tap(QStringLiteral("发送")).ok);
+    waitIdle(screen);
+    EXPECT_EQ(conversation(screen), (QStringList { "<day>", "第一句" }));
+    EXPECT_TRUE(screen->inputTextEditor()->text().isEmpty());
+    EXPECT_EQ(chat.sounds, (QList<int> { ChattingChatManager::SentChat }));
+
+    // The peer types: a typing row at the end, and the title says so.
+    screen->didReceiveChatStateUpdate(QXChatStateComposing, kPeer);
+    EXPECT_EQ(screen->title(), QStringLiteral("正在输入..."));
+    EXPECT_EQ(conversation(screen).last(), QStringLiteral("typing"));
+    screen->didReceiveChatStateUpdate(QXChatStateComposing, kPeer + 1);
+    EXPECT_EQ(conversation(screen).count(QStringLiteral("typing")), 1);
+
+    // Sent while the peer types: before the typing row.
+    screen->inputTextEditor()->setText(QStringLiteral("第二句"));
+    ASSERT_TRUE(driver->tap(QStringLiteral("发送")).ok);
+    EXPECT_EQ(conversation(screen), (QStringList { "<day>", "第一句", "第二句", "typing" }));
+
+    // Next day: a day row first. The peer's message ends the typing.
+    receive(QStringLiteral("7@chat.test/phone"), QStringLiteral("p1"), QStringLiteral("明天见"));
+    EXPECT_EQ(conversation(screen), (QStringList { "<day>", "第一句", "第二句", "<day>", "明天见" }));
+    EXPECT_EQ(manager->store().unreadCount(kPeer), 0) << "read while shown";
+    EXPECT_EQ(chat.sounds.last(), int(ChattingChatManager::ReceivedChat));
+
+    // Someone else's message is not this chat's.
+    receive(QStringLiteral("8@chat.test/phone"), QStringLiteral("p2"), QStringLiteral("别处"));
+    EXPECT_EQ(conversation(screen).size(), 5);
+    EXPECT_EQ(manager->store().unreadCount(8), 1);
+}
+
+TEST_F(ChattingViewControllerTest, AReceiptMovesTheMarkerOnlyForward)
+{
+    store(message(QStringLiteral("m1"), true, Clock::now().addSecs(-300), QStringLiteral("一")));
+    store(message(QStringLiteral("m2"), true, Clock::now().addSecs(-200), QStringLiteral("二")));
+    ChattingViewController* screen = open();
+    EXPECT_EQ(conversation(screen), (QStringList { "<day>", "一", "二" }));
+
+    const auto deliver = [&](const QString& id) {
+        XmppMessage receipt;
+        receipt.from = QStringLiteral("7@chat.test/phone");
+        receipt.to = QStringLiteral("1001@chat.test/iPhoneClient");
+        receipt.id = QStringLiteral("r-") + id;
+        receipt.isReceipt = true;
+        receipt.receiptFor = id;
+        emit manager->xmppStream()->messageReceived(receipt);
+        QCoreApplication::processEvents();
+    };
+    deliver(QStringLiteral("m2"));
+    EXPECT_EQ(conversation(screen), (QStringList { "<day>", "一", "二", "送达" }));
+    deliver(QStringLiteral("m1"));
+    EXPECT_EQ(conversation(screen), (QStringList { "<day>", "一", "二", "送达" }));
+    EXPECT_TRUE(driver->isShowing(QStringLiteral("送达")));
+}
+
+TEST_F(ChattingViewControllerTest, TypingSendsComposingOnceThenActiveFiveToTenSecondsLater)
+{
+    ChattingViewController* screen = open();
+    EXPECT_EQ(chat.states, (QList<int> { kActive })) << "appearing";
+    chat.states.clear();
+
+    type(screen, QStringLiteral("a"));
+    type(screen, QStringLiteral("bc"));
+    EXPECT_EQ(chat.states, (QList<int> { kComposing }));
+    clock.advance(5000);
+    EXPECT_EQ(chat.states, (QList<int> { kComposing })) << "not yet more than 5 s";
+    clock.advance(5000);
+    EXPECT_EQ(chat.states, (QList<int> { kComposing, kActive }));
+    EXPECT_EQ(screen->composingTimestamp(), 0);
+
+    // Emptying the input is active at once; losing the focus is active then paused.
+    type(screen, QStringLiteral("d"));
+    screen->inputTextEditor()->clear();
+    EXPECT_EQ(chat.states.mid(2), (QList<int> { kComposing, kActive }));
+    screen->inputTextEditor()->clearFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chat.states.mid(4), (QList<int> { kPaused }));
+}
+
+TEST_F(ChattingViewControllerTest, LeavingWhileTypingSendsGoneAndNothingAfterIt)
+{
+    ChattingViewController* screen = open();
+    type(screen, QStringLiteral("写到一半"));
+    chat.states.clear();
+
+    // Another screen over the chat (the peer's profile).
+    stack->push(new Screen(), false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chat.states, (QList<int> { kActive, kGone, kGone }));
+    EXPECT_FALSE(screen->isComposingTimerRunning());
+
+    clock.advance(60 * 1000);
+    EXPECT_EQ(chat.states, (QList<int> { kActive, kGone, kGone })) << "no active after gone";
+
+    // Back on the chat: active again, and the timer runs.
+    stack->pop(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chat.states.last(), kActive);
+    EXPECT_TRUE(screen->isComposingTimerRunning());
+
+    // Leaving from active: gone twice.
+    chat.states.clear();
+    stack->push(new Screen(), false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chat.states, (QList<int> { kGone, kGone }));
+}
+
+TEST_F(ChattingViewControllerTest, TheEmojiButtonSwapsThePanelAndTheKeyboard)
+{
+    ChattingViewController* screen = open();
+    const int barBottom = screen->height();
+    EXPECT_EQ(screen->bannerView()->geometry().bottom() + 1, barBottom);
+
+    ASSERT_TRUE(driver->tapAt(screen->emojiButton()->mapTo(window.get(), QPoint(22, 20))).ok);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen->isShowEmoji());
+    EXPECT_TRUE(screen->emojiKeyboard()->isVisible());
+    EXPECT_EQ(screen->emojiKeyboard()->geometry().bottom() + 1, barBottom);
+    EXPECT_EQ(screen->bannerView()->geometry().bottom() + 1, screen->emojiKeyboard()->y());
+
+    // An emoji goes into the input as typed.
+    screen->inputTextEditor()->setText(QStringLiteral("哈"));
+    screen->didTouchEmojiView(screen->emojiView(), screen->emojiView()->symbolArray().at(0));
+    EXPECT_EQ(screen->inputTextEditor()->text(), QStringLiteral("哈") + screen->emojiView()->symbolArray().at(0));
+
+    ASSERT_TRUE(driver->tapAt(screen->emojiButton()->mapTo(window.get(), QPoint(22, 20))).ok);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(screen->isShowEmoji());
+    EXPECT_TRUE(screen->inputTextEditor()->hasFocus());
+    Keyboard* keyboard = Keyboard::of(screen);
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_TRUE(keyboard->isVisible());
+    EXPECT_FALSE(screen->emojiKeyboard()->isVisible());
+
+    // The emoji sent and shown as it was typed.
+    ASSERT_TRUE(driver->tap(QStringLiteral("发送")).ok);
+    waitIdle(screen);
+    EXPECT_EQ(chat.sent, (QStringList { QStringLiteral("哈") + screen->emojiView()->symbolArray().at(0) }));
+}
