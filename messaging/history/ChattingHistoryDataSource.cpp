@@ -1,6 +1,7 @@
 #include "messaging/history/ChattingHistoryDataSource.h"
 
-#include "messaging/history/ChattingHistoryRowCells.h"
+#include "messaging/chat/ChattingCell.h"
+#include "messaging/chat/ChattingDateCell.h"
 #include "messaging/history/ChattingHistroyModel.h"
 
 ChattingHistoryDataSource::ChattingHistoryDataSource(qint64 userId, QObject* parent)
@@ -21,9 +22,9 @@ TableCellClass ChattingHistoryDataSource::cellClassForObject(
     const TableView* tableView, const TableItemPtr& object) const
 {
     if (ChattingMessageItem::objectOf(object))
-        return TableCellClass::of<ChattingHistoryMessageCell>();
-    if (ChattingDayItem::objectOf(object))
-        return TableCellClass::of<ChattingHistoryDateCell>();
+        return TableCellClass::of<ChattingCell>();
+    if (dynamic_cast<const ChattingDateItem*>(object.get()))
+        return TableCellClass::of<ChattingDateCell>();
     return SectionDataSource::cellClassForObject(tableView, object);
 }
 
@@ -36,7 +37,7 @@ QList<TableItemPtr> ChattingHistoryDataSource::rowsForPage(const std::vector<QXM
         const QDateTime local = message.createDate().toLocalTime();
         if (rows.isEmpty() || local.date() != lastDay) {
             lastDay = local.date();
-            rows.append(ChattingDayItem::itemWithObject(std::make_shared<QDateTime>(local)));
+            rows.append(std::make_shared<ChattingDateItem>(local));
         }
         rows.append(ChattingMessageItem::itemWithObject(std::make_shared<QXMessageEntity>(message)));
     }

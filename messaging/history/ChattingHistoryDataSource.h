@@ -1,18 +1,15 @@
 #pragma once
 
 #include "messaging/QXMessageEntity.h"
+#include "messaging/chat/ChattingDateItem.h"
+#include "messaging/chat/ChattingMessageItem.h"
 #include "platform/framework/table/SectionDataSource.h"
-#include "platform/framework/table/TableObjectItem.h"
-
-#include <QDateTime>
 
 class ChattingHistroyModel;
 
-using ChattingMessageItem = TableObjectItem<QXMessageEntity>;
-using ChattingDayItem = TableObjectItem<QDateTime>;
-
 // One page of history as one untitled section: a day row above each day's messages,
-// the newest day first, as the page runs. An empty page has no section.
+// the newest day first, as the page runs. An empty page has no section. The rows are
+// the chat's own message and day rows.
 class ChattingHistoryDataSource final : public SectionDataSource
 {
     Q_OBJECT

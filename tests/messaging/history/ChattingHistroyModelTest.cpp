@@ -184,8 +184,8 @@ TEST_F(HistoryModelTest, DayRowsStandAboveEachDaysMessagesNewestDayFirst)
     const QList<TableItemPtr> rows = ChattingHistoryDataSource::rowsForPage(page);
     QStringList shown;
     for (const TableItemPtr& row : rows) {
-        if (const auto day = ChattingDayItem::objectOf(row))
-            shown << day->toString(QStringLiteral("[yyyy-MM-dd]"));
+        if (const auto* day = dynamic_cast<const ChattingDateItem*>(row.get()))
+            shown << day->date().toString(QStringLiteral("[yyyy-MM-dd]"));
         else if (const auto message = ChattingMessageItem::objectOf(row))
             shown << message->content();
     }
