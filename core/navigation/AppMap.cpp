@@ -152,7 +152,6 @@ const QStringList& AppMap::unbuiltScreens()
         QStringLiteral("FeelingsSwitchViewController"),
         QStringLiteral("ActivitiesListViewController"),
         QStringLiteral("MessageViewController"),
-        QStringLiteral("ChattingHistoryViewController"),
         QStringLiteral("MessageSwitchViewController"),
         QStringLiteral("AtMeListViewController"),
         QStringLiteral("ActivityDetailViewController"),
