@@ -416,7 +416,8 @@ std::optional<std::vector<QXMessageEntity>> QXMessageStore::historyPageNewer(
 {
     if (pageSize < 1)
         return std::vector<QXMessageEntity> {};
-    auto page = selectChecked(newerThan ? kHistoryNewer : kHistoryOldest, peerId, pageSize, newerThan);
+    auto page
+        = selectChecked(newerThan ? kHistoryNewer : kHistoryOldest, peerId, pageSize, newerThan);
     if (page)
         std::reverse(page->begin(), page->end());
     return page;

@@ -39,7 +39,8 @@ QList<TableItemPtr> ChattingHistoryDataSource::rowsForPage(const std::vector<QXM
             lastDay = local.date();
             rows.append(std::make_shared<ChattingDateItem>(local));
         }
-        rows.append(ChattingMessageItem::itemWithObject(std::make_shared<QXMessageEntity>(message)));
+        rows.append(
+            ChattingMessageItem::itemWithObject(std::make_shared<QXMessageEntity>(message)));
     }
     return rows;
 }

@@ -26,8 +26,7 @@ public:
     void tableViewDidLoadModel(TableView* tableView) override;
 
     // The rows of a page: day rows (local days) and messages, in page order.
-    [[nodiscard]] static QList<TableItemPtr> rowsForPage(
-        const std::vector<QXMessageEntity>& page);
+    [[nodiscard]] static QList<TableItemPtr> rowsForPage(const std::vector<QXMessageEntity>& page);
 
 private:
     qint64 m_userId = 0;

@@ -14,8 +14,7 @@ ChattingHistoryViewController::ChattingHistoryViewController(qint64 userId, QWid
     // The last row scrolls clear of the page control.
     table->setContentInset(QMarginsF(0, 0, 0, kPageControlHeight));
     m_pageControlView = new QXPageControlView(this, this);
-    m_pageControlView->setGeometry(
-        0, height() - kPageControlHeight, width(), kPageControlHeight);
+    m_pageControlView->setGeometry(0, height() - kPageControlHeight, width(), kPageControlHeight);
     m_pageControlView->raise();
     m_pageControlView->show();
 }
@@ -54,7 +53,8 @@ void ChattingHistoryViewController::finishLoadPageData()
     if (ChattingHistroyModel* history = historyModel())
         m_pageControlView->setPageNumber(history->pageIndex());
     if (dataSource() && dataSource()->numberOfRowsInSection(0) > 0)
-        tableView()->scrollToRowAtIndexPath(IndexPath { 0, 0 }, TableView::ScrollPosition::Top, true);
+        tableView()->scrollToRowAtIndexPath(
+            IndexPath { 0, 0 }, TableView::ScrollPosition::Top, true);
 }
 
 void ChattingHistoryViewController::showPage(unsigned pageIndex)

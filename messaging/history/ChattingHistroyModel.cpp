@@ -97,9 +97,7 @@ ChattingHistroyModel::Page ChattingHistroyModel::fetchPage(unsigned target) cons
         at = m_totalPageNumber;
     if (onShow && distance(m_pageIndex) < distance(at))
         at = m_pageIndex;
-    Page page = at == m_pageIndex && onShow ? Page(m_messages)
-        : at == 1                           ? firstPage()
-                                            : lastPage();
+    Page page = at == m_pageIndex && onShow ? Page(m_messages) : at == 1 ? firstPage() : lastPage();
     while (page && at != target) {
         if (page->empty())
             return page; // the conversation was deleted under us

@@ -1,16 +1,15 @@
 #include "messaging/history/ChattingHistoryViewController.h"
 
+#include "HistoryTestSupport.h"
 #include "messaging/QXMessageManager.h"
-#include "messaging/history/ChattingHistoryDataSource.h"
 #include "messaging/chat/ChattingCell.h"
-#include "platform/kit/Label.h"
-#include "shell/style/QXConatinerButton.h"
+#include "messaging/history/ChattingHistoryDataSource.h"
 #include "messaging/history/ChattingHistroyModel.h"
 #include "messaging/history/InstallHistory.h"
+#include "platform/kit/Label.h"
+#include "shell/style/QXConatinerButton.h"
 #include "support/SqliteTestSupport.h"
 #include "tests/people/friends/FriendsTestSupport.h"
-
-#include "HistoryTestSupport.h"
 
 using namespace friendstest;
 using namespace historytest;
@@ -118,9 +117,9 @@ TEST_F(HistoryScreenTest, PagesBackToTheFirstMessageOfAThousandAndReturns)
         int x;
         int page;
     };
-    for (const Step& step : { Step { kForwardX, 39 }, Step { kFirstX, 1 }, Step { kForwardX, 1 },
-             Step { kFirstX, 1 }, Step { kLastX, 40 }, Step { kForwardX, 39 },
-             Step { kBackwardsX, 40 } }) {
+    for (const Step& step :
+        { Step { kForwardX, 39 }, Step { kFirstX, 1 }, Step { kForwardX, 1 }, Step { kFirstX, 1 },
+            Step { kLastX, 40 }, Step { kForwardX, 39 }, Step { kBackwardsX, 40 } }) {
         press(screen, step.x);
         EXPECT_TRUE(driver->isShowing(QStringLiteral("%1/40").arg(step.page))) << step.page;
         EXPECT_EQ(messageRows(screen), expectedPage(1000, step.page)) << step.page;

@@ -1,7 +1,7 @@
-#include "messaging/history/ChattingHistoryDataSource.h"
 #include "messaging/history/ChattingHistroyModel.h"
 
 #include "HistoryTestSupport.h"
+#include "messaging/history/ChattingHistoryDataSource.h"
 #include "support/SqliteTestSupport.h"
 
 #include <QSet>
@@ -120,8 +120,8 @@ TEST_F(HistoryModelTest, MessagesStoredLaterStayOffThePages)
     ChattingHistroyModel model(kPeer, &store);
     ASSERT_TRUE(show(model, 1));
     // Two more are read while the history is open: one newer, one dated in the past.
-    for (const QDateTime& at : { QDateTime::currentDateTimeUtc(),
-             QDateTime(QDate(2020, 1, 1), QTime(8, 0), Qt::UTC) }) {
+    for (const QDateTime& at :
+        { QDateTime::currentDateTimeUtc(), QDateTime(QDate(2020, 1, 1), QTime(8, 0), Qt::UTC) }) {
         QXMessageEntity late;
         late.setMessageId(QStringLiteral("late"));
         late.setUserId(kPeer);

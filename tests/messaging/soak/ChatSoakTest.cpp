@@ -39,10 +39,7 @@ class Recorder : public QObject, public QXMessageManagerDelegate
 {
 public:
     void didReceiveDeliverdResponse(const QString& messageId) override { receipts << messageId; }
-    void didReceiveMessage(const QXMessageEntity& message) override
-    {
-        ++shown[message.content()];
-    }
+    void didReceiveMessage(const QXMessageEntity& message) override { ++shown[message.content()]; }
 
     QStringList receipts; // in the order they were heard
     std::map<QString, int> shown; // body -> times reported to the screens
@@ -134,9 +131,9 @@ TEST_F(ChatSoakTest, NothingLostOrDoubledAndNothingConfirmedWithoutItsReceiptAcr
 {
     QElapsedTimer clock;
     clock.start();
-    peer.command(QJsonObject { { "cmd", "sendMany" },
-        { "to", "1001@localhost/iPhoneClient" }, { "prefix", "p" },
-        { "count", kMessagesEachWay }, { "intervalMs", 40 }, { "resendMs", 4000 } });
+    peer.command(QJsonObject { { "cmd", "sendMany" }, { "to", "1001@localhost/iPhoneClient" },
+        { "prefix", "p" }, { "count", kMessagesEachWay }, { "intervalMs", 40 },
+        { "resendMs", 4000 } });
 
     // The member types a message every 40 ms; while signed out the app sends nothing
     // (and says so), and the member tries again.
@@ -192,7 +189,8 @@ TEST_F(ChatSoakTest, NothingLostOrDoubledAndNothingConfirmedWithoutItsReceiptAcr
             continue;
         }
         // Sent: delivered exactly when its receipt came back from the peer.
-        EXPECT_EQ(m.hasBeenDelivered(), heardReceipts.contains(m.messageId())) << m.content().toStdString();
+        EXPECT_EQ(m.hasBeenDelivered(), heardReceipts.contains(m.messageId()))
+            << m.content().toStdString();
         if (m.hasBeenDelivered()) {
             ++outboundDelivered;
             EXPECT_TRUE(peerConfirmed.contains(m.messageId())) << m.content().toStdString();
@@ -212,8 +210,8 @@ TEST_F(ChatSoakTest, NothingLostOrDoubledAndNothingConfirmedWithoutItsReceiptAcr
 
     std::cout << "soak: " << kicks << " kicks in " << kickingMs << " ms (" << slowReturns
               << " slow returns), whole run " << clock.elapsed() << " ms\n"
-              << "soak: received " << inbound << " of " << kMessagesEachWay
-              << ", peer resent " << done.value(u"resent").toInt() << "\n"
+              << "soak: received " << inbound << " of " << kMessagesEachWay << ", peer resent "
+              << done.value(u"resent").toInt() << "\n"
               << "soak: sent " << sent << " (" << refused << " refused while signed out), "
               << outboundDelivered << " delivered, " << outboundUnconfirmed
               << " unconfirmed and shown so, " << peerConfirmed.size()
