@@ -109,6 +109,25 @@ void BM_HistoryPageByKey(benchmark::State& state)
 }
 BENCHMARK(BM_HistoryPageByKey)->Arg(0)->Arg(1'000)->Arg(80'000)->Unit(benchmark::kMicrosecond);
 
+// The history pager's way back: the oldest page, then a page just newer than the
+// message at `depth` from the oldest end.
+void BM_HistoryPageNewerByKey(benchmark::State& state)
+{
+    auto& store = largeStore().store;
+    const auto oldest = store.historyPageNewer(kPeer, int(state.range(0)) + 1);
+    if (!oldest || oldest->empty())
+        std::abort();
+    const auto key = state.range(0) == 0 ? std::optional<QXMessageStore::Key>()
+                                         : std::optional(QXMessageStore::Key::of(oldest->front()));
+    for (auto _ : state) {
+        auto page = store.historyPageNewer(kPeer, 25, key);
+        if (!page || page->size() != 25)
+            std::abort();
+        benchmark::DoNotOptimize(page);
+    }
+}
+BENCHMARK(BM_HistoryPageNewerByKey)->Arg(0)->Arg(1'000)->Arg(80'000)->Unit(benchmark::kMicrosecond);
+
 void BM_ConversationListPreviews(benchmark::State& state)
 {
     auto& store = largeStore().store;

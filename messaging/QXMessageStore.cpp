@@ -64,6 +64,14 @@ constexpr const char* kHistory = "SELECT " DUV_COLUMNS " FROM message "
 constexpr const char* kHistoryAfter
     = "SELECT " DUV_COLUMNS " FROM message "
       "WHERE userId = ?1 AND read = 1" DUV_AFTER_KEY DUV_NEWEST_FIRST " LIMIT ?4";
+// Oldest first; the caller turns the page round.
+constexpr const char* kHistoryOldest
+    = "SELECT " DUV_COLUMNS " FROM message "
+      "WHERE userId = ?1 AND read = 1 ORDER BY createDate ASC, id ASC LIMIT ?4";
+constexpr const char* kHistoryNewer
+    = "SELECT " DUV_COLUMNS " FROM message WHERE userId = ?1 AND read = 1"
+      " AND createDate >= ?2 AND (createDate > ?2 OR id > ?3)"
+      " ORDER BY createDate ASC, id ASC LIMIT ?4";
 constexpr const char* kHistoryCount = "SELECT COUNT(*) FROM message WHERE userId = ?1 AND read = 1";
 // Jumps from peer to peer down the index instead of reading every message.
 constexpr const char* kPeers
@@ -292,10 +300,16 @@ QXMessageStore::InsertResult QXMessageStore::insert(QXMessageEntity& message)
 std::vector<QXMessageEntity> QXMessageStore::select(
     const char* sql, qint64 peerId, int limit, std::optional<Key> after) const
 {
+    return selectChecked(sql, peerId, limit, after).value_or(std::vector<QXMessageEntity> {});
+}
+
+std::optional<std::vector<QXMessageEntity>> QXMessageStore::selectChecked(
+    const char* sql, qint64 peerId, int limit, std::optional<Key> after) const
+{
     std::vector<QXMessageEntity> messages;
     const Statement query(statement(sql));
     if (!query)
-        return messages;
+        return std::nullopt;
     query->bind(1, peerId);
     if (after) {
         query->bind(2, after->createDateMsecs);
@@ -307,7 +321,7 @@ std::vector<QXMessageEntity> QXMessageStore::select(
         messages.push_back(rowToMessage(query.row()));
     if (step != SqliteStatement::Step::Done) {
         report("query");
-        messages.clear();
+        return std::nullopt;
     }
     return messages;
 }
@@ -387,6 +401,26 @@ std::vector<QXMessageEntity> QXMessageStore::historyPage(
     if (pageSize < 1)
         return {};
     return select(after ? kHistoryAfter : kHistory, peerId, pageSize, after);
+}
+
+std::optional<std::vector<QXMessageEntity>> QXMessageStore::historyPageOlder(
+    qint64 peerId, int pageSize, std::optional<Key> olderThan) const
+{
+    if (pageSize < 1)
+        return std::vector<QXMessageEntity> {};
+    return selectChecked(olderThan ? kHistoryAfter : kHistory, peerId, pageSize, olderThan);
+}
+
+std::optional<std::vector<QXMessageEntity>> QXMessageStore::historyPageNewer(
+    qint64 peerId, int pageSize, std::optional<Key> newerThan) const
+{
+    if (pageSize < 1)
+        return std::vector<QXMessageEntity> {};
+    auto page
+        = selectChecked(newerThan ? kHistoryNewer : kHistoryOldest, peerId, pageSize, newerThan);
+    if (page)
+        std::reverse(page->begin(), page->end());
+    return page;
 }
 
 std::vector<QXMessageEntity> QXMessageStore::history(qint64 peerId, int limit) const

@@ -57,6 +57,11 @@ public:
         {
             return { message.createDateMsecs(), message.rowId() };
         }
+        // A bound that lets the message itself through when paging older.
+        [[nodiscard]] static Key including(const QXMessageEntity& message)
+        {
+            return { message.createDateMsecs(), message.rowId() + 1 };
+        }
     };
 
     explicit QXMessageStore(QObject* parent = nullptr);
@@ -85,6 +90,14 @@ public:
     // newest when absent). Empty when pageSize < 1.
     [[nodiscard]] std::vector<QXMessageEntity> historyPage(
         qint64 peerId, int pageSize, std::optional<Key> after = std::nullopt) const;
+    // The same pages for a reader that must tell a failed query from an empty page:
+    // nullopt when the query failed. Newest first, like every list.
+    [[nodiscard]] std::optional<std::vector<QXMessageEntity>> historyPageOlder(
+        qint64 peerId, int pageSize, std::optional<Key> olderThan = std::nullopt) const;
+    // Up to pageSize read messages just newer than `newerThan` (the oldest ones when
+    // absent): the page before a keyed one, or the last page.
+    [[nodiscard]] std::optional<std::vector<QXMessageEntity>> historyPageNewer(
+        qint64 peerId, int pageSize, std::optional<Key> newerThan = std::nullopt) const;
     // The newest `limit` read messages; 0 for all.
     [[nodiscard]] std::vector<QXMessageEntity> history(qint64 peerId, int limit) const;
     [[nodiscard]] int historyCount(qint64 peerId) const;
@@ -121,6 +134,8 @@ private:
     [[nodiscard]] SqliteStatement* statement(const char* sql) const;
     [[nodiscard]] std::vector<QXMessageEntity> select(
         const char* sql, qint64 peerId, int limit, std::optional<Key> after = std::nullopt) const;
+    [[nodiscard]] std::optional<std::vector<QXMessageEntity>> selectChecked(
+        const char* sql, qint64 peerId, int limit, std::optional<Key> after) const;
     [[nodiscard]] std::optional<QXMessageEntity> first(
         const char* sql, const QString& messageId, qint64 peerId = 0) const;
     [[nodiscard]] int count(const char* sql, qint64 peerId) const;

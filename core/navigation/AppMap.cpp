@@ -148,7 +148,6 @@ const QStringList& AppMap::unbuiltScreens()
         QStringLiteral("CommentFeelingListViewController"),
         QStringLiteral("FeelingsSwitchViewController"),
         QStringLiteral("MessageViewController"),
-        QStringLiteral("ChattingHistoryViewController"),
         QStringLiteral("MessageSwitchViewController"),
         QStringLiteral("AtMeListViewController"),
         QStringLiteral("ActivityDetailViewController"),

@@ -8,6 +8,7 @@
 #                  [--then FILE] [--then-account EMAIL:PASSWORD] [--speech]
 #                  [--check-account EMAIL:PASSWORD] [--requests FILE]
 #                  [--before FILE] [--motion FILE] [--peer FILE] [--peer-account EMAIL:PASSWORD]
+#                  [--history PEER:COUNT]
 #
 # SERVER is the demo server (duv-demoserver: started with --reset in a temporary
 # folder) or the fixture server (duv-fakeserver: started on tools/fakeserver/demo).
@@ -37,6 +38,9 @@
 # `--then-account` makes the `--then` start a first start of another member on the same
 # device (that member's saved sign-in replaces the first one's; the server keeps what
 # the first run did): two people acting on each other, e.g. a friend request and its answer.
+# `--history PEER:COUNT`: the member's message store starts with COUNT read messages
+# exchanged with user PEER, one every seven minutes up to now, the oldest
+# "你好，我们认识一下吧".
 # `--requests FILE`: the demo server's request log ("METHOD PATH -> STATUS" a line, no
 # query) must hold a line matching each extended regular expression of FILE, in that
 # order; "!RE" fails if a line between the previous match and the next one matches RE.
@@ -57,6 +61,7 @@ account="demo@duv.local:secret1" check="" open_url=() then="" check_account="" r
 then_account=""
 before=""
 peer="" peer_account="demo2@duv.local:secret2"
+history=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --app) app=$2; shift 2 ;;
@@ -80,6 +85,7 @@ while [[ $# -gt 0 ]]; do
     --before) before=$2; shift 2 ;;
     --peer) peer=$2; shift 2 ;;
     --peer-account) peer_account=$2; shift 2 ;;
+    --history) history=$2; shift 2 ;;
     *) echo "run-journey: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -209,6 +215,47 @@ case "$start" in
       >"$work/data/defaults.json" ;;
   *) echo "run-journey: --start guest, member, microblog or fresh" >&2; exit 2 ;;
 esac
+
+# A conversation already in the member's message store (the store's own schema).
+seed_history() {
+  local store=$1 peer=$2 count=$3 now_ms
+  now_ms=$(($(date +%s) * 1000))
+  mkdir -p "$(dirname "$store")"
+  sqlite3 "$store" <<SQL
+CREATE TABLE message (
+    id INTEGER PRIMARY KEY,
+    messageId TEXT NOT NULL DEFAULT '',
+    userId INTEGER NOT NULL,
+    content TEXT NOT NULL DEFAULT '',
+    createDate INTEGER NOT NULL,
+    outbound INTEGER NOT NULL DEFAULT 0,
+    read INTEGER NOT NULL DEFAULT 0,
+    delivered INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX message_by_id ON message(messageId, userId, outbound) WHERE messageId <> '';
+CREATE INDEX message_by_peer ON message(userId, createDate);
+CREATE INDEX message_history ON message(userId, read, createDate);
+CREATE INDEX message_unread ON message(userId) WHERE read = 0 AND outbound = 0;
+PRAGMA user_version = 2;
+CREATE TEMP TABLE phrase (k INTEGER PRIMARY KEY, t TEXT);
+INSERT INTO phrase VALUES (0, '周末有空一起去爬山吗？'), (1, '好啊，几点出发？'),
+  (2, '早上八点，地铁站见'), (3, '要带点什么吗'), (4, '带水和一点吃的就行'),
+  (5, '天气预报说是晴天'), (6, '太好了，那就这么定了'), (7, '刚看到你发的照片，真漂亮'),
+  (8, '谢谢！下次一起去拍'), (9, '晚上吃什么？'), (10, '楼下新开了一家面馆'),
+  (11, '听起来不错，我请客');
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $count)
+INSERT INTO message (messageId, userId, content, createDate, outbound, read, delivered)
+SELECT 'seed-' || i, $peer,
+       CASE WHEN i = 1 THEN '你好，我们认识一下吧' ELSE (SELECT t FROM phrase WHERE k = i % 12) END,
+       $now_ms - ($count - i) * 420000, i % 2, 1, 1
+FROM n;
+SQL
+}
+if [[ -n "$history" ]]; then
+  [[ "$history" =~ ^[0-9]+:[0-9]+$ ]] || { echo "run-journey: --history PEER:COUNT" >&2; exit 2; }
+  seed_history "$work/data/Documents/$(member_id "${account%%:*}").sqlite" \
+    "${history%%:*}" "${history#*:}"
+fi
 
 speech_args=()
 if [[ $speech == 1 ]]; then

@@ -239,6 +239,64 @@ TEST_F(MessageStoreTest, HistoryIsPagedByKeyAcrossEqualDates)
     EXPECT_EQ(m_store.historyCount(5), 8);
 }
 
+TEST_F(MessageStoreTest, HistoryIsWalkedByKeyFromEitherEndAndAFailedQueryIsNoEmptyPage)
+{
+    openStore();
+    // Eight read messages of peer 5 (pairs sharing a second), unread and other peers' between.
+    const qint64 seconds[] = { 100, 100, 200, 300, 300, 400, 500, 500 };
+    int n = 0;
+    for (qint64 s : seconds) {
+        auto m = message(QStringLiteral("r%1").arg(n), 5, s, n % 2 == 0, true);
+        ASSERT_EQ(m_store.insert(m), QXMessageStore::InsertResult::Stored);
+        auto unread = message(QStringLiteral("u%1").arg(n), 5, s, false, false);
+        ASSERT_EQ(m_store.insert(unread), QXMessageStore::InsertResult::Stored);
+        auto other = message(QStringLiteral("o%1").arg(n++), 6, s, false, true);
+        ASSERT_EQ(m_store.insert(other), QXMessageStore::InsertResult::Stored);
+    }
+    const QStringList all = ids(m_store.history(5, 0));
+    ASSERT_EQ(all.size(), 8);
+
+    // From the oldest end towards the newest, three at a time.
+    QStringList walked;
+    std::optional<QXMessageStore::Key> newerThan;
+    std::vector<int> sizes;
+    for (;;) {
+        const auto page = m_store.historyPageNewer(5, 3, newerThan);
+        ASSERT_TRUE(page);
+        if (page->empty())
+            break;
+        sizes.push_back(int(page->size()));
+        walked = ids(*page) + walked;
+        newerThan = QXMessageStore::Key::of(page->front());
+    }
+    EXPECT_EQ(walked, all);
+    EXPECT_EQ(sizes, std::vector<int>({ 3, 3, 2 }));
+
+    // Older from a bound that lets its own message through.
+    const auto newest = m_store.history(5, 1);
+    const auto fromNewest
+        = m_store.historyPageOlder(5, 3, QXMessageStore::Key::including(newest.front()));
+    ASSERT_TRUE(fromNewest);
+    EXPECT_EQ(ids(*fromNewest), all.mid(0, 3));
+    const auto second = m_store.historyPageOlder(5, 3, QXMessageStore::Key::of(fromNewest->back()));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(ids(*second), all.mid(3, 3));
+    // And back again to the same first page.
+    const auto back = m_store.historyPageNewer(5, 3, QXMessageStore::Key::of(second->front()));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(ids(*back), all.mid(0, 3));
+    EXPECT_TRUE(m_store.historyPageNewer(5, 0)->empty());
+
+    // A query that fails says so instead of answering an empty page.
+    const QString path = m_store.path();
+    runSql(path, "ALTER TABLE message RENAME TO elsewhere");
+    QSignalSpy failed(&m_store, &QXMessageStore::failed);
+    EXPECT_FALSE(m_store.historyPageOlder(5, 3, QXMessageStore::Key::of(fromNewest->back())));
+    EXPECT_FALSE(m_store.historyPageNewer(5, 3));
+    EXPECT_GE(failed.count(), 1);
+    runSql(path, "ALTER TABLE elsewhere RENAME TO message");
+}
+
 TEST_F(MessageStoreTest, MarkReadChangesOnlyUnreadOnes)
 {
     fillConversations();

@@ -39,6 +39,7 @@ inline const QStringList& upperScreenClasses()
         // messaging
         QStringLiteral("SelectFriendsViewController"),
         QStringLiteral("ChattingViewController"),
+        QStringLiteral("ChattingHistoryViewController"),
     };
     return classes;
 }

@@ -33,11 +33,32 @@ xmpp.on("online", async (address) => {
   emit({ event: "online", jid: address.toString() });
 });
 
+// Soak mode: receipts answered at once, and a stream of messages resent until confirmed.
+let autoReceipt = false;
+const unconfirmed = new Map(); // id -> { to, body, sentAt }
+let confirmedCount = 0;
+let resentCount = 0;
+
+function sendChat(to, id, body) {
+  return xmpp.send(xml("message", { to, type: "chat", id },
+    xml("body", {}, body), xml("active", { xmlns: CHATSTATES }), xml("request", { xmlns: RECEIPTS })));
+}
+
 xmpp.on("stanza", (stanza) => {
   if (!stanza.is("message")) return;
   const state = STATES.find((name) => stanza.getChild(name, CHATSTATES));
   const received = stanza.getChild("received", RECEIPTS);
   const delay = stanza.getChild("delay", "urn:xmpp:delay");
+  if (received && unconfirmed.delete(received.attrs.id)) {
+    confirmedCount += 1;
+    if (unconfirmed.size === 0) emit({ event: "allConfirmed", confirmed: confirmedCount, resent: resentCount });
+  }
+  if (autoReceipt && stanza.attrs.id && stanza.getChild("request", RECEIPTS) && stanza.attrs.from) {
+    const id = stanza.attrs.id;
+    xmpp.send(xml("message", { to: stanza.attrs.from, id: `r-${id}` }, xml("received", { xmlns: RECEIPTS, id })))
+      .then(() => emit({ event: "receipted", id }))
+      .catch((e) => emit({ event: "error", text: String(e.message ?? e) }));
+  }
   emit({
     event: "message",
     from: stanza.attrs.from ?? null,
@@ -77,6 +98,31 @@ async function handle(command) {
       } catch (e) {
         emit({ event: "iq", id: command.id, ok: false, condition: String(e.condition ?? e.message ?? e) });
       }
+      break;
+    }
+    case "autoReceipt":
+      autoReceipt = Boolean(command.on);
+      emit({ event: "autoReceipt", on: autoReceipt });
+      break;
+    case "sendMany": {
+      // ids and bodies "<prefix><n>", n from 1; unconfirmed ones go again after resendMs.
+      const { to, prefix, count } = command;
+      const interval = command.intervalMs ?? 10;
+      const resendMs = command.resendMs ?? 3000;
+      for (let n = 1; n <= count; n += 1)
+        unconfirmed.set(`${prefix}${n}`, { to, body: `${prefix}${n}`, sentAt: 0 });
+      const timer = setInterval(() => {
+        const now = Date.now();
+        for (const [id, m] of unconfirmed) {
+          if (m.sentAt !== 0 && now - m.sentAt < resendMs) continue;
+          if (m.sentAt !== 0) resentCount += 1;
+          m.sentAt = now;
+          sendChat(m.to, id, m.body).catch(() => { m.sentAt = 0; });
+          return; // one a tick
+        }
+        if (unconfirmed.size === 0) clearInterval(timer);
+      }, interval);
+      emit({ event: "sendingMany", count });
       break;
     }
     case "quit":
