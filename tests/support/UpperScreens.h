@@ -31,6 +31,12 @@ inline const QStringList& upperScreenClasses()
         QStringLiteral("MediaListViewController"),
         QStringLiteral("MediaGongGeViewController"),
         QStringLiteral("ParticipatorViewController"),
+        QStringLiteral("AlbumSwitchViewController"),
+        QStringLiteral("AlbumCreatedViewController"),
+        QStringLiteral("CommentAlbumListViewController"),
+        QStringLiteral("FeelingsSwitchViewController"),
+        QStringLiteral("FeelingsCreatedViewController"),
+        QStringLiteral("CommentFeelingListViewController"),
         // messaging
         QStringLiteral("SelectFriendsViewController"),
     };
