@@ -8,6 +8,7 @@
 #include "content/album/QXDaySections.h"
 #include "content/rows/QXEntityTableViewItem.h"
 #include "core/app/AppAccount.h"
+#include "platform/framework/table/TableTexts.h"
 #include "platform/kit/Button.h"
 #include "publishing/publish/MediaComposeController.h"
 #include "shell/style/QXBarButtonItem.h"
@@ -395,4 +396,24 @@ TEST(QXDaySectionsTest, AnEntryWithoutATimeGetsNoMadeUpDay)
     EXPECT_TRUE(sections.at(0).title.isEmpty());
     EXPECT_EQ(sections.at(0).items.size(), 1);
     EXPECT_FALSE(sections.at(1).title.isEmpty());
+}
+
+TEST_F(AlbumCreatedTest, AFailedFirstLoadSaysSoAndARetryShowsTheList)
+{
+    for (const Family& family : families()) {
+        SCOPED_TRACE(family.name);
+        fill(family.type, 2);
+        served.failingPages = { 1 };
+        auto* screen = show(created(family, kOther));
+        EXPECT_EQ(screen->viewState(), TableScreen::ViewState::Error);
+        ASSERT_NE(screen->errorView(), nullptr);
+        EXPECT_TRUE(screen->errorView()->isVisible());
+        EXPECT_TRUE(driver->isShowing(TableTexts::connectionError()));
+
+        served.failingPages.clear();
+        screen->reload();
+        waitIdle(screen);
+        EXPECT_EQ(heldIds(screen), (QList<qint64> { 100, 101 }));
+        EXPECT_NE(screen->viewState(), TableScreen::ViewState::Error);
+    }
 }
