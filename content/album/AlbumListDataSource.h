@@ -14,6 +14,9 @@ public:
 
     [[nodiscard]] static Texts listTexts();
 
-    [[nodiscard]] AlbumListModel* listModel() const { return static_cast<AlbumListModel*>(mediaModel()); }
+    [[nodiscard]] AlbumListModel* listModel() const
+    {
+        return static_cast<AlbumListModel*>(mediaModel());
+    }
     [[nodiscard]] TableItemPtr itemForMedium(const QXMediaPtr& medium) const override;
 };

@@ -9,9 +9,8 @@
 #include "shell/list/QXEmptyListItem.h"
 #include "shell/list/QXTableMoreButtonCell.h"
 
-CommentMediaListDataSource::CommentMediaListDataSource(qint64 userId,
-    CommentMediaListModel* model, const CommentMediaTemplate* rowTemplate, int emptyOwn,
-    int emptyOther, QObject* parent)
+CommentMediaListDataSource::CommentMediaListDataSource(qint64 userId, CommentMediaListModel* model,
+    const CommentMediaTemplate* rowTemplate, int emptyOwn, int emptyOther, QObject* parent)
     : QXSectionDataSource(parent)
     , m_userId(userId)
     , m_model(model)

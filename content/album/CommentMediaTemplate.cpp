@@ -51,6 +51,7 @@ QXCommentMediaTableViewItemPtr CommentMediaTemplate::itemForObject(
         text = StyledText::fromPlainText(commentBody);
     QString url;
     if (medium && medium->id() > 0)
-        url = m_kind == Kind::Photo ? QXRoutes::photo(medium->id()) : QXRoutes::feeling(medium->id());
+        url = m_kind == Kind::Photo ? QXRoutes::photo(medium->id())
+                                    : QXRoutes::feeling(medium->id());
     return QXCommentMediaTableViewItem::itemWithObject(object, text, url);
 }

@@ -84,11 +84,12 @@ void FeelingsListCell::setObject(const TableItemPtr& object)
     m_nameLink->setUrl(userId() > 0 ? QXRoutes::user(userId()) : QString());
     m_bodyLabel->setText(feeling ? feeling->body() : QString());
     const QDateTime time = feeling ? feeling->createTime() : QDateTime();
-    m_timeLabel->setText(
-        time.isValid() ? QXUtilities::formaterDateString(time, QStringLiteral("HH:mm")) : QString());
-    m_sourceLabel->setText(feeling ? QXUtilities::formaterSourceString(feeling->source()) : QString());
-    m_cityLabel->setText(
-        feeling && feeling->location() ? feeling->location()->city() : QString());
+    m_timeLabel->setText(time.isValid()
+            ? QXUtilities::formaterDateString(time, QStringLiteral("HH:mm"))
+            : QString());
+    m_sourceLabel->setText(
+        feeling ? QXUtilities::formaterSourceString(feeling->source()) : QString());
+    m_cityLabel->setText(feeling && feeling->location() ? feeling->location()->city() : QString());
     m_countLabel->setText(
         feeling ? QStringLiteral("%1评论").arg(feeling->commentsSize()) : QString());
     m_sharedLabel->setVisible(bool(feeling));

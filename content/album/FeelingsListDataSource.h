@@ -14,6 +14,9 @@ public:
 
     [[nodiscard]] static Texts listTexts();
 
-    [[nodiscard]] FeelingsListModel* listModel() const { return static_cast<FeelingsListModel*>(mediaModel()); }
+    [[nodiscard]] FeelingsListModel* listModel() const
+    {
+        return static_cast<FeelingsListModel*>(mediaModel());
+    }
     [[nodiscard]] TableItemPtr itemForMedium(const QXMediaPtr& medium) const override;
 };

@@ -43,7 +43,8 @@ public:
 
     void didSelectObject(const TableItemPtr& object, const IndexPath& indexPath) override;
 
-    void requestHandlerDidFinishMediaRequest(QXMediaRequestHandler* handler, qint64 objectId) override;
+    void requestHandlerDidFinishMediaRequest(
+        QXMediaRequestHandler* handler, qint64 objectId) override;
     void requestHandlerDidFailMediaRequest(
         QXMediaRequestHandler* handler, const QXError& error) override;
 

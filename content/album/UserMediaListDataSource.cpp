@@ -116,8 +116,8 @@ void UserMediaListDataSource::cellWillAppear(
         button->hide();
         return;
     }
-    const auto* row = dynamic_cast<const QXEntityTableViewItem*>(
-        objectForRowAtIndexPath(indexPath).get());
+    const auto* row
+        = dynamic_cast<const QXEntityTableViewItem*>(objectForRowAtIndexPath(indexPath).get());
     const QXMediaPtr medium = std::dynamic_pointer_cast<QXMedia>(row->object());
     const int width = tableView ? tableView->width() : cell->width();
     button->setGeometry(

@@ -61,8 +61,8 @@ protected:
     { }
 
     /// The request of page `pageNumber`.
-    [[nodiscard]] virtual QXBaseRequestHandler::RequestSpec pageRequest(unsigned pageNumber) const
-        = 0;
+    [[nodiscard]] virtual QXBaseRequestHandler::RequestSpec pageRequest(
+        unsigned pageNumber) const = 0;
     /// One entry of a reply; null for an unusable one.
     [[nodiscard]] virtual T read(const QJsonObject& entry) const = 0;
     /// The id that tells two entries apart; 0 or less: none known.

@@ -35,10 +35,10 @@ DemoReply commentedMedia(DemoCall& call)
     if (!call.users().exists(user))
         demoFail(404);
     const int type = mediumTypeOf(call);
-    const QString where = QStringLiteral(
-        " WHERE comments.user_id = ? AND comments.medium_id IN (SELECT id FROM media WHERE type = ?)");
-    const qint64 total
-        = call.store().count(QStringLiteral("SELECT COUNT(*) FROM comments") + where, { user, type });
+    const QString where = QStringLiteral(" WHERE comments.user_id = ? AND comments.medium_id IN "
+                                         "(SELECT id FROM media WHERE type = ?)");
+    const qint64 total = call.store().count(
+        QStringLiteral("SELECT COUNT(*) FROM comments") + where, { user, type });
     // Comments of one millisecond keep one order, so pages neither repeat nor skip one.
     QSqlQuery rows = call.store().run(DemoContent::commentSelect() + where
             + QStringLiteral(" ORDER BY comments.created DESC, comments.id DESC LIMIT ? OFFSET ?"),
@@ -46,10 +46,11 @@ DemoReply commentedMedia(DemoCall& call)
     DemoContent content(call.store(), call.users());
     QList<QPair<QJsonObject, qint64>> found;
     while (rows.next()) {
-        const qint64 medium = call.store()
-                                  .scalar(QStringLiteral("SELECT medium_id FROM comments WHERE id = ?"),
-                                      { rows.value(0) })
-                                  .toLongLong();
+        const qint64 medium
+            = call.store()
+                  .scalar(QStringLiteral("SELECT medium_id FROM comments WHERE id = ?"),
+                      { rows.value(0) })
+                  .toLongLong();
         found.append({ content.commentFromRow(rows), medium });
     }
     QJsonArray items;
@@ -78,7 +79,8 @@ void seed(DemoStore& store, qint64 now)
     const auto othersMedia = [&store](int type, int limit) {
         QList<qint64> ids;
         QSqlQuery rows = store.run(
-            QStringLiteral("SELECT id FROM media WHERE type = ? AND user_id != ? ORDER BY id LIMIT ?"),
+            QStringLiteral(
+                "SELECT id FROM media WHERE type = ? AND user_id != ? ORDER BY id LIMIT ?"),
             { type, kDemoMember, limit });
         while (rows.next())
             ids.append(rows.value(0).toLongLong());
@@ -93,15 +95,17 @@ void seed(DemoStore& store, qint64 now)
             store.run(QStringLiteral("INSERT INTO comments (medium_id, user_id, body, created)"
                                      " VALUES (?, ?, ?, ?)"),
                 { media->at(i), kDemoMember,
-                    QString::fromUtf8(DemoSeedData::kComments[(n * 5) % DemoSeedData::kCommentCount]),
+                    QString::fromUtf8(
+                        DemoSeedData::kComments[(n * 5) % DemoSeedData::kCommentCount]),
                     when });
         }
     }
     // One member with more feelings than a page holds, written over three weeks.
     for (int i = 0; i < kManyFeelings; ++i) {
         const qint64 when = now - 40 * kDay + i * 18 * kHour;
-        store.run(QStringLiteral("INSERT INTO media (user_id, type, description, city, hot,"
-                                 " home_page, created, updated) VALUES (?, 0, ?, '北京', 0, 0, ?, ?)"),
+        store.run(
+            QStringLiteral("INSERT INTO media (user_id, type, description, city, hot,"
+                           " home_page, created, updated) VALUES (?, 0, ?, '北京', 0, 0, ?, ?)"),
             { kManyFeelingsUser,
                 QStringLiteral("第%1条心情：").arg(i + 1)
                     + QString::fromUtf8(DemoSeedData::kMoods[i % DemoSeedData::kMoodCount]),

@@ -341,8 +341,7 @@ TEST_F(AlbumCreatedTest, ARefusedDeletionPutsTheMediumBackAndSaysSo)
         ASSERT_NE(remove, nullptr);
         remove->touchUpInside();
         EXPECT_EQ(heldIds(screen), (QList<qint64> { 100, 102 }));
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return driver->isShowing(family.deleteFailed); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return driver->isShowing(family.deleteFailed); }, 5000));
         EXPECT_EQ(heldIds(screen), (QList<qint64> { 100, 101, 102 }));
         QXAlertViewManager::sharedAlertViewManager()->cleanupAllViews();
     }
@@ -374,8 +373,8 @@ TEST_F(AlbumCreatedTest, RowsOpenTheirMediumAndThePublishRowTheComposer)
         served.entries = { mediumJson(7, family.type, QStringLiteral("看这里"), marchMs(3, 9)) };
         auto* tabs = showTabs(switchScreen(family, kOwnId));
         ASSERT_TRUE(driver->tap(QStringLiteral("看这里")).ok) << str(driver->describeWindow());
-        const QString initialiser
-            = family.type == 1 ? QStringLiteral("initWithPhotoId:") : QStringLiteral("initWithFeelingId:");
+        const QString initialiser = family.type == 1 ? QStringLiteral("initWithPhotoId:")
+                                                     : QStringLiteral("initWithFeelingId:");
         EXPECT_EQ(opened, QStringList { initialiser + u'7' });
 
         ASSERT_TRUE(driver->tap(family.publishRow).ok);

@@ -76,16 +76,16 @@ struct ServedList
 /// The rows of a sectioned source, one string per section: "day 2012-03-03: a b" for a
 /// dated section, ": ..." for one without a title; a row is what `describe` says of it,
 /// else its kind.
-inline QStringList sectionsOf(const SectionDataSource* source,
-    const std::function<QString(const TableItemPtr&)>& describe)
+inline QStringList sectionsOf(
+    const SectionDataSource* source, const std::function<QString(const TableItemPtr&)>& describe)
 {
     QStringList out;
     for (const TableSection& section : source->sections()) {
         QString line;
         if (!section.title.isEmpty()) {
             const double seconds = section.title.toDouble();
-            const QDateTime date = QDateTime::fromMSecsSinceEpoch(
-                qint64((seconds + 978307200.0) * 1000.0));
+            const QDateTime date
+                = QDateTime::fromMSecsSinceEpoch(qint64((seconds + 978307200.0) * 1000.0));
             line = QStringLiteral("day ") + date.toString(QStringLiteral("yyyy-MM-dd"));
         }
         line += u':';

@@ -1,7 +1,7 @@
-#include "content/album/CommentAlbumTemplate.h"
-#include "content/album/CommentFeelingTemplate.h"
 #include "content/album/CommentAlbumListViewController.h"
+#include "content/album/CommentAlbumTemplate.h"
 #include "content/album/CommentFeelingListViewController.h"
+#include "content/album/CommentFeelingTemplate.h"
 #include "content/album/InstallAlbum.h"
 #include "content/album/QXCommentMedia.h"
 #include "content/album/QXCommentMediaTableViewCell.h"
@@ -44,7 +44,8 @@ const QList<Family>& families()
         { "photos", 1, QStringLiteral("photo"), QStringLiteral("这里会显示你曾经评论过的照片"),
             QStringLiteral("悲剧了...这个人没有评论过的照片"), QStringLiteral("initWithPhotoId:") },
         { "feelings", 0, QStringLiteral("emotion"), QStringLiteral("这里会显示你曾经评论过的心情"),
-            QStringLiteral("悲剧了...这个人没有评论过的心情"), QStringLiteral("initWithFeelingId:") },
+            QStringLiteral("悲剧了...这个人没有评论过的心情"),
+            QStringLiteral("initWithFeelingId:") },
     };
     return all;
 }
@@ -111,8 +112,8 @@ TEST_F(CommentMediaListTest, CommentsOfOneDayShareASectionDatedByTheFirst)
         auto* screen = show(screenOf(family, kOwnId));
         EXPECT_EQ(screen->title(), QStringLiteral("评论过的"));
         EXPECT_EQ(sections(screen),
-            (QStringList { QStringLiteral("day 2012-03-03: 11 12"),
-                QStringLiteral("day 2012-03-01: 13") }));
+            (QStringList {
+                QStringLiteral("day 2012-03-03: 11 12"), QStringLiteral("day 2012-03-01: 13") }));
         EXPECT_EQ(screen->commentDataSource()->sections().first().title,
             QString::asprintf("%f", marchMs(3, 21) / 1000.0 - 978307200.0));
 
@@ -205,8 +206,8 @@ TEST_F(CommentMediaListTest, ARowOpensItsMediumAndALinkInItsTextThatLink)
 TEST_F(CommentMediaListTest, PagesNeitherRepeatNorSkipAndAFailedPageIsAskedAgain)
 {
     for (int i = 0; i < 27; ++i) {
-        served.entries << pairJson(
-            commentJson(100 + i, kOwnId, "我", QStringLiteral("评论%1").arg(i), marchMs(20 - i / 5, 9)),
+        served.entries << pairJson(commentJson(100 + i, kOwnId, "我",
+                                       QStringLiteral("评论%1").arg(i), marchMs(20 - i / 5, 9)),
             mediumJson(500 + i, 1, "照", marchMs(1, 8)));
     }
     auto* screen = show(screenOf(families().at(0), kOwnId));
@@ -265,8 +266,8 @@ TEST_F(CommentMediaListTest, ARowShowsTheCommentsTimeAndClientAndAReusedRowNothi
     };
     for (const Case& c : { Case { 1, true }, Case { 7, false } }) {
         SCOPED_TRACE(c.source);
-        served.entries = { pairJson(
-            commentJson(11, 3002, "路人", "好", QDateTime::currentMSecsSinceEpoch() - 120000, c.source),
+        served.entries = { pairJson(commentJson(11, 3002, "路人", "好",
+                                        QDateTime::currentMSecsSinceEpoch() - 120000, c.source),
             mediumJson(1, 1, "一", marchMs(1, 8))) };
         auto* screen = show(screenOf(families().at(0), kOther));
         QXCommentMediaTableViewCell* cell = nullptr;
