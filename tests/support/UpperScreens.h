@@ -36,6 +36,12 @@ inline const QStringList& upperScreenClasses()
         QStringLiteral("SquareApplicationListViewController"),
         QStringLiteral("MediaDetailViewController"),
         QStringLiteral("WelcomeDetailViewController"),
+        QStringLiteral("AlbumSwitchViewController"),
+        QStringLiteral("AlbumCreatedViewController"),
+        QStringLiteral("CommentAlbumListViewController"),
+        QStringLiteral("FeelingsSwitchViewController"),
+        QStringLiteral("FeelingsCreatedViewController"),
+        QStringLiteral("CommentFeelingListViewController"),
         // messaging
         QStringLiteral("SelectFriendsViewController"),
         QStringLiteral("ChattingViewController"),

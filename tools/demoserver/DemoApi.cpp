@@ -30,6 +30,7 @@ DemoApi::DemoApi(DemoConfig config)
     installEventRoutes(m_router);
     installEventListRoutes(m_router);
     installApplicationRoutes(m_router);
+    installAlbumRoutes(m_router);
 }
 
 bool DemoApi::open(bool reset, DemoSeeder::Options seed)

@@ -19,3 +19,4 @@ void installFriendFinderRoutes(DemoRouter& router);
 void installEventRoutes(DemoRouter& router);
 void installEventListRoutes(DemoRouter& router);
 void installApplicationRoutes(DemoRouter& router);
+void installAlbumRoutes(DemoRouter& router);

@@ -1,5 +1,6 @@
 #include "tools/demoserver/DemoSeeder.h"
 
+#include "tools/demoserver/DemoAlbum.h"
 #include "tools/demoserver/DemoFeed.h"
 #include "tools/demoserver/DemoImageGenerator.h"
 #include "tools/demoserver/DemoImages.h"
@@ -101,6 +102,7 @@ void DemoSeeder::seed()
     seedEventCrowd();
     DemoFeed::seedEventComments(m_store, m_now);
     DemoMsnDirectory::seed(m_store);
+    DemoAlbum::seed(m_store, m_now);
     drawPictures();
 }
 

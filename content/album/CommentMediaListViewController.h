@@ -1,0 +1,34 @@
+#pragma once
+
+#include "content/album/CommentMediaListDataSource.h"
+#include "shell/base/QXTableViewController.h"
+
+// "评论过的": the photos or feelings a user commented on, one row per comment by the
+// comment's day, the second tab of the switch screen. A row opens its medium, a link
+// inside its text that link. Nothing here can be edited: the switch screen's edit
+// button goes while this tab shows.
+class CommentMediaListViewController : public QXTableViewController
+{
+    Q_OBJECT
+
+public:
+    ~CommentMediaListViewController() override;
+
+    [[nodiscard]] qint64 userId() const { return m_userId; }
+    [[nodiscard]] CommentMediaListDataSource* commentDataSource() const;
+
+    void didSelectObject(const TableItemPtr& object, const IndexPath& indexPath) override;
+
+protected:
+    CommentMediaListViewController(qint64 userId, QWidget* parent);
+
+    /// The list's data source, made once.
+    [[nodiscard]] virtual CommentMediaListDataSource* makeDataSource() const = 0;
+
+    void createModel() override;
+    [[nodiscard]] TableViewDelegate* createDelegate() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    qint64 m_userId;
+};

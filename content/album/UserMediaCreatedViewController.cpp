@@ -1,0 +1,177 @@
+#include "content/album/UserMediaCreatedViewController.h"
+
+#include "content/rows/QXEntityTableViewItem.h"
+#include "core/navigation/AppMap.h"
+#include "platform/framework/table/TableStringItem.h"
+#include "platform/kit/NavigationStack.h"
+#include "platform/kit/Timer.h"
+#include "publishing/publish/MediaComposeController.h"
+#include "shell/alert/QXAlertViewManager.h"
+#include "shell/list/QXDateTableViewDragRefreshDelegate.h"
+#include "shell/style/QXBarButtonItem.h"
+#include "shell/tabs/QXTabBarController.h"
+
+UserMediaCreatedViewController::UserMediaCreatedViewController(
+    qint64 userId, Kind kind, QWidget* parent)
+    : QXTableViewController(parent)
+    , m_userId(userId)
+    , m_kind(std::move(kind))
+{
+    setTitle(QStringLiteral("发布的"));
+}
+
+UserMediaCreatedViewController::~UserMediaCreatedViewController() = default;
+
+UserMediaListDataSource* UserMediaCreatedViewController::mediaDataSource() const
+{
+    return qobject_cast<UserMediaListDataSource*>(dataSource());
+}
+
+void UserMediaCreatedViewController::createModel()
+{
+    UserMediaListDataSource* source = makeDataSource();
+    source->setOnDeleteMedium([this](const QXMediaPtr& medium) { removeMedium(medium); });
+    setDataSource(source);
+}
+
+TableViewDelegate* UserMediaCreatedViewController::createDelegate()
+{
+    return new QXDateTableViewDragRefreshDelegate(this);
+}
+
+void UserMediaCreatedViewController::didShowModel(bool firstTime)
+{
+    Q_UNUSED(firstTime);
+    checkRemoveButtonAvailable();
+}
+
+void UserMediaCreatedViewController::viewWillAppear(bool animated)
+{
+    QXTableViewController::viewWillAppear(animated);
+    if (mediaDataSource())
+        checkRemoveButtonAvailable();
+}
+
+void UserMediaCreatedViewController::viewWillDisappear(bool animated)
+{
+    QXTableViewController::viewWillDisappear(animated);
+    // The bar belongs to whatever shows next: leave its buttons alone.
+    if (m_editing)
+        applyEditing(false);
+}
+
+Screen* UserMediaCreatedViewController::barScreen()
+{
+    if (QXTabBarController* parent = QXTabBarController::switchScreenOf(this))
+        return parent;
+    return this;
+}
+
+void UserMediaCreatedViewController::checkRemoveButtonAvailable()
+{
+    const UserMediaListDataSource* source = mediaDataSource();
+    Screen* bar = barScreen();
+    if (!source || !source->isOwner() || source->mediaModel()->items().isEmpty()) {
+        bar->setRightBarItem(nullptr);
+        return;
+    }
+    bar->setRightBarItem(
+        new QXBarButtonItem(m_editing ? QXBarButtonKindConfirm : QXBarButtonKindRemove, this,
+            &UserMediaCreatedViewController::toggleEditing));
+}
+
+void UserMediaCreatedViewController::setEditing(bool editing)
+{
+    if (editing == m_editing)
+        return;
+    applyEditing(editing);
+    checkRemoveButtonAvailable();
+    if (!editing) {
+        // The list as the server now has it, once the button has settled.
+        Timer::singleShot(kReloadAfterEditingMs, this, [this] { reload(); });
+    }
+}
+
+void UserMediaCreatedViewController::applyEditing(bool editing)
+{
+    m_editing = editing;
+    if (UserMediaListDataSource* source = mediaDataSource())
+        source->setEditing(editing);
+    if (hasTableView())
+        tableView()->reloadData();
+}
+
+void UserMediaCreatedViewController::reload()
+{
+    if (m_editing) {
+        applyEditing(false);
+        checkRemoveButtonAvailable();
+    }
+    QXTableViewController::reload();
+}
+
+void UserMediaCreatedViewController::showRows()
+{
+    if (UserMediaListDataSource* source = mediaDataSource()) {
+        source->tableViewDidLoadModel(hasTableView() ? tableView() : nullptr);
+        if (hasTableView())
+            tableView()->reloadData();
+    }
+    checkRemoveButtonAvailable();
+}
+
+void UserMediaCreatedViewController::removeMedium(const QXMediaPtr& medium)
+{
+    UserMediaListDataSource* source = mediaDataSource();
+    if (!medium || !source || !source->isOwner() || m_removals.contains(medium->id()))
+        return;
+    const int index = source->mediaModel()->removeObjectFromList(medium);
+    if (index < 0)
+        return;
+    m_removals.insert(medium->id(), { medium, index });
+    showRows();
+    if (!m_mediaDelegate)
+        m_mediaDelegate = new QXMediaRequestHandler(this, this);
+    sendRemoval(m_mediaDelegate, medium->id());
+}
+
+void UserMediaCreatedViewController::requestHandlerDidFinishMediaRequest(
+    QXMediaRequestHandler*, qint64 objectId)
+{
+    m_removals.remove(objectId);
+}
+
+void UserMediaCreatedViewController::requestHandlerDidFailMediaRequest(
+    QXMediaRequestHandler* handler, const QXError&)
+{
+    // The medium is still on the server: so is its row.
+    const Removal removal = m_removals.take(handler->objectId());
+    if (removal.medium) {
+        if (UserMediaListDataSource* source = mediaDataSource())
+            source->mediaModel()->insertObject(removal.medium, removal.index);
+        showRows();
+    }
+    QXAlertViewManager::sharedAlertViewManager()->showAlertView(m_kind.deleteFailedText);
+}
+
+void UserMediaCreatedViewController::openComposer()
+{
+    Screen* holder = barScreen();
+    if (NavigationStack* stack = holder->navigationStack())
+        stack->push(new MediaComposeController(m_kind.composeType), true);
+}
+
+void UserMediaCreatedViewController::didSelectObject(
+    const TableItemPtr& object, const IndexPath& indexPath)
+{
+    if (const auto* row = dynamic_cast<const QXEntityTableViewItem*>(object.get())) {
+        if (!row->URL().isEmpty())
+            AppMap::map()->openUrl(row->URL());
+        return;
+    }
+    if (dynamic_cast<const TableStringItem*>(object.get())) {
+        openComposer();
+        return;
+    }
+    QXTableViewController::didSelectObject(object, indexPath);
+}

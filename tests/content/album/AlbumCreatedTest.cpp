@@ -1,0 +1,418 @@
+#include "content/album/AlbumCreatedViewController.h"
+#include "content/album/AlbumSwitchViewController.h"
+#include "content/album/CommentAlbumListViewController.h"
+#include "content/album/CommentFeelingListViewController.h"
+#include "content/album/FeelingsCreatedViewController.h"
+#include "content/album/FeelingsSwitchViewController.h"
+#include "content/album/InstallAlbum.h"
+#include "content/album/QXDaySections.h"
+#include "content/rows/QXEntityTableViewItem.h"
+#include "core/app/AppAccount.h"
+#include "platform/framework/table/TableTexts.h"
+#include "platform/kit/Button.h"
+#include "publishing/publish/MediaComposeController.h"
+#include "shell/style/QXBarButtonItem.h"
+#include "tests/content/album/AlbumTestSupport.h"
+
+using namespace albumtest;
+using contenttest::ContentScreenFixture;
+
+namespace {
+
+constexpr qint64 kOther = 2002;
+
+// The photo and feeling lists, told apart by what differs.
+struct Family
+{
+    const char* name;
+    int type; // of the served media
+    QString path; // of the list, for a user: arg(id)
+    QString publishRow;
+    QString emptyOwn;
+    QString emptyOther;
+    QString deleteFailed;
+    QString routeWord;
+};
+
+const QList<Family>& families()
+{
+    static const QList<Family> all {
+        { "photos", 1, QStringLiteral("users/%1/photos.cn.json"), QStringLiteral("发布照片"),
+            QStringLiteral("去这里上传你的照片"), QStringLiteral("悲剧了...这个人没有上传照片"),
+            QStringLiteral("删除照片失败，请重试!"), QStringLiteral("photo") },
+        { "feelings", 0, QStringLiteral("users/%1/emotions.cn.json"), QStringLiteral("发布心情"),
+            QStringLiteral("去这里发布你的心情"), QStringLiteral("悲剧了...这个人没有发布心情"),
+            QStringLiteral("删除心情失败，请重试!"), QStringLiteral("feeling") },
+    };
+    return all;
+}
+
+class AlbumCreatedTest : public ContentScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        ContentScreenFixture::SetUp();
+        installAlbum();
+        for (const qint64 user : { kOwnId, kOther }) {
+            for (const char* word : { "photos", "emotions" }) {
+                server.route("GET",
+                    QStringLiteral("users/%1/%2.cn.json").arg(user).arg(QLatin1String(word)),
+                    [this](const FakeServerRequest& request) { return served.page(request); });
+            }
+            server.route("GET", QStringLiteral("users/%1/comments.cn.json").arg(user),
+                [](const FakeServerRequest&) {
+                    return FakeServerReply::json(R"({"@count": 0, "commentMedium": []})");
+                });
+        }
+        server.route("DELETE", QStringLiteral("media.cn.json"),
+            [this](const FakeServerRequest& request) { return served.remove(request); });
+    }
+
+    void fill(int type, int count, qint64 firstId = 100)
+    {
+        served.entries.clear();
+        for (int i = 0; i < count; ++i) {
+            served.entries << mediumJson(firstId + i, type, QStringLiteral("条目%1").arg(i + 1),
+                marchMs(28 - i / 3, 20 - i % 3));
+        }
+    }
+
+    static UserMediaCreatedViewController* created(const Family& family, qint64 user)
+    {
+        if (family.type == 1)
+            return new AlbumCreatedViewController(user);
+        return new FeelingsCreatedViewController(user);
+    }
+
+    static QXTabBarController* switchScreen(const Family& family, qint64 user)
+    {
+        if (family.type == 1)
+            return new AlbumSwitchViewController(user);
+        return new FeelingsSwitchViewController(user);
+    }
+
+    // Shows a switch screen pushed as the app does and waits for its first tab's load.
+    QXTabBarController* showTabs(QXTabBarController* tabs)
+    {
+        root = new Screen();
+        stack = new NavigationStack(root);
+        window->setRootScreen(stack);
+        window->makeKeyAndVisible();
+        stack->push(tabs, false);
+        QCoreApplication::processEvents();
+        if (auto* list = qobject_cast<TableScreen*>(tabs->selectedViewController()))
+            waitIdle(list);
+        return tabs;
+    }
+
+    static QStringList sections(UserMediaCreatedViewController* screen)
+    {
+        return sectionsOf(screen->mediaDataSource(), [](const TableItemPtr& item) {
+            const auto* row = dynamic_cast<const QXEntityTableViewItem*>(item.get());
+            return row ? QString::number(row->object()->id()) : QString();
+        });
+    }
+
+    static QList<qint64> heldIds(UserMediaCreatedViewController* screen)
+    {
+        QList<qint64> ids;
+        for (const QXMediaPtr& medium : screen->mediaDataSource()->mediaModel()->items())
+            ids << medium->id();
+        return ids;
+    }
+
+    void loadMore(UserMediaCreatedViewController* screen)
+    {
+        screen->model()->load(RequestModel::kCachePolicyNetwork, true);
+        waitIdle(screen);
+    }
+
+    static QXBarButtonItem* barButton(Screen* screen)
+    {
+        return qobject_cast<QXBarButtonItem*>(screen->rightBarItem());
+    }
+
+    static Button* deleteButtonOf(UserMediaCreatedViewController* screen, qint64 id)
+    {
+        for (TableCell* cell : screen->tableView()->visibleCells()) {
+            const auto* row = dynamic_cast<const QXEntityTableViewItem*>(cell->object().get());
+            if (!row || row->object()->id() != id)
+                continue;
+            return cell->contentView()->findChild<Button*>(
+                UserMediaListDataSource::kDeleteButtonName, Qt::FindDirectChildrenOnly);
+        }
+        return nullptr;
+    }
+
+    ServedList served;
+};
+
+} // namespace
+
+TEST_F(AlbumCreatedTest, EachListAsksForItsUsersFirstPageAsTheServerWantsIt)
+{
+    struct Case
+    {
+        int family;
+        bool guest;
+        QString tokenKey;
+        QString notKey;
+    };
+    for (const Case& c : { Case { 0, false, "session", "anonymitySession" },
+             Case { 0, true, "session", "anonymitySession" },
+             Case { 1, false, "session", "anonymitySession" },
+             Case { 1, true, "anonymitySession", "session" } }) {
+        const Family& family = families().at(c.family);
+        SCOPED_TRACE(std::string(family.name) + (c.guest ? " guest" : " member"));
+        server.clearRequests();
+        AppAccount::account().setType(c.guest ? QXAccountTypeAnonymous : QXAccountTypeOwn);
+        fill(family.type, 2);
+        auto* screen = show(created(family, kOther));
+        EXPECT_EQ(screen->title(), QStringLiteral("发布的"));
+        const QList<FakeServerRequest> asked = requestsTo(family.path.arg(kOther));
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked.first().queryValue("pageFilter"), QStringLiteral("type==create"));
+        EXPECT_EQ(asked.first().queryValue("pageNumber"), QStringLiteral("1"));
+        EXPECT_EQ(asked.first().queryValue("pageSize"), QStringLiteral("25"));
+        EXPECT_EQ(asked.first().queryValue(c.tokenKey), kToken);
+        EXPECT_FALSE(asked.first().hasQueryItem(c.notKey));
+    }
+}
+
+TEST_F(AlbumCreatedTest, MediaOfOneDayShareADatedSectionAfterTheOwnListsPublishRow)
+{
+    for (const Family& family : families()) {
+        SCOPED_TRACE(family.name);
+        served.entries = {
+            mediumJson(1, family.type, "a", marchMs(3, 21)),
+            mediumJson(2, family.type, "b", marchMs(3, 8)),
+            mediumJson(3, family.type, "c", marchMs(1, 12)),
+            mediumJson(4, family.type, "d", marchMs(3, 7)),
+        };
+        auto* own = show(created(family, kOwnId));
+        EXPECT_EQ(sections(own),
+            (QStringList { QStringLiteral(": [") + family.publishRow + u']',
+                QStringLiteral("day 2012-03-03: 1 2"), QStringLiteral("day 2012-03-01: 3"),
+                QStringLiteral("day 2012-03-03: 4") }));
+        // The title is the day's first medium's time, in seconds since 2001.
+        EXPECT_EQ(own->mediaDataSource()->sections().at(1).title,
+            QString::asprintf("%f", marchMs(3, 21) / 1000.0 - 978307200.0));
+
+        auto* other = show(created(family, kOther));
+        EXPECT_EQ(sections(other).first(), QStringLiteral("day 2012-03-03: 1 2"));
+    }
+}
+
+TEST_F(AlbumCreatedTest, AnEmptyListSaysWhoseItIs)
+{
+    for (const Family& family : families()) {
+        for (const qint64 user : { kOwnId, kOther }) {
+            SCOPED_TRACE(std::string(family.name) + " " + std::to_string(user));
+            served.entries.clear();
+            auto* screen = show(created(family, user));
+            const QString empty = user == kOwnId ? family.emptyOwn : family.emptyOther;
+            QStringList expected;
+            if (user == kOwnId)
+                expected << QStringLiteral(": [") + family.publishRow + u']';
+            expected << QStringLiteral(": <") + empty + u'>';
+            EXPECT_EQ(sections(screen), expected);
+            EXPECT_TRUE(driver->isShowing(empty));
+            // Its row does nothing when touched, arrow or not.
+            const int depth = int(stack->screens().size());
+            ASSERT_TRUE(driver->tap(empty).ok);
+            EXPECT_EQ(int(stack->screens().size()), depth);
+            EXPECT_TRUE(opened.isEmpty());
+        }
+    }
+}
+
+TEST_F(AlbumCreatedTest, PagesNeitherRepeatNorSkipAndAFailedPageIsAskedAgain)
+{
+    fill(1, 26);
+    auto* screen = show(created(families().at(0), kOther));
+    EXPECT_EQ(sections(screen).last(), QStringLiteral(": 更多"));
+    EXPECT_EQ(heldIds(screen).size(), 25);
+
+    served.failingPages = { 2 };
+    loadMore(screen);
+    EXPECT_EQ(heldIds(screen).size(), 25);
+    EXPECT_EQ(sections(screen).last(), QStringLiteral(": 更多"));
+
+    served.failingPages.clear();
+    loadMore(screen);
+    QList<qint64> expected;
+    for (qint64 id = 100; id < 126; ++id)
+        expected << id;
+    EXPECT_EQ(heldIds(screen), expected);
+    EXPECT_NE(sections(screen).last(), QStringLiteral(": 更多"));
+    EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2, 2 }));
+
+    // A failed refresh keeps what is shown, the more row's absence included.
+    served.failingPages = { 1 };
+    screen->reload();
+    waitIdle(screen);
+    EXPECT_EQ(heldIds(screen), expected);
+}
+
+TEST_F(AlbumCreatedTest, TheOwnListsEditButtonSitsOnTheSwitchScreenOnlyWhileItHasMedia)
+{
+    for (const Family& family : families()) {
+        SCOPED_TRACE(family.name);
+        fill(family.type, 3);
+        auto* tabs = showTabs(switchScreen(family, kOwnId));
+        ASSERT_EQ(tabs->viewControllers().size(), 2);
+        auto* list = qobject_cast<UserMediaCreatedViewController*>(tabs->viewControllers().at(0));
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(barButton(tabs), nullptr);
+        EXPECT_EQ(barButton(tabs)->kind(), QXBarButtonKindRemove);
+
+        barButton(tabs)->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(list->isEditing());
+        EXPECT_EQ(barButton(tabs)->kind(), QXBarButtonKindConfirm);
+
+        // The commented tab has no edit button; back on the published one it returns.
+        tabs->setSelectedIndex(1, false);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tabs->rightBarItem(), nullptr);
+        EXPECT_FALSE(list->isEditing());
+        tabs->setSelectedIndex(0, false);
+        QCoreApplication::processEvents();
+        ASSERT_NE(barButton(tabs), nullptr);
+        EXPECT_EQ(barButton(tabs)->kind(), QXBarButtonKindRemove);
+
+        // Another user's list has none, and neither has an empty own list.
+        auto* other = showTabs(switchScreen(family, kOther));
+        EXPECT_EQ(other->rightBarItem(), nullptr);
+        served.entries.clear();
+        auto* empty = showTabs(switchScreen(family, kOwnId));
+        EXPECT_EQ(empty->rightBarItem(), nullptr);
+    }
+}
+
+TEST_F(AlbumCreatedTest, ADeletedMediumLeavesAndItsEmptyDayGoesWithIt)
+{
+    for (const Family& family : families()) {
+        SCOPED_TRACE(family.name);
+        served.entries = {
+            mediumJson(1, family.type, "a", marchMs(3, 21)),
+            mediumJson(2, family.type, "b", marchMs(1, 12)),
+        };
+        server.clearRequests();
+        auto* screen = show(created(family, kOwnId));
+        ASSERT_NE(barButton(screen), nullptr) << "standing alone, it uses its own bar";
+        EXPECT_EQ(deleteButtonOf(screen, 1), nullptr);
+        barButton(screen)->trigger();
+        QCoreApplication::processEvents();
+        Button* remove = deleteButtonOf(screen, 2);
+        ASSERT_NE(remove, nullptr);
+        EXPECT_TRUE(remove->isVisible());
+        remove->touchUpInside();
+        EXPECT_EQ(sections(screen),
+            (QStringList { QStringLiteral(": [") + family.publishRow + u']',
+                QStringLiteral("day 2012-03-03: 1") }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return served.entries.size() == 1; }, 5000));
+        const QList<FakeServerRequest> asked = requestsTo(QStringLiteral("media.cn.json"));
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked.first().method, QByteArray("DELETE"));
+        EXPECT_EQ(asked.first().queryValue("ids"), QStringLiteral("2"));
+        EXPECT_EQ(asked.first().queryValue("session"), kToken);
+
+        // Leaving the edit mode shows the server's list a moment later.
+        barButton(screen)->trigger();
+        EXPECT_FALSE(screen->isEditing());
+        QTest::qWait(UserMediaCreatedViewController::kReloadAfterEditingMs + 50);
+        waitIdle(screen);
+        EXPECT_EQ(heldIds(screen), (QList<qint64> { 1 }));
+    }
+}
+
+TEST_F(AlbumCreatedTest, ARefusedDeletionPutsTheMediumBackAndSaysSo)
+{
+    for (const Family& family : families()) {
+        SCOPED_TRACE(family.name);
+        fill(family.type, 3);
+        served.refuseRemoval = true;
+        auto* screen = show(created(family, kOwnId));
+        barButton(screen)->trigger();
+        QCoreApplication::processEvents();
+        Button* remove = deleteButtonOf(screen, 101);
+        ASSERT_NE(remove, nullptr);
+        remove->touchUpInside();
+        EXPECT_EQ(heldIds(screen), (QList<qint64> { 100, 102 }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return driver->isShowing(family.deleteFailed); }, 5000));
+        EXPECT_EQ(heldIds(screen), (QList<qint64> { 100, 101, 102 }));
+        QXAlertViewManager::sharedAlertViewManager()->cleanupAllViews();
+    }
+}
+
+TEST_F(AlbumCreatedTest, ADeletionBeforeMoreNeitherSkipsNorRepeatsAMedium)
+{
+    fill(1, 30);
+    auto* screen = show(created(families().at(0), kOwnId));
+    barButton(screen)->trigger();
+    QCoreApplication::processEvents();
+    Button* remove = deleteButtonOf(screen, 100);
+    ASSERT_NE(remove, nullptr);
+    remove->touchUpInside();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return served.entries.size() == 29; }, 5000));
+    while (screen->model()->hasMore())
+        loadMore(screen);
+    QList<qint64> expected;
+    for (qint64 id = 101; id < 130; ++id)
+        expected << id;
+    EXPECT_EQ(heldIds(screen), expected);
+}
+
+TEST_F(AlbumCreatedTest, RowsOpenTheirMediumAndThePublishRowTheComposer)
+{
+    for (const Family& family : families()) {
+        SCOPED_TRACE(family.name);
+        opened.clear();
+        served.entries = { mediumJson(7, family.type, QStringLiteral("看这里"), marchMs(3, 9)) };
+        auto* tabs = showTabs(switchScreen(family, kOwnId));
+        ASSERT_TRUE(driver->tap(QStringLiteral("看这里")).ok) << str(driver->describeWindow());
+        const QString initialiser = family.type == 1 ? QStringLiteral("initWithPhotoId:")
+                                                     : QStringLiteral("initWithFeelingId:");
+        EXPECT_EQ(opened, QStringList { initialiser + u'7' });
+
+        ASSERT_TRUE(driver->tap(family.publishRow).ok);
+        auto* composer = qobject_cast<MediaComposeController*>(stack->topScreen());
+        ASSERT_NE(composer, nullptr) << "pushed over the switch screen";
+        stack->pop(false);
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST(QXDaySectionsTest, AnEntryWithoutATimeGetsNoMadeUpDay)
+{
+    const QList<QDateTime> dates { QDateTime(), QDateTime(QDate(2012, 3, 3), QTime(9, 0)) };
+    const QList<TableSection> sections = QXDaySections::group(
+        dates.size(), [&](qsizetype i) { return dates.at(i); },
+        [](qsizetype) { return std::make_shared<TableStringItem>(QStringLiteral("x")); });
+    ASSERT_EQ(sections.size(), 2);
+    EXPECT_TRUE(sections.at(0).title.isEmpty());
+    EXPECT_EQ(sections.at(0).items.size(), 1);
+    EXPECT_FALSE(sections.at(1).title.isEmpty());
+}
+
+TEST_F(AlbumCreatedTest, AFailedFirstLoadSaysSoAndARetryShowsTheList)
+{
+    for (const Family& family : families()) {
+        SCOPED_TRACE(family.name);
+        fill(family.type, 2);
+        served.failingPages = { 1 };
+        auto* screen = show(created(family, kOther));
+        EXPECT_EQ(screen->viewState(), TableScreen::ViewState::Error);
+        ASSERT_NE(screen->errorView(), nullptr);
+        EXPECT_TRUE(screen->errorView()->isVisible());
+        EXPECT_TRUE(driver->isShowing(TableTexts::connectionError()));
+
+        served.failingPages.clear();
+        screen->reload();
+        waitIdle(screen);
+        EXPECT_EQ(heldIds(screen), (QList<qint64> { 100, 101 }));
+        EXPECT_NE(screen->viewState(), TableScreen::ViewState::Error);
+    }
+}
