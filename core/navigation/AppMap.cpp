@@ -151,11 +151,8 @@ const QStringList& AppMap::unbuiltScreens()
         QStringLiteral("CommentFeelingListViewController"),
         QStringLiteral("FeelingsSwitchViewController"),
         QStringLiteral("ActivitiesListViewController"),
-        QStringLiteral("MessageViewController"),
         QStringLiteral("ChattingViewController"),
         QStringLiteral("ChattingHistoryViewController"),
-        QStringLiteral("MessageSwitchViewController"),
-        QStringLiteral("AtMeListViewController"),
         QStringLiteral("ActivityDetailViewController"),
         QStringLiteral("WelcomeDetailViewController"),
     };

@@ -7,7 +7,7 @@
 #                  [--server-down] [--account EMAIL:PASSWORD] [--check FILE] [--open URL]
 #                  [--then FILE] [--then-account EMAIL:PASSWORD] [--speech]
 #                  [--check-account EMAIL:PASSWORD] [--requests FILE]
-#                  [--before FILE] [--motion FILE]
+#                  [--before FILE] [--before-account EMAIL:PASSWORD] [--motion FILE]
 #
 # SERVER is the demo server (duv-demoserver: started with --reset in a temporary
 # folder) or the fixture server (duv-fakeserver: started on tools/fakeserver/demo).
@@ -32,7 +32,8 @@
 # (default: the --account one).
 # `--before FILE`: before the app starts, the member of --account signs in through the API
 # and sends each line "METHOD PATH" (the session added): what no screen of the app does
-# (blocking a user, for one).
+# (blocking a user, for one). `--before-account` sends them as another member (a friend
+# request to the journey's member, for one).
 # A `--then` start is marked "=== restart" in the server's request log.
 # `--then-account` makes the `--then` start a first start of another member on the same
 # device (that member's saved sign-in replaces the first one's; the server keeps what
@@ -53,6 +54,7 @@ motion=()
 account="demo@duv.local:secret1" check="" open_url=() then="" check_account="" requests=""
 then_account=""
 before=""
+before_account=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --app) app=$2; shift 2 ;;
@@ -74,6 +76,7 @@ while [[ $# -gt 0 ]]; do
     --check-account) check_account=$2; shift 2 ;;
     --requests) requests=$2; shift 2 ;;
     --before) before=$2; shift 2 ;;
+    --before-account) before_account=$2; shift 2 ;;
     *) echo "run-journey: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -108,7 +111,7 @@ if [[ "${DUV_E2E_CHAT:-}" == 1 ]]; then
   source "$root/scripts/lib/prosody.sh"
   prosody_start "$work/prosody"
   chat_args=(--chat-host 127.0.0.1 --chat-port "$PROSODY_PORT" --chat-domain "$PROSODY_DOMAIN"
-    --chat-accounts "$work/chat-accounts.txt")
+    --chat-accounts "$work/chat-accounts.txt" --chat-admin "$PROSODY_DIR/prosody.cfg.lua")
   app_chat=(--chat-ca "$PROSODY_CA")
 fi
 
@@ -233,7 +236,7 @@ api_token() {
 }
 
 if [[ -n "$before" ]]; then
-  before_token=$(api_token "$account")
+  before_token=$(api_token "${before_account:-$account}")
   [[ -n "$before_token" ]] || { echo "run-journey: $name: --before could not sign in" >&2; exit 1; }
   while read -r method path; do
     [[ -z "$method" || "$method" == \#* ]] && continue

@@ -33,6 +33,9 @@ inline const QStringList& upperScreenClasses()
         QStringLiteral("ParticipatorViewController"),
         // messaging
         QStringLiteral("SelectFriendsViewController"),
+        QStringLiteral("MessageViewController"),
+        QStringLiteral("MessageSwitchViewController"),
+        QStringLiteral("AtMeListViewController"),
     };
     return classes;
 }

@@ -17,3 +17,10 @@ void installSquareRoutes(DemoRouter& router);
 void installFeedRoutes(DemoRouter& router);
 void installFriendFinderRoutes(DemoRouter& router);
 void installEventRoutes(DemoRouter& router);
+void installAtMeRoutes(DemoRouter& router);
+
+class DemoCall;
+struct DemoReply;
+// GET activitiesV3_1.cn.json with "type==toMe": the notices addressed to the member
+// (AtMeRoutes.cpp; the feed's route hands these requests over).
+DemoReply demoAtMePage(DemoCall& call);
