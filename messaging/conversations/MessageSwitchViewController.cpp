@@ -1,6 +1,7 @@
 #include "messaging/conversations/MessageSwitchViewController.h"
 
 #include "messaging/conversations/MessageCounts.h"
+#include "messaging/conversations/MessageViewController.h"
 #include "shell/tabs/QXTabBar.h"
 
 MessageSwitchViewController::MessageSwitchViewController(QWidget* parent)
@@ -30,6 +31,14 @@ void MessageSwitchViewController::applyBadges()
         bar->setBadgeNumber(0, m_atMeBadge);
         bar->setBadgeNumber(1, m_messageBadge);
     }
+}
+
+void MessageSwitchViewController::setSelectedIndex(int index, bool animated)
+{
+    QXTabBarController::setSelectedIndex(index, animated);
+    // The switch clears the bar's right button after the new tab has appeared.
+    if (auto* list = qobject_cast<MessageViewController*>(selectedViewController()))
+        list->checkRemoveButtonAvailable();
 }
 
 void MessageSwitchViewController::viewDidLoad()

@@ -23,6 +23,10 @@ public:
     [[nodiscard]] int atMeBadge() const { return m_atMeBadge; }
     [[nodiscard]] int messageBadge() const { return m_messageBadge; }
 
+    /// Switches tabs; the conversation tab puts its remove button on this screen's bar.
+    void setSelectedIndex(int index, bool animated) override;
+    using QXTabBarController::setSelectedIndex;
+
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
