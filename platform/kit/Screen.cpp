@@ -1,11 +1,14 @@
 #include "platform/kit/Screen.h"
 
 #include "platform/kit/NavigationStack.h"
+#include "platform/kit/ScreenAppearance.h"
+#include "platform/kit/SingletonResets.h"
 
 #include <QShowEvent>
 
 namespace {
 int g_liveScreens = 0;
+ScreenAppearance::Observer g_appearanceObserver;
 }
 
 Screen::Screen(QWidget* parent)
@@ -21,6 +24,18 @@ Screen::~Screen()
     for (QPointer<QWidget>* item : { &m_leftItem, &m_rightItem, &m_titleView, &m_backItem })
         delete item->data();
     --g_liveScreens;
+}
+
+void ScreenAppearance::setObserver(Observer observer)
+{
+    SingletonResets::addOnce<&ScreenAppearance::resetForTests>();
+    g_appearanceObserver = std::move(observer);
+}
+
+void ScreenAppearance::tell(Screen* screen, Screen::Appearance step)
+{
+    if (g_appearanceObserver)
+        g_appearanceObserver(screen, step);
 }
 
 int Screen::liveCount()
@@ -108,7 +123,10 @@ void Screen::beginAppearanceTransition(bool appearing, bool animated)
             return;
         m_appearance = Appearance::Disappearing;
         m_lastAnimated = animated;
+        const QPointer<Screen> self(this);
         viewWillDisappear(animated);
+        if (self)
+            ScreenAppearance::tell(this, Appearance::Disappearing);
     }
 }
 
@@ -116,7 +134,10 @@ void Screen::endAppearanceTransition()
 {
     if (m_appearance == Appearance::Appearing) {
         m_appearance = Appearance::Appeared;
+        const QPointer<Screen> self(this);
         viewDidAppear(m_lastAnimated);
+        if (self)
+            ScreenAppearance::tell(this, Appearance::Appeared);
     } else if (m_appearance == Appearance::Disappearing) {
         m_appearance = Appearance::Disappeared;
         viewDidDisappear(m_lastAnimated);
