@@ -5,6 +5,7 @@
 #include "messaging/conversations/MessageCounts.h"
 #include "messaging/conversations/MessageSwitchViewController.h"
 #include "messaging/conversations/MessageViewController.h"
+#include "messaging/notify/QXNotificationCenter.h"
 #include "platform/framework/table/TableMoreButtonItem.h"
 #include "shell/style/QXBarButtonItem.h"
 #include "shell/tabs/QXTabBar.h"
@@ -68,7 +69,7 @@ protected:
 
     void TearDown() override
     {
-        MessageCounts::cleanAtMeCount();
+        QXNotificationCenter::cleanup();
         ConversationsTest::TearDown();
     }
 
@@ -171,19 +172,42 @@ TEST_F(AtMeListTest, AnEmptyListOrOneOfUnknownKindsShowsTheEmptyRow)
 TEST_F(AtMeListTest, ANewNoticeWhileTheListIsInFrontClearsTheCountAndReloads)
 {
     notices.count = 3;
+    QXNotificationCenter* center = QXNotificationCenter::sharedNotificationCenter();
     auto* screen = show(new AtMeListViewController);
     const qsizetype asked = notices.asked.size();
-    QXBroadcasts::kAtMeChange.post(3001);
+    center->didReceiveEvent(QXServerEventAtMe, 3001);
     EXPECT_TRUE(QTest::qWaitFor([&] { return notices.asked.size() > asked; }, 5000));
     EXPECT_EQ(notices.asked.last().queryValue(QStringLiteral("pageNumber")), QStringLiteral("1"));
-    EXPECT_EQ(MessageCounts::atMeCount(), 0);
+    EXPECT_EQ(center->atMeCount(), 0);
 
-    // Covered, the list does not listen.
+    // Covered, the list does not listen: the count waits until it shows again.
     stack->push(new Screen, false);
     const qsizetype covered = notices.asked.size();
-    QXBroadcasts::kAtMeChange.post(3001);
+    center->didReceiveEvent(QXServerEventAtMe, 3001);
+    center->didReceiveEvent(QXServerEventAtMe, 3002);
     QTest::qWait(100);
     EXPECT_EQ(notices.asked.size(), covered);
+    EXPECT_EQ(center->atMeCount(), 2);
+
+    stack->pop(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notices.asked.size() > covered; }, 5000));
+    EXPECT_EQ(center->atMeCount(), 0);
+    waitIdle(screen);
+}
+
+TEST_F(AtMeListTest, ANoticeArrivingWhileAPageTravelsStillReloads)
+{
+    notices.count = 3;
+    QXNotificationCenter* center = QXNotificationCenter::sharedNotificationCenter();
+    auto* screen = show(new AtMeListViewController);
+    screen->atMeDataSource()->atMeModel()->load(RequestModel::kCachePolicyNetwork, true);
+    ASSERT_TRUE(screen->model()->isLoading());
+    const qsizetype asked = notices.asked.size();
+    center->didReceiveEvent(QXServerEventAtMe, 3001);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return notices.asked.size() > asked
+            && notices.asked.last().queryValue(QStringLiteral("pageNumber")) == QStringLiteral("1");
+    }, 5000));
 }
 
 TEST_F(AtMeListTest, TheSwitchShowsAtMeThenTheConversationsWithBadges)
