@@ -67,12 +67,6 @@ protected:
             [this](const FakeServerRequest& request) { return notices.page(request); });
     }
 
-    void TearDown() override
-    {
-        QXNotificationCenter::cleanup();
-        ConversationsTest::TearDown();
-    }
-
     static QList<QXNotifyPtr> items(AtMeListViewController* screen)
     {
         return screen->atMeDataSource()->atMeModel()->items();

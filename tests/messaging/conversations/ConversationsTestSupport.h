@@ -7,6 +7,7 @@
 #include "core/model/QXModelHooks.h"
 #include "messaging/QXMessageManager.h"
 #include "messaging/conversations/InstallConversations.h"
+#include "messaging/notify/QXNotificationCenter.h"
 #include "tests/people/friends/FriendsTestSupport.h"
 
 #include <QHash>
@@ -44,6 +45,7 @@ protected:
     void TearDown() override
     {
         QXModelHooks::install({});
+        QXNotificationCenter::cleanup();
         QXMessageManager::cleanup();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QXUserCacheManager::resetForTests();

@@ -4,6 +4,8 @@
 #include "messaging/conversations/FriendsRelationCell.h"
 #include "messaging/conversations/MessageCell.h"
 #include "messaging/conversations/MessageDataSource.h"
+#include "messaging/notify/QXNotificationCenter.h"
+#include "core/app/QXBroadcasts.h"
 #include "platform/framework/table/TableStringItem.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/Label.h"
@@ -289,4 +291,27 @@ TEST_F(MessageListTest, AListMadeBeforeASignInJoinsTheNewManagerWhenItAppears)
     show(screen);
     EXPECT_EQ(screen->listenedManager(), manager);
     EXPECT_EQ(manager->delegateCount(), 1);
+}
+
+TEST_F(MessageListTest, InFrontItRebuildsOnRelationChangesAndCoveredWhenShownDirty)
+{
+    addUser(3001, QStringLiteral("小林"));
+    addUser(3002, QStringLiteral("小周"));
+    QXNotificationCenter* center = QXNotificationCenter::sharedNotificationCenter();
+    auto* screen = show(new MessageViewController);
+    AppAccount::account().setFriendsUnapprovedId({ 3001 });
+    QXBroadcasts::kFriendsRelationChange.post(3001);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(screen).contains(QStringLiteral("小林")); }, 5000));
+    EXPECT_FALSE(center->isMessageListDirty()) << "a rebuild clears the flag";
+
+    // Covered: a broadcast changes nothing, the dirty flag brings the rebuild later.
+    stack->push(new Screen, false);
+    AppAccount::account().setFriendsUnapprovedId({ 3001, 3002 });
+    QXBroadcasts::kFriendsRelationChange.post(3002);
+    QTest::qWait(100);
+    EXPECT_FALSE(shown(screen).contains(QStringLiteral("小周")));
+    center->setIsMessageListDirty(true);
+    stack->pop(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(screen).contains(QStringLiteral("小周")); }, 5000));
+    EXPECT_FALSE(center->isMessageListDirty());
 }
