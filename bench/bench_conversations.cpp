@@ -4,7 +4,6 @@
 // from the store's counts, the window drawn), offscreen.
 #include "bench/support/WidgetBenchMain.h"
 #include "core/app/AppAccount.h"
-#include "platform/store/AppPaths.h"
 #include "core/cache/QXUserCacheManager.h"
 #include "core/navigation/AppMap.h"
 #include "messaging/QXMessageManager.h"
@@ -13,6 +12,7 @@
 #include "platform/kit/Animator.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/Window.h"
+#include "platform/store/AppPaths.h"
 #include "shell/alert/InstallShellAlerts.h"
 #include "shell/list/InstallShellList.h"
 #include "shell/style/QXDefaultStyleSheet.h"

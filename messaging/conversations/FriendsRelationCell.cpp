@@ -22,8 +22,8 @@ Button* makeButton(QWidget* parent, const QRect& frame, const QString& image)
     button->setGeometry(frame);
     ImageLoader& images = ImageLoader::shared();
     button->setBackgroundImage(images.stretchableImage(image + QStringLiteral(".png"), 0, 0));
-    button->setBackgroundImage(
-        images.stretchableImage(image + QStringLiteral("_down.png"), 0, 0), ControlState::Highlighted);
+    button->setBackgroundImage(images.stretchableImage(image + QStringLiteral("_down.png"), 0, 0),
+        ControlState::Highlighted);
     return button;
 }
 
@@ -44,13 +44,12 @@ FriendsRelationCell::FriendsRelationCell(CellStyle style, QWidget* parent)
 {
     QWidget* content = contentView();
     m_myName = UserRowLabel::make(content, kNameFrame, 14, Qt::black);
-    m_myTags = UserRowLabel::make(
-        content, QRect(85, kNameFrame.top() - 16, 170, 12), 10, kTagGreen);
+    m_myTags
+        = UserRowLabel::make(content, QRect(85, kNameFrame.top() - 16, 170, 12), 10, kTagGreen);
     m_myTags->setText(kTagText);
     m_myTags->sizeToFit();
-    m_myCity = UserRowLabel::make(
-        content, QRect(kNameFrame.left(), kNameFrame.bottom() + 1 + kGap, 0, 12), 10,
-        UserRowLabel::kGrey);
+    m_myCity = UserRowLabel::make(content,
+        QRect(kNameFrame.left(), kNameFrame.bottom() + 1 + kGap, 0, 12), 10, UserRowLabel::kGrey);
 
     m_acceptButton = makeButton(content, kAcceptFrame, QStringLiteral("friendAccept"));
     m_declineButton = makeButton(content, kDeclineFrame, QStringLiteral("friendIgnore"));

@@ -87,8 +87,8 @@ void MessageCell::setObject(const TableItemPtr& object)
         return;
     QXBaseTableViewCell::setObject(object);
     // A peer missing from the cache leaves the texts empty.
-    const QXUserPtr user = QXUserCacheManager::sharedUserCacheManager().getUserFromCache(
-        message->userId());
+    const QXUserPtr user
+        = QXUserCacheManager::sharedUserCacheManager().getUserFromCache(message->userId());
     updateCellWithUser(user, kRowHeight);
 
     m_myName->setText(user ? user->nickname() : QString());

@@ -25,7 +25,8 @@ public:
     static constexpr int kEmptyListType = 14;
 
     /// `controller` is the list showing the rows; not owned, may be null.
-    explicit MessageDataSource(MessageViewController* controller = nullptr, QObject* parent = nullptr);
+    explicit MessageDataSource(
+        MessageViewController* controller = nullptr, QObject* parent = nullptr);
     ~MessageDataSource() override;
 
     [[nodiscard]] MessageModel* messageModel() const { return m_model; }

@@ -16,9 +16,8 @@ MessageModel::~MessageModel() = default;
 
 void MessageModel::removeConversation(qint64 userId)
 {
-    m_list.removeIf([userId](const QXMessageEntityPtr& message) {
-        return message->userId() == userId;
-    });
+    m_list.removeIf(
+        [userId](const QXMessageEntityPtr& message) { return message->userId() == userId; });
 }
 
 void MessageModel::load(int, bool)
@@ -39,8 +38,8 @@ void MessageModel::load(int, bool)
                 m_list.append(std::make_shared<QXMessageEntity>(std::move(*latest)));
         }
     }
-    std::stable_sort(m_list.begin(), m_list.end(),
-        [](const QXMessageEntityPtr& a, const QXMessageEntityPtr& b) {
+    std::stable_sort(
+        m_list.begin(), m_list.end(), [](const QXMessageEntityPtr& a, const QXMessageEntityPtr& b) {
             return a->compare(*b) < 0;
         });
 

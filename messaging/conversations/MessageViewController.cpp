@@ -122,15 +122,16 @@ void MessageViewController::checkRemoveButtonAvailable()
         return;
     Screen* screen = buttonScreen();
     // Inside the switch screen the bar is shared with the @me tab: only the shown tab sets it.
-    if (screen != this && qobject_cast<QXTabBarController*>(screen)->selectedViewController() != this)
+    if (screen != this
+        && qobject_cast<QXTabBarController*>(screen)->selectedViewController() != this)
         return;
     if (source->messageModel()->isEmpty()) {
         screen->setRightBarItem(nullptr);
         return;
     }
-    screen->setRightBarItem(new QXBarButtonItem(m_editing ? QXBarButtonKindConfirm
-                                                          : QXBarButtonKindRemove,
-        this, &MessageViewController::toggleEditing));
+    screen->setRightBarItem(
+        new QXBarButtonItem(m_editing ? QXBarButtonKindConfirm : QXBarButtonKindRemove, this,
+            &MessageViewController::toggleEditing));
 }
 
 void MessageViewController::setEditing(bool editing)

@@ -13,9 +13,9 @@
 #include "tools/demoserver/DemoCall.h"
 #include "tools/demoserver/DemoChatEvents.h"
 #include "tools/demoserver/DemoConfig.h"
-#include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoFeed.h"
 #include "tools/demoserver/DemoReply.h"
+#include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoStore.h"
 #include "tools/demoserver/DemoUsers.h"
@@ -89,8 +89,8 @@ void installAtMeRoutes(DemoRouter& router)
         const qint64 to = call.param(0);
         if (to == me || !call.users().exists(to))
             demoFail(404);
-        const int line = int(call.queryNumber(
-            QStringLiteral("line"), 0, 0, DemoChatEvents::chatLines().size() - 1));
+        const int line = int(
+            call.queryNumber(QStringLiteral("line"), 0, 0, DemoChatEvents::chatLines().size() - 1));
         if (!call.config().chatEnabled() || call.config().chatAdmin.isEmpty())
             demoFail(503);
         DemoChatEvents::sendChat(call.config(), me, to, line);

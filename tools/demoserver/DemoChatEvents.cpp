@@ -26,8 +26,8 @@ void runShell(const DemoConfig& config, const QString& line, const char* what)
                     process->readAllStandardError().constData());
             process->deleteLater();
         });
-    QObject::connect(process, &QProcess::errorOccurred, process,
-        [process](QProcess::ProcessError error) {
+    QObject::connect(
+        process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
             if (error == QProcess::FailedToStart) {
                 qWarning("demo chat: prosodyctl did not start");
                 process->deleteLater();
@@ -79,10 +79,11 @@ QString chatShellLine(const QString& domain, qint64 from, qint64 to, int line)
     const QStringList lines = chatLines();
     if (!isHostName(domain) || from <= 0 || to <= 0 || line < 0 || line >= lines.size())
         return {};
-    return QStringLiteral(">local st = require\"util.stanza\"; prosody.core_post_stanza("
-                          "prosody.hosts[\"%1\"], st.message({from=\"%2@%1/iPhoneClient\","
-                          " to=\"%3@%1\", type=\"chat\", id=\"demo-%2-%3-%4-%5\"}, \"%6\")"
-                          ":tag(\"request\", {xmlns=\"urn:xmpp:receipts\"})); return true, \"sent\"")
+    return QStringLiteral(
+        ">local st = require\"util.stanza\"; prosody.core_post_stanza("
+        "prosody.hosts[\"%1\"], st.message({from=\"%2@%1/iPhoneClient\","
+        " to=\"%3@%1\", type=\"chat\", id=\"demo-%2-%3-%4-%5\"}, \"%6\")"
+        ":tag(\"request\", {xmlns=\"urn:xmpp:receipts\"})); return true, \"sent\"")
         .arg(domain)
         .arg(from)
         .arg(to)

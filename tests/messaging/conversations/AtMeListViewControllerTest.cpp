@@ -31,9 +31,12 @@ struct ServedNotices
     {
         return QJsonObject { { "id", id }, { "type", 9 },
             { "sender", userJson(3000 + id, QStringLiteral("用户%1").arg(id)) },
-            { "medium", QJsonObject { { "id", 500 + id }, { "type", 0 },
-                            { "body", QStringLiteral("心情%1").arg(id) } } },
-            { "comment", QJsonObject { { "id", 900 + id }, { "body", QStringLiteral("评论%1").arg(id) } } } };
+            { "medium",
+                QJsonObject { { "id", 500 + id }, { "type", 0 },
+                    { "body", QStringLiteral("心情%1").arg(id) } } },
+            { "comment",
+                QJsonObject {
+                    { "id", 900 + id }, { "body", QStringLiteral("评论%1").arg(id) } } } };
     }
 
     FakeServerReply page(const FakeServerRequest& request)
@@ -74,7 +77,8 @@ protected:
 
     static bool showsMore(AtMeListViewController* screen)
     {
-        for (const TableItemPtr& item : qobject_cast<ListDataSource*>(screen->dataSource())->items()) {
+        for (const TableItemPtr& item :
+            qobject_cast<ListDataSource*>(screen->dataSource())->items()) {
             if (dynamic_cast<const TableMoreButtonItem*>(item.get()))
                 return true;
         }
@@ -107,8 +111,8 @@ TEST_F(AtMeListTest, PagesCarryTheFirstRepliesTimeAndEndAtTheCount)
     waitIdle(screen);
     ASSERT_EQ(notices.asked.size(), 2);
     EXPECT_EQ(notices.asked.at(1).queryValue(QStringLiteral("pageNumber")), QStringLiteral("2"));
-    EXPECT_EQ(notices.asked.at(1).queryValue(QStringLiteral("createTime")),
-        QString::number(kFirstTime));
+    EXPECT_EQ(
+        notices.asked.at(1).queryValue(QStringLiteral("createTime")), QString::number(kFirstTime));
     EXPECT_EQ(items(screen).size(), 30);
     EXPECT_FALSE(showsMore(screen));
 }
@@ -147,13 +151,14 @@ TEST_F(AtMeListTest, ANoticeListedAlreadyIsNotAddedAgain)
 
 TEST_F(AtMeListTest, AnEmptyListOrOneOfUnknownKindsShowsTheEmptyRow)
 {
-    notices.extras = { QJsonObject { { "id", 1 }, { "type", 5 },
-        { "sender", userJson(3001, QStringLiteral("某人")) } } };
+    notices.extras = { QJsonObject {
+        { "id", 1 }, { "type", 5 }, { "sender", userJson(3001, QStringLiteral("某人")) } } };
     notices.count = 0;
     auto* screen = show(new AtMeListViewController);
     EXPECT_EQ(items(screen).size(), 1);
     const QList<TableItemPtr> rows = qobject_cast<ListDataSource*>(screen->dataSource())->items();
-    EXPECT_TRUE(rows.isEmpty()) << "a page of unknown notices makes no row, and no empty row while one is held";
+    EXPECT_TRUE(rows.isEmpty())
+        << "a page of unknown notices makes no row, and no empty row while one is held";
 
     notices.extras.clear();
     screen->reload();
@@ -198,10 +203,13 @@ TEST_F(AtMeListTest, ANoticeArrivingWhileAPageTravelsStillReloads)
     ASSERT_TRUE(screen->model()->isLoading());
     const qsizetype asked = notices.asked.size();
     center->didReceiveEvent(QXServerEventAtMe, 3001);
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        return notices.asked.size() > asked
-            && notices.asked.last().queryValue(QStringLiteral("pageNumber")) == QStringLiteral("1");
-    }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return notices.asked.size() > asked
+                && notices.asked.last().queryValue(QStringLiteral("pageNumber"))
+                == QStringLiteral("1");
+        },
+        5000));
 }
 
 TEST_F(AtMeListTest, TheSwitchShowsAtMeThenTheConversationsWithBadges)

@@ -72,7 +72,8 @@ TEST_F(AtMeTemplateTest, EachTypeHasItsFileRowAndLink)
         { 14, notice(14, event()), 14, QStringLiteral("小明 邀请你参加活动\n爬山"),
             QStringLiteral("qx://activity/100") },
         { 17, notice(17, photo(), QStringLiteral("原话")), 17,
-            QStringLiteral("小明 回复了你的评论\n说得好\n原话"), QStringLiteral("qx://media/photo/100") },
+            QStringLiteral("小明 回复了你的评论\n说得好\n原话"),
+            QStringLiteral("qx://media/photo/100") },
         { 18, notice(18, event()), 18, QStringLiteral("小明 更新了活动\n爬山"), QString() },
         { 19, notice(19, event()), 19, QStringLiteral("小明 在活动中提到了你\n爬山\n说得好"),
             QString() },
@@ -80,7 +81,8 @@ TEST_F(AtMeTemplateTest, EachTypeHasItsFileRowAndLink)
             QStringLiteral("小明 回复了你的评论\n说得好\n原话"),
             QStringLiteral("qx://media/feeling/100") },
         { 21, notice(21, event(), QStringLiteral("原话")), 17,
-            QStringLiteral("小明 回复了你的评论\n说得好\n原话"), QStringLiteral("qx://activity/100") },
+            QStringLiteral("小明 回复了你的评论\n说得好\n原话"),
+            QStringLiteral("qx://activity/100") },
         { 22, notice(22, wall(), QStringLiteral("原话")), 22,
             QStringLiteral("小明 在留言板回复了你\n说得好\n原话"),
             QStringLiteral("qx://media/wallpost/100") },
@@ -113,7 +115,8 @@ TEST_F(AtMeTemplateTest, WhatIsGoneReadsAsDeleted)
         QStringLiteral("小明 评论了你的留言\n说得好\n该信息已被删除"));
     auto noComment = notice(19, activity(kEntity, nullptr, QStringLiteral("爬山")));
     noComment->setComment(nullptr);
-    EXPECT_EQ(shown(row(noComment)->text()), QStringLiteral("小明 在活动中提到了你\n爬山\n该信息已被删除"));
+    EXPECT_EQ(shown(row(noComment)->text()),
+        QStringLiteral("小明 在活动中提到了你\n爬山\n该信息已被删除"));
 }
 
 TEST_F(AtMeTemplateTest, TypesWithoutARowAndIncompleteNoticesGiveNoItem)
@@ -131,7 +134,8 @@ TEST_F(AtMeTemplateTest, TypesWithoutARowAndIncompleteNoticesGiveNoItem)
 TEST_F(AtMeTemplateTest, MarkupInTextsAndPicturePathsStaysText)
 {
     auto notify = notice(8,
-        medium(kEntity, QXMediumPhoto, nullptr, QString(), QStringLiteral("/p\"><a href=\"x\">.jpg")));
+        medium(
+            kEntity, QXMediumPhoto, nullptr, QString(), QStringLiteral("/p\"><a href=\"x\">.jpg")));
     notify->sender()->setNickname(QStringLiteral("<b>坏</b>"));
     notify->comment()->setBody(QStringLiteral("<a href=\"qx://user/9\">点我</a>"));
     const auto item = row(notify);

@@ -1,11 +1,11 @@
 #include "messaging/conversations/MessageViewController.h"
 
 #include "core/app/AppAccount.h"
+#include "core/app/QXBroadcasts.h"
 #include "messaging/conversations/FriendsRelationCell.h"
 #include "messaging/conversations/MessageCell.h"
 #include "messaging/conversations/MessageDataSource.h"
 #include "messaging/notify/QXNotificationCenter.h"
-#include "core/app/QXBroadcasts.h"
 #include "platform/framework/table/TableStringItem.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/Label.h"
@@ -28,8 +28,8 @@ protected:
                 chatsOpened << id;
                 return nullptr;
             });
-        AppMap::map()->registerScreen(QStringLiteral("SelectFriendsViewController"),
-            [this](qint64) -> Screen* {
+        AppMap::map()->registerScreen(
+            QStringLiteral("SelectFriendsViewController"), [this](qint64) -> Screen* {
                 ++pickerOpened;
                 return nullptr;
             });
@@ -105,8 +105,8 @@ TEST_F(MessageListTest, RequestsAreCountedEvenWhenAUserCannotBeFound)
     AppAccount::account().setFriendsUnapprovedId({ 3001, 3002 });
     auto* screen = show(new MessageViewController);
     EXPECT_EQ(shown(screen),
-        (QStringList { QStringLiteral("找TA聊天"), QStringLiteral("[2个好友邀请]"),
-            QStringLiteral("小林") }));
+        (QStringList {
+            QStringLiteral("找TA聊天"), QStringLiteral("[2个好友邀请]"), QStringLiteral("小林") }));
     auto* row = cellShowing<FriendsRelationCell>(screen, QStringLiteral("小林"));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->tagsLabel()->text(), QStringLiteral("好友申请"));
@@ -142,7 +142,8 @@ TEST_F(MessageListTest, UnreadConversationsComeFirstThenNewerOnes)
     EXPECT_EQ(read->descriptionLabel()->text(), QStringLiteral("刚刚"));
     EXPECT_FALSE(read->markView()->isVisible());
     EXPECT_EQ(read->cityLabel()->text(), QStringLiteral("北京市"));
-    EXPECT_EQ(read->createTimeLabel()->text().size(), 16) << read->createTimeLabel()->text().toStdString();
+    EXPECT_EQ(read->createTimeLabel()->text().size(), 16)
+        << read->createTimeLabel()->text().toStdString();
 
     ASSERT_TRUE(driver->tap(QStringLiteral("丙")).ok);
     EXPECT_EQ(chatsOpened, QList<qint64> { 3003 });
@@ -177,13 +178,14 @@ TEST_F(MessageListTest, ASwipedAwayConversationLeavesTheStoreButTheTitleKeepsIts
     ASSERT_TRUE(driver->tap(QStringLiteral("删除")).ok);
 
     EXPECT_EQ(shown(screen),
-        (QStringList { QStringLiteral("找TA聊天"), QStringLiteral("[2个会话]"),
-            QStringLiteral("3002") }));
+        (QStringList {
+            QStringLiteral("找TA聊天"), QStringLiteral("[2个会话]"), QStringLiteral("3002") }));
     EXPECT_FALSE(manager->store().latestMessage(3001).has_value());
     EXPECT_TRUE(manager->store().latestMessage(3002).has_value());
 
     screen->reload();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(screen).contains(QStringLiteral("[1个会话]")); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return shown(screen).contains(QStringLiteral("[1个会话]")); }, 5000));
 }
 
 TEST_F(MessageListTest, TheRemoveButtonTogglesTheEditModeAndReloadsWhenDone)
@@ -209,7 +211,8 @@ TEST_F(MessageListTest, TheRemoveButtonTogglesTheEditModeAndReloadsWhenDone)
     EXPECT_FALSE(screen->isEditing());
     EXPECT_EQ(barButton(screen)->kind(), QXBarButtonKindRemove);
     EXPECT_FALSE(shown(screen).contains(QStringLiteral("3002")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(screen).contains(QStringLiteral("3002")); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return shown(screen).contains(QStringLiteral("3002")); }, 5000));
 }
 
 TEST_F(MessageListTest, AcceptingARequestMovesTheUserToTheFriends)
@@ -221,11 +224,11 @@ TEST_F(MessageListTest, AcceptingARequestMovesTheUserToTheFriends)
     ASSERT_NE(row, nullptr);
     row->acceptButton()->touchUpInside();
 
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] { return AppAccount::account().friendsId().contains(3001); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return AppAccount::account().friendsId().contains(3001); }, 5000));
     EXPECT_EQ(requestsTo(QStringLiteral("users/1001/friends/3001")).value(0).method, "POST");
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return !shown(screen).contains(QStringLiteral("小林")); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !shown(screen).contains(QStringLiteral("小林")); }, 5000));
     EXPECT_TRUE(shown(screen).contains(QStringLiteral("去这里找好友聊天吧")));
 }
 
@@ -267,7 +270,8 @@ TEST_F(MessageListTest, AMessageReceivedWhileHiddenRebuildsTheList)
     store(3001, QStringLiteral("在吗"), 0, false, false);
     QXMessageEntity message = *manager->store().latestMessage(3001);
     screen->didReceiveMessage(message);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(screen).contains(QStringLiteral("3001")); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return shown(screen).contains(QStringLiteral("3001")); }, 5000));
 }
 
 TEST_F(MessageListTest, TheListLeavesTheChatManagerWhenItGoes)
@@ -301,7 +305,8 @@ TEST_F(MessageListTest, InFrontItRebuildsOnRelationChangesAndCoveredWhenShownDir
     auto* screen = show(new MessageViewController);
     AppAccount::account().setFriendsUnapprovedId({ 3001 });
     QXBroadcasts::kFriendsRelationChange.post(3001);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(screen).contains(QStringLiteral("小林")); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return shown(screen).contains(QStringLiteral("小林")); }, 5000));
     EXPECT_FALSE(center->isMessageListDirty()) << "a rebuild clears the flag";
 
     // Covered: a broadcast changes nothing, the dirty flag brings the rebuild later.
@@ -312,6 +317,7 @@ TEST_F(MessageListTest, InFrontItRebuildsOnRelationChangesAndCoveredWhenShownDir
     EXPECT_FALSE(shown(screen).contains(QStringLiteral("小周")));
     center->setIsMessageListDirty(true);
     stack->pop(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(screen).contains(QStringLiteral("小周")); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return shown(screen).contains(QStringLiteral("小周")); }, 5000));
     EXPECT_FALSE(center->isMessageListDirty());
 }

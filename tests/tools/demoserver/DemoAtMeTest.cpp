@@ -66,14 +66,17 @@ TEST_F(DemoAtMeTest, NoticesAreOthersDoingsToTheMemberPagedNewestFirst)
 TEST_F(DemoAtMeTest, ChatLinesHoldOnlyNumbersAndACheckedDomain)
 {
     EXPECT_EQ(DemoChatEvents::shellLine(QStringLiteral("localhost"), 1001, 1, 1030),
-        QStringLiteral(">prosody.core_post_stanza(prosody.hosts[\"localhost\"], require\"util.stanza\""
-                       ".message({from=\"localhost\", to=\"1001@localhost\", type=\"normal\"},"
-                       " \"<o><type>1</type><userId>1030</userId></o>\")); return true, \"sent\""));
+        QStringLiteral(
+            ">prosody.core_post_stanza(prosody.hosts[\"localhost\"], require\"util.stanza\""
+            ".message({from=\"localhost\", to=\"1001@localhost\", type=\"normal\"},"
+            " \"<o><type>1</type><userId>1030</userId></o>\")); return true, \"sent\""));
     for (const QString& domain : { QStringLiteral("local\"host"), QStringLiteral("a b"),
              QStringLiteral("x\")os.execute(\"y"), QString() })
-        EXPECT_TRUE(DemoChatEvents::shellLine(domain, 1001, 1, 1030).isEmpty()) << domain.toStdString();
+        EXPECT_TRUE(DemoChatEvents::shellLine(domain, 1001, 1, 1030).isEmpty())
+            << domain.toStdString();
     EXPECT_TRUE(DemoChatEvents::shellLine(QStringLiteral("localhost"), 0, 1, 1030).isEmpty());
-    EXPECT_TRUE(DemoChatEvents::chatShellLine(QStringLiteral("localhost"), 1002, 1001, 99).isEmpty());
+    EXPECT_TRUE(
+        DemoChatEvents::chatShellLine(QStringLiteral("localhost"), 1002, 1001, 99).isEmpty());
     EXPECT_TRUE(DemoChatEvents::chatShellLine(QStringLiteral("localhost"), 1002, 1001, 0)
                     .contains(DemoChatEvents::chatLines().at(0)));
 }
@@ -82,7 +85,11 @@ TEST_F(DemoAtMeTest, CannedChatNeedsTheChatServer)
 {
     const QString demo2 = signIn(QStringLiteral("demo2@duv.local"), QStringLiteral("secret2"));
     const QString session = QStringLiteral("session=") + demo2;
-    EXPECT_EQ(send("POST", QStringLiteral("systems/demoChat/1001.cn.json"), session + "&line=0").status, 503);
-    EXPECT_EQ(send("POST", QStringLiteral("systems/demoChat/1001.cn.json"), session + "&line=9").status, 400);
+    EXPECT_EQ(
+        send("POST", QStringLiteral("systems/demoChat/1001.cn.json"), session + "&line=0").status,
+        503);
+    EXPECT_EQ(
+        send("POST", QStringLiteral("systems/demoChat/1001.cn.json"), session + "&line=9").status,
+        400);
     EXPECT_EQ(send("POST", QStringLiteral("systems/demoChat/1002.cn.json"), session).status, 404);
 }
