@@ -7,8 +7,8 @@
 #                  [--server-down] [--account EMAIL:PASSWORD] [--check FILE] [--open URL]
 #                  [--then FILE] [--then-account EMAIL:PASSWORD] [--speech]
 #                  [--check-account EMAIL:PASSWORD] [--requests FILE]
-#                  [--before FILE] [--motion FILE] [--peer FILE] [--peer-account EMAIL:PASSWORD]
-#                  [--history PEER:COUNT]
+#                  [--before FILE] [--before-account EMAIL:PASSWORD] [--motion FILE]
+#                  [--peer FILE] [--peer-account EMAIL:PASSWORD] [--history PEER:COUNT]
 #
 # SERVER is the demo server (duv-demoserver: started with --reset in a temporary
 # folder) or the fixture server (duv-fakeserver: started on tools/fakeserver/demo).
@@ -34,6 +34,8 @@
 # `--before FILE`: before the app starts, the member of --account signs in through the API
 # and sends each line "METHOD PATH [JSON BODY]" (the session added): what no screen of the
 # app does (blocking a user, for one), or more of what it does than a journey should type.
+# `--before-account` sends them as another member (a friend request to the journey's
+# member, for one).
 # A `--then` start is marked "=== restart" in the server's request log.
 # `--then-account` makes the `--then` start a first start of another member on the same
 # device (that member's saved sign-in replaces the first one's; the server keeps what
@@ -62,6 +64,7 @@ then_account=""
 before=""
 peer="" peer_account="demo2@duv.local:secret2"
 history=""
+before_account=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --app) app=$2; shift 2 ;;
@@ -86,6 +89,7 @@ while [[ $# -gt 0 ]]; do
     --peer) peer=$2; shift 2 ;;
     --peer-account) peer_account=$2; shift 2 ;;
     --history) history=$2; shift 2 ;;
+    --before-account) before_account=$2; shift 2 ;;
     *) echo "run-journey: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -124,7 +128,7 @@ if [[ "${DUV_E2E_CHAT:-}" == 1 ]]; then
   source "$root/scripts/lib/prosody.sh"
   prosody_start "$work/prosody"
   chat_args=(--chat-host 127.0.0.1 --chat-port "$PROSODY_PORT" --chat-domain "$PROSODY_DOMAIN"
-    --chat-accounts "$work/chat-accounts.txt")
+    --chat-accounts "$work/chat-accounts.txt" --chat-admin "$PROSODY_DIR/prosody.cfg.lua")
   app_chat=(--chat-ca "$PROSODY_CA")
 fi
 
@@ -290,7 +294,7 @@ api_token() {
 }
 
 if [[ -n "$before" ]]; then
-  before_token=$(api_token "$account")
+  before_token=$(api_token "${before_account:-$account}")
   [[ -n "$before_token" ]] || { echo "run-journey: $name: --before could not sign in" >&2; exit 1; }
   while read -r method path body; do
     [[ -z "$method" || "$method" == \#* ]] && continue

@@ -46,6 +46,9 @@ inline const QStringList& upperScreenClasses()
         QStringLiteral("SelectFriendsViewController"),
         QStringLiteral("ChattingViewController"),
         QStringLiteral("ChattingHistoryViewController"),
+        QStringLiteral("MessageViewController"),
+        QStringLiteral("MessageSwitchViewController"),
+        QStringLiteral("AtMeListViewController"),
     };
     return classes;
 }

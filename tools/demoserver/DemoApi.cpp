@@ -31,6 +31,7 @@ DemoApi::DemoApi(DemoConfig config)
     installEventListRoutes(m_router);
     installApplicationRoutes(m_router);
     installAlbumRoutes(m_router);
+    installAtMeRoutes(m_router);
 }
 
 bool DemoApi::open(bool reset, DemoSeeder::Options seed)

@@ -10,6 +10,7 @@ struct DemoConfig
     QString chatHost; // empty: the sign-in reply names no chat server
     int chatPort = 0;
     QString chatDomain;
+    QString chatAdmin; // the chat server's config file: server events go through its admin shell
     qint64 memberSessionMs = 7LL * 24 * 3600 * 1000; // idle time before a session ends
     qint64 guestSessionMs = 24LL * 3600 * 1000;
 

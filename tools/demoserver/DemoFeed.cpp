@@ -58,6 +58,11 @@ QString DemoFeed::where(const Filter& filter, QVariantList& values) const
             " AND sender IN (SELECT to_id FROM relations WHERE from_id = ? AND kind = 'friend')");
         values << filter.viewer;
     }
+    if (filter.toViewer) {
+        clause += QStringLiteral(
+            " AND receiver = ? AND sender != ? AND type IN (8, 9, 10, 14, 24)");
+        values << filter.viewer << filter.viewer;
+    }
     if (filter.limitSenders) {
         QStringList marks;
         for (qint64 id : filter.senders) {

@@ -44,6 +44,9 @@ public:
         bool friendsOnly = false;
         // Notices made up to this time (ms).
         qint64 until = 0;
+        // Only what others did to the viewer's own things (comments on them, invitations,
+        // posts on the viewer's wall): the @me list.
+        bool toViewer = false;
     };
 
     [[nodiscard]] qint64 count(const Filter& filter);

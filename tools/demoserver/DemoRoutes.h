@@ -20,3 +20,10 @@ void installEventRoutes(DemoRouter& router);
 void installEventListRoutes(DemoRouter& router);
 void installApplicationRoutes(DemoRouter& router);
 void installAlbumRoutes(DemoRouter& router);
+void installAtMeRoutes(DemoRouter& router);
+
+class DemoCall;
+struct DemoReply;
+// GET activitiesV3_1.cn.json with "type==toMe": the notices addressed to the member
+// (AtMeRoutes.cpp; the feed's route hands these requests over).
+DemoReply demoAtMePage(DemoCall& call);

@@ -36,6 +36,9 @@ DemoReply mainPage(DemoCall& call)
 {
     const qint64 me = call.requireMember();
     const QMap<QString, QString> filter = call.pageFilter();
+    // The same path answers the @me list.
+    if (filter.value(QStringLiteral("type")) == QLatin1String("toMe"))
+        return demoAtMePage(call);
     if (filter.value(QStringLiteral("type")) != QLatin1String("mainPage"))
         demoFail(400);
     const QString scope = filter.value(QStringLiteral("scope"));

@@ -1,4 +1,6 @@
 // Friends: lists, requests, acceptance, decline and removal.
+#include "tools/demoserver/DemoCall.h"
+#include "tools/demoserver/DemoChatEvents.h"
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoStore.h"
@@ -45,6 +47,7 @@ void addOrAccept(DemoCall& call, qint64 me, qint64 other)
                                  " VALUES (?, ?, 'friend', ?), (?, ?, 'friend', ?)"),
             { me, other, now, other, me, now });
         notice(store, kNoticeFriendAccepted, me, other);
+        DemoChatEvents::send(call.config(), other, DemoChatEvents::kFriendAccepted, me);
         return;
     }
     if (has(store, me, other, "request"))
@@ -56,6 +59,7 @@ void addOrAccept(DemoCall& call, qint64 me, qint64 other)
                              " VALUES (?, ?, 'request', ?)"),
         { me, other, now });
     notice(store, kNoticeFriendRequest, me, other);
+    DemoChatEvents::send(call.config(), other, DemoChatEvents::kFriendRequest, me);
 }
 
 DemoReply addOne(DemoCall& call)

@@ -51,9 +51,13 @@ int main(int argc, char** argv)
     const QCommandLineOption chatAccounts(QStringLiteral("chat-accounts"),
         QStringLiteral("Write \"<id> <chat password>\" per demo user to FILE."),
         QStringLiteral("FILE"));
+    const QCommandLineOption chatAdmin(QStringLiteral("chat-admin"),
+        QStringLiteral("Send chat server events through the admin shell of the chat server"
+                       " configured by FILE."),
+        QStringLiteral("FILE"));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Do not log requests."));
     parser.addOptions(
-        { dataDir, reset, port, portFile, chatHost, chatPort, chatDomain, chatAccounts, quiet });
+        { dataDir, reset, port, portFile, chatHost, chatPort, chatDomain, chatAccounts, chatAdmin, quiet });
     parser.process(app);
 
     if (!parser.isSet(dataDir)) {
@@ -76,6 +80,7 @@ int main(int argc, char** argv)
         config.chatHost = parser.value(chatHost);
         config.chatPort = int(chatPortNumber);
         config.chatDomain = parser.value(chatDomain);
+        config.chatAdmin = parser.value(chatAdmin);
     }
     DemoApi api(config);
     if (!api.open(parser.isSet(reset))) {

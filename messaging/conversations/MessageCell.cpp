@@ -1,0 +1,165 @@
+#include "messaging/conversations/MessageCell.h"
+
+#include "core/cache/QXUserCacheManager.h"
+#include "messaging/QXMessageManager.h"
+#include "messaging/conversations/MessageModel.h"
+#include "people/friends/UserRowLabel.h"
+#include "platform/framework/table/TableObjectItem.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/Fonts.h"
+#include "platform/kit/Label.h"
+#include "platform/kit/TouchArbiter.h"
+#include "shell/widgets/QXBadgeView.h"
+
+namespace {
+
+const QColor kGrey(160, 160, 160);
+const QColor kNewMessageRed(224, 18, 4);
+const QRect kCreateTimeFrame(85, 6, 225, 10);
+const QRect kNameFrame(84, 25, 170, 15);
+const QRect kDeleteFrame(250, 20, 60, 30);
+constexpr int kGap = 5;
+
+int unreadCount(qint64 userId)
+{
+    QXMessageManager* manager = QXMessageManager::existingMessageManager();
+    if (!manager || !manager->store().isOpen())
+        return 0;
+    return manager->store().unreadCount(userId);
+}
+
+} // namespace
+
+MessageCell::MessageCell(CellStyle style, QWidget* parent)
+    : QXBaseTableViewCell(style, parent)
+{
+    QWidget* content = contentView();
+    m_myCreateTime = UserRowLabel::make(content, kCreateTimeFrame, 10, kGrey);
+    m_myName = UserRowLabel::make(content, kNameFrame, 14, Qt::black);
+    m_myDescription = UserRowLabel::make(
+        content, QRect(kNameFrame.right() + 1 + kGap, kNameFrame.top(), 0, 17), 14, kGrey);
+    m_myDescription->setFont(Fonts::system(14));
+    m_myCity = UserRowLabel::make(content, QRect(kNameFrame.left(), 0, 0, 12), 10, kGrey);
+
+    m_myMark = new QXBadgeView(QStringLiteral("0"), content);
+    m_myMark->hide();
+
+    m_deleteButton = new Button(content);
+    m_deleteButton->setTitle(QStringLiteral("删除"));
+    m_deleteButton->setTitleColor(Qt::white);
+    m_deleteButton->setTitleFont(Fonts::boldSystem(14));
+    m_deleteButton->setBackgroundColor(QColor(204, 45, 45));
+    m_deleteButton->setGeometry(kDeleteFrame);
+    m_deleteButton->hide();
+    connect(m_deleteButton, &Button::touchUpInside, this, [this] {
+        // A copy: the row may be reused (and its action replaced) while this runs.
+        if (const std::function<void()> onDelete = m_onDelete)
+            onDelete();
+    });
+
+    // Sideways moves are the row's; up and down stay the list's.
+    m_swipe = new TouchArbiter(this, TouchArbiter::Axis::Horizontal);
+    m_swipe->setEnabled(false);
+    using Touch = TouchArbiter::Touch;
+    m_swipe->setDragHandlers([](const Touch&) {}, [](const Touch&) {},
+        [this](const Touch& touch) {
+            const qreal moved = touch.position.x() - touch.start.x();
+            if (moved <= -kSwipeDistance && m_swipeDelete)
+                setDeleteButtonShown(true, m_swipeDelete);
+            else if (moved >= kSwipeDistance)
+                setDeleteButtonShown(false);
+        });
+}
+
+MessageCell::~MessageCell() = default;
+
+qreal MessageCell::rowHeightForObject(const TableView* tableView, const TableItemPtr& object)
+{
+    if (TableObjectItem<QXMessageEntity>::objectOf(object))
+        return kRowHeight;
+    return QXBaseTableViewCell::rowHeightForObject(tableView, object);
+}
+
+void MessageCell::setObject(const TableItemPtr& object)
+{
+    const QXMessageEntityPtr message = TableObjectItem<QXMessageEntity>::objectOf(object);
+    if (!message)
+        return;
+    QXBaseTableViewCell::setObject(object);
+    // A peer missing from the cache leaves the texts empty.
+    const QXUserPtr user
+        = QXUserCacheManager::sharedUserCacheManager().getUserFromCache(message->userId());
+    updateCellWithUser(user, kRowHeight);
+
+    m_myName->setText(user ? user->nickname() : QString());
+    m_myName->sizeToFit();
+    m_myName->move(kNameFrame.topLeft());
+    const int descriptionLeft = m_myName->geometry().right() + 1 + kGap;
+
+    const int unread = unreadCount(message->userId());
+    if (unread > 0) {
+        m_myDescription->setText(kNewMessageText);
+        m_myDescription->setTextColor(kNewMessageRed);
+        m_myDescription->sizeToFit();
+        m_myDescription->move(descriptionLeft, kNameFrame.top());
+        placeMark(QString::number(unread));
+    } else {
+        m_myDescription->setText(message->content());
+        m_myDescription->setTextColor(kGrey);
+        m_myDescription->sizeToFit();
+        // The latest message takes what the row has left and is cut at its end.
+        m_myDescription->setGeometry(descriptionLeft, kNameFrame.top(),
+            qMax(0, 320 - descriptionLeft - 15), m_myDescription->height());
+        m_myMark->hide();
+    }
+    if (user && user->isEncounterUser())
+        placeMark(kEncounterMark);
+
+    m_myCreateTime->setText(message->createDate().isValid()
+            ? message->createDate().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+            : QString());
+    m_myCreateTime->sizeToFit();
+    m_myCreateTime->move(kCreateTimeFrame.topLeft());
+
+    const QXLocationPtr location = user ? user->location() : nullptr;
+    m_myCity->setText(location ? location->city() : QString());
+    m_myCity->sizeToFit();
+    m_myCity->move(kNameFrame.left(), kNameFrame.bottom() + 1 + kGap);
+}
+
+void MessageCell::placeMark(const QString& title)
+{
+    m_myMark->setTitle(title);
+    const QRect avatar = myAvatar()->geometry();
+    m_myMark->move(
+        kRightEdge - m_myMark->width(), avatar.y() + (avatar.height() - m_myMark->height()) / 2);
+    m_myMark->show();
+    m_myMark->raise();
+}
+
+void MessageCell::prepareForReuse()
+{
+    QXBaseTableViewCell::prepareForReuse();
+    m_myMark->hide();
+    setDeleteButtonShown(false);
+    setSwipeToDelete({});
+}
+
+void MessageCell::setDeleteButtonShown(bool shown, std::function<void()> onDelete)
+{
+    m_onDelete = shown ? std::move(onDelete) : std::function<void()>();
+    m_deleteButton->setVisible(shown);
+    if (shown)
+        m_deleteButton->raise();
+}
+
+bool MessageCell::isDeleteButtonShown() const
+{
+    return !m_deleteButton->isHidden();
+}
+
+void MessageCell::setSwipeToDelete(std::function<void()> onDelete)
+{
+    m_swipeDelete = std::move(onDelete);
+    m_swipe->setEnabled(bool(m_swipeDelete));
+}

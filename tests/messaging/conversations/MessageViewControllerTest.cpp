@@ -1,0 +1,323 @@
+#include "messaging/conversations/MessageViewController.h"
+
+#include "core/app/AppAccount.h"
+#include "core/app/QXBroadcasts.h"
+#include "messaging/conversations/FriendsRelationCell.h"
+#include "messaging/conversations/MessageCell.h"
+#include "messaging/conversations/MessageDataSource.h"
+#include "messaging/notify/QXNotificationCenter.h"
+#include "platform/framework/table/TableStringItem.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/Label.h"
+#include "shell/style/QXBarButtonItem.h"
+#include "shell/widgets/QXBadgeView.h"
+#include "tests/messaging/conversations/ConversationsTestSupport.h"
+
+using namespace convtest;
+
+namespace {
+
+class MessageListTest : public ConversationsTest
+{
+protected:
+    void SetUp() override
+    {
+        ConversationsTest::SetUp();
+        AppMap::map()->registerScreen(QStringLiteral("ChattingViewController"),
+            QStringLiteral("initWithUserId:"), [this](qint64 id) -> Screen* {
+                chatsOpened << id;
+                return nullptr;
+            });
+        AppMap::map()->registerScreen(
+            QStringLiteral("SelectFriendsViewController"), [this](qint64) -> Screen* {
+                ++pickerOpened;
+                return nullptr;
+            });
+        for (const QByteArray method : { QByteArray("POST"), QByteArray("DELETE") }) {
+            server.route(method, QStringLiteral("users/%1/friends/*").arg(kOwnId),
+                [this](const FakeServerRequest&) {
+                    return refuseAnswer ? FakeServerReply::json("{}", 500)
+                                        : FakeServerReply::json("{}");
+                });
+        }
+    }
+
+    // Section titles in brackets, then each row: a peer's id for a conversation, a
+    // nickname for a request, the text of a function or empty row.
+    static QStringList shown(MessageViewController* screen)
+    {
+        QStringList out;
+        for (const TableSection& section : screen->messageDataSource()->sections()) {
+            if (!section.title.isEmpty())
+                out << QStringLiteral("[%1]").arg(section.title);
+            for (const TableItemPtr& item : section.items) {
+                if (const auto message = TableObjectItem<QXMessageEntity>::objectOf(item))
+                    out << QString::number(message->userId());
+                else if (const QXUserPtr user = TableObjectItem<QXUser>::objectOf(item))
+                    out << user->nickname();
+                else if (const auto* text = dynamic_cast<const TableStringItem*>(item.get()))
+                    out << text->string();
+                else if (const auto* empty = dynamic_cast<const QXEmptyListItem*>(item.get()))
+                    out << empty->text();
+            }
+        }
+        return out;
+    }
+
+    template <class Cell> Cell* cellShowing(MessageViewController* screen, const QString& name)
+    {
+        for (TableCell* cell : screen->tableView()->visibleCells()) {
+            auto* row = qobject_cast<Cell*>(cell);
+            if (row && row->nameLabel()->text() == name)
+                return row;
+        }
+        return nullptr;
+    }
+
+    static QXBarButtonItem* barButton(Screen* screen)
+    {
+        return qobject_cast<QXBarButtonItem*>(screen->rightBarItem());
+    }
+
+    QList<qint64> chatsOpened;
+    int pickerOpened = 0;
+    bool refuseAnswer = false;
+};
+
+} // namespace
+
+TEST_F(MessageListTest, WithoutRequestsOrConversationsItLeadsToFriends)
+{
+    auto* screen = show(new MessageViewController);
+    EXPECT_EQ(screen->title(), QStringLiteral("聊天"));
+    EXPECT_EQ(shown(screen),
+        (QStringList { QStringLiteral("找TA聊天"), QStringLiteral("去这里找好友聊天吧") }));
+    EXPECT_EQ(screen->rightBarItem(), nullptr);
+    EXPECT_EQ(userFetches, 0) << "nobody to look up";
+
+    ASSERT_TRUE(driver->tap(QStringLiteral("找TA聊天")).ok);
+    EXPECT_EQ(pickerOpened, 1);
+}
+
+TEST_F(MessageListTest, RequestsAreCountedEvenWhenAUserCannotBeFound)
+{
+    addUser(3001, QStringLiteral("小林"));
+    AppAccount::account().setFriendsUnapprovedId({ 3001, 3002 });
+    auto* screen = show(new MessageViewController);
+    EXPECT_EQ(shown(screen),
+        (QStringList {
+            QStringLiteral("找TA聊天"), QStringLiteral("[2个好友邀请]"), QStringLiteral("小林") }));
+    auto* row = cellShowing<FriendsRelationCell>(screen, QStringLiteral("小林"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->tagsLabel()->text(), QStringLiteral("好友申请"));
+    EXPECT_EQ(row->cityLabel()->text(), QStringLiteral("北京市"));
+    EXPECT_EQ(row->acceptButton()->geometry(), QRect(220, 10, 44, 50));
+    EXPECT_EQ(row->declineButton()->geometry(), QRect(264, 10, 44, 50));
+    EXPECT_EQ(screen->rightBarItem(), nullptr) << "requests alone cannot be removed";
+}
+
+TEST_F(MessageListTest, UnreadConversationsComeFirstThenNewerOnes)
+{
+    for (auto [id, name] : { std::pair { 3001, "甲" }, { 3002, "乙" }, { 3003, "丙" } })
+        addUser(id, QString::fromUtf8(name));
+    store(3001, QStringLiteral("早上好"), 60, false, false); // old, unread
+    store(3002, QStringLiteral("刚刚"), 1, true, true); // newest, sent (read)
+    store(3003, QStringLiteral("中午"), 30, false, true);
+    auto* screen = show(new MessageViewController);
+    EXPECT_EQ(shown(screen),
+        (QStringList { QStringLiteral("找TA聊天"), QStringLiteral("[3个会话]"),
+            QStringLiteral("3001"), QStringLiteral("3002"), QStringLiteral("3003") }));
+    EXPECT_EQ(userFetches, 1) << "the peers come in one request";
+
+    auto* unread = cellShowing<MessageCell>(screen, QStringLiteral("甲"));
+    ASSERT_NE(unread, nullptr);
+    EXPECT_EQ(unread->descriptionLabel()->text(), QStringLiteral("新消息"));
+    EXPECT_EQ(unread->descriptionLabel()->textColor(), QColor(224, 18, 4));
+    EXPECT_TRUE(unread->markView()->isVisible());
+    EXPECT_EQ(unread->markView()->title(), QStringLiteral("1"));
+    EXPECT_EQ(unread->markView()->geometry().right() + 1, 310);
+
+    auto* read = cellShowing<MessageCell>(screen, QStringLiteral("乙"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->descriptionLabel()->text(), QStringLiteral("刚刚"));
+    EXPECT_FALSE(read->markView()->isVisible());
+    EXPECT_EQ(read->cityLabel()->text(), QStringLiteral("北京市"));
+    EXPECT_EQ(read->createTimeLabel()->text().size(), 16)
+        << read->createTimeLabel()->text().toStdString();
+
+    ASSERT_TRUE(driver->tap(QStringLiteral("丙")).ok);
+    EXPECT_EQ(chatsOpened, QList<qint64> { 3003 });
+}
+
+TEST_F(MessageListTest, AnEncounterShowsItsMarkOverTheUnreadCount)
+{
+    addUser(3001, QStringLiteral("路人"));
+    AppAccount::account().addEncounterId(3001);
+    for (int i = 0; i < 3; ++i)
+        store(3001, QStringLiteral("你好%1").arg(i), 10 - i, false, false);
+    auto* screen = show(new MessageViewController);
+    auto* row = cellShowing<MessageCell>(screen, QStringLiteral("路人"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->descriptionLabel()->text(), QStringLiteral("新消息"));
+    EXPECT_EQ(row->markView()->title(), QStringLiteral("邂逅"));
+    EXPECT_TRUE(row->markView()->isVisible());
+}
+
+TEST_F(MessageListTest, ASwipedAwayConversationLeavesTheStoreButTheTitleKeepsItsCount)
+{
+    addUser(3001, QStringLiteral("甲"));
+    addUser(3002, QStringLiteral("乙"));
+    store(3001, QStringLiteral("一"), 5, true, true);
+    store(3002, QStringLiteral("二"), 4, true, true);
+    auto* screen = show(new MessageViewController);
+    auto* row = cellShowing<MessageCell>(screen, QStringLiteral("甲"));
+    ASSERT_NE(row, nullptr);
+    const QPoint middle = row->mapTo(window.get(), QPoint(200, 35));
+    swipe(middle, middle - QPoint(120, 0));
+    ASSERT_TRUE(row->isDeleteButtonShown());
+    ASSERT_TRUE(driver->tap(QStringLiteral("删除")).ok);
+
+    EXPECT_EQ(shown(screen),
+        (QStringList {
+            QStringLiteral("找TA聊天"), QStringLiteral("[2个会话]"), QStringLiteral("3002") }));
+    EXPECT_FALSE(manager->store().latestMessage(3001).has_value());
+    EXPECT_TRUE(manager->store().latestMessage(3002).has_value());
+
+    screen->reload();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return shown(screen).contains(QStringLiteral("[1个会话]")); }, 5000));
+}
+
+TEST_F(MessageListTest, TheRemoveButtonTogglesTheEditModeAndReloadsWhenDone)
+{
+    addUser(3001, QStringLiteral("甲"));
+    store(3001, QStringLiteral("一"), 5, true, true);
+    auto* screen = show(new MessageViewController);
+    ASSERT_NE(barButton(screen), nullptr);
+    EXPECT_EQ(barButton(screen)->kind(), QXBarButtonKindRemove);
+
+    barButton(screen)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen->isEditing());
+    EXPECT_EQ(barButton(screen)->kind(), QXBarButtonKindConfirm);
+    auto* row = cellShowing<MessageCell>(screen, QStringLiteral("甲"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->isDeleteButtonShown());
+
+    // A message stored meanwhile shows with the reload that follows "确认".
+    addUser(3002, QStringLiteral("乙"));
+    store(3002, QStringLiteral("二"), 1, true, true);
+    barButton(screen)->trigger();
+    EXPECT_FALSE(screen->isEditing());
+    EXPECT_EQ(barButton(screen)->kind(), QXBarButtonKindRemove);
+    EXPECT_FALSE(shown(screen).contains(QStringLiteral("3002")));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return shown(screen).contains(QStringLiteral("3002")); }, 5000));
+}
+
+TEST_F(MessageListTest, AcceptingARequestMovesTheUserToTheFriends)
+{
+    addUser(3001, QStringLiteral("小林"));
+    AppAccount::account().setFriendsUnapprovedId({ 3001 });
+    auto* screen = show(new MessageViewController);
+    auto* row = cellShowing<FriendsRelationCell>(screen, QStringLiteral("小林"));
+    ASSERT_NE(row, nullptr);
+    row->acceptButton()->touchUpInside();
+
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return AppAccount::account().friendsId().contains(3001); }, 5000));
+    EXPECT_EQ(requestsTo(QStringLiteral("users/1001/friends/3001")).value(0).method, "POST");
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !shown(screen).contains(QStringLiteral("小林")); }, 5000));
+    EXPECT_TRUE(shown(screen).contains(QStringLiteral("去这里找好友聊天吧")));
+}
+
+TEST_F(MessageListTest, ARefusedAnswerKeepsTheRequestAndSaysSo)
+{
+    addUser(3001, QStringLiteral("小林"));
+    AppAccount::account().setFriendsUnapprovedId({ 3001 });
+    refuseAnswer = true;
+    auto* screen = show(new MessageViewController);
+    auto* row = cellShowing<FriendsRelationCell>(screen, QStringLiteral("小林"));
+    ASSERT_NE(row, nullptr);
+    row->declineButton()->touchUpInside();
+
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return driver->isShowing(MessageViewController::kRelationFailedMessage); }, 5000));
+    EXPECT_EQ(requestsTo(QStringLiteral("users/1001/friends/3001")).value(0).method, "DELETE");
+    EXPECT_TRUE(AppAccount::account().friendsUnapprovedId().contains(3001));
+    EXPECT_TRUE(shown(screen).contains(QStringLiteral("小林")));
+}
+
+TEST_F(MessageListTest, TheButtonsOfARequestRowDoNothingOutsideTheList)
+{
+    addUser(3001, QStringLiteral("小林"));
+    FriendsRelationCell cell;
+    QXUserCacheManager::sharedUserCacheManager().setCacheByUser(
+        QXUser::fromJson(known.value(3001)));
+    cell.setObject(TableObjectItem<QXUser>::itemWithObject(
+        QXUserCacheManager::sharedUserCacheManager().getUserFromCache(3001)));
+    cell.acceptButton()->touchUpInside();
+    QTest::qWait(50);
+    EXPECT_TRUE(requestsTo(QStringLiteral("users/1001/friends")).isEmpty());
+}
+
+TEST_F(MessageListTest, AMessageReceivedWhileHiddenRebuildsTheList)
+{
+    addUser(3001, QStringLiteral("甲"));
+    auto* screen = show(new MessageViewController);
+    stack->push(new Screen, false); // the list is covered
+    store(3001, QStringLiteral("在吗"), 0, false, false);
+    QXMessageEntity message = *manager->store().latestMessage(3001);
+    screen->didReceiveMessage(message);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return shown(screen).contains(QStringLiteral("3001")); }, 5000));
+}
+
+TEST_F(MessageListTest, TheListLeavesTheChatManagerWhenItGoes)
+{
+    const int before = manager->delegateCount();
+    auto* screen = new MessageViewController;
+    EXPECT_EQ(screen->listenedManager(), manager);
+    EXPECT_EQ(manager->delegateCount(), before + 1);
+    delete screen;
+    EXPECT_EQ(manager->delegateCount(), before);
+}
+
+TEST_F(MessageListTest, AListMadeBeforeASignInJoinsTheNewManagerWhenItAppears)
+{
+    QXMessageManager::cleanup();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* screen = new MessageViewController;
+    EXPECT_EQ(screen->listenedManager(), nullptr);
+    manager = QXMessageManager::sharedMessageManager();
+    ASSERT_TRUE(manager->initCoreDataAt(storeDir.filePath(QStringLiteral("again.sqlite"))));
+    show(screen);
+    EXPECT_EQ(screen->listenedManager(), manager);
+    EXPECT_EQ(manager->delegateCount(), 1);
+}
+
+TEST_F(MessageListTest, InFrontItRebuildsOnRelationChangesAndCoveredWhenShownDirty)
+{
+    addUser(3001, QStringLiteral("小林"));
+    addUser(3002, QStringLiteral("小周"));
+    QXNotificationCenter* center = QXNotificationCenter::sharedNotificationCenter();
+    auto* screen = show(new MessageViewController);
+    AppAccount::account().setFriendsUnapprovedId({ 3001 });
+    QXBroadcasts::kFriendsRelationChange.post(3001);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return shown(screen).contains(QStringLiteral("小林")); }, 5000));
+    EXPECT_FALSE(center->isMessageListDirty()) << "a rebuild clears the flag";
+
+    // Covered: a broadcast changes nothing, the dirty flag brings the rebuild later.
+    stack->push(new Screen, false);
+    AppAccount::account().setFriendsUnapprovedId({ 3001, 3002 });
+    QXBroadcasts::kFriendsRelationChange.post(3002);
+    QTest::qWait(100);
+    EXPECT_FALSE(shown(screen).contains(QStringLiteral("小周")));
+    center->setIsMessageListDirty(true);
+    stack->pop(false);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return shown(screen).contains(QStringLiteral("小周")); }, 5000));
+    EXPECT_FALSE(center->isMessageListDirty());
+}
