@@ -156,7 +156,6 @@ const QStringList& AppMap::unbuiltScreens()
         QStringLiteral("ChattingHistoryViewController"),
         QStringLiteral("MessageSwitchViewController"),
         QStringLiteral("AtMeListViewController"),
-        QStringLiteral("ActivityDetailViewController"),
         QStringLiteral("WelcomeDetailViewController"),
     };
     return classes;

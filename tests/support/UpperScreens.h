@@ -31,6 +31,7 @@ inline const QStringList& upperScreenClasses()
         QStringLiteral("MediaListViewController"),
         QStringLiteral("MediaGongGeViewController"),
         QStringLiteral("ParticipatorViewController"),
+        QStringLiteral("ActivityDetailViewController"),
         // messaging
         QStringLiteral("SelectFriendsViewController"),
     };

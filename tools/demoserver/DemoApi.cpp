@@ -28,6 +28,7 @@ DemoApi::DemoApi(DemoConfig config)
     installFeedRoutes(m_router);
     installFriendFinderRoutes(m_router);
     installEventRoutes(m_router);
+    installEventDetailRoutes(m_router);
 }
 
 bool DemoApi::open(bool reset, DemoSeeder::Options seed)

@@ -17,3 +17,4 @@ void installSquareRoutes(DemoRouter& router);
 void installFeedRoutes(DemoRouter& router);
 void installFriendFinderRoutes(DemoRouter& router);
 void installEventRoutes(DemoRouter& router);
+void installEventDetailRoutes(DemoRouter& router);
