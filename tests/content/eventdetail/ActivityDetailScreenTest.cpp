@@ -10,7 +10,9 @@
 #include "content/place/MapScanViewController.h"
 #include "core/app/AppAccount.h"
 #include "core/model/QXUtilities.h"
+#include "core/model/QXThirdPart.h"
 #include "platform/device/TextMessageSender.h"
+#include "platform/net/NetError.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/ModalPresenter.h"
@@ -474,6 +476,50 @@ TEST_F(ActivityDetailScreenTest, TheOrganiserRowShowsWhoOrganisedIt)
     nobody->setGender(-1);
     creator->setCreator(nobody);
     EXPECT_FALSE(creator->genderView()->isVisible());
+}
+
+TEST_F(ActivityDetailScreenTest, SharingToABoundMicroBlogPostsAtOnce)
+{
+    server.route("POST", QStringLiteral("events/*/share.cn.json"), FakeServerReply::json(""));
+    AppAccount::account().setThirdpart(QXThirdPartSina,
+        std::make_shared<QXThirdPart>(QXThirdPartSina, QStringLiteral("sina-1"),
+            QStringLiteral("token"), QString()));
+    auto* screen = open();
+    ASSERT_TRUE(driver->tap(QStringLiteral("分享")).ok);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(driver->tap(QStringLiteral("新浪微博分享")).ok);
+    ASSERT_TRUE(waitForAlert(QStringLiteral("成功|活动分享成功!")));
+    EXPECT_EQ(requestsTo(QStringLiteral("events/%1/share.cn.json").arg(kFarEvent)).size(), 1);
+    answerAlert(QStringLiteral("确定"));
+
+    // A binding that has just finished shares to that micro-blog; another kind shares nothing.
+    screen->bindDidFinish(std::make_shared<QXThirdPart>(QXThirdPartRenren));
+    QTest::qWait(50);
+    EXPECT_EQ(requestsTo(QStringLiteral("events/%1/share.cn.json").arg(kFarEvent)).size(), 1);
+    screen->bindDidFinish(std::make_shared<QXThirdPart>(QXThirdPartTencent));
+    ASSERT_TRUE(waitForAlert(QStringLiteral("成功|活动分享成功!")));
+    EXPECT_EQ(requestsTo(QStringLiteral("events/%1/share.cn.json").arg(kFarEvent)).size(), 2);
+}
+
+TEST_F(ActivityDetailScreenTest, AFailedBindingIsSaidButALeftAuthorizationIsNot)
+{
+    auto* screen = open();
+    screen->bindDidFailWithError(QXError::withCode(NetErrorCode::kCancelled), QXThirdPartSina);
+    EXPECT_EQ(topAlert(), QString());
+    screen->bindDidFailWithError(QXError::withCode(500), QXThirdPartSina);
+    EXPECT_EQ(topAlert(), QStringLiteral("注意!|绑定第三方帐户失败"));
+}
+
+TEST_F(ActivityDetailScreenTest, ARefusedFriendRequestFromACommentIsSaid)
+{
+    server.route("POST", QStringLiteral("users/1001/friends/*.cn.json"),
+        FakeServerReply::error(400, 2015));
+    auto* screen = open();
+    screen->addUserId(5003);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return topAlert().endsWith(QStringLiteral("你们已经是好友关系!")); }, 5000))
+        << topAlert().toStdString();
+    EXPECT_EQ(requestsTo(QStringLiteral("users/1001/friends/5003.cn.json")).size(), 1);
 }
 
 } // namespace
