@@ -42,6 +42,9 @@ TableCellClass ActivityDetailDataSource::cellClassForObject(
 void ActivityDetailDataSource::tableViewDidLoadModel(TableView* tableView)
 {
     Q_UNUSED(tableView);
+    // The rows are new: no comment strip stays open.
+    if (m_screen)
+        m_screen->setSelectedCommentId(0);
     const ActivityDetailModel* model = activityModel();
     if (!model || !model->isActivityLoaded()) {
         m_commentRows.clear();
@@ -56,10 +59,8 @@ void ActivityDetailDataSource::tableViewDidLoadModel(TableView* tableView)
     if (model->hasMore())
         sections.append({ QString(), { TableMoreButtonItem::itemWithText(kMoreText) } });
     setSections(sections);
-    if (m_screen) {
-        m_screen->setSelectedCommentId(0);
+    if (m_screen)
         m_screen->didFinishLoadData(activity);
-    }
 }
 
 QList<TableItemPtr> ActivityDetailDataSource::commentRows()
