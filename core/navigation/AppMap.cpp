@@ -141,7 +141,6 @@ const QStringList& AppMap::unbuiltScreens()
     // Screen classes of later subsystems: their routes are listed and open nothing yet.
     // A class leaves this list when the subsystem that builds it registers it.
     static const QStringList classes {
-        QStringLiteral("ActivityDetailViewController"),
     };
     return classes;
 }

@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTextDocumentFragment>
 #include <cstdlib>
@@ -49,6 +50,8 @@ void collect(QWidget* widget, QWidget* window, bool clipped, QList<Text>& out)
         add(widget, plainText(label), widget->rect());
     else if (auto* edit = qobject_cast<QLineEdit*>(widget))
         add(widget, edit->text(), widget->rect());
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(widget))
+        add(widget, text->toPlainText(), widget->rect());
     if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
         for (int i = 0; i < tabs->count(); ++i)
             add(widget, tabs->tabText(i), tabs->tabRect(i));

@@ -42,6 +42,7 @@ inline const QStringList& upperScreenClasses()
         QStringLiteral("FeelingsSwitchViewController"),
         QStringLiteral("FeelingsCreatedViewController"),
         QStringLiteral("CommentFeelingListViewController"),
+        QStringLiteral("ActivityDetailViewController"),
         // messaging
         QStringLiteral("SelectFriendsViewController"),
         QStringLiteral("ChattingViewController"),

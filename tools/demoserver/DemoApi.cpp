@@ -32,6 +32,7 @@ DemoApi::DemoApi(DemoConfig config)
     installApplicationRoutes(m_router);
     installAlbumRoutes(m_router);
     installAtMeRoutes(m_router);
+    installEventDetailRoutes(m_router);
 }
 
 bool DemoApi::open(bool reset, DemoSeeder::Options seed)

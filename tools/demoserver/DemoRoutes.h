@@ -27,3 +27,4 @@ struct DemoReply;
 // GET activitiesV3_1.cn.json with "type==toMe": the notices addressed to the member
 // (AtMeRoutes.cpp; the feed's route hands these requests over).
 DemoReply demoAtMePage(DemoCall& call);
+void installEventDetailRoutes(DemoRouter& router);

@@ -103,6 +103,7 @@ void DemoSeeder::seed()
     DemoFeed::seedEventComments(m_store, m_now);
     DemoMsnDirectory::seed(m_store);
     DemoAlbum::seed(m_store, m_now);
+    seedFarEvent();
     drawPictures();
 }
 
@@ -439,4 +440,33 @@ void DemoSeeder::seedWallPosts()
                     qMin(created + (n + 1) * kMinute, m_now) });
         }
     }
+}
+
+void DemoSeeder::seedFarEvent()
+{
+    // 2^32 + 2: cut to 32 bits it would name the second seeded event.
+    constexpr qint64 kFarEventId = (qint64(1) << 32) + 2;
+    const Place& place = kPlaces[0];
+    const qint64 creator = kFirstUserId + 5;
+    const qint64 start = (m_now / kDay + 2) * kDay + 11 * 60 * kMinute;
+    m_store.run(QStringLiteral("INSERT INTO events (id, user_id, description, latitude, longitude,"
+                               " city, district, street, mark, start_time, end_time, user_limit,"
+                               " created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        { kFarEventId, creator, QStringLiteral("国贸楼顶露天电影，自带坐垫"), place.latitude + 0.004,
+            place.longitude + 0.006, text(place.city), text(place.district), text(place.street),
+            QStringLiteral("国贸三期北侧天台"), start, start + 3 * 60 * kMinute, 30,
+            m_now - 26 * 60 * kMinute });
+    const QString cover = QStringLiteral("event-%1").arg(kFarEventId);
+    picture(cover, [] { return DemoImageGenerator::photo(quint32(kFarEventId % 100000) * 40503u + 7); });
+    m_store.run(QStringLiteral("UPDATE events SET url = ? WHERE id = ?"), { cover, kFarEventId });
+    const qint64 joined[] = { creator, kFirstUserId + 6, kFirstUserId + 7 };
+    for (int n = 0; n < 3; ++n) {
+        m_store.run(QStringLiteral("INSERT INTO participants (event_id, user_id, created)"
+                                   " VALUES (?, ?, ?)"),
+            { kFarEventId, joined[n], m_now - (20 - n) * 60 * kMinute });
+    }
+    m_store.run(QStringLiteral("INSERT INTO comments (event_id, user_id, body, created)"
+                               " VALUES (?, ?, ?, ?)"),
+        { kFarEventId, kFirstUserId + 6, QStringLiteral("放什么片子？我想看老电影"),
+            m_now - 18 * 60 * kMinute });
 }

@@ -57,6 +57,8 @@ private:
     void seedBanners();
     void seedWallPosts();
     void seedPassersBy();
+    // One event whose id needs more than 32 bits (its low half is a real event's id).
+    void seedFarEvent();
     // Queues a picture to draw once the rows are in (nothing without images).
     void picture(const QString& name, std::function<QImage()> draw);
     void drawPictures();

@@ -50,7 +50,7 @@ void TableScreen::setTableViewStyle(TableView::Style style)
 void TableScreen::buildTableView()
 {
     m_tableView = new TableView(m_tableViewStyle, this);
-    m_tableView->setGeometry(rect());
+    m_tableView->setGeometry(listArea());
     m_tableView->lower();
     m_tableView->show();
     TableViewDelegate* delegate = tableDelegate();
@@ -302,7 +302,7 @@ void TableScreen::updateOverlays()
 
 void TableScreen::layoutOverlays()
 {
-    const QRect area = rect();
+    const QRect area = listArea();
     if (m_tableView)
         m_tableView->setGeometry(area);
     for (QWidget* overlay :

@@ -82,6 +82,9 @@ protected:
     [[nodiscard]] virtual TableViewDelegate* createDelegate();
     /// The rows were rebuilt from a finished load.
     virtual void didShowModel(bool firstTime) { }
+    /// Where the table and its state views lie; the whole screen by default (a screen
+    /// with a bar of its own below the list answers the rest).
+    [[nodiscard]] virtual QRect listArea() const { return rect(); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

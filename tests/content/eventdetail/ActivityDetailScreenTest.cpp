@@ -1,0 +1,525 @@
+#include "content/detail/SendMessageViewController.h"
+#include "content/eventdetail/ActivityAppendageView.h"
+#include "content/eventdetail/ActivityBodyView.h"
+#include "content/eventdetail/ActivityCreatorView.h"
+#include "content/eventdetail/ActivityDetailCell.h"
+#include "content/eventdetail/ActivityParticipatorView.h"
+#include "content/eventdetail/InstallEventDetail.h"
+#include "content/events/ActivityCommentViewController.h"
+#include "content/events/ActivityReportViewController.h"
+#include "content/place/MapScanViewController.h"
+#include "core/app/AppAccount.h"
+#include "core/model/QXUtilities.h"
+#include "core/model/QXThirdPart.h"
+#include "platform/device/TextMessageSender.h"
+#include "platform/net/NetError.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/Label.h"
+#include "platform/kit/ModalPresenter.h"
+#include "shell/alert/InstallShellAlerts.h"
+#include "shell/menu/QXMenuImageView.h"
+#include "shell/style/QXBarButtonItem.h"
+#include "shell/style/QXImageButton.h"
+#include "shell/style/QXToolBar.h"
+#include "shell/style/QXIndexButton.h"
+#include "shell/widgets/QXLinkLabel.h"
+#include "tests/content/eventdetail/EventDetailTestSupport.h"
+
+namespace {
+
+using namespace eventtest;
+
+class RecordingSender final : public TextMessageSender
+{
+public:
+    bool send(const QStringList&, const QString& body) override
+    {
+        sent << body;
+        return true;
+    }
+    QStringList sent;
+};
+
+class ActivityDetailScreenTest : public EventDetailFixture
+{
+protected:
+    void SetUp() override
+    {
+        EventDetailFixture::SetUp();
+        installShellAlerts();
+        server.route("POST", QStringLiteral("events/*/applicant.cn.json"),
+            [this](const FakeServerRequest&) {
+                return refuseSignUp ? FakeServerReply::json("{}", 403) : FakeServerReply::json("");
+            });
+        server.route("DELETE", QStringLiteral("comments/*.cn.json"),
+            [this](const FakeServerRequest&) {
+                return refuseDelete ? FakeServerReply::json("{}", 500) : FakeServerReply::json("");
+            });
+        AppAccount::account().setIsPrimaryAuthenticate(true);
+    }
+
+    void TearDown() override
+    {
+        MessageComposer::setSender(nullptr);
+        EventDetailFixture::TearDown();
+    }
+
+    ActivityDetailCell* eventCell(ActivityDetailViewController* screen)
+    {
+        return qobject_cast<ActivityDetailCell*>(
+            screen->tableView()->cellForRowAtIndexPath(IndexPath { 0, 0 }));
+    }
+
+    void tapSignUp(ActivityDetailViewController* screen)
+    {
+        auto* item = qobject_cast<QXBarButtonItem*>(screen->rightBarItem());
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        QCoreApplication::processEvents();
+    }
+
+    bool refuseSignUp = false;
+    bool refuseDelete = false;
+};
+
+// Who the member is to the event, and which buttons that gives.
+struct ButtonCase
+{
+    const char* name;
+    qint64 creator;
+    bool ended;
+    bool joinedBefore; // the event's id is among the member's sign-ups
+    bool participant; // the member is among the participants
+    bool guest;
+    bool signUp;
+    QStringList bar;
+};
+
+class ActivityDetailButtons : public ActivityDetailScreenTest,
+                              public ::testing::WithParamInterface<ButtonCase>
+{ };
+
+TEST_P(ActivityDetailButtons, FollowTheMembersPlaceInTheEvent)
+{
+    const ButtonCase& c = GetParam();
+    served.creator = c.creator;
+    served.ended = c.ended;
+    if (c.participant)
+        served.participants << kOwnId;
+    if (c.joinedBefore)
+        AppAccount::account().setApplyEventsId({ QString::number(served.id) });
+    if (c.guest)
+        AppAccount::account().setType(QXAccountTypeAnonymous);
+    auto* screen = open();
+    EXPECT_EQ(screen->title(), QStringLiteral("活动详情"));
+    EXPECT_EQ(screen->hasSignUpButton(), c.signUp);
+    EXPECT_EQ(screen->toolbarTitles(), c.bar);
+    ActivityDetailCell* cell = eventCell(screen);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->finishedIcon()->isVisible(), c.ended);
+    // The bar lies below the list, the list 44 points shorter than the screen.
+    EXPECT_EQ(screen->toolbar()->geometry(), QRect(0, screen->height() - 44, screen->width(), 44));
+    EXPECT_EQ(screen->tableView()->height(), screen->height() - 44);
+}
+
+const QStringList kWithInvite { "分享", "邀请", "评论", "举报" };
+const QStringList kWithoutInvite { "分享", "评论", "举报" };
+
+INSTANTIATE_TEST_SUITE_P(States, ActivityDetailButtons,
+    ::testing::Values(ButtonCase { "Own", kMember, false, false,
+                          false, false, false, kWithInvite },
+        ButtonCase { "Others", kOrganiser, false, false, false, false, true, kWithoutInvite },
+        ButtonCase { "JoinedBefore", kOrganiser, false, true, false, false, false, kWithInvite },
+        ButtonCase { "Participant", kOrganiser, false, false, true, false, false, kWithInvite },
+        ButtonCase { "Ended", kOrganiser, true, false, false, false, false, kWithoutInvite },
+        ButtonCase { "OwnEnded", kMember, true, false, false,
+            false, false, kWithoutInvite },
+        ButtonCase { "Guest", kOrganiser, false, false, false, true, false, kWithoutInvite }),
+    [](const ::testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ActivityDetailScreenTest, AnEventUrlWithA64BitIdOpensThatEvent)
+{
+    installEventDetail();
+    window->makeKeyAndVisible();
+    auto* screen = qobject_cast<ActivityDetailViewController*>(
+        AppMap::map()->openUrl(QStringLiteral("qx://activity/4294967301"), false));
+    ASSERT_NE(screen, nullptr);
+    waitIdle(screen);
+    EXPECT_EQ(screen->activityId(), kFarEvent);
+    EXPECT_EQ(requestsTo(QStringLiteral("events/4294967301.cn.json")).size(), 1);
+    EXPECT_EQ(screen->activity()->body(), served.body);
+}
+
+TEST_F(ActivityDetailScreenTest, SigningUpShowsTheMemberAtOnceAndCountsTheEventOnce)
+{
+    auto* screen = open();
+    ASSERT_TRUE(screen->hasSignUpButton());
+    tapSignUp(screen);
+    ASSERT_TRUE(waitForAlert(QStringLiteral("成功|活动报名成功!")));
+    const FakeServerRequest sent
+        = requestsTo(QStringLiteral("events/%1/applicant.cn.json").arg(kFarEvent)).value(0);
+    EXPECT_EQ(sent.method, QByteArray("POST"));
+    EXPECT_FALSE(screen->hasSignUpButton());
+    EXPECT_EQ(screen->toolbarTitles(), kWithInvite);
+    EXPECT_EQ(AppAccount::account().applyEventsId(), QStringList { QString::number(kFarEvent) });
+    EXPECT_TRUE(screen->activity()->isApplyUser(kOwnId));
+    ActivityDetailCell* cell = eventCell(screen);
+    ASSERT_NE(cell, nullptr);
+    const QList<QXIndexButton*> avatars = cell->bodyView()->participatorView()->avatarButtons();
+    ASSERT_EQ(avatars.size(), 4);
+    EXPECT_EQ(avatars.last()->index(), kOwnId);
+
+    // A second success (another screen's) adds nothing twice.
+    screen->didFinishApply();
+    EXPECT_EQ(AppAccount::account().applyEventsId().size(), 1);
+    EXPECT_EQ(screen->activity()->participators().size(), 4);
+}
+
+TEST_F(ActivityDetailScreenTest, ARefusedSignUpSaysSoAndKeepsTheButton)
+{
+    refuseSignUp = true;
+    auto* screen = open();
+    tapSignUp(screen);
+    ASSERT_TRUE(waitForAlert(QStringLiteral("失败|活动请求失败，请重试!")));
+    EXPECT_TRUE(screen->hasSignUpButton());
+    EXPECT_TRUE(AppAccount::account().applyEventsId().isEmpty());
+}
+
+TEST_F(ActivityDetailScreenTest, SigningUpNeedsAProvenAddressOrPhone)
+{
+    AppAccount::account().setIsPrimaryAuthenticate(false);
+    AppAccount::account().setIsAdvanceAuthenticate(false);
+    auto* screen = open();
+    tapSignUp(screen);
+    EXPECT_EQ(topAlert(), QStringLiteral("认证|需要邮箱认证才能报名活动"));
+    answerAlert(QStringLiteral("取消"));
+    EXPECT_TRUE(requestsTo(QStringLiteral("events/%1/applicant.cn.json").arg(kFarEvent)).isEmpty());
+    EXPECT_EQ(stack->topScreen(), screen);
+
+    // A proven phone number is enough.
+    AppAccount::account().setIsAdvanceAuthenticate(true);
+    tapSignUp(screen);
+    ASSERT_TRUE(waitForAlert(QStringLiteral("成功|活动报名成功!")));
+}
+
+TEST_F(ActivityDetailScreenTest, ReportingOnesOwnEventIsRefused)
+{
+    served.creator = kOwnId;
+    auto* screen = open();
+    EXPECT_TRUE(screen->isOwnMediaDetail());
+    ASSERT_TRUE(driver->tap(QStringLiteral("举报")).ok);
+    EXPECT_EQ(topAlert(), QStringLiteral("注意!|你不能举报自己！"));
+    EXPECT_EQ(stack->topScreen(), screen);
+}
+
+TEST_F(ActivityDetailScreenTest, TheBarOpensTheComposersForThisEvent)
+{
+    auto* screen = open();
+    ASSERT_TRUE(driver->tap(QStringLiteral("举报")).ok);
+    auto* report = qobject_cast<ActivityReportViewController*>(stack->topScreen());
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->itemId(), kFarEvent);
+    EXPECT_EQ(report->delegate(), screen);
+    stack->pop(false);
+    ASSERT_TRUE(driver->tap(QStringLiteral("评论")).ok);
+    auto* comment = qobject_cast<ActivityCommentViewController*>(stack->topScreen());
+    ASSERT_NE(comment, nullptr);
+    EXPECT_EQ(comment->itemId(), kFarEvent);
+    EXPECT_EQ(comment->itemType(), int(ActivityCommentViewController::OnEvent));
+}
+
+TEST_F(ActivityDetailScreenTest, ANewCommentShowsFirstWithoutReloadingAndAReplyReloads)
+{
+    served.setCommentCount(2);
+    auto* screen = open();
+    const qsizetype asked = served.asked.size();
+    screen->didFinishCommentUpdating(commentJson(99));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rowsOf(screen), (QStringList { "event", "[评论(3)]", "comment 99", "comment 2", "comment 1" }));
+    EXPECT_EQ(served.asked.size(), asked);
+
+    screen->didFinishCommentUpdating({});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return served.asked.size() >= asked + 2; }, 5000));
+    waitIdle(screen);
+    EXPECT_EQ(served.asked.mid(asked), (QStringList { "event", "comments 1" }));
+}
+
+TEST_F(ActivityDetailScreenTest, DeletingACommentAsksFirst)
+{
+    served.setCommentCount(3);
+    auto* screen = open();
+    screen->deleteCommentId(2);
+    EXPECT_EQ(topAlert(), QStringLiteral("确认|确定要删除评论吗？"));
+    answerAlert(QStringLiteral("取消"));
+    QTest::qWait(50);
+    EXPECT_TRUE(requestsTo(QStringLiteral("comments/2.cn.json")).isEmpty());
+
+    screen->deleteCommentId(2);
+    answerAlert(QStringLiteral("删除"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return rowsOf(screen) == QStringList { "event", "[评论(2)]", "comment 3", "comment 1" }; },
+        5000));
+    EXPECT_EQ(requestsTo(QStringLiteral("comments/2.cn.json")).value(0).method, QByteArray("DELETE"));
+}
+
+TEST_F(ActivityDetailScreenTest, AFailedDeletionSaysSoAndKeepsTheComment)
+{
+    served.setCommentCount(1);
+    refuseDelete = true;
+    auto* screen = open();
+    screen->deleteCommentId(1);
+    answerAlert(QStringLiteral("删除"));
+    ASSERT_TRUE(waitForAlert(QStringLiteral("失败|评论删除失败，请重试!")));
+    EXPECT_EQ(rowsOf(screen), (QStringList { "event", "[评论(1)]", "comment 1" }));
+}
+
+TEST_F(ActivityDetailScreenTest, AnEventTheServerNoLongerHasClosesTheScreen)
+{
+    served.status = 404;
+    auto* screen = open();
+    ASSERT_TRUE(waitForAlert(QStringLiteral("确认|你所查看的活动已被删除！")));
+    EXPECT_EQ(stack->topScreen(), screen);
+    answerAlert(QStringLiteral("确定"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stack->topScreen() == root; }, 3000));
+}
+
+TEST_F(ActivityDetailScreenTest, OtherFailuresLeaveTheScreenOpen)
+{
+    served.status = 500;
+    auto* screen = open();
+    QTest::qWait(50);
+    EXPECT_EQ(topAlert(), QString());
+    EXPECT_EQ(stack->topScreen(), screen);
+    EXPECT_EQ(screen->viewState(), TableScreen::ViewState::Error);
+}
+
+// The text a text-message share sends.
+struct TextCase
+{
+    const char* name;
+    bool withDates;
+    bool located;
+    QString remark;
+    QString body;
+    QString expected; // before the line break
+};
+
+class ActivityShareText : public ActivityDetailScreenTest,
+                          public ::testing::WithParamInterface<TextCase>
+{ };
+
+TEST_P(ActivityShareText, NeverCarriesAPlaceholder)
+{
+    const TextCase& c = GetParam();
+    auto activity = QXActivity::objectWithDictionary([&] {
+        ServedEvent event;
+        event.withDates = c.withDates;
+        event.located = c.located;
+        event.remark = c.remark;
+        event.body = c.body;
+        return event.event();
+    }());
+    const QString span = QXUtilities::formaterDayintervalStringFrom(
+        activity->startTime(), activity->finishedTime());
+    QString expected = c.expected;
+    expected.replace(QStringLiteral("<span>"), span);
+    EXPECT_EQ(ActivityDetailViewController::shareMessage(*activity),
+        expected + QStringLiteral("\n 下载duv：") + SendMessageViewController::kDownloadLink);
+    EXPECT_FALSE(ActivityDetailViewController::shareMessage(*activity).contains(u"(null)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ActivityShareText,
+    ::testing::Values(TextCase { "WithPlace", true, true, QStringLiteral("香山公园东门"),
+                          QStringLiteral("看日落"), QStringLiteral("来自duv活动分享:看日落（<span>、香山公园东门）") },
+        TextCase { "WithoutRemark", true, true, QString(), QStringLiteral("看日落"),
+            QStringLiteral("来自duv活动分享:看日落（<span>）") },
+        TextCase { "WithoutPlace", true, false, QString(), QStringLiteral("看日落"),
+            QStringLiteral("来自duv活动分享:看日落（<span>）") },
+        TextCase { "WithoutDates", false, true, QStringLiteral("东门"), QString(),
+            QStringLiteral("来自duv活动分享:（东门）") },
+        TextCase { "Nothing", false, false, QString(), QString(), QStringLiteral("来自duv活动分享:") }),
+    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ActivityDetailScreenTest, ShareByTextPresentsTheComposerWithTheText)
+{
+    RecordingSender sender;
+    MessageComposer::setSender(&sender);
+    auto* screen = open();
+    ASSERT_TRUE(driver->tap(QStringLiteral("分享")).ok);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(driver->tap(QStringLiteral("短信分享")).ok);
+    QCoreApplication::processEvents();
+    ModalPresenter* presenter = ModalPresenter::forWidget(screen);
+    ASSERT_NE(presenter, nullptr);
+    ASSERT_NE(presenter->topStack(), nullptr);
+    auto* composer = qobject_cast<SendMessageViewController*>(presenter->topStack()->topScreen());
+    ASSERT_NE(composer, nullptr);
+    EXPECT_EQ(composer->body(), ActivityDetailViewController::shareMessage(*screen->activity()));
+    EXPECT_TRUE(composer->body().startsWith(QStringLiteral("来自duv活动分享:周六一起去香山看日落（")));
+}
+
+TEST_F(ActivityDetailScreenTest, WithoutTextMessagesTheShareDoesNothing)
+{
+    auto* screen = open();
+    screen->actionSheetClickedButtonAtIndex(2);
+    ModalPresenter* presenter = ModalPresenter::forWidget(screen);
+    EXPECT_TRUE(!presenter || presenter->isEmpty());
+}
+
+TEST_F(ActivityDetailScreenTest, ThePlaceButtonOpensTheMapOfTheEventsPlace)
+{
+    auto* screen = open();
+    ActivityDetailCell* cell = eventCell(screen);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->positionButton()->isVisible());
+    ASSERT_TRUE(driver->tap(QStringLiteral("地理位置")).ok);
+    auto* map = qobject_cast<MapScanViewController*>(stack->topScreen());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->title(), QStringLiteral("详细地点"));
+    EXPECT_EQ(map->mark().subtitle(), QStringLiteral("香山公园东门"));
+    EXPECT_DOUBLE_EQ(map->mark().coordinate().latitude, 39.99);
+}
+
+TEST_F(ActivityDetailScreenTest, AnEventWithoutAPlaceHasNoPlaceButton)
+{
+    served.located = false;
+    auto* screen = open();
+    ActivityDetailCell* cell = eventCell(screen);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(cell->positionButton()->isVisible());
+    EXPECT_TRUE(cell->bodyView()->appendageView()->positionLabel()->text().isEmpty());
+    // No city: the source line ends in a blank, never "(null)".
+    EXPECT_TRUE(cell->sourceLabel()->text().startsWith(QStringLiteral("发布于")));
+    EXPECT_TRUE(cell->sourceLabel()->text().endsWith(u' '));
+}
+
+// Participants drawn in the row.
+struct CrowdCase
+{
+    int count;
+    int avatars;
+    bool more;
+};
+
+class ActivityParticipators : public ActivityDetailScreenTest,
+                              public ::testing::WithParamInterface<CrowdCase>
+{ };
+
+TEST_P(ActivityParticipators, ShowSixAtMost)
+{
+    const CrowdCase& c = GetParam();
+    served.participants.clear();
+    for (int i = 0; i < c.count; ++i)
+        served.participants << 3000 + i;
+    auto* screen = open();
+    ActivityDetailCell* cell = eventCell(screen);
+    ASSERT_NE(cell, nullptr);
+    ActivityParticipatorView* view = cell->bodyView()->participatorView();
+    EXPECT_EQ(view->isVisible(), c.count > 0);
+    EXPECT_EQ(view->avatarButtons().size(), c.avatars);
+    EXPECT_EQ(view->fetchMoreButton()->isVisible(), c.more);
+    for (int i = 0; i < view->avatarButtons().size(); ++i)
+        EXPECT_EQ(view->avatarButtons().at(i)->geometry(), QRect(5 + 38 * i, 20, 30, 30));
+    if (c.more)
+        EXPECT_EQ(view->fetchMoreButton()->geometry(), QRect(233, 20, 50, 30));
+    // The row's height follows from the text and whether anyone signed up.
+    const int expected = ActivityBodyView::textHeight(served.body) + (c.count ? 250 : 185);
+    EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath(IndexPath { 0, 0 }).height(), expected);
+    EXPECT_EQ(cell->bodyView()->height(), ActivityBodyView::textHeight(served.body) + (c.count ? 160 : 100));
+
+    // Filled again after every rebuild, the avatars never pile up.
+    qobject_cast<ActivityDetailModel*>(screen->model())->activityDidChange();
+    QCoreApplication::processEvents();
+    cell = eventCell(screen);
+    EXPECT_EQ(cell->bodyView()->participatorView()->avatarButtons().size(), c.avatars);
+}
+
+INSTANTIATE_TEST_SUITE_P(Crowds, ActivityParticipators,
+    ::testing::Values(CrowdCase { 0, 0, false }, CrowdCase { 1, 1, false },
+        CrowdCase { 6, 6, false }, CrowdCase { 7, 6, true }, CrowdCase { 30, 6, true }));
+
+TEST_F(ActivityDetailScreenTest, TheParticipantsButtonAndAvatarsOpenTheirRoutes)
+{
+    served.participants.clear();
+    for (int i = 0; i < 8; ++i)
+        served.participants << 3000 + i;
+    QStringList routes;
+    AppMap::map()->registerScreen(QStringLiteral("ParticipatorViewController"),
+        QStringLiteral("initWithActivityId:"), [&](qint64 id) -> Screen* {
+            routes << QStringLiteral("participants %1").arg(id);
+            return nullptr;
+        });
+    auto* screen = open();
+    ActivityDetailCell* cell = eventCell(screen);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(driver->tap(QStringLiteral("查看更多")).ok);
+    EXPECT_EQ(routes, QStringList { QStringLiteral("participants %1").arg(kFarEvent) });
+    cell->bodyView()->participatorView()->onAvatarTapped(3002);
+    cell->creatorView()->onAvatarTapped();
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(ActivityDetailScreenTest, TheOrganiserRowShowsWhoOrganisedIt)
+{
+    auto* screen = open();
+    ActivityDetailCell* cell = eventCell(screen);
+    ASSERT_NE(cell, nullptr);
+    ActivityCreatorView* creator = cell->creatorView();
+    EXPECT_EQ(creator->userId(), kOrganiser);
+    EXPECT_EQ(creator->nameLink()->url(), QStringLiteral("qx://user/2001"));
+    EXPECT_EQ(creator->genderView()->imageName(), QStringLiteral("profile_gender_male.png"));
+    EXPECT_EQ(creator->geometry(), QRect(10, 10, 300, 40));
+    EXPECT_EQ(cell->bodyView()->geometry().topLeft(), QPoint(10, 60));
+
+    // A user of no known gender leaves no icon of the last one behind.
+    auto nobody = std::make_shared<QXUser>();
+    nobody->setGender(-1);
+    creator->setCreator(nobody);
+    EXPECT_FALSE(creator->genderView()->isVisible());
+}
+
+TEST_F(ActivityDetailScreenTest, SharingToABoundMicroBlogPostsAtOnce)
+{
+    server.route("POST", QStringLiteral("events/*/share.cn.json"), FakeServerReply::json(""));
+    AppAccount::account().setThirdpart(QXThirdPartSina,
+        std::make_shared<QXThirdPart>(QXThirdPartSina, QStringLiteral("sina-1"),
+            QStringLiteral("token"), QString()));
+    auto* screen = open();
+    ASSERT_TRUE(driver->tap(QStringLiteral("分享")).ok);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(driver->tap(QStringLiteral("新浪微博分享")).ok);
+    ASSERT_TRUE(waitForAlert(QStringLiteral("成功|活动分享成功!")));
+    EXPECT_EQ(requestsTo(QStringLiteral("events/%1/share.cn.json").arg(kFarEvent)).size(), 1);
+    answerAlert(QStringLiteral("确定"));
+
+    // A binding that has just finished shares to that micro-blog; another kind shares nothing.
+    screen->bindDidFinish(std::make_shared<QXThirdPart>(QXThirdPartRenren));
+    QTest::qWait(50);
+    EXPECT_EQ(requestsTo(QStringLiteral("events/%1/share.cn.json").arg(kFarEvent)).size(), 1);
+    screen->bindDidFinish(std::make_shared<QXThirdPart>(QXThirdPartTencent));
+    ASSERT_TRUE(waitForAlert(QStringLiteral("成功|活动分享成功!")));
+    EXPECT_EQ(requestsTo(QStringLiteral("events/%1/share.cn.json").arg(kFarEvent)).size(), 2);
+}
+
+TEST_F(ActivityDetailScreenTest, AFailedBindingIsSaidButALeftAuthorizationIsNot)
+{
+    auto* screen = open();
+    screen->bindDidFailWithError(QXError::withCode(NetErrorCode::kCancelled), QXThirdPartSina);
+    EXPECT_EQ(topAlert(), QString());
+    screen->bindDidFailWithError(QXError::withCode(500), QXThirdPartSina);
+    EXPECT_EQ(topAlert(), QStringLiteral("注意!|绑定第三方帐户失败"));
+}
+
+TEST_F(ActivityDetailScreenTest, ARefusedFriendRequestFromACommentIsSaid)
+{
+    server.route("POST", QStringLiteral("users/1001/friends/*.cn.json"),
+        FakeServerReply::error(400, 2015));
+    auto* screen = open();
+    screen->addUserId(5003);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return topAlert().endsWith(QStringLiteral("你们已经是好友关系!")); }, 5000))
+        << topAlert().toStdString();
+    EXPECT_EQ(requestsTo(QStringLiteral("users/1001/friends/5003.cn.json")).size(), 1);
+}
+
+} // namespace
