@@ -64,6 +64,17 @@ protected:
     }
 };
 
+// Once fully shown a widget drops its opacity effect: an effect inside another one (a
+// container fading its screens) draws washed out.
+AnimationOptions fadeIn(QWidget* widget, int ms)
+{
+    const QPointer<QWidget> guard(widget);
+    return AnimationOptions::lasting(ms, [guard] {
+        if (guard && Animator::opacity(guard) >= 1.0)
+            guard->setGraphicsEffect(nullptr);
+    });
+}
+
 void styleLine(QXLinkLabel* line, bool active, const QString& text, const QString& url)
 {
     line->label()->setTextColor(active ? kLineColour : kZeroLineColour);
@@ -131,7 +142,7 @@ void QXNotificationBar::showInViewController(Screen* screen)
     if (m_notificationDetailView && m_notificationDetailView->parentWidget() == host)
         m_notificationDetailView->raise();
     Animator::moveTo(this, QPoint(x, 0), AnimationOptions::lasting(kShowMs));
-    Animator::fadeTo(this, 1.0, AnimationOptions::lasting(kShowMs));
+    Animator::fadeTo(this, 1.0, fadeIn(this, kShowMs));
 }
 
 void QXNotificationBar::hide()
@@ -229,7 +240,7 @@ void QXNotificationBar::showDetail()
     panel->show();
     panel->raise();
     Animator::moveTo(panel, kDetailFrame.topLeft(), AnimationOptions::lasting(kDetailMs));
-    Animator::fadeTo(panel, 1.0, AnimationOptions::lasting(kDetailMs));
+    Animator::fadeTo(panel, 1.0, fadeIn(panel, kDetailMs));
 }
 
 void QXNotificationBar::hideDetail()

@@ -4,6 +4,7 @@
 #include "core/model/QXEntity.h"
 #include "messaging/notify/OriginalBodyView.h"
 #include "messaging/notify/SysMessageView.h"
+#include "platform/framework/StyleSheet.h"
 #include "platform/framework/StyledButton.h"
 #include "platform/kit/NavigationStack.h"
 
@@ -28,6 +29,11 @@ SystemMessageViewController::~SystemMessageViewController() = default;
 void SystemMessageViewController::viewDidLoad()
 {
     QXViewController::viewDidLoad();
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, StyleSheet::globalStyleSheet().backgroundColor());
+    setPalette(palette);
+
     m_sysMessageView = new SysMessageView(QRect(0, 0, kWidth, 0), this);
     m_sysMessageView->setObject(m_systemInform);
     m_sysMessageView->resize(kWidth, m_sysMessageView->neededHeight());

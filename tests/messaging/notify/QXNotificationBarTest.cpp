@@ -104,6 +104,16 @@ TEST_F(NotificationBarTest, ShowsInOneScreenAtATimeAndHidesWithItsPanel)
     QCoreApplication::processEvents();
     EXPECT_EQ(bar->parentWidget(), nullptr) << "taken out once it has slid up";
     EXPECT_EQ(panel->parentWidget(), nullptr);
+
+    // Hidden and shown again before the slide ended: it comes back whole.
+    bar->showInViewController(feed);
+    bar->hide();
+    bar->showInViewController(feed);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(isUp(bar));
+    EXPECT_EQ(Animator::opacity(bar), 1.0);
+    EXPECT_EQ(bar->pos(), QPoint(90, 0));
 }
 
 TEST_F(NotificationBarTest, ATouchTogglesThePanelAndALineOpensItsList)

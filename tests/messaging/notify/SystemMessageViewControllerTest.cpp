@@ -137,3 +137,4 @@ TEST_F(SystemMessageTest, TheAvatarOpensTheSenderAndReplyOpensFeedback)
     ASSERT_NE(stack->topScreen(), screen);
     EXPECT_TRUE(stack->topScreen()->inherits("QXFeedBackViewController"));
 }
+
