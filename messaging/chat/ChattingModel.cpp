@@ -1,12 +1,11 @@
 #include "messaging/chat/ChattingModel.h"
 
-#include "core/cache/QXUserCacheManager.h"
 #include "messaging/QXMessageManager.h"
 
 #include <algorithm>
 
 ChattingModel::ChattingModel(qint64 userId, QXMessageManager* manager, QObject* parent)
-    : RequestModel(parent)
+    : UserCacheRequestModel(parent)
     , m_userId(userId)
     , m_manager(manager)
     , m_ownManager(manager != nullptr)
@@ -46,26 +45,5 @@ void ChattingModel::load(int, bool)
     if (waiting)
         return; // the pending answer finishes this load too
 
-    delete m_answerContext;
-    m_answerContext = new QObject(this);
-    QObject* context = m_answerContext;
-    QXUserCacheManager::sharedUserCacheManager().refreshCacheById(
-        m_userId, context, [this, context](const QXUserCacheManager::Users&) {
-            if (context != m_answerContext || !isLoading())
-                return;
-            context->deleteLater();
-            m_answerContext = nullptr;
-            didFinishLoad();
-        });
-}
-
-void ChattingModel::cancel()
-{
-    if (!isLoading())
-        return;
-    if (m_answerContext) {
-        m_answerContext->deleteLater();
-        m_answerContext = nullptr;
-    }
-    didCancelLoad();
+    finishLoadAfterRefreshing(m_userId);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/cache/UserCacheRequestModel.h"
 #include "messaging/QXMessageEntity.h"
-#include "platform/framework/table/RequestModel.h"
 
 #include <QPointer>
 #include <memory>
@@ -16,7 +16,7 @@ class QXMessageManager;
 // user cache has the peer's profile, or has failed to fetch it, so it always ends.
 // A load asked for while one waits for the cache rebuilds the list at once and
 // finishes with the same answer.
-class ChattingModel final : public RequestModel
+class ChattingModel final : public UserCacheRequestModel
 {
     Q_OBJECT
 
@@ -35,7 +35,6 @@ public:
     [[nodiscard]] bool isEmpty() const { return !m_messageList || m_messageList->empty(); }
 
     void load(int cachePolicy, bool more) override;
-    void cancel() override;
     void invalidate(bool erase) override { }
 
 private:
@@ -46,5 +45,4 @@ private:
     QPointer<QXMessageManager> m_manager;
     bool m_ownManager = false;
     std::optional<Messages> m_messageList;
-    QObject* m_answerContext = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "messaging/history/ChattingHistroyModel.h"
 
-#include "core/cache/QXUserCacheManager.h"
 #include "messaging/QXMessageManager.h"
 
 #include <QDebug>
@@ -8,7 +7,7 @@
 #include <cstdlib>
 
 ChattingHistroyModel::ChattingHistroyModel(qint64 userId, QXMessageStore* store, QObject* parent)
-    : RequestModel(parent)
+    : UserCacheRequestModel(parent)
     , m_userId(userId)
     , m_store(store)
 {
@@ -134,26 +133,5 @@ void ChattingHistroyModel::load(int cachePolicy, bool more)
     m_pageIndex = m_requested;
 
     // The rows find the peer in the cache; a failed fetch still ends the load.
-    delete m_answerContext;
-    m_answerContext = new QObject(this);
-    QObject* context = m_answerContext;
-    QXUserCacheManager::sharedUserCacheManager().refreshCacheById(
-        m_userId, context, [this, context](const QXUserCacheManager::Users&) {
-            if (context != m_answerContext || !isLoading())
-                return;
-            context->deleteLater();
-            m_answerContext = nullptr;
-            didFinishLoad();
-        });
-}
-
-void ChattingHistroyModel::cancel()
-{
-    if (!isLoading())
-        return;
-    if (m_answerContext) {
-        m_answerContext->deleteLater();
-        m_answerContext = nullptr;
-    }
-    didCancelLoad();
+    finishLoadAfterRefreshing(m_userId);
 }

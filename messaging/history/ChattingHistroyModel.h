@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/cache/UserCacheRequestModel.h"
 #include "messaging/QXMessageEntity.h"
 #include "messaging/QXMessageStore.h"
-#include "platform/framework/table/RequestModel.h"
 
 #include <QPointer>
 #include <optional>
@@ -19,7 +19,7 @@
 // setPageIndex() names the page the next load shows; pageIndex() is the page the list
 // holds. A load that fails keeps the list and the page it had (the request is
 // dropped), so the page after a failure is still the neighbour of the one on show.
-class ChattingHistroyModel final : public RequestModel
+class ChattingHistroyModel final : public UserCacheRequestModel
 {
     Q_OBJECT
 
@@ -48,7 +48,6 @@ public:
 
     // Loads the requested page; both arguments are ignored.
     void load(int cachePolicy, bool more) override;
-    void cancel() override;
     void invalidate(bool erase) override { }
 
 private:
@@ -71,5 +70,4 @@ private:
     unsigned m_pageIndex = 1;
     unsigned m_requested = 1;
     unsigned m_totalPageNumber = 0;
-    QObject* m_answerContext = nullptr; // drops the user cache's answer to an older load
 };

@@ -1,12 +1,11 @@
 #include "shell/friends/CachedFriendsModel.h"
 
 #include "core/app/AppAccount.h"
-#include "core/cache/QXUserCacheManager.h"
 
 #include <algorithm>
 
 CachedFriendsModel::CachedFriendsModel(QObject* parent)
-    : RequestModel(parent)
+    : UserCacheRequestModel(parent)
 { }
 
 CachedFriendsModel::~CachedFriendsModel() = default;
@@ -30,27 +29,5 @@ void CachedFriendsModel::load(int cachePolicy, bool more)
         didFinishLoad();
         return;
     }
-    // Each load has its own context, so a cancelled one never finishes a later one.
-    delete m_answerContext;
-    m_answerContext = new QObject(this);
-    QObject* context = m_answerContext;
-    QXUserCacheManager::sharedUserCacheManager().refreshCacheByIdArray(
-        ids, context, [this, context](const QXUserCacheManager::Users&) {
-            if (context != m_answerContext || !isLoading())
-                return;
-            context->deleteLater();
-            m_answerContext = nullptr;
-            didFinishLoad();
-        });
-}
-
-void CachedFriendsModel::cancel()
-{
-    if (!isLoading())
-        return;
-    if (m_answerContext) {
-        m_answerContext->deleteLater();
-        m_answerContext = nullptr;
-    }
-    didCancelLoad();
+    finishLoadAfterRefreshing(ids);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/framework/table/RequestModel.h"
+#include "core/cache/UserCacheRequestModel.h"
 
 #include <QList>
 
@@ -8,7 +8,7 @@
 // for every friend id (it fetches only the users it does not hold) and finishes when
 // the cache answers, also when its fetch failed; the list then shows the friends it
 // already held. No list request of its own.
-class CachedFriendsModel final : public RequestModel
+class CachedFriendsModel final : public UserCacheRequestModel
 {
     Q_OBJECT
 
@@ -23,10 +23,8 @@ public:
     [[nodiscard]] bool isEmpty() const { return friendIds().isEmpty(); }
 
     void load(int cachePolicy, bool more) override;
-    void cancel() override;
     void invalidate(bool erase) override { }
 
 private:
     /// Drops the cache's answer to an earlier load.
-    QObject* m_answerContext = nullptr;
 };
