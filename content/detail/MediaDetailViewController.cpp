@@ -109,6 +109,12 @@ void MediaDetailViewController::viewDidLoad()
     layoutToolbar();
 }
 
+QRect MediaDetailViewController::listArea() const
+{
+    // The list and its loading and error views end where the bar begins.
+    return rect().adjusted(0, 0, 0, -kToolBarHeight);
+}
+
 void MediaDetailViewController::resizeEvent(QResizeEvent* event)
 {
     QXTableViewController::resizeEvent(event);
@@ -119,17 +125,8 @@ void MediaDetailViewController::layoutToolbar()
 {
     if (!m_bannerView)
         return;
-    // The table is built after the bar and fills the screen: the bar stays on top, and
-    // the last rows scroll clear of it.
     m_bannerView->setGeometry(0, height() - kToolBarHeight, width(), kToolBarHeight);
     m_bannerView->raise();
-    if (hasTableView()) {
-        QMarginsF inset = tableView()->contentInset();
-        if (inset.bottom() != kToolBarHeight) {
-            inset.setBottom(kToolBarHeight);
-            tableView()->setContentInset(inset);
-        }
-    }
 }
 
 void MediaDetailViewController::createModel()

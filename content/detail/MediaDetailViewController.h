@@ -132,6 +132,7 @@ protected:
     void createModel() override;
     [[nodiscard]] TableViewDelegate* createDelegate() override;
     void viewDidLoad() override;
+    [[nodiscard]] QRect listArea() const override;
     void viewDidAppear(bool animated) override;
     void resizeEvent(QResizeEvent* event) override;
     void modelDidFinishLoad(RequestModel* model) override;
