@@ -1,5 +1,6 @@
 #include "account/InstallAccount.h"
 #include "app/AddressBookSetup.h"
+#include "app/AnalyticsSetup.h"
 #include "app/AppDriving.h"
 #include "app/MicroBlogAuthSetup.h"
 #include "content/InstallContent.h"
@@ -150,6 +151,7 @@ int main(int argc, char** argv)
     if (!installMotion(*options, app))
         return 2;
     AddressBookSetup::install();
+    AnalyticsSetup::install();
 
     installCore();
     installShell();
