@@ -1,5 +1,7 @@
 #include "account/InstallAccount.h"
 #include "app/AddressBookSetup.h"
+#include "app/AnalyticsSetup.h"
+#include "app/UrlHandoverSetup.h"
 #include "app/AppDriving.h"
 #include "app/MicroBlogAuthSetup.h"
 #include "content/InstallContent.h"
@@ -143,6 +145,11 @@ int main(int argc, char** argv)
     LaunchOptions::setCurrent(*options);
     if (!options->dataDirectory.isEmpty())
         AppPaths::setDataDirectory(options->dataDirectory);
+    // An instance already running on this data folder takes the URL (as a phone hands
+    // a link to the running app) and this start ends.
+    if (!options->openUrl.isEmpty()
+        && UrlHandoverSetup::handToRunningInstance(QUrl(options->openUrl)))
+        return 0;
     if (!Fonts::installDefaults())
         qWarning(
             "duv: the Noto Sans CJK SC or Liberation Sans fonts are missing; texts use a fallback");
@@ -150,6 +157,7 @@ int main(int argc, char** argv)
     if (!installMotion(*options, app))
         return 2;
     AddressBookSetup::install();
+    AnalyticsSetup::install();
 
     installCore();
     installShell();
@@ -185,6 +193,7 @@ int main(int argc, char** argv)
         exitAfterFirstScreen(sinceMain, &delegate);
     delegate.attach(AppLifecycle::shared());
     AppLifecycle::shared().attach(&app);
+    UrlHandoverSetup::install(&app);
     const bool driving = !options->driveFile.isEmpty();
     ScreenDriver* driver = nullptr;
     // Everything from the account's loading on reads saved secrets.

@@ -1,6 +1,7 @@
 #include "platform/kit/AppLifecycle.h"
 
 #include "platform/kit/MainQueue.h"
+#include "platform/kit/MemoryPressure.h"
 #include "platform/kit/SingletonResets.h"
 #include "platform/kit/Timer.h"
 
@@ -35,8 +36,19 @@ void AppLifecycle::attach(QGuiApplication* application)
                 resignActive();
         });
     connect(application, &QCoreApplication::aboutToQuit, this, &AppLifecycle::terminate);
+    watchMemoryPressure(MemoryPressure::kDefaultPath);
     // The launch ends with the application active, as on the phone.
     MainQueue::post(this, [this] { becomeActive(); });
+}
+
+bool AppLifecycle::watchMemoryPressure(const QString& path)
+{
+    if (!m_memoryPressure) {
+        m_memoryPressure = new MemoryPressure(this);
+        connect(m_memoryPressure, &MemoryPressure::pressure, this,
+            &AppLifecycle::receiveMemoryWarning);
+    }
+    return m_memoryPressure->watch(path);
 }
 
 void AppLifecycle::becomeActive()

@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <functional>
 
+class MemoryPressure;
 class QGuiApplication;
 class Timer;
 
@@ -28,8 +29,14 @@ public:
 
     /// Follows the application's state (Active / not) and its quitting. After
     /// launch the application becomes active once even where the window system
-    /// reports no state (offscreen).
+    /// reports no state (offscreen). Memory pressure from the kernel becomes the
+    /// memory warning (watchMemoryPressure()).
     void attach(QGuiApplication* application);
+
+    /// Turns the kernel's memory pressure reported on `path` into memory warnings;
+    /// false where there is no such report (then none ever comes).
+    bool watchMemoryPressure(const QString& path);
+    [[nodiscard]] MemoryPressure* memoryPressure() const { return m_memoryPressure; }
 
     [[nodiscard]] bool isActive() const { return m_active; }
 
@@ -82,6 +89,7 @@ private:
     void expire(TaskId task);
 
     std::function<void(int)> m_exitHandler;
+    MemoryPressure* m_memoryPressure = nullptr;
     QHash<TaskId, Task> m_tasks;
     TaskId m_nextTask = 1;
     int m_backgroundLimitMs = kDefaultBackgroundTimeMs;

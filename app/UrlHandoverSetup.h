@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QObject;
+
+// Links handed to the running app: a later start on the same data folder given
+// `--open URL` passes the URL to this instance (through "duv.socket" in the data
+// folder) and ends; here it goes to the application delegate as a URL from outside,
+// which opens only the routes another program may open for a signed-in member.
+//
+// Journeys hand a URL over with the driver command "handover URL": a second start of
+// this program on the same data folder, which must end having handed it over.
+namespace UrlHandoverSetup {
+
+/// The socket file of the data folder.
+[[nodiscard]] QString socketPath();
+/// Gives `url` to an instance already running on this data folder; true when it took it.
+bool handToRunningInstance(const QUrl& url);
+/// Listens for later starts (owned by `owner`) and registers the driver command.
+void install(QObject* owner);
+
+} // namespace UrlHandoverSetup
