@@ -158,6 +158,18 @@ void Window::pushOverlay(QWidget* overlay, const QRect& frame)
     overlay->raise();
 }
 
+void Window::pushOverlayBelow(QWidget* overlay, QWidget* above)
+{
+    Q_ASSERT(overlay);
+    pushOverlay(overlay);
+    const qsizetype at = above && above != overlay ? m_overlays.indexOf(above) : -1;
+    if (at < 0)
+        return;
+    m_overlays.removeAll(overlay);
+    m_overlays.insert(m_overlays.indexOf(above), overlay);
+    overlay->stackUnder(above);
+}
+
 void Window::removeOverlay(QWidget* overlay)
 {
     if (!overlay)

@@ -48,6 +48,9 @@ public:
 
     /// Adds `overlay` on top of everything; an empty frame means the whole window.
     void pushOverlay(QWidget* overlay, const QRect& frame = {});
+    /// Adds `overlay` just below `above` (one of the overlays), or on top when `above` is
+    /// not on the stack.
+    void pushOverlayBelow(QWidget* overlay, QWidget* above);
     /// Takes `overlay` off the stack and deletes it.
     void removeOverlay(QWidget* overlay);
     [[nodiscard]] QList<QWidget*> overlays() const;

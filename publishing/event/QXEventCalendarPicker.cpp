@@ -108,7 +108,11 @@ void QXEventCalendarPicker::resizeEvent(QResizeEvent* event)
     QXTableViewController::resizeEvent(event);
     for (QWidget* picker :
         { static_cast<QWidget*>(m_startTimePicker), static_cast<QWidget*>(m_limitTimePicker) }) {
-        if (picker && !picker->isHidden())
+        if (!picker)
+            continue;
+        // A slide started before the screen had its size would end at the old bottom.
+        Animator::finishAll(picker);
+        if (!picker->isHidden())
             picker->setGeometry(pickerFrame(true));
     }
 }

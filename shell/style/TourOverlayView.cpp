@@ -2,8 +2,10 @@
 
 #include "platform/framework/ImageLoader.h"
 #include "platform/kit/Animator.h"
+#include "platform/kit/ChoiceOverlay.h"
 #include "platform/kit/Screen.h" // Window.h reads Screen inline
 #include "platform/kit/Window.h"
+#include "shell/alert/QXAlertStage.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -19,10 +21,25 @@ TourOverlayView::TourOverlayView(const QString& imageName, QWidget* parent)
 
 TourOverlayView::~TourOverlayView() = default;
 
+namespace {
+
+// The lowest alert, sheet or loading view on the window: what the user must see first.
+QWidget* lowestAlert(Window* window)
+{
+    for (QWidget* overlay : window->overlays()) {
+        if (qobject_cast<QXAlertStage*>(overlay) || ChoiceOverlay::awaitsAnswer(overlay))
+            return overlay;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void TourOverlayView::showInWindow(Window* window)
 {
     Q_ASSERT(window);
-    window->pushOverlay(this);
+    // A mark that comes up while an alert waits stays under it until it is answered.
+    window->pushOverlayBelow(this, lowestAlert(window));
     Animator::setOpacity(this, kFaintOpacity);
     Animator::fadeTo(this, 1.0, AnimationOptions::lasting(kFadeMs));
 }

@@ -2,7 +2,10 @@
 
 #include "platform/kit/Button.h"
 #include "platform/kit/Screen.h"
+#include "platform/kit/ChoiceOverlay.h"
 #include "platform/kit/Window.h"
+#include "shell/alert/QXAlertStage.h"
+#include "shell/alert/QXAlertViewManager.h"
 #include "shell/style/TourOverlayView.h"
 #include "tests/core/AppStateTestFixture.h"
 #include "tests/platform/kit/TouchTestSupport.h"
@@ -162,6 +165,35 @@ TEST_F(TourManagerTest, ATapDuringTheFadeInStillRemovesTheMark)
     EXPECT_TRUE(shown->isDismissing());
     touch::tap(shown); // a second tap while it fades out changes nothing
     ASSERT_TRUE(markGone(3 * TourOverlayView::kFadeMs + 1000));
+}
+
+// A screen that greets with an alert and shows its mark on appearing (a new member's
+// profile after the sign-up welcome): the alert stays readable and answerable on top,
+// the mark waits under it.
+TEST_F(TourManagerTest, AMarkShownUnderAnAlertWaitsBelowIt)
+{
+    window();
+    QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
+    alerts->showAlertView(QStringLiteral("欢迎"));
+    QTest::qWait(50);
+    auto* stage = qobject_cast<QXAlertStage*>(window().topOverlay());
+    ASSERT_TRUE(stage);
+
+    TourManager manager(QXTourTypeProfile);
+    manager.showTour();
+    EXPECT_EQ(window().topOverlay(), stage);
+    const QList<QWidget*> overlays = window().overlays();
+    ASSERT_EQ(overlays.size(), 2);
+    auto* shown = qobject_cast<TourOverlayView*>(overlays.first());
+    ASSERT_TRUE(shown);
+
+    Button* ok = ChoiceOverlay::answerButton(&window(), QStringLiteral("确定"));
+    ASSERT_TRUE(ok);
+    tapWindowAt(ok->mapTo(&window(), ok->rect().center()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return mark() != nullptr; }, 2000));
+    EXPECT_EQ(mark(), shown);
+    EXPECT_FALSE(shown->isDismissing());
+    QXAlertViewManager::resetForTests();
 }
 
 TEST_F(TourManagerTest, TheMarkOutlivesItsManager)

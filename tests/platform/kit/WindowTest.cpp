@@ -125,4 +125,27 @@ TEST(Window, OverlaysStayAboveANewRoot)
     EXPECT_EQ(window.childAt(200, 300), window.rootScreen());
 }
 
+TEST(Window, AnOverlayPushedBelowAnotherStaysUnderIt)
+{
+    Window window;
+    window.show();
+    auto* first = new QWidget;
+    window.pushOverlay(first);
+    auto* second = new QWidget;
+    window.pushOverlay(second);
+    auto* below = new QWidget;
+    window.pushOverlayBelow(below, second);
+    EXPECT_EQ(window.overlays(), QList<QWidget*>({ first, below, second }));
+    EXPECT_EQ(window.topOverlay(), second);
+    EXPECT_EQ(window.childAt(160, 240), second);
+    window.removeOverlay(second);
+    EXPECT_EQ(window.childAt(160, 240), below);
+
+    // Not on the stack (or none): on top, as pushOverlay.
+    auto* top = new QWidget;
+    window.pushOverlayBelow(top, nullptr);
+    EXPECT_EQ(window.topOverlay(), top);
+    EXPECT_EQ(window.childAt(160, 240), top);
+}
+
 } // namespace

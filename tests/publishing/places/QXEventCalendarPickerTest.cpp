@@ -103,6 +103,26 @@ TEST_F(EventCalendarPickerTest, OpensOnTheStartWithTheWheelOnItsDurationBehind)
     keepScreenshot(QStringLiteral("event-time-picker.png"));
 }
 
+// Pushed as the event pane does, with its slide running: the screen gets its size while
+// the start picker still slides in, and the picker must end at that size's bottom.
+TEST_F(EventCalendarPickerTest, TheStartPickerEndsAtTheBottomOfThePushedScreen)
+{
+    Animator::setTimeScale(1);
+    const QDateTime start = kTen.addSecs(7200);
+    picker = new QXEventCalendarPicker(start, start.addDays(7));
+    stack->push(picker, true);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            return picker && !Animator::isAnimating(picker->startTimePicker())
+                && !Animator::isAnimating(picker);
+        },
+        3000));
+    QTest::qWait(400);
+    EXPECT_EQ(picker->startTimePicker()->geometry().bottom(), picker->height() - 1);
+    EXPECT_EQ(picker->startTimePicker()->height(), QXEventCalendarPicker::kPickerHeight);
+    Animator::setTimeScale(0);
+}
+
 TEST_F(EventCalendarPickerTest, TheStartLiesBetweenAMinuteAndNinetyDaysAhead)
 {
     present(kTen.addSecs(7200), kTen.addSecs(612000));
