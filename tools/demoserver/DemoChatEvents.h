@@ -10,7 +10,8 @@ struct DemoConfig;
 // them as the server's own. A member who is offline gets them at the next sign-in.
 // Nothing is sent without --chat-admin. The command is built from numbers and the
 // checked domain only and run without a shell; it runs in the background, and a
-// failure is only logged.
+// failure is only logged. Members' chat accounts go through the same shell, every
+// value a quoted Lua string (setAccount).
 namespace DemoChatEvents {
 
 inline constexpr int kFriendRequest = 1;

@@ -43,11 +43,11 @@ TEST(DemoChatAccountTest, AccountLineRefusesBadDomainsAndIds)
 {
     for (const QString& domain : { QStringLiteral("local\"host"), QStringLiteral("a b"),
              QStringLiteral("x\")os.execute(\"y"), QString() })
-        EXPECT_TRUE(
-            DemoChatEvents::accountShellLine(domain, 1101, QStringLiteral("pw")).isEmpty())
+        EXPECT_TRUE(DemoChatEvents::accountShellLine(domain, 1101, QStringLiteral("pw")).isEmpty())
             << domain.toStdString();
-    EXPECT_TRUE(DemoChatEvents::accountShellLine(QStringLiteral("localhost"), 0, QStringLiteral("pw"))
-                    .isEmpty());
+    EXPECT_TRUE(
+        DemoChatEvents::accountShellLine(QStringLiteral("localhost"), 0, QStringLiteral("pw"))
+            .isEmpty());
     EXPECT_TRUE(
         DemoChatEvents::accountShellLine(QStringLiteral("localhost"), 1101, QString()).isEmpty());
 }

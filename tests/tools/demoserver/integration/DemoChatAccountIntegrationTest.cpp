@@ -64,7 +64,8 @@ TEST_F(DemoChatAccountIntegrationTest, SignUpAndPasswordChangeSetTheChatAccount)
 {
     // Quotes and a backslash in the password reach nothing but the digest.
     const QString password = QStringLiteral("a\"b\\c密码");
-    const DemoReply reply = send("POST", QStringLiteral("accounts.cn.json"), {}, signUpBody(password));
+    const DemoReply reply
+        = send("POST", QStringLiteral("accounts.cn.json"), {}, signUpBody(password));
     ASSERT_EQ(reply.status, 200) << reply.body.toStdString();
     const QJsonObject session = json(reply);
     const qint64 id = session.value(u"user").toObject().value(u"id").toInteger();
