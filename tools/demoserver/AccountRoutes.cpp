@@ -1,4 +1,5 @@
 // Sign-up, password change and reset, authentication, real information, rating.
+#include "tools/demoserver/DemoChatEvents.h"
 #include "tools/demoserver/DemoJobTypes.h"
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
@@ -53,6 +54,8 @@ DemoReply signUp(DemoCall& call)
                        " gender, login_time, created) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
         { email, hash.hash, hash.salt, hash.iterations, nickname,
             gender >= 0 && gender <= 2 ? gender : 2, now, now });
+    // The password is in hand only now: the chat account is made from it here.
+    DemoChatEvents::setAccount(call.config(), id, password);
     const QString token = DemoSessions::open(call, id);
     // The app reads this reply as the "session" part of a sign-in.
     return DemoReply::json(DemoSessions::sessionPart(call, id, token));
@@ -78,6 +81,8 @@ DemoReply changePassword(DemoCall& call)
     store.run(
         QStringLiteral("UPDATE users SET pw_hash = ?, pw_salt = ?, pw_iterations = ? WHERE id = ?"),
         { hash.hash, hash.salt, hash.iterations, me });
+    // The app's chat password follows the account password.
+    DemoChatEvents::setAccount(call.config(), me, newPassword);
     // Every other session of the account ends with the old password.
     store.run(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"), { me });
     return DemoReply::json({ { QStringLiteral("sessionToken"), DemoSessions::open(call, me) } });

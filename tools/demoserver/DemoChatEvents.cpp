@@ -3,6 +3,7 @@
 #include "tools/demoserver/DemoConfig.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QProcess>
 #include <QRegularExpression>
@@ -40,6 +41,62 @@ void runShell(const DemoConfig& config, const QString& line, const char* what)
 } // namespace
 
 namespace DemoChatEvents {
+
+QString chatPassword(const QString& accountPassword)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(accountPassword.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QString luaString(const QString& text)
+{
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'\\')
+            quoted += u'\\' + QString(c);
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            quoted += QStringLiteral("\\%1").arg(c.unicode(), 3, 10, QLatin1Char('0'));
+        else
+            quoted += c;
+    }
+    return quoted + u'"';
+}
+
+QString accountShellLine(const QString& domain, qint64 userId, const QString& chatPassword)
+{
+    if (!isHostName(domain) || userId <= 0 || chatPassword.isEmpty())
+        return {};
+    // Creating an account that exists sets its password.
+    return QStringLiteral(">local ok, err = require\"core.usermanager\".create_user(%1, %2, %3);"
+                          " if not ok then return nil, tostring(err) end; return true, \"set\"")
+        .arg(luaString(QString::number(userId)), luaString(chatPassword), luaString(domain));
+}
+
+bool setAccount(const DemoConfig& config, qint64 userId, const QString& accountPassword)
+{
+    if (config.chatAdmin.isEmpty())
+        return false;
+    const QString line = accountShellLine(config.chatDomain, userId, chatPassword(accountPassword));
+    if (line.isEmpty()) {
+        qWarning("demo chat: no chat account for %lld (bad domain or id)", userId);
+        return false;
+    }
+    QProcess process;
+    process.start(QStringLiteral("prosodyctl"),
+        { QStringLiteral("--config"), config.chatAdmin, QStringLiteral("shell"), line });
+    if (!process.waitForFinished(15000)) {
+        qWarning("demo chat: setting the chat account of %lld did not finish", userId);
+        process.kill();
+        process.waitForFinished(1000);
+        return false;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qWarning("demo chat: setting the chat account of %lld failed: %s", userId,
+            process.readAllStandardError().constData());
+        return false;
+    }
+    return true;
+}
 
 QString shellLine(const QString& domain, qint64 to, int type, qint64 userId)
 {

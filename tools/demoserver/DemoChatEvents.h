@@ -10,7 +10,8 @@ struct DemoConfig;
 // them as the server's own. A member who is offline gets them at the next sign-in.
 // Nothing is sent without --chat-admin. The command is built from numbers and the
 // checked domain only and run without a shell; it runs in the background, and a
-// failure is only logged.
+// failure is only logged. Members' chat accounts go through the same shell, every
+// value a quoted Lua string (setAccount).
 namespace DemoChatEvents {
 
 inline constexpr int kFriendRequest = 1;
@@ -31,5 +32,21 @@ void send(const DemoConfig& config, qint64 to, int type, qint64 userId);
 [[nodiscard]] QString chatShellLine(const QString& domain, qint64 from, qint64 to, int line);
 /// Delivers chat line `line` from `from` to `to` as a chat message with a receipt request.
 void sendChat(const DemoConfig& config, qint64 from, qint64 to, int line);
+
+/// The chat password the app signs in with: the lower-case hexadecimal MD5 of the
+/// account password.
+[[nodiscard]] QString chatPassword(const QString& accountPassword);
+/// `text` as a double-quoted Lua string that reads back as exactly `text`: quotes,
+/// backslashes and control characters escaped, so no value can end the string.
+[[nodiscard]] QString luaString(const QString& text);
+/// The Lua line that makes `userId` a chat account with `chatPassword`, or gives an
+/// existing one that password; empty for a bad domain or id.
+[[nodiscard]] QString accountShellLine(
+    const QString& domain, qint64 userId, const QString& chatPassword);
+/// Gives member `userId` a chat account for `accountPassword` (a new member, a changed
+/// password). Waits for the chat server: the app signs in to chat right after the
+/// reply, and a refused password is not retried. False when it failed or there is no
+/// chat server.
+bool setAccount(const DemoConfig& config, qint64 userId, const QString& accountPassword);
 
 } // namespace DemoChatEvents

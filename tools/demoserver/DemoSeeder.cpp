@@ -1,6 +1,7 @@
 #include "tools/demoserver/DemoSeeder.h"
 
 #include "tools/demoserver/DemoAlbum.h"
+#include "tools/demoserver/DemoChatEvents.h"
 #include "tools/demoserver/DemoFeed.h"
 #include "tools/demoserver/DemoImageGenerator.h"
 #include "tools/demoserver/DemoImages.h"
@@ -9,7 +10,6 @@
 #include "tools/demoserver/DemoStore.h"
 #include "tools/demoserver/PasswordHasher.h"
 
-#include <QCryptographicHash>
 #include <QDate>
 #include <QtConcurrent>
 #include <numeric>
@@ -62,11 +62,8 @@ QString DemoSeeder::seedPassword(int index)
 QList<QPair<qint64, QString>> DemoSeeder::chatAccounts()
 {
     QList<QPair<qint64, QString>> accounts;
-    for (int i = 0; i < kUserCount; ++i) {
-        const QByteArray digest
-            = QCryptographicHash::hash(seedPassword(i).toUtf8(), QCryptographicHash::Md5).toHex();
-        accounts.append({ kFirstUserId + i, QString::fromLatin1(digest) });
-    }
+    for (int i = 0; i < kUserCount; ++i)
+        accounts.append({ kFirstUserId + i, DemoChatEvents::chatPassword(seedPassword(i)) });
     return accounts;
 }
 
