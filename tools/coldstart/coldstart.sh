@@ -230,6 +230,10 @@ EOF
   [[ -s $work/session-done.png ]] || { echo "coldstart: the session did not finish" >&2; exit 1; }
   sleep "$idle"
   app_kb=$(rss_kb "$live_pid")
+  if [[ -n ${DUV_COLDSTART_SMAPS:-} ]]; then
+    # Where the memory is, for whoever looks into it.
+    cp "/proc/$live_pid/smaps" "$DUV_COLDSTART_SMAPS"
+  fi
   kill "$live_pid" && wait "$live_pid" 2>/dev/null || true
   live_pid=""
 
