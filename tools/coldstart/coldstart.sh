@@ -18,11 +18,13 @@
 #
 #   tools/coldstart/coldstart.sh [-n RUNS] [--build DIR] [--server demo|fixture]
 #                                [--start guest|member|both] [--no-rss] [--idle SECONDS]
-#                                [--no-chat] [-- APP ARGS...]
+#                                [--no-chat] [--app PROGRAM] [-- APP ARGS...]
 #
 # A private Prosody runs too (scripts/lib/prosody.sh), as with scripts/run, so the
 # member's chat connects; --no-chat leaves it out (the member then meets the chat's
-# connection alert, and the memory reading is skipped). Needs bash 5 ($EPOCHREALTIME) and jq.
+# connection alert, and the memory reading is skipped). --app measures another build of
+# duv (e.g. an older commit's) against the same floor and servers.
+# Needs bash 5 ($EPOCHREALTIME) and jq.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -34,10 +36,12 @@ rss=1
 idle=5
 chat=1
 app_args=()
+app_override=""
 while (($#)); do
   case $1 in
     -n) runs=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
+    --app) app_override=$2; shift 2 ;;
     --server) server_kind=$2; shift 2 ;;
     --start)
       case $2 in
@@ -50,14 +54,14 @@ while (($#)); do
     --idle) idle=$2; shift 2 ;;
     --no-chat) chat=0; shift ;;
     --) shift; app_args=("$@"); break ;;
-    -h|--help) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,28p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "coldstart: unknown argument $1" >&2; exit 2 ;;
   esac
 done
 [[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "coldstart: -n needs a positive number" >&2; exit 2; }
 [[ $idle =~ ^[0-9]+$ ]] || { echo "coldstart: --idle needs whole seconds" >&2; exit 2; }
 
-app=$build/app/duv
+app=${app_override:-$build/app/duv}
 floor=$build/tools/startfloor/duv-startfloor
 case $server_kind in
   demo) server=$build/tools/demoserver/duv-demoserver ;;
