@@ -54,7 +54,7 @@ while (($#)); do
     --idle) idle=$2; shift 2 ;;
     --no-chat) chat=0; shift ;;
     --) shift; app_args=("$@"); break ;;
-    -h|--help) sed -n '2,28p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "coldstart: unknown argument $1" >&2; exit 2 ;;
   esac
 done
