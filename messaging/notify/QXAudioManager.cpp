@@ -1,13 +1,14 @@
 #include "messaging/notify/QXAudioManager.h"
 
+#include "platform/audio/AudioModuleApi.h"
+#include "platform/audio/AudioModuleLoader.h"
+
 #include "platform/framework/ImageLoader.h"
 #include "platform/kit/AppLifecycle.h"
 #include "platform/kit/SingletonResets.h"
 #include "platform/store/UserDefaults.h"
 
 #include <QHash>
-#include <QSoundEffect>
-#include <QUrl>
 
 namespace {
 
@@ -17,32 +18,35 @@ std::function<std::unique_ptr<QXAudioManager::Output>()> g_outputFactory;
 constexpr int kFirstType = QXSoundTypeReceivedChat;
 constexpr int kLastType = QXSoundTypeKeyPressTock;
 
-// Plays through Qt Multimedia; a missing file or audio device only stays silent.
+// Plays through the audio module, loaded on the first sound played, not at start; a
+// missing file, module or audio device only stays silent.
 class SoundEffectOutput final : public QXAudioManager::Output
 {
 public:
-    void load(int type, const QString& file) override
-    {
-        auto effect = std::make_unique<QSoundEffect>();
-        effect->setSource(QUrl::fromLocalFile(file));
-        m_effects.insert(type, effect.release());
-    }
+    void load(int type, const QString& file) override { m_files.insert(type, file); }
 
     ~SoundEffectOutput() override { qDeleteAll(m_effects); }
 
     void play(int type) override
     {
-        if (QSoundEffect* effect = m_effects.value(type)) {
-            effect->stop();
-            effect->play();
+        AudioModuleApi* audio = AudioModuleLoader::module();
+        if (!audio || !m_files.contains(type))
+            return;
+        QObject* effect = m_effects.value(type);
+        if (!effect) {
+            // Loads while the first play waits for it.
+            effect = audio->createSoundEffect(m_files.value(type), nullptr);
+            m_effects.insert(type, effect);
         }
+        audio->play(effect);
     }
 
     // A desktop has nothing to vibrate.
     void vibrate() override { }
 
 private:
-    QHash<int, QSoundEffect*> m_effects;
+    QHash<int, QString> m_files;
+    QHash<int, QObject*> m_effects;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -26,17 +27,25 @@ QNetworkInformation* systemBackend()
 
 Reachability::Reachability(Source source, QObject* parent)
     : QObject(parent)
+    , m_followsSystem(source != Source::Manual)
 {
-    if (source == Source::System) {
-        m_backend = systemBackend();
-        if (m_backend) {
-            connect(
-                m_backend, &QNetworkInformation::reachabilityChanged, this, &Reachability::refresh);
-            connect(m_backend, &QNetworkInformation::transportMediumChanged, this,
-                &Reachability::refresh);
-        }
-    }
+    if (source == Source::System)
+        attachSystemBackend();
+    else if (source == Source::SystemLater)
+        QTimer::singleShot(kLaterBackendDelayMs, this, &Reachability::attachSystemBackend);
     m_last = status();
+}
+
+void Reachability::attachSystemBackend()
+{
+    if (!m_followsSystem || m_backend)
+        return;
+    m_backend = systemBackend();
+    if (!m_backend)
+        return;
+    connect(m_backend, &QNetworkInformation::reachabilityChanged, this, &Reachability::refresh);
+    connect(m_backend, &QNetworkInformation::transportMediumChanged, this, &Reachability::refresh);
+    refresh();
 }
 
 Reachability::~Reachability() = default;
@@ -45,7 +54,7 @@ Reachability& Reachability::shared()
 {
     QPointer<Reachability>& instance = sharedInstance();
     if (!instance)
-        instance = new Reachability(Source::System, QCoreApplication::instance());
+        instance = new Reachability(Source::SystemLater, QCoreApplication::instance());
     return *instance;
 }
 

@@ -18,12 +18,15 @@ class Reachability final : public QObject
 public:
     enum class Status { NotReachable, ViaWiFi, ViaMobile };
     Q_ENUM(Status)
-    enum class Source { System, Manual };
+    // SystemLater is System with the backend loaded a moment after the event loop
+    // starts: loading it (plugins, GIO, D-Bus) costs tens of milliseconds that a
+    // start-up should not wait for; until then the fallback answers.
+    enum class Source { System, SystemLater, Manual };
 
     explicit Reachability(Source source = Source::System, QObject* parent = nullptr);
     ~Reachability() override;
 
-    // The process-wide instance (system source), created on first use.
+    // The process-wide instance (SystemLater source), created on first use.
     [[nodiscard]] static Reachability& shared();
     // Drops the shared instance; the next shared() call makes a fresh one.
     static void resetForTests();
@@ -32,6 +35,11 @@ public:
     [[nodiscard]] bool isReachable() const { return status() != Status::NotReachable; }
     // True when a QNetworkInformation backend answers for this instance.
     [[nodiscard]] bool hasSystemBackend() const { return m_backend != nullptr; }
+    // Loads the system backend now if this instance follows the system and has not
+    // yet; announces a status that changed with it.
+    void attachSystemBackend();
+    // How long after construction a SystemLater instance loads its backend.
+    static constexpr int kLaterBackendDelayMs = 2000;
 
     // Overrides the system until clearManualStatus().
     void setManualStatus(Status status);
@@ -55,6 +63,7 @@ private:
     void refresh();
 
     QNetworkInformation* m_backend = nullptr;
+    bool m_followsSystem = false;
     std::optional<Status> m_manual;
     Status m_fallback = Status::ViaWiFi;
     Status m_last = Status::ViaWiFi;

@@ -1,24 +1,8 @@
 #include "platform/services/QtSpeechAudioInput.h"
 
+#include "platform/audio/AudioModuleApi.h"
+#include "platform/audio/AudioModuleLoader.h"
 #include "platform/services/SpeexFrames.h"
-
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSource>
-#include <QMediaDevices>
-
-namespace {
-
-QAudioFormat speechFormat()
-{
-    QAudioFormat format;
-    format.setSampleRate(SpeexFrames::kSampleRate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    return format;
-}
-
-} // namespace
 
 QtSpeechAudioInput::QtSpeechAudioInput(QObject* parent)
     : SpeechAudioInput(parent)
@@ -31,46 +15,38 @@ QtSpeechAudioInput::~QtSpeechAudioInput()
 
 bool QtSpeechAudioInput::isAvailable()
 {
-    const QAudioDevice device = QMediaDevices::defaultAudioInput();
-    return !device.isNull() && device.isFormatSupported(speechFormat());
+    AudioModuleApi* audio = AudioModuleLoader::module();
+    return audio && audio->microphoneAvailable(SpeexFrames::kSampleRate);
 }
 
 bool QtSpeechAudioInput::start()
 {
     stop();
-    if (!isAvailable())
+    AudioModuleApi* audio = AudioModuleLoader::module();
+    if (!audio)
         return false;
-    m_source = new QAudioSource(QMediaDevices::defaultAudioInput(), speechFormat(), this);
-    m_device = m_source->start();
-    if (!m_device || m_source->error() != QAudio::NoError) {
-        stop();
-        return false;
-    }
-    connect(m_device, &QIODevice::readyRead, this, &QtSpeechAudioInput::onReadyRead);
-    connect(m_source, &QAudioSource::stateChanged, this, [this](QAudio::State state) {
-        if (state == QAudio::StoppedState && m_source && m_source->error() != QAudio::NoError)
-            emit ended();
-    });
-    return true;
+    // A recorder stopped (going later, from the event loop) reports nothing more.
+    const int run = ++m_run;
+    QPointer<QtSpeechAudioInput> self(this);
+    m_recorder = audio->startMicrophone(
+        SpeexFrames::kSampleRate,
+        [self, run](const QByteArray& chunk) {
+            if (self && self->m_run == run)
+                emit self->pcm(chunk);
+        },
+        [self, run] {
+            if (self && self->m_run == run)
+                emit self->ended();
+        },
+        this);
+    return m_recorder != nullptr;
 }
 
 void QtSpeechAudioInput::stop()
 {
-    if (!m_source)
-        return;
-    QAudioSource* source = m_source;
-    m_source = nullptr;
-    m_device = nullptr;
-    source->disconnect(this);
-    source->stop();
-    source->deleteLater();
-}
-
-void QtSpeechAudioInput::onReadyRead()
-{
-    if (!m_device)
-        return;
-    const QByteArray chunk = m_device->readAll();
-    if (!chunk.isEmpty())
-        emit pcm(chunk);
+    ++m_run;
+    if (QObject* recorder = m_recorder.data()) {
+        m_recorder = nullptr;
+        recorder->deleteLater();
+    }
 }

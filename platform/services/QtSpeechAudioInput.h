@@ -4,10 +4,7 @@
 
 #include <QPointer>
 
-class QAudioSource;
-class QIODevice;
-
-// Records from the default microphone with Qt Multimedia.
+// Records from the default microphone through the audio module (Qt Multimedia).
 class QtSpeechAudioInput final : public SpeechAudioInput
 {
     Q_OBJECT
@@ -23,8 +20,6 @@ public:
     void stop() override;
 
 private:
-    void onReadyRead();
-
-    QAudioSource* m_source = nullptr;
-    QPointer<QIODevice> m_device;
+    QPointer<QObject> m_recorder;
+    int m_run = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/device/Reachability.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,6 +80,35 @@ TEST(Reachability, SharedInstanceTakesAnOverrideAndResets)
         EXPECT_EQ(Reachability::shared().status(), Status::ViaWiFi);
     }
     Reachability::resetForTests();
+}
+
+TEST(Reachability, TheSharedInstanceLoadsItsBackendAfterTheStart)
+{
+    Reachability::resetForTests();
+    Reachability& shared = Reachability::shared();
+    // Nothing loaded while the start-up runs: the fallback answers.
+    EXPECT_FALSE(shared.hasSystemBackend());
+    EXPECT_EQ(shared.status(), Status::ViaWiFi);
+    shared.setFallbackStatus(Status::ViaMobile);
+    EXPECT_EQ(shared.status(), Status::ViaMobile);
+    shared.setFallbackStatus(Status::ViaWiFi);
+
+    QTest::qWait(Reachability::kLaterBackendDelayMs + 200);
+    // Where this system has a backend, it is attached now; a second call changes nothing.
+    const bool attached = shared.hasSystemBackend();
+    shared.attachSystemBackend();
+    EXPECT_EQ(shared.hasSystemBackend(), attached);
+    if (!attached) {
+        EXPECT_EQ(shared.status(), Status::ViaWiFi);
+    }
+    Reachability::resetForTests();
+}
+
+TEST(Reachability, AManualInstanceNeverLoadsTheSystemBackend)
+{
+    Reachability reachability(Reachability::Source::Manual);
+    reachability.attachSystemBackend();
+    EXPECT_FALSE(reachability.hasSystemBackend());
 }
 
 } // namespace
