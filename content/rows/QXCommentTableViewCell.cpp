@@ -287,6 +287,9 @@ void QXCommentTableViewCell::toggleStrip()
     }
     if (lastOfSection)
         table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::Top, true);
+    else if (shown && shown->isStripOpen())
+        // A strip opened at the list's bottom edge would stay out of sight.
+        table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::None, true);
 }
 
 QXCommentTableViewItemDelegate* QXCommentTableViewCell::liveDelegate() const

@@ -349,6 +349,17 @@ void AppContext::setNetworkTypeProvider(std::function<int()> provider)
     m_networkType = std::move(provider);
 }
 
+void AppContext::setNetworkTypeSettler(std::function<void()> settle)
+{
+    m_settleNetworkType = std::move(settle);
+}
+
+void AppContext::settleNetworkType() const
+{
+    if (m_settleNetworkType)
+        m_settleNetworkType();
+}
+
 void AppContext::setLocationServicesProvider(std::function<bool()> provider)
 {
     m_locationServices = std::move(provider);

@@ -136,6 +136,10 @@ public:
     void setDeviceIdentifierProvider(std::function<QString()> provider);
     // Default: 1 (Wi-Fi) until a reachability service is installed.
     void setNetworkTypeProvider(std::function<int()> provider);
+    // Makes the provider's reading final where it answers a default at first (the
+    // system's network state loads after start); nothing happens unless set.
+    void setNetworkTypeSettler(std::function<void()> settle);
+    void settleNetworkType() const;
     // Default: enabled.
     void setLocationServicesProvider(std::function<bool()> provider);
     // Device pixels per point; default the primary screen's ratio (1 without a screen).
@@ -165,6 +169,7 @@ private:
     std::function<QString()> m_modelIdentifier;
     std::function<QString()> m_deviceIdentifier;
     std::function<int()> m_networkType;
+    std::function<void()> m_settleNetworkType;
     std::function<bool()> m_locationServices;
     std::function<double()> m_screenScale;
 };

@@ -29,4 +29,6 @@ void installSplash()
 {
     CoreHooks::setSplash(std::make_unique<SplashHook>());
     AppContext::context().setNetworkTypeProvider(&networkType);
+    AppContext::context().setNetworkTypeSettler(
+        [] { Reachability::shared().attachSystemBackend(); });
 }

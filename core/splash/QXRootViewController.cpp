@@ -185,6 +185,14 @@ void QXRootViewController::loginDidFailWithError(const QXError& error)
                                                       } } });
         return;
     }
+    // The start's check may have read the network state before the system's reading
+    // was loaded: a device that is in fact offline gets the network alert.
+    AppContext& context = AppContext::context();
+    context.settleNetworkType();
+    if (context.deviceNetworkType() == 0) {
+        showLongAlert(kNetworkAlertTag, kNetworkErrorTitle, kNetworkErrorMessage, networkAnswers());
+        return;
+    }
     showAlert(kNetworkAlertTag, kSignInFailedMessage, networkAnswers());
 }
 

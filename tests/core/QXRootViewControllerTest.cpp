@@ -479,6 +479,24 @@ TEST_F(QXRootViewControllerTest, FailuresOtherThanARefusalAskToRetryOrQuit)
     }
 }
 
+TEST_F(QXRootViewControllerTest, AFailedSignInOnADeviceFoundOfflineLateGetsTheNetworkAlert)
+{
+    // The start's check read the default (Wi-Fi); the settled reading is offline.
+    bool settled = false;
+    AppContext::context().setNetworkTypeSettler([&] { settled = true; });
+    AppContext::context().setNetworkTypeProvider([&] { return settled ? 0 : 1; });
+    QXError error;
+    error.setCode(-1);
+    m_cover->loginDidFailWithError(error);
+    const std::optional<ShownAlert> shown = alert();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(settled);
+    EXPECT_EQ(shown->tag, kNetwork);
+    EXPECT_EQ(shown->title, QStringLiteral("网络错误"));
+    EXPECT_EQ(shown->buttons, (QStringList { QStringLiteral("关闭"), QStringLiteral("重试") }));
+    AppContext::context().setNetworkTypeSettler({});
+}
+
 // ---- answers ----
 
 TEST_F(QXRootViewControllerTest, NetworkAlertQuitsOrRetriesAfterHalfASecond)

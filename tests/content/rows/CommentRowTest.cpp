@@ -218,6 +218,28 @@ TEST_F(CommentRowTest, ATapOpensTheStripAndASecondTapClosesIt)
     EXPECT_TRUE(cellAt(2)->isStripOpen());
 }
 
+TEST_F(CommentRowTest, AStripOpenedAtTheBottomEdgeScrollsIntoView)
+{
+    QList<QXCommentTableViewItemPtr> items;
+    for (int id = 1; id <= 12; ++id)
+        items.append(commentItem(id, person(id), &screen));
+    showList(items);
+    // The first row whose strip (35 high) would end below the list's bottom edge.
+    int row = 0;
+    while (table->rectForRowAtIndexPath({ 0, row }).bottom() + 35 <= table->height())
+        ++row;
+    ASSERT_LT(row, 11) << "a row after it, so it is not the list's last";
+    ASSERT_LT(table->rectForRowAtIndexPath({ 0, row }).top() + 5, table->height());
+
+    tapRow(row);
+    ASSERT_EQ(screen.selected, row + 1);
+    const QRectF opened = table->rectForRowAtIndexPath({ 0, row });
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return opened.bottom() - table->contentOffset().y() <= table->height() + 0.5; },
+        2000))
+        << "the strip ends at " << opened.bottom() - table->contentOffset().y();
+}
+
 TEST_F(CommentRowTest, AGuestOpensNeitherTheStripNorTheProfile)
 {
     becomeGuest();
