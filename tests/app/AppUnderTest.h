@@ -16,6 +16,7 @@
 #include "messaging/InstallMessaging.h"
 #include "messaging/QXMessageManager.h"
 #include "people/InstallPeople.h"
+#include "platform/framework/UrlPattern.h"
 #include "platform/kit/ActivityIndicator.h"
 #include "platform/kit/Animator.h"
 #include "platform/kit/ChoiceOverlay.h"
@@ -31,12 +32,37 @@
 #include "tools/demoserver/DemoHttpServer.h"
 
 #include <QApplication>
+#include <QSet>
 #include <QTest>
 #include <memory>
 
 namespace apptest {
 
 enum class Start { Member, Guest };
+
+// "Class" or "Class initWithX:" of the registered screen factories (what the driver's
+// `push` makes) that no route of the table or of the run-time list names.
+inline QStringList classesWithoutRoute()
+{
+    QSet<QString> routed;
+    for (const QList<AppMap::RouteEntry>* list :
+        { &AppMap::routeTable(), &AppMap::runtimeRoutes() }) {
+        for (const AppMap::RouteEntry& e : *list) {
+            const std::optional<UrlPattern> pattern = UrlPattern::parse(e.pattern);
+            const QString initialiser = e.initialiser.isEmpty() && pattern
+                ? pattern->parameterName()
+                : QString(e.initialiser);
+            routed.insert(initialiser.isEmpty() ? QString(e.className)
+                                                : QString(e.className) + u' ' + initialiser);
+        }
+    }
+    QStringList out;
+    for (const QString& entry : AppMap::map()->registeredScreens()) {
+        if (!routed.contains(entry))
+            out << entry;
+    }
+    return out;
+}
 
 class AppUnderTest : public AppStateTestFixture
 {
@@ -66,8 +92,8 @@ protected:
         AppStateTestFixture::TearDown();
     }
 
-    // Installs the app as duv's main() does and launches it with a saved start.
-    void launch(Start start)
+    // Installs every subsystem as duv's main() does.
+    void install()
     {
         LaunchOptions options;
         options.dataDirectory = m_dir.path();
@@ -84,7 +110,12 @@ protected:
         installContent();
         installMessaging();
         MicroBlogAuthSetup::install();
+    }
 
+    // Installs the app and launches it with a saved start.
+    void launch(Start start)
+    {
+        install();
         // Help pages seen; a member's saved sign-in with the feed's coach mark seen.
         UserDefaults& defaults = UserDefaults::standard();
         defaults.setValue(

@@ -101,6 +101,25 @@ QString newTopLevels(const QSet<QWidget*>& before)
     return out.join(QStringLiteral(", "));
 }
 
+// Objects the application itself owns: one made per opening would pile up for the
+// whole run.
+QSet<QObject*> applicationChildren()
+{
+    const QObjectList children = QCoreApplication::instance()->children();
+    return QSet<QObject*>(children.cbegin(), children.cend());
+}
+
+QString newApplicationChildren(const QSet<QObject*>& before)
+{
+    QStringList out;
+    for (QObject* child : applicationChildren()) {
+        if (!before.contains(child) && !child->isWidgetType())
+            out << QString::fromLatin1(child->metaObject()->className());
+    }
+    out.sort();
+    return out.join(QStringLiteral(", "));
+}
+
 class ScreenLeaksTest : public AppUnderTest
 {
 protected:
@@ -145,14 +164,27 @@ protected:
     void openAndClose(const QString& what, const std::function<Screen*()>& open, bool shared)
     {
         SCOPED_TRACE(what.toStdString());
+        // The first opening may make what the app keeps for good (caches, shared
+        // services); a second one must add nothing to the application.
+        const int rounds = shared ? 1 : 2;
+        for (int round = 1; round <= rounds; ++round) {
+            if (!openAndCloseOnce(what, open, shared, round == rounds && !shared))
+                return;
+        }
+    }
+
+    bool openAndCloseOnce(const QString& what, const std::function<Screen*()>& open, bool shared,
+        bool checkApplication)
+    {
         settle();
         const int before = Screen::liveCount();
         const QSet<Screen*> beforeScreens = liveScreens();
         const QSet<QWidget*> beforeTopLevels = topLevelWidgets();
+        const QSet<QObject*> beforeAppChildren = applicationChildren();
         QPointer<Screen> screen = open();
         if (!screen) {
             ADD_FAILURE() << what.toStdString() << " opens no screen";
-            return;
+            return false;
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return !screen || screen->isAppeared(); }, 5000))
             << what.toStdString() << " never appeared";
@@ -165,7 +197,7 @@ protected:
                 << what.toStdString() << " left screens beyond its own";
             EXPECT_EQ(newTopLevels(beforeTopLevels).toStdString(), "")
                 << what.toStdString() << " left widgets without a parent";
-            return;
+            return true;
         }
         // A screen may close itself on the alert's answer (the address book refused).
         if (screen)
@@ -175,6 +207,11 @@ protected:
             << what.toStdString() << " leaked: " << newScreens(beforeScreens).toStdString();
         EXPECT_EQ(newTopLevels(beforeTopLevels).toStdString(), "")
             << what.toStdString() << " left widgets without a parent";
+        if (checkApplication) {
+            EXPECT_EQ(newApplicationChildren(beforeAppChildren).toStdString(), "")
+                << what.toStdString() << " left objects on the application";
+        }
+        return true;
     }
 
     // Every route of the table that has a screen.
@@ -231,29 +268,6 @@ protected:
     }
 
 public:
-    // "Class" or "Class initWithX:" of registered factories no route of the table or of
-    // the run-time list names.
-    static QStringList classesWithoutRoute()
-    {
-        QSet<QString> routed;
-        for (const QList<AppMap::RouteEntry>* list :
-            { &AppMap::routeTable(), &AppMap::runtimeRoutes() }) {
-            for (const AppMap::RouteEntry& e : *list) {
-                const std::optional<UrlPattern> pattern = UrlPattern::parse(e.pattern);
-                QString initialiser = e.initialiser.isEmpty() && pattern ? pattern->parameterName()
-                                                                         : QString(e.initialiser);
-                routed.insert(initialiser.isEmpty() ? QString(e.className)
-                                                    : QString(e.className) + u' ' + initialiser);
-            }
-        }
-        QStringList out;
-        for (const QString& entry : AppMap::map()->registeredScreens()) {
-            if (!routed.contains(entry))
-                out << entry;
-        }
-        return out;
-    }
-
     void run(Start start)
     {
         settle();
