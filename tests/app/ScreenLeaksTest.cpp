@@ -10,8 +10,10 @@
 #include "platform/kit/ModalPresenter.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/ScreenDriver.h"
+#include "platform/net/RequestQueue.h"
 
 #include <QMap>
+#include <QNetworkReply>
 #include <QSet>
 
 namespace {
@@ -142,6 +144,20 @@ protected:
         }
     }
 
+    // Until every request sent has its reply (the demo world answers at once).
+    static void waitForReplies()
+    {
+        QNetworkAccessManager& manager = RequestQueue::shared().networkAccessManager();
+        (void)QTest::qWaitFor(
+            [&] {
+                const QList<QNetworkReply*> replies = manager.findChildren<QNetworkReply*>();
+                return std::all_of(replies.cbegin(), replies.cend(),
+                    [](const QNetworkReply* reply) { return reply->isFinished(); });
+            },
+            3000);
+        settle();
+    }
+
     // Takes `screen` away as the app does: popped from its stack, or its modal
     // dismissed. False when it is in neither.
     static bool close(Screen* screen)
@@ -164,17 +180,19 @@ protected:
     void openAndClose(const QString& what, const std::function<Screen*()>& open, bool shared)
     {
         SCOPED_TRACE(what.toStdString());
-        // The first opening may make what the app keeps for good (caches, shared
-        // services); a second one must add nothing to the application.
-        const int rounds = shared ? 1 : 2;
-        for (int round = 1; round <= rounds; ++round) {
-            if (!openAndCloseOnce(what, open, shared, round == rounds && !shared))
-                return;
-        }
+        // The first opening loads before it closes, and may make what the app keeps
+        // for good (caches, shared services). The second closes at once, its requests
+        // still out, and must add nothing to the application.
+        if (!openAndCloseOnce(what, open, shared, Round::Loaded) || shared)
+            return;
+        (void)openAndCloseOnce(
+            what + QStringLiteral(", closed while loading"), open, shared, Round::WhileLoading);
     }
 
-    bool openAndCloseOnce(const QString& what, const std::function<Screen*()>& open, bool shared,
-        bool checkApplication)
+    enum class Round { Loaded, WhileLoading };
+
+    bool openAndCloseOnce(
+        const QString& what, const std::function<Screen*()>& open, bool shared, Round round)
     {
         settle();
         const int before = Screen::liveCount();
@@ -188,7 +206,8 @@ protected:
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return !screen || screen->isAppeared(); }, 5000))
             << what.toStdString() << " never appeared";
-        waitLoaded();
+        if (round == Round::Loaded)
+            waitLoaded();
         answerAlerts();
         if (shared) {
             // Held by the navigator: its own tree is all that may stay.
@@ -202,12 +221,16 @@ protected:
         // A screen may close itself on the alert's answer (the address book refused).
         if (screen)
             EXPECT_TRUE(close(screen)) << what.toStdString() << " is in no stack";
+        if (round == Round::WhileLoading) {
+            // The replies of a closed screen land on nothing.
+            waitForReplies();
+        }
         settle();
         EXPECT_EQ(Screen::liveCount(), before)
             << what.toStdString() << " leaked: " << newScreens(beforeScreens).toStdString();
         EXPECT_EQ(newTopLevels(beforeTopLevels).toStdString(), "")
             << what.toStdString() << " left widgets without a parent";
-        if (checkApplication) {
+        if (round == Round::WhileLoading) {
             EXPECT_EQ(newApplicationChildren(beforeAppChildren).toStdString(), "")
                 << what.toStdString() << " left objects on the application";
         }
