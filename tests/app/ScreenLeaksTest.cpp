@@ -3,9 +3,20 @@
 // screens is back where it was. Shared screens stay held by the navigator; a second
 // opening makes no new screen, and when the app quits every screen is gone.
 #include "AppUnderTest.h"
+#include "account/authent/QXHomeAddressViewController.h"
+#include "account/authent/QXTrueNameViewController.h"
+#include "account/authent/QXWorkViewController.h"
+#include "account/onboarding/help/QXHelpPhotoViewController.h"
+#include "content/detail/MediaDetailReplyComposeController.h"
+#include "content/detail/MediaDetailReportComposeController.h"
+#include "content/place/MapScanViewController.h"
+#include "core/model/QXLocation.h"
+#include "core/model/QXNotify.h"
 #include "core/navigation/AppMap.h"
 #include "messaging/notify/QXNotificationBar.h"
 #include "messaging/notify/QXNotificationCenter.h"
+#include "messaging/notify/SystemMessageViewController.h"
+#include "people/addfriends/SearchFriendsViewController.h"
 #include "platform/framework/UrlPattern.h"
 #include "platform/kit/ModalPresenter.h"
 #include "platform/kit/NavigationStack.h"
@@ -39,6 +50,45 @@ QString urlOf(const AppMap::RouteEntry& e)
             QString::number(argumentFor(pattern->parameterName())));
     }
     return url;
+}
+
+// Screens no registry knows, made where a tap in another screen makes them: by hand.
+struct DirectScreen
+{
+    const char* name;
+    std::function<Screen*()> make;
+};
+
+const QList<DirectScreen>& directScreens()
+{
+    static const QList<DirectScreen> screens {
+        { "SearchFriendsViewController", [] { return new SearchFriendsViewController; } },
+        { "MapScanViewController",
+            [] {
+                auto place = std::make_shared<QXLocation>();
+                place->setLatitude(39.9087);
+                place->setLongitude(116.3975);
+                return new MapScanViewController(place);
+            } },
+        { "SystemMessageViewController",
+            [] {
+                return new SystemMessageViewController(QXNotify::objectWithDictionary(
+                    QJsonObject { { "id", 1 }, { "text", QStringLiteral("系统消息") } }));
+            } },
+        { "QXHelpPhotoViewController", [] { return new QXHelpPhotoViewController(1); } },
+        { "MediaDetailReplyComposeController initWithMediaId:",
+            [] { return MediaDetailReplyComposeController::initWithMediaId(kOtherId); } },
+        { "MediaDetailReplyComposeController initWithCommentId:",
+            [] { return MediaDetailReplyComposeController::initWithCommentId(kOtherId); } },
+        { "MediaDetailReportComposeController initWithMediaId:",
+            [] { return MediaDetailReportComposeController::initWithMediaId(kOtherId); } },
+        { "MediaDetailReportComposeController initWithCommentId:",
+            [] { return MediaDetailReportComposeController::initWithCommentId(kOtherId); } },
+        { "QXTrueNameViewController", [] { return new QXTrueNameViewController; } },
+        { "QXHomeAddressViewController", [] { return new QXHomeAddressViewController; } },
+        { "QXWorkViewController", [] { return new QXWorkViewController; } },
+    };
+    return screens;
 }
 
 // Every live screen.
@@ -290,6 +340,25 @@ protected:
         }
     }
 
+    // Screens made in code only, pushed as the screen that makes them would.
+    void walkDirect()
+    {
+        AppMap* map = AppMap::map();
+        for (const DirectScreen& direct : directScreens()) {
+            openAndClose(
+                QStringLiteral("made directly: %1").arg(QString::fromLatin1(direct.name)),
+                [&]() -> Screen* {
+                    NavigationStack* stack = map->navigator()->currentStack();
+                    if (!stack)
+                        return nullptr;
+                    Screen* screen = direct.make();
+                    stack->push(screen, false);
+                    return screen;
+                },
+                false);
+        }
+    }
+
 public:
     void run(Start start)
     {
@@ -301,6 +370,7 @@ public:
             return;
         walkRoutes(start);
         walkClasses();
+        walkDirect();
         quit();
         EXPECT_EQ(Screen::liveCount(), beforeLaunch)
             << "left after quitting: " << newScreens(beforeScreens).toStdString();
