@@ -17,6 +17,12 @@
 #include "messaging/notify/QXNotificationCenter.h"
 #include "messaging/notify/SystemMessageViewController.h"
 #include "people/addfriends/SearchFriendsViewController.h"
+#include "people/editing/BirthdayEditingViewController.h"
+#include "people/editing/GenderEditingViewController.h"
+#include "people/editing/NicknameEditingViewController.h"
+#include "people/editing/ProfileUpdateViewController.h"
+#include "people/editing/SignatureEditingViewController.h"
+#include "people/editing/TagsEditingViewController.h"
 #include "platform/framework/UrlPattern.h"
 #include "platform/kit/ModalPresenter.h"
 #include "platform/kit/NavigationStack.h"
@@ -87,6 +93,38 @@ const QList<DirectScreen>& directScreens()
         { "QXTrueNameViewController", [] { return new QXTrueNameViewController; } },
         { "QXHomeAddressViewController", [] { return new QXHomeAddressViewController; } },
         { "QXWorkViewController", [] { return new QXWorkViewController; } },
+    };
+    return screens;
+}
+
+// The profile form's editing screens, each pushed over the form that makes it.
+struct FieldScreen
+{
+    const char* name;
+    std::function<Screen*(ProfileUpdateViewController* form)> make;
+};
+
+const QList<FieldScreen>& fieldScreens()
+{
+    static const QList<FieldScreen> screens {
+        { "NicknameEditingViewController",
+            [](ProfileUpdateViewController* form) {
+                return new NicknameEditingViewController(form);
+            } },
+        { "GenderEditingViewController",
+            [](ProfileUpdateViewController* form) {
+                return new GenderEditingViewController(form);
+            } },
+        { "BirthdayEditingViewController",
+            [](ProfileUpdateViewController* form) {
+                return new BirthdayEditingViewController(form);
+            } },
+        { "SignatureEditingViewController",
+            [](ProfileUpdateViewController* form) {
+                return new SignatureEditingViewController(form);
+            } },
+        { "TagsEditingViewController",
+            [](ProfileUpdateViewController* form) { return new TagsEditingViewController(form); } },
     };
     return screens;
 }
@@ -357,6 +395,28 @@ protected:
                 },
                 false);
         }
+        // The form stays under its editing screens for the whole walk.
+        NavigationStack* stack = map->navigator()->currentStack();
+        QPointer<ProfileUpdateViewController> form = qobject_cast<ProfileUpdateViewController*>(
+            map->createScreen(QStringLiteral("ProfileUpdateViewController")));
+        ASSERT_TRUE(stack && form);
+        stack->push(form, false);
+        waitLoaded();
+        for (const FieldScreen& field : fieldScreens()) {
+            openAndClose(
+                QStringLiteral("made by the profile form: %1").arg(QString::fromLatin1(field.name)),
+                [&]() -> Screen* {
+                    if (!form)
+                        return nullptr;
+                    Screen* screen = field.make(form);
+                    stack->push(screen, false);
+                    return screen;
+                },
+                false);
+        }
+        if (form)
+            (void)close(form);
+        settle();
     }
 
 public:
