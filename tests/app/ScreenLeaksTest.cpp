@@ -1,7 +1,11 @@
 // Every screen the app can show, opened and closed the way the app does it, for a member
-// and for a guest: once it is closed and its deleteLater() has run, the count of live
-// screens is back where it was. Shared screens stay held by the navigator; a second
-// opening makes no new screen, and when the app quits every screen is gone.
+// and for a guest: each route of the table, each class registered for the driver's
+// `push` and no route, and the screens other screens make directly. Each is opened
+// twice: once left to load, once closed with its requests still out. After it is closed
+// and its deleteLater() has run, the live screens are the ones there were before, no
+// widget is left without a parent, and the second opening adds nothing to the
+// application. Shared screens stay held by the navigator (only their own tree may stay;
+// a second opening makes no new screen), and when the app quits every screen is gone.
 #include "AppUnderTest.h"
 #include "account/authent/QXHomeAddressViewController.h"
 #include "account/authent/QXTrueNameViewController.h"
