@@ -33,6 +33,10 @@
 #include "platform/kit/ScreenDriver.h"
 #include "platform/net/RequestQueue.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <QMap>
 #include <QNetworkReply>
 #include <QSet>
@@ -436,6 +440,11 @@ public:
         walkClasses();
         walkDirect();
         quit();
+#if defined(__SANITIZE_ADDRESS__)
+        // Under the address sanitizer: memory nothing points at any more (objects
+        // without an owner, cycles of shared pointers), named with where it was made.
+        (void)__lsan_do_recoverable_leak_check();
+#endif
         EXPECT_EQ(Screen::liveCount(), beforeLaunch)
             << "left after quitting: " << newScreens(beforeScreens).toStdString();
     }
