@@ -78,7 +78,10 @@ void SquareApplicationListViewController::loadView()
         rect(), TableView::Style::Plain, QXThirdpartManager::appKey(), QString(), this, this);
     m_tableView->setDataLoadDelegate(this);
     m_tableView->setDataSource(new RecordsDataSource(m_tableView));
-    m_tableView->setDelegate(new RecordsDelegate);
+    // The table holds its delegate weakly: it owns this one, so it goes with the screen.
+    auto* delegate = new RecordsDelegate;
+    delegate->setParent(m_tableView);
+    m_tableView->setDelegate(delegate);
     m_tableView->setSeparatorColor(Qt::transparent);
     m_tableView->show();
 }

@@ -344,6 +344,18 @@ QStringList AppMap::unregisteredScreens() const
     return missing;
 }
 
+QStringList AppMap::registeredScreens() const
+{
+    QStringList names;
+    for (auto it = m_factories.cbegin(); it != m_factories.cend(); ++it) {
+        const QString className = it.key().section(u'|', 0, 0);
+        const QString initialiser = it.key().section(u'|', 1);
+        names.append(initialiser.isEmpty() ? className : className + u' ' + initialiser);
+    }
+    names.sort();
+    return names;
+}
+
 bool AppMap::checkScreensRegistered() const
 {
     const QStringList missing = unregisteredScreens();

@@ -99,6 +99,9 @@ public:
     /// Routes (not made directly, not unbuilt) whose screen class and initialiser have
     /// no factory: "Class" or "Class initWithX:".
     [[nodiscard]] QStringList unregisteredScreens() const;
+    /// Every registered factory, sorted: "Class" or "Class initWithX:" (what `push`
+    /// of the driver accepts).
+    [[nodiscard]] QStringList registeredScreens() const;
     /// The start-up check, once every subsystem has registered its screens: logs each
     /// unregistered screen by name and returns whether there were none.
     bool checkScreensRegistered() const;

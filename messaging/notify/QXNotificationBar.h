@@ -68,6 +68,8 @@ public:
     [[nodiscard]] Screen* currentViewController() const { return m_currentViewController; }
     [[nodiscard]] QXBadgeView* badgeView() const { return m_badgeView; }
     [[nodiscard]] QWidget* notificationDetailView();
+    /// The panel if it was built; it is kept without a parent while folded away.
+    [[nodiscard]] QWidget* existingDetailView() const { return m_notificationDetailView; }
     [[nodiscard]] QXLinkLabel* firstLineLabel();
     [[nodiscard]] QXLinkLabel* secondLineLabel();
     [[nodiscard]] Button* closeButton();

@@ -148,6 +148,11 @@ QXNotificationBar* QXNotificationCenter::notificationBar()
     return m_notificationBar;
 }
 
+QXNotificationBar* QXNotificationCenter::existingNotificationBar() const
+{
+    return m_notificationBar;
+}
+
 int QXNotificationCenter::unreadMessageCount() const
 {
     const QXMessageManager* manager = QXMessageManager::existingMessageManager();

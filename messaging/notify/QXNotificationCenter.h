@@ -81,6 +81,8 @@ public:
 
     /// The one bar (made again if a closed screen took it along).
     [[nodiscard]] QXNotificationBar* notificationBar();
+    /// The bar if there is one now; never makes one.
+    [[nodiscard]] QXNotificationBar* existingNotificationBar() const;
     [[nodiscard]] bool autoShowNotificationBarDetail() const
     {
         return m_autoShowNotificationBarDetail;

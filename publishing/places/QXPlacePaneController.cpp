@@ -17,6 +17,9 @@ QXPlacePaneController::QXPlacePaneController(QXPostController* controller, QWidg
     m_placeSwitch = new Switch();
     m_placeSwitch->setOn(true);
     connect(m_placeSwitch, &Switch::valueChanged, this, &QXPlacePaneController::onSwitchTapped);
+    // The row item owns the switch from the start: a pane closed before its first
+    // showing does not leave it behind, and every rebuild shows the same one.
+    m_switchItem = QXTableControlItem::itemWithCaption(QStringLiteral("位置"), m_placeSwitch, true);
 }
 
 QXPlacePaneController::~QXPlacePaneController()
@@ -73,8 +76,7 @@ void QXPlacePaneController::viewDidLoad()
 
 void QXPlacePaneController::createModel()
 {
-    auto section = TableSection { QString(),
-        { QXTableControlItem::itemWithCaption(QStringLiteral("位置"), m_placeSwitch, true) } };
+    auto section = TableSection { QString(), { m_switchItem } };
     setDataSource(new QXSectionDataSource({ section }));
 }
 

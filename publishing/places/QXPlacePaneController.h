@@ -5,8 +5,11 @@
 #include "publishing/places/QXPlaceItem.h"
 #include "shell/base/QXTableViewController.h"
 
+#include <memory>
+
 class QXLocationManager;
 class QXPlaceView;
+class QXTableControlItem;
 class Switch;
 
 // The place pane of a compose screen: a "位置" switch over a small map of the
@@ -51,6 +54,7 @@ private:
     void stopLocating();
 
     Switch* m_placeSwitch = nullptr;
+    std::shared_ptr<QXTableControlItem> m_switchItem;
     QXPlaceView* m_placeView = nullptr;
     QXLocationManager* m_locationManager = nullptr;
     QXPlaceItemPtr m_item;

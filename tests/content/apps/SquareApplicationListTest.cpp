@@ -7,7 +7,9 @@
 #include "platform/framework/image/UrlImageView.h"
 #include "platform/framework/table/TableErrorView.h"
 #include "platform/framework/table/TableLoadingView.h"
+#include "platform/framework/table/TableViewDelegate.h"
 #include "platform/kit/Label.h"
+#include "platform/kit/NavigationStack.h"
 #include "platform/services/AppRecommendations/AppRecommendationHttpService.h"
 #include "shell/menu/QXMenuImageView.h"
 #include "tests/content/square/ContentScreenFixture.h"
@@ -273,3 +275,18 @@ TEST_F(SquareApplicationListTest, TheServersOwnListAsksOnceAPageAndKeepsEachAppl
 }
 
 } // namespace
+
+TEST_F(SquareApplicationListTest, TheRowsDelegateGoesWithTheScreen)
+{
+    service->results.push_back(
+        AppRecommendationService::Records { record(1, QStringLiteral("拾光相册")) });
+    QPointer<SquareApplicationListViewController> screen = open();
+    ASSERT_TRUE(screen);
+    const QPointer<TableViewDelegate> delegate = screen->tableView()->delegate();
+    ASSERT_TRUE(delegate);
+    // The first screen opened is the root: closing everything takes it.
+    AppMap::map()->navigator()->closeAllScreens();
+    settle();
+    EXPECT_FALSE(screen);
+    EXPECT_FALSE(delegate) << "one delegate left behind for every opening";
+}

@@ -160,3 +160,16 @@ TEST_F(PlacePaneTest, ThePlaceViewPinsOnlyRealCoordinates)
     location.setCity(QStringLiteral("北京"));
     EXPECT_EQ(QXPlaceItem::itemWithLocation(location)->remark, QStringLiteral("北京"));
 }
+
+TEST_F(PlacePaneTest, TheSwitchGoesWithAComposeScreenClosedBeforeThePaneShowed)
+{
+    ASSERT_TRUE(open());
+    const QPointer<Switch> placeSwitch = pane->placeSwitch();
+    ASSERT_TRUE(placeSwitch);
+    EXPECT_FALSE(pane->isViewLoaded()) << "the mood screen opens on its text pane";
+    stack->pop(false);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(compose);
+    EXPECT_FALSE(placeSwitch) << "a switch nothing owns stays for the whole run";
+}
