@@ -1,17 +1,9 @@
-#include "account/InstallAccount.h"
-#include "app/AddressBookSetup.h"
-#include "app/AnalyticsSetup.h"
-#include "app/UrlHandoverSetup.h"
 #include "app/AppDriving.h"
-#include "app/MicroBlogAuthSetup.h"
-#include "content/InstallContent.h"
+#include "app/InstallSubsystems.h"
+#include "app/UrlHandoverSetup.h"
 #include "core/app/AppDelegate.h"
-#include "core/app/InstallCore.h"
 #include "core/app/LaunchOptions.h"
 #include "core/navigation/AppMap.h"
-#include "messaging/InstallMessaging.h"
-#include "messaging/QXMessageManager.h"
-#include "people/InstallPeople.h"
 #include "platform/device/Motion.h"
 #include "platform/device/MotionKeyChord.h"
 #include "platform/framework/Navigator.h"
@@ -24,9 +16,6 @@
 #include "platform/store/KeychainSecretBackend.h"
 #include "platform/store/SecretStore.h"
 #include "platform/store/UserDefaults.h"
-#include "publishing/InstallPublishing.h"
-#include "publishing/places/InstallPlaces.h"
-#include "shell/InstallShell.h"
 #include "shell/alert/QXAlertViewManager.h"
 
 #include <QApplication>
@@ -156,22 +145,7 @@ int main(int argc, char** argv)
     installChineseTexts(app);
     if (!installMotion(*options, app))
         return 2;
-    AddressBookSetup::install();
-    AnalyticsSetup::install();
-
-    installCore();
-    installShell();
-    installPublishing();
-    installPlaces();
-    installAccount();
-    installPeople();
-    installContent();
-    installMessaging();
-    // Messaging sits below the shell's alerts in the build; the app joins them.
-    QXMessageManager::setAlertHandler([](const QString& text) {
-        QXAlertViewManager::sharedAlertViewManager()->showAlertView(text);
-    });
-    MicroBlogAuthSetup::install();
+    installSubsystems();
     UserDefaults::setWriteFailureHandler([] {
         // Told once the window is up, whenever the first write fails.
         Timer::singleShot(0, QApplication::instance(), [] {

@@ -4,18 +4,12 @@
 // loopback: every subsystem installed, a saved start (the demo member's or a guest's),
 // the delegate's launch and its first screen.
 
-#include "account/InstallAccount.h"
-#include "app/AddressBookSetup.h"
-#include "app/MicroBlogAuthSetup.h"
-#include "content/InstallContent.h"
+#include "app/InstallSubsystems.h"
 #include "core/app/AppDelegate.h"
-#include "core/app/InstallCore.h"
 #include "core/app/LaunchOptions.h"
 #include "core/navigation/AppMap.h"
 #include "core/splash/QXRootViewController.h"
-#include "messaging/InstallMessaging.h"
 #include "messaging/QXMessageManager.h"
-#include "people/InstallPeople.h"
 #include "platform/framework/UrlPattern.h"
 #include "platform/kit/ActivityIndicator.h"
 #include "platform/kit/Animator.h"
@@ -23,9 +17,6 @@
 #include "platform/kit/Screen.h"
 #include "platform/kit/ScreenDriverWatch.h"
 #include "platform/kit/Window.h"
-#include "publishing/InstallPublishing.h"
-#include "publishing/places/InstallPlaces.h"
-#include "shell/InstallShell.h"
 #include "shell/alert/QXAlertViewManager.h"
 #include "tests/core/AppStateTestFixture.h"
 #include "tools/demoserver/DemoApi.h"
@@ -100,16 +91,7 @@ protected:
         options.apiBaseUrl = m_apiUrl;
         options.location = LaunchOptions::Position { 39.9087, 116.3975 };
         LaunchOptions::setCurrent(options);
-        AddressBookSetup::install();
-        installCore();
-        installShell();
-        installPublishing();
-        installPlaces();
-        installAccount();
-        installPeople();
-        installContent();
-        installMessaging();
-        MicroBlogAuthSetup::install();
+        installSubsystems();
     }
 
     // Installs the app and launches it with a saved start.
