@@ -90,6 +90,8 @@ void MessageCell::setObject(const TableItemPtr& object)
     const QXUserPtr user
         = QXUserCacheManager::sharedUserCacheManager().getUserFromCache(message->userId());
     updateCellWithUser(user, kRowHeight);
+    if (!user)
+        fetchMissingUser(message->userId());
 
     m_myName->setText(user ? user->nickname() : QString());
     m_myName->sizeToFit();
@@ -125,6 +127,20 @@ void MessageCell::setObject(const TableItemPtr& object)
     m_myCity->setText(location ? location->city() : QString());
     m_myCity->sizeToFit();
     m_myCity->move(kNameFrame.left(), kNameFrame.bottom() + 1 + kGap);
+}
+
+void MessageCell::fetchMissingUser(qint64 userId)
+{
+    // A peer gone from the cache (a memory warning empties it) is asked for again, and
+    // the row shows the peer once it is back, if the row still shows that peer.
+    QXUserCacheManager::sharedUserCacheManager().refreshCacheById(
+        userId, this, [this, userId](const QXUserCacheManager::Users&) {
+            const TableItemPtr shown = object();
+            const auto message = TableObjectItem<QXMessageEntity>::objectOf(shown);
+            if (message && message->userId() == userId
+                && QXUserCacheManager::sharedUserCacheManager().getUserFromCache(userId))
+                setObject(shown);
+        });
 }
 
 void MessageCell::placeMark(const QString& title)

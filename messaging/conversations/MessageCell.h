@@ -61,6 +61,7 @@ public:
 
 private:
     void placeMark(const QString& title);
+    void fetchMissingUser(qint64 userId);
 
     Label* m_myCreateTime = nullptr;
     Label* m_myName = nullptr;

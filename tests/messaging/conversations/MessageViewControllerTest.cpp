@@ -2,6 +2,7 @@
 
 #include "core/app/AppAccount.h"
 #include "core/app/QXBroadcasts.h"
+#include "core/cache/QXUserCacheManager.h"
 #include "messaging/conversations/FriendsRelationCell.h"
 #include "messaging/conversations/MessageCell.h"
 #include "messaging/conversations/MessageDataSource.h"
@@ -147,6 +148,21 @@ TEST_F(MessageListTest, UnreadConversationsComeFirstThenNewerOnes)
 
     ASSERT_TRUE(driver->tap(QStringLiteral("丙")).ok);
     EXPECT_EQ(chatsOpened, QList<qint64> { 3003 });
+}
+
+TEST_F(MessageListTest, ARowWhosePeerLeftTheCacheShowsThePeerAgain)
+{
+    addUser(3001, QStringLiteral("甲"));
+    store(3001, QStringLiteral("早上好"), 5, false, true);
+    auto* screen = show(new MessageViewController);
+    ASSERT_NE(cellShowing<MessageCell>(screen, QStringLiteral("甲")), nullptr);
+
+    // A memory warning empties the cache; the list is drawn again before it reloads.
+    QXUserCacheManager::sharedUserCacheManager().cleanupCache();
+    screen->tableView()->reloadData();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return cellShowing<MessageCell>(screen, QStringLiteral("甲")) != nullptr; }, 3000));
+    EXPECT_EQ(userFetches, 2);
 }
 
 TEST_F(MessageListTest, AnEncounterShowsItsMarkOverTheUnreadCount)
