@@ -9,7 +9,9 @@
 #include "platform/framework/Navigator.h"
 #include "platform/kit/AppLifecycle.h"
 #include "platform/kit/Fonts.h"
+#include "platform/kit/IdleMemoryTrim.h"
 #include "platform/kit/ScreenDriver.h"
+#include "platform/kit/StartupHeap.h"
 #include "platform/kit/Timer.h"
 #include "platform/kit/Window.h"
 #include "platform/store/AppPaths.h"
@@ -29,6 +31,9 @@
 #include <memory>
 
 namespace {
+
+// About what the guest's welcome wall and the member's main screen touch of new heap.
+constexpr std::size_t kStartupHeapBytes = std::size_t(6) << 20;
 
 void printError(const QString& text)
 {
@@ -77,6 +82,19 @@ void exitAfterFirstScreen(QElapsedTimer sinceMain, QObject* context)
         });
 }
 
+// The start's heap tuning ends with the first screen.
+void settleHeapAfterFirstScreen(QObject* context)
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(AppMap::map()->navigator(), &Navigator::urlOpened, context,
+        [connection](const QString&, Screen* screen) {
+            if (!screen)
+                return;
+            QObject::disconnect(*connection);
+            StartupHeap::settle();
+        });
+}
+
 // --motion: the recording a shake plays; the key chord shakes the phone.
 bool installMotion(const LaunchOptions& options, QApplication& app)
 {
@@ -116,6 +134,8 @@ int main(int argc, char** argv)
         std::printf("%s", qPrintable(LaunchOptions::usage()));
         return 0;
     }
+    // Before Qt starts any thread: see StartupHeap.
+    StartupHeap::warm(kStartupHeapBytes);
     // The route list needs the screens registered, not a display.
     if (hasFlag(argc, argv, { "--list-routes" }) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -163,11 +183,15 @@ int main(int argc, char** argv)
     }
 
     AppDelegate delegate;
+    settleHeapAfterFirstScreen(&delegate);
     if (options->exitAfterFirstScreen)
         exitAfterFirstScreen(sinceMain, &delegate);
     delegate.attach(AppLifecycle::shared());
     AppLifecycle::shared().attach(&app);
     UrlHandoverSetup::install(&app);
+    // Start-up and each screen change leave freed heap behind that glibc would keep
+    // for the idle app: give it back once the screens have been still a while.
+    IdleMemoryTrim::enable(1500);
     const bool driving = !options->driveFile.isEmpty();
     ScreenDriver* driver = nullptr;
     // Everything from the account's loading on reads saved secrets.

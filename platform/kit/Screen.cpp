@@ -1,5 +1,6 @@
 #include "platform/kit/Screen.h"
 
+#include "platform/kit/IdleMemoryTrim.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/ScreenAppearance.h"
 #include "platform/kit/SingletonResets.h"
@@ -24,6 +25,7 @@ Screen::~Screen()
     for (QPointer<QWidget>* item : { &m_leftItem, &m_rightItem, &m_titleView, &m_backItem })
         delete item->data();
     --g_liveScreens;
+    IdleMemoryTrim::screensChanged();
 }
 
 void ScreenAppearance::setObserver(Observer observer)
@@ -34,6 +36,8 @@ void ScreenAppearance::setObserver(Observer observer)
 
 void ScreenAppearance::tell(Screen* screen, Screen::Appearance step)
 {
+    if (step == Screen::Appearance::Appeared)
+        IdleMemoryTrim::screensChanged();
     if (g_appearanceObserver)
         g_appearanceObserver(screen, step);
 }

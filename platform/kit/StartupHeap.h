@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+
+// Start-up touches a few megabytes of fresh heap before the first screen (font faces,
+// the window's buffer, the screens), and the first touch of every page is a page
+// fault: on a virtual machine about 10 us each, a good part of the start. A thread
+// touches that much heap while main() goes on, so the main thread finds the pages
+// ready. All threads then share one allocator arena (so the warmed pages serve them
+// all and no arena keeps its own idle heap), and until settle() large blocks come
+// from the heap too instead of fresh mappings.
+class StartupHeap final
+{
+public:
+    StartupHeap() = delete;
+
+    /// Before any other thread starts. Returns at once; the touching runs on its own.
+    static void warm(std::size_t bytes);
+    /// Once the first screen is up: large blocks get their own mappings again and
+    /// the heap's free top goes back to the system as usual.
+    static void settle();
+    /// Whether the warming thread has touched all its pages (tests).
+    [[nodiscard]] static bool isWarm();
+};
