@@ -159,9 +159,7 @@ int main(int argc, char** argv)
     if (!options->openUrl.isEmpty()
         && UrlHandoverSetup::handToRunningInstance(QUrl(options->openUrl)))
         return 0;
-    if (!Fonts::installDefaults())
-        qWarning(
-            "duv: the Noto Sans CJK SC or Liberation Sans fonts are missing; texts use a fallback");
+    Fonts::installDefaultsInBackground();
     installChineseTexts(app);
     if (!installMotion(*options, app))
         return 2;

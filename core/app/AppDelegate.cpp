@@ -70,6 +70,8 @@ bool AppDelegate::applicationDidFinishLaunching()
         (void)context.setSdkServerOverride(api); // checked when the options were parsed
     AppContext::installModelHooks();
     QXBaseRequestHandler::setBaseUrlProvider([] { return AppContext::context().sdkServer(); });
+    // The start's sign-in goes there first: connected while the first frame is drawn.
+    RequestQueue::shared().preconnect(QUrl(context.sdkServer()));
     RequestQueue::shared().replyCache().setDirectory(AppPaths::cachesPath() + QStringLiteral("/replies"));
 
     CoreHooks::migration().migrate();

@@ -65,7 +65,8 @@ void QXLoginManager::login(const QString& accessId, const QString& accessToken,
     Request* request = QXBaseRequestHandler::createRequest(spec, this);
     request->setDelegate(this);
     m_request = request;
-    RequestQueue::shared().add(request);
+    // The start waits on this request: on the wire now, not after the first frame.
+    RequestQueue::shared().addNow(request);
 }
 
 QJsonObject QXLoginManager::sessionBody() const

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QThreadPool>
 
 namespace {
 
@@ -25,6 +26,22 @@ bool Fonts::installDefaults()
     if (hasSystem)
         QApplication::setFont(make(kSystemFamily, kDefaultPixelSize, false));
     return hasSystem && hasArial;
+}
+
+void Fonts::installDefaultsInBackground()
+{
+    QFont::insertSubstitution(QStringLiteral("system"), QString::fromLatin1(kSystemFamily));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QString::fromLatin1(kArialFamily));
+    // Naming a family that turns out missing costs nothing: matching falls back.
+    QApplication::setFont(make(kSystemFamily, kDefaultPixelSize, false));
+    // The font database is thread-safe; the application waits for the pool on exit.
+    QThreadPool::globalInstance()->start([] {
+        const QStringList families = QFontDatabase::families();
+        if (!families.contains(QString::fromLatin1(kSystemFamily))
+            || !families.contains(QString::fromLatin1(kArialFamily)))
+            qWarning("duv: the %s or %s fonts are missing; texts use a fallback", kSystemFamily,
+                kArialFamily);
+    });
 }
 
 QFont Fonts::system(int pixelSize, bool bold)

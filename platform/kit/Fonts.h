@@ -17,6 +17,10 @@ public:
     /// name the two families. Returns false when a family is not installed; text
     /// then falls back to whatever font exists.
     static bool installDefaults();
+    /// The same, but the installed fonts are read (fontconfig's files, every font's
+    /// entry) on a pooled thread while the caller goes on; the first text measured
+    /// waits for it. A missing family is named in the log.
+    static void installDefaultsInBackground();
 
     [[nodiscard]] static QFont system(int pixelSize, bool bold = false);
     [[nodiscard]] static QFont boldSystem(int pixelSize) { return system(pixelSize, true); }

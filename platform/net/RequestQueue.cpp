@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
+#include <QUrl>
 
 namespace {
 QPointer<RequestQueue> s_shared;
@@ -33,4 +34,20 @@ void RequestQueue::add(Request* request)
     Q_ASSERT_X(QThread::currentThread() == thread(), "RequestQueue", "main thread only");
     Q_ASSERT(request);
     request->enqueue(this);
+}
+
+void RequestQueue::preconnect(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return;
+    if (url.scheme() == QLatin1String("https"))
+        m_manager.connectToHostEncrypted(url.host(), quint16(url.port(443)));
+    else if (url.scheme() == QLatin1String("http"))
+        m_manager.connectToHost(url.host(), quint16(url.port(80)));
+}
+
+void RequestQueue::addNow(Request* request)
+{
+    add(request);
+    request->begin(); // the queued start then finds it begun and does nothing
 }

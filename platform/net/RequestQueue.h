@@ -21,6 +21,13 @@ public:
 
     // Starts the request once control returns to the event loop.
     void add(Request* request);
+    // Starts the request before returning (its started callback comes first): for the
+    // one request a start waits on, so it is on the wire while the first frame is drawn.
+    void addNow(Request* request);
+
+    // Opens a connection to `url`'s host ahead of the first request to it (its thread,
+    // the TCP connection and, for https, the handshake), while the caller goes on.
+    void preconnect(const QUrl& url);
 
     // Replies above this many bytes fail with NetErrorCode::kReplyTooLarge,
     // whether the size is announced or only seen while reading. 0 = no cap.

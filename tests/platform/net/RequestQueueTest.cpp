@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTcpServer>
 
 namespace {
 
@@ -331,6 +332,34 @@ TEST_F(NetTest, CallbacksArriveAfterAddOnTheMainThreadWithSignals)
     EXPECT_FALSE(delegate.offMainThread);
     EXPECT_EQ(started.count(), 1);
     EXPECT_EQ(finished.count(), 1);
+}
+
+TEST_F(NetTest, AddNowStartsBeforeReturningAndFinishesOnce)
+{
+    server.route("POST", QStringLiteral("a"), FakeServerReply::json("{}"));
+    RecordingDelegate delegate;
+    auto* request = new Request(apiUrl(QStringLiteral("a")), &delegate);
+    request->setMethod(HttpMethod::Post);
+    request->setDelegate(&delegate);
+    QSignalSpy finished(request, &Request::finished);
+    queue.addNow(request);
+    EXPECT_EQ(request->state(), Request::State::Running);
+    EXPECT_EQ(delegate.events, QStringList { "started" });
+    ASSERT_TRUE(delegate.waitDone());
+    EXPECT_EQ(server.requestCount(), 1) << "the queued start did not send it again";
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(delegate.events, (QStringList { "started", "finished" }));
+}
+
+TEST(RequestQueue, PreconnectOpensTheConnectionBeforeAnyRequest)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    RequestQueue queue;
+    queue.preconnect(QUrl(QStringLiteral("not a url")));
+    queue.preconnect(QUrl(QStringLiteral("ftp://127.0.0.1/")));
+    queue.preconnect(QUrl(QStringLiteral("http://127.0.0.1:%1/api/").arg(listener.serverPort())));
+    EXPECT_TRUE(listener.waitForNewConnection(5000));
 }
 
 TEST_F(NetTest, RequestDeletesItselfAfterItsLastCallback)
