@@ -6,6 +6,7 @@
 #include "core/app/LaunchCoverScreen.h"
 #include "core/app/LaunchOptions.h"
 #include "core/server/QXBaseRequestHandler.h"
+#include "platform/kit/IdleMemoryTrim.h"
 #include "platform/kit/MainQueue.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/Window.h"
@@ -73,6 +74,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     // The start's sign-in goes there first: connected while the first frame is drawn.
     RequestQueue::shared().preconnect(QUrl(context.sdkServer()));
     RequestQueue::shared().replyCache().setDirectory(AppPaths::cachesPath() + QStringLiteral("/replies"));
+    IdleMemoryTrim::addRelease(this, [] { RequestQueue::shared().replyCache().dropMemoryTier(); });
 
     CoreHooks::migration().migrate();
     AppAccount::account().loadAccount();

@@ -1,5 +1,6 @@
 #include "platform/framework/ImageLoader.h"
 
+#include "platform/kit/IdleMemoryTrim.h"
 #include "platform/kit/SingletonResets.h"
 
 #include <QCoreApplication>
@@ -36,10 +37,24 @@ ImageLoader& ImageLoader::shared()
     static const bool hooked = [] {
         // Pixmaps must go while the application still exists, not with the statics.
         qAddPostRoutine([] { loader.clearCache(); });
+        IdleMemoryTrim::addRelease(
+            QCoreApplication::instance(), [] { loader.dropUnsharedLarge(); });
         return true;
     }();
     Q_UNUSED(hooked);
     return loader;
+}
+
+void ImageLoader::dropUnsharedLarge(qsizetype minKilobytes)
+{
+    const QList<QString> keys = m_pixmaps.keys();
+    for (const QString& key : keys) {
+        const QPixmap* pixmap = m_pixmaps.object(key);
+        if (!pixmap || !pixmap->isDetached())
+            continue;
+        if (qsizetype(pixmap->width()) * pixmap->height() * 4 / 1024 >= minKilobytes)
+            m_pixmaps.remove(key);
+    }
 }
 
 void ImageLoader::setResourceRoot(const QString& path)

@@ -59,6 +59,11 @@ public:
     [[nodiscard]] QBrush patternBrush(const QString& nameOrUrl, qreal devicePixelRatio = 0);
 
     void clearCache();
+    /// Drops the cached renders of at least `minKilobytes` nobody else holds: a
+    /// screen-sized picture shown once (a coach mark, a backdrop) is not kept for
+    /// the idle app.
+    void dropUnsharedLarge(qsizetype minKilobytes = kLargeKilobytes);
+    static constexpr qsizetype kLargeKilobytes = 256;
 
 private:
     ImageLoader();

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -18,6 +19,7 @@ struct State
     int quietMs = 0;
     IdleMemoryTrim::Trim trim;
     QPointer<Timer> timer; // the application owns it: it goes before the event loop
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> releases;
 };
 
 State& state()
@@ -47,11 +49,20 @@ void IdleMemoryTrim::enable(int quietMs, Trim trim)
     s.timer->setSingleShot(true);
     s.timer->setInterval(quietMs);
     s.timer->setCallback([] {
+        auto& releases = state().releases;
+        std::erase_if(releases, [](const auto& entry) { return entry.first.isNull(); });
+        for (const auto& entry : std::vector(releases))
+            entry.second();
         if (state().trim)
             state().trim();
     });
     // The first screen counts as a change too.
     s.timer->start();
+}
+
+void IdleMemoryTrim::addRelease(QObject* context, std::function<void()> release)
+{
+    state().releases.emplace_back(context, std::move(release));
 }
 
 void IdleMemoryTrim::disable()

@@ -2,10 +2,13 @@
 
 #include <functional>
 
+class QObject;
+
 // Gives memory the idle app no longer needs back to the system once screens have been
 // still for a while: the heap glibc keeps for reuse after screens come and go (the
 // idle app would otherwise keep the peak of the last change), and the pages of font
-// files and ICU's data that drawing left mapped (MappedFilePages). Off until the app
+// files and ICU's data that drawing left mapped (MappedFilePages), after the caches
+// that asked have dropped what no screen shows. Off until the app
 // turns it on; screens tell it when they appear or go. Main thread only.
 class IdleMemoryTrim final
 {
@@ -19,6 +22,9 @@ public:
     static void enable(int quietMs, Trim trim = {});
     static void disable();
     [[nodiscard]] static bool isEnabled();
+    /// `release` runs at every trim, before the default, for as long as `context`
+    /// lives: caches give back what no screen holds.
+    static void addRelease(QObject* context, std::function<void()> release);
     /// A screen appeared or went: the quiet time starts over.
     static void screensChanged();
     static void resetForTests() { disable(); }

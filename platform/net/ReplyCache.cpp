@@ -51,6 +51,12 @@ std::optional<QByteArray> ReplyCache::lookup(const QUrl& url, bool memory, bool 
     return std::nullopt;
 }
 
+void ReplyCache::dropMemoryTier()
+{
+    if (!m_directory.isEmpty())
+        m_memory.clear();
+}
+
 void ReplyCache::store(const QUrl& url, const QByteArray& data)
 {
     const QString key = keyFor(url);

@@ -29,6 +29,9 @@ public:
     void store(const QUrl& url, const QByteArray& data);
     void remove(const QUrl& url);
     void clear();
+    // With a disk tier, the memory tier is only a faster copy of it: the idle app
+    // gives that memory back. Without one, nothing is dropped.
+    void dropMemoryTier();
 
 private:
     [[nodiscard]] static QString keyFor(const QUrl& url);

@@ -1,5 +1,6 @@
 #include "platform/framework/image/UrlImageLoader.h"
 
+#include "platform/kit/IdleMemoryTrim.h"
 #include "platform/net/CachePolicy.h"
 #include "platform/net/Request.h"
 #include "platform/net/RequestQueue.h"
@@ -26,9 +27,22 @@ UrlImageLoader::~UrlImageLoader()
 UrlImageLoader& UrlImageLoader::shared()
 {
     static QPointer<UrlImageLoader> loader;
-    if (!loader)
+    if (!loader) {
         loader = new UrlImageLoader(&RequestQueue::shared(), QCoreApplication::instance());
+        IdleMemoryTrim::addRelease(loader, [] { loader->dropUnsharedImages(); });
+    }
     return *loader;
+}
+
+void UrlImageLoader::dropUnsharedImages()
+{
+    const QList<QString> keys = m_cache.keys();
+    for (const QString& key : keys) {
+        const QImage* image = m_cache.object(key);
+        // Detached: the cache's copy is the only one, so dropping it frees the pixels.
+        if (image && image->isDetached())
+            m_cache.remove(key);
+    }
 }
 
 bool UrlImageLoader::isFetchable(const QUrl& url)

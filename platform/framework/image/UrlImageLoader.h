@@ -54,6 +54,9 @@ public:
     [[nodiscard]] bool isLoading(const QUrl& url) const;
     [[nodiscard]] int waiterCount(const QUrl& url) const;
 
+    /// Drops the cached images nobody else holds (no view shows them); a later
+    /// load decodes them again, from the disk cache where it has them.
+    void dropUnsharedImages();
     /// Upper bound of the memory cache in bytes of decoded pixels.
     void setMemoryLimit(qint64 bytes);
     [[nodiscard]] qint64 memoryLimit() const { return m_cache.maxCost(); }

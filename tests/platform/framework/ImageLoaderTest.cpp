@@ -79,6 +79,23 @@ TEST_F(ImageLoaderTest, CachesRenderedImages)
     EXPECT_NE(loader.pixmap(QStringLiteral("corners.png"), 1).cacheKey(), first.cacheKey());
 }
 
+TEST_F(ImageLoaderTest, IdleDropTakesOnlyLargeRendersNobodyHolds)
+{
+    ImageLoader& loader = ImageLoader::shared();
+    const QString name = QStringLiteral("corners.png");
+    const QSizeF shownSize(300, 300); // 350 KB of pixels, like a screen-sized backdrop
+    const QSizeF goneSize(320, 320);
+    const QSizeF iconSize(20, 20);
+    const QPixmap shown = loader.pixmap(name, shownSize, 1);
+    const qint64 goneKey = loader.pixmap(name, goneSize, 1).cacheKey();
+    const qint64 iconKey = loader.pixmap(name, iconSize, 1).cacheKey();
+
+    loader.dropUnsharedLarge();
+    EXPECT_EQ(loader.pixmap(name, shownSize, 1).cacheKey(), shown.cacheKey()) << "still shown";
+    EXPECT_NE(loader.pixmap(name, goneSize, 1).cacheKey(), goneKey) << "dropped, drawn again";
+    EXPECT_EQ(loader.pixmap(name, iconSize, 1).cacheKey(), iconKey) << "small renders stay";
+}
+
 TEST_F(ImageLoaderTest, MissingImagesAreNullAndHarmless)
 {
     ImageLoader& loader = ImageLoader::shared();

@@ -159,6 +159,20 @@ TEST_F(UrlImageLoaderTest, WaiterCancelledByAnEarlierOneIsNotTold)
     EXPECT_FALSE(second.done());
 }
 
+TEST_F(UrlImageLoaderTest, IdleDropKeepsOnlyTheImagesSomebodyStillHolds)
+{
+    Outcome shown;
+    Outcome gone;
+    load(QStringLiteral("/img/red.png"), shown);
+    load(QStringLiteral("/img/blue.png"), gone);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.done() && gone.done(); }, 5000));
+    gone.image.reset(); // its view went
+
+    m_loader.dropUnsharedImages();
+    EXPECT_FALSE(m_loader.cachedImage(QUrl(m_images.url(QStringLiteral("/img/red.png")))).isNull());
+    EXPECT_TRUE(m_loader.cachedImage(QUrl(m_images.url(QStringLiteral("/img/blue.png")))).isNull());
+}
+
 TEST_F(UrlImageLoaderTest, MemoryCacheStaysWithinItsLimit)
 {
     const qint64 oneImage = QImage(8, 6, QImage::Format_ARGB32).sizeInBytes();

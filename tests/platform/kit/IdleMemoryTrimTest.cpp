@@ -81,6 +81,21 @@ TEST_F(IdleMemoryTrimTest, EveryScreenChangeStartsTheQuietTimeOver)
     EXPECT_EQ(m_trims, 3);
 }
 
+TEST_F(IdleMemoryTrimTest, ReleasesRunBeforeTheTrimWhileTheirOwnerLives)
+{
+    QStringList calls;
+    auto owner = std::make_unique<QObject>();
+    IdleMemoryTrim::addRelease(owner.get(), [&calls] { calls << QStringLiteral("release"); });
+    IdleMemoryTrim::enable(kQuietMs, [&calls] { calls << QStringLiteral("trim"); });
+    m_clock.advance(kQuietMs);
+    EXPECT_EQ(calls, (QStringList { "release", "trim" }));
+
+    owner.reset();
+    pushAndPop();
+    m_clock.advance(kQuietMs);
+    EXPECT_EQ(calls, (QStringList { "release", "trim", "trim" })) << "its owner is gone";
+}
+
 TEST_F(IdleMemoryTrimTest, OffUntilEnabledAndAfterDisable)
 {
     EXPECT_FALSE(IdleMemoryTrim::isEnabled());

@@ -155,4 +155,22 @@ TEST(ReplyCacheUnitTest, MemoryOnlyWithoutFolderAndBoundedBySize)
     EXPECT_FALSE(cache.lookup(b, true, true));
 }
 
+TEST(ReplyCacheUnitTest, IdleDropEmptiesTheMemoryTierOnlyWhenTheDiskHoldsACopy)
+{
+    const QUrl a(QStringLiteral("http://127.0.0.1/api/a"));
+    ReplyCache memoryOnly;
+    memoryOnly.store(a, "kept");
+    memoryOnly.dropMemoryTier();
+    EXPECT_EQ(memoryOnly.lookup(a, true, false).value_or("none"), QByteArray("kept"));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ReplyCache withDisk;
+    withDisk.setDirectory(dir.path());
+    withDisk.store(a, "copied");
+    withDisk.dropMemoryTier();
+    EXPECT_FALSE(withDisk.lookup(a, true, false));
+    EXPECT_EQ(withDisk.lookup(a, false, true).value_or("none"), QByteArray("copied"));
+}
+
 } // namespace
