@@ -234,7 +234,7 @@ TEST(LocationFix, DistanceBetweenKnownPoints)
 
 TEST(QtLocationProvider, WithoutASourceServicesAreDisabledAndRequestsFailCleanly)
 {
-    QtLocationProvider provider(static_cast<QGeoPositionInfoSource*>(nullptr));
+    QtLocationProvider provider(static_cast<PositionSource*>(nullptr));
     QSignalSpy errors(&provider, &LocationProvider::errorOccurred);
     EXPECT_FALSE(provider.servicesEnabled());
     EXPECT_TRUE(provider.sourceName().isEmpty());
