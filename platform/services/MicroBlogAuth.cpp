@@ -5,11 +5,10 @@
 #include "platform/kit/MainQueue.h"
 #include "platform/kit/SingletonResets.h"
 #include "platform/kit/Timer.h"
-#include "platform/store/SecretStore.h"
-#include "platform/store/UserDefaults.h"
-
 #include "platform/modules/ModuleLoader.h"
 #include "platform/modules/oauth/OAuthModuleApi.h"
+#include "platform/store/SecretStore.h"
+#include "platform/store/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QNetworkReply>

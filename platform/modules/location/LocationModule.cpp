@@ -32,15 +32,16 @@ public:
         m_source->setPreferredPositioningMethods(QGeoPositionInfoSource::AllPositioningMethods);
         connect(m_source, &QGeoPositionInfoSource::positionUpdated, this,
             [this](const QGeoPositionInfo& info) {
+                // Copies: a listener may delete the source's owner meanwhile.
                 const std::optional<Sample> sample = sampleOf(info);
-                if (sample && m_events.position)
-                    m_events.position(*sample);
+                if (const auto position = m_events.position; sample && position)
+                    position(*sample);
             });
         connect(m_source, &QGeoPositionInfoSource::errorOccurred, this,
             [this](QGeoPositionInfoSource::Error error) { onError(error); });
         connect(m_source, &QGeoPositionInfoSource::supportedPositioningMethodsChanged, this, [this] {
-            if (m_events.methodsChanged)
-                m_events.methodsChanged();
+            if (const auto methodsChanged = m_events.methodsChanged)
+                methodsChanged();
         });
     }
 
@@ -75,22 +76,23 @@ public:
 private:
     void onError(QGeoPositionInfoSource::Error error)
     {
-        if (!m_events.error)
+        const auto report = m_events.error;
+        if (!report)
             return;
         switch (error) {
         case QGeoPositionInfoSource::NoError:
             return;
         case QGeoPositionInfoSource::AccessError:
-            m_events.error(Error::AccessDenied);
+            report(Error::AccessDenied);
             return;
         case QGeoPositionInfoSource::ClosedError:
-            m_events.error(Error::Closed);
+            report(Error::Closed);
             return;
         case QGeoPositionInfoSource::UpdateTimeoutError:
-            m_events.error(Error::Timeout);
+            report(Error::Timeout);
             return;
         case QGeoPositionInfoSource::UnknownSourceError:
-            m_events.error(Error::Unknown);
+            report(Error::Unknown);
             return;
         }
     }

@@ -21,9 +21,9 @@ public:
     void networkReplyFinished(QNetworkReply* reply) override
     {
         if (reply->error() != QNetworkReply::NoError) {
-            if (tokenRequestFailed)
-                tokenRequestFailed(
-                    reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+            // A copy: the answer may end the run, which clears the member.
+            if (const auto failed = tokenRequestFailed)
+                failed(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
                     reply->error());
             return;
         }
@@ -43,8 +43,8 @@ public:
         m_listener->setCallbackPath(s.callbackPath);
         m_listener->setCallbackText(s.callbackPage);
         m_listener->tokenRequestFailed = [this](int status, QNetworkReply::NetworkError error) {
-            if (m_events.tokenRequestFailed)
-                m_events.tokenRequestFailed(status, error);
+            if (const auto tokenRequestFailed = m_events.tokenRequestFailed)
+                tokenRequestFailed(status, error);
         };
 
         if (s.oauth1) {
@@ -62,8 +62,8 @@ public:
             flow->setScope(s.scope);
             connect(flow, &QAbstractOAuth2::error, this,
                 [this](const QString& error, const QString&, const QUrl&) {
-                    if (m_events.refused)
-                        m_events.refused(error);
+                    if (const auto refused = m_events.refused)
+                        refused(error);
                 });
             m_flow = flow;
         }
@@ -74,17 +74,17 @@ public:
         m_flow->setReplyHandler(m_listener);
         connect(m_flow, &QAbstractOAuth::granted, this, [this] { onGranted(); });
         connect(m_flow, &QAbstractOAuth::requestFailed, this, [this](QAbstractOAuth::Error) {
-            if (m_events.requestFailed)
-                m_events.requestFailed();
+            if (const auto requestFailed = m_events.requestFailed)
+                requestFailed();
         });
         connect(m_listener, &QAbstractOAuthReplyHandler::tokensReceived, this,
             [this](const QVariantMap& tokens) {
-                if (m_events.tokens)
-                    m_events.tokens(tokens);
+                if (const auto heard = m_events.tokens)
+                    heard(tokens);
             });
         connect(m_flow, &QAbstractOAuth::authorizeWithBrowser, this, [this](const QUrl& url) {
-            if (m_events.openBrowser)
-                m_events.openBrowser(url);
+            if (const auto openBrowser = m_events.openBrowser)
+                openBrowser(url);
         });
     }
 
@@ -125,18 +125,19 @@ private:
         // The flow's own handler (connected after ours, with no receiver to name) reads
         // freed memory on a callback without a verifier: nobody else may hear this one.
         disconnect(m_listener, &QAbstractOAuthReplyHandler::callbackReceived, nullptr, nullptr);
-        if (m_events.callbackRefused)
-            m_events.callbackRefused(values.value(QStringLiteral("error")).toString());
+        if (const auto callbackRefused = m_events.callbackRefused)
+            callbackRefused(values.value(QStringLiteral("error")).toString());
     }
 
     void onGranted()
     {
-        if (!m_events.granted)
+        const auto granted = m_events.granted;
+        if (!granted)
             return;
         QString secret;
         if (auto* oauth1 = qobject_cast<QOAuth1*>(m_flow))
             secret = oauth1->tokenSecret();
-        m_events.granted(m_flow->token(), secret, m_flow->extraTokens());
+        granted(m_flow->token(), secret, m_flow->extraTokens());
     }
 
     Events m_events;

@@ -28,7 +28,8 @@ public:
         QString callbackPath;
         QString callbackPage; // HTML the browser shows once back
     };
-    // Everything the run hears, each on the main thread, none after close().
+    // Everything the run hears, each on the main thread, none after close(); any of
+    // them may end the run.
     struct Events
     {
         // The authorization page to open in the browser.
