@@ -11,8 +11,10 @@
 #include "platform/modules/oauth/OAuthModuleApi.h"
 #include "platform/modules/speex/SpeexModuleApi.h"
 #include "platform/modules/zip/ZipModuleApi.h"
+#include "platform/services/BufferSpeechAudioInput.h"
 #include "platform/services/FramePack.h"
 #include "platform/services/MicroBlogAuth.h"
+#include "platform/services/SpeechRecognizer.h"
 #include "platform/services/SpeexFrames.h"
 #include "platform/store/AppPaths.h"
 #include "platform/store/KeychainSecretBackend.h"
@@ -159,6 +161,22 @@ TEST_F(MissingModulesTest, SpeechIsNeitherCodedNorDecoded)
     ASSERT_FALSE(body.isEmpty());
     ModuleLoader::setFoldersForTests({ m_empty.path() });
     EXPECT_FALSE(SpeexFrames::decode(body));
+}
+
+TEST_F(MissingModulesTest, SpeechInputDoesNotStart)
+{
+    SpeechRecognizer recognizer;
+    recognizer.setAudioInputFactory([](QObject* parent) {
+        return new BufferSpeechAudioInput(BufferSpeechAudioInput::tone(500), 0, parent);
+    });
+    EXPECT_FALSE(recognizer.start());
+    EXPECT_EQ(recognizer.state(), SpeechRecognizer::State::Idle);
+    EXPECT_EQ(recognizer.dialog(), nullptr);
+
+    ModuleLoader::setFoldersForTests({});
+    ASSERT_TRUE(recognizer.start()) << "listens with the module";
+    recognizer.cancel();
+    EXPECT_EQ(recognizer.state(), SpeechRecognizer::State::Idle);
 }
 
 TEST_F(MissingModulesTest, TheSecretServiceReadsAsUnavailableLater)
