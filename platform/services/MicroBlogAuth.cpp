@@ -206,8 +206,8 @@ void MicroBlogAuth::start(const Settings& s, const QString& clientSecret)
         // run to end.
         const Failed answer = std::exchange(m_failed, nullptr);
         m_granted = nullptr;
-        MainQueue::post(this,
-            [answer, platform = m_platform, context = m_context, hasContext = m_hasContext] {
+        MainQueue::post(
+            this, [answer, platform = m_platform, context = m_context, hasContext = m_hasContext] {
                 if (answer && (!hasContext || context))
                     answer(platform, NetError::network(NetErrorCode::kCannotConnectToHost));
             });
@@ -230,16 +230,16 @@ void MicroBlogAuth::start(const Settings& s, const QString& clientSecret)
     events.tokenRequestFailed = [this](int status, QNetworkReply::NetworkError error) {
         fail(status > 0 ? status : NetError::codeForReplyError(error));
     };
-    events.refused = [this](const QString& error) {
-        fail(NetErrorCode::kAuthenticationRequired, error);
-    };
+    events.refused
+        = [this](const QString& error) { fail(NetErrorCode::kAuthenticationRequired, error); };
     events.callbackRefused = [this](const QString& error) {
         // Outside the listener's own call stack: ending the run closes the listener,
         // which is still answering the browser.
         failLater(m_flow, NetErrorCode::kAuthenticationRequired, error);
     };
-    events.granted = [this](const QString& token, const QString& secret,
-                         const QVariantMap& extra) { onGranted(token, secret, extra); };
+    events.granted = [this](const QString& token, const QString& secret, const QVariantMap& extra) {
+        onGranted(token, secret, extra);
+    };
     events.requestFailed = [this] {
         // The listener hears the same reply end right after, with its status.
         failLater(m_flow, NetErrorCode::kCannotConnectToHost);

@@ -38,7 +38,8 @@ void KeychainSecretBackend::read(const QString& name, ReadDone done)
     if (!api) {
         // Answered later like a service that is not there.
         QMetaObject::invokeMethod(
-            this, [done = std::move(done)] { done(Result::Unavailable, {}); }, Qt::QueuedConnection);
+            this, [done = std::move(done)] { done(Result::Unavailable, {}); },
+            Qt::QueuedConnection);
         return;
     }
     api->read(kService, name, this,

@@ -7,8 +7,9 @@
 // The desktop's secret service through the keychain module (QtKeychain: the
 // freedesktop Secret Service, KWallet, ...), entries under the service "duv". The
 // plain-file fallback stays off: without a service, or without the module, the
-// answer is Unavailable and SecretStore keeps its own owner-only file. Jobs run asynchronously and answer on the main thread; an
-// answer due after the backend is gone is dropped.
+// answer is Unavailable and SecretStore keeps its own owner-only file. Jobs run
+// asynchronously and answer on the main thread; an answer due after the backend is
+// gone is dropped.
 class KeychainSecretBackend final : public QObject, public SecretBackend
 {
     Q_OBJECT

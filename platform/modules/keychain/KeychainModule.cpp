@@ -30,8 +30,8 @@ public:
         job->setAutoDelete(true);
         job->setInsecureFallback(false);
         job->setKey(name);
-        QObject::connect(job, &QKeychain::Job::finished, owner,
-            [done = std::move(done)](QKeychain::Job* ended) {
+        QObject::connect(
+            job, &QKeychain::Job::finished, owner, [done = std::move(done)](QKeychain::Job* ended) {
                 auto* reading = static_cast<QKeychain::ReadPasswordJob*>(ended);
                 const Result result = resultOf(*reading);
                 done(result, result == Result::Ok ? reading->binaryData() : QByteArray());

@@ -25,7 +25,8 @@ public:
 
     // Each answers later, on the calling thread's event loop, unless `owner` (the
     // parent of the job) is gone by then. The plain-file fallback stays off.
-    virtual void read(const QString& service, const QString& name, QObject* owner, ReadDone done) = 0;
+    virtual void read(const QString& service, const QString& name, QObject* owner, ReadDone done)
+        = 0;
     virtual void write(const QString& service, const QString& name, const QByteArray& data,
         QObject* owner, WriteDone done)
         = 0;

@@ -39,10 +39,11 @@ public:
             });
         connect(m_source, &QGeoPositionInfoSource::errorOccurred, this,
             [this](QGeoPositionInfoSource::Error error) { onError(error); });
-        connect(m_source, &QGeoPositionInfoSource::supportedPositioningMethodsChanged, this, [this] {
-            if (const auto methodsChanged = m_events.methodsChanged)
-                methodsChanged();
-        });
+        connect(
+            m_source, &QGeoPositionInfoSource::supportedPositioningMethodsChanged, this, [this] {
+                if (const auto methodsChanged = m_events.methodsChanged)
+                    methodsChanged();
+            });
     }
 
     void setEvents(Events events) override { m_events = std::move(events); }

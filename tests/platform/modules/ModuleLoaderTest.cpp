@@ -37,8 +37,7 @@ struct ModuleCase
     void* (*load)();
 };
 
-template <class Api>
-void* loadAs(const char* name, const char* entry)
+template <class Api> void* loadAs(const char* name, const char* entry)
 {
     return ModuleLoader::module<Api>(name, entry, "off in this test");
 }
@@ -231,8 +230,8 @@ TEST_F(MissingModulesTest, LocationServicesReadAsDisabled)
     EXPECT_TRUE(system.sourceName().isEmpty());
 
     std::optional<LocationProvider::Error> error;
-    QObject::connect(&system, &LocationProvider::errorOccurred,
-        [&](LocationProvider::Error e) { error = e; });
+    QObject::connect(
+        &system, &LocationProvider::errorOccurred, [&](LocationProvider::Error e) { error = e; });
     system.requestSingleUpdate();
     ASSERT_TRUE(QTest::qWaitFor([&] { return error.has_value(); }, 2000));
     EXPECT_EQ(*error, LocationProvider::Error::ServicesDisabled);
