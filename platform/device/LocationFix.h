@@ -4,8 +4,6 @@
 #include <QMetaType>
 #include <optional>
 
-class QGeoPositionInfo;
-
 // One position reported by a LocationProvider, in WGS-84 degrees.
 struct LocationFix
 {
@@ -19,11 +17,10 @@ struct LocationFix
 
     [[nodiscard]] static LocationFix at(double latitude, double longitude,
         std::optional<double> horizontalAccuracy = std::nullopt, const QDateTime& timestamp = {});
-    [[nodiscard]] static LocationFix fromPositionInfo(const QGeoPositionInfo& info);
 
     // Finite and within [-90, 90] x [-180, 180].
     [[nodiscard]] bool hasValidCoordinate() const;
-    // Great-circle distance in metres.
+    // Great-circle distance in metres (haversine on the mean earth radius).
     [[nodiscard]] double distanceTo(const LocationFix& other) const;
     [[nodiscard]] static double metresBetween(
         double latitude1, double longitude1, double latitude2, double longitude2);

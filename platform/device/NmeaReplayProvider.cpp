@@ -1,7 +1,6 @@
 #include "platform/device/NmeaReplayProvider.h"
 
-#include <QFile>
-#include <QNmeaPositionInfoSource>
+#include "platform/modules/location/LocationModuleApi.h"
 
 NmeaReplayProvider::NmeaReplayProvider(const QString& logPath, QObject* parent)
     : QtLocationProvider(openLog(logPath), parent)
@@ -10,23 +9,15 @@ NmeaReplayProvider::NmeaReplayProvider(const QString& logPath, QObject* parent)
 
 NmeaReplayProvider::~NmeaReplayProvider() = default;
 
-QNmeaPositionInfoSource* NmeaReplayProvider::openLog(const QString& logPath)
+PositionSource* NmeaReplayProvider::openLog(const QString& logPath)
 {
-    auto* source = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode);
-    auto* file = new QFile(logPath, source);
-    if (logPath.isEmpty() || !file->open(QIODevice::ReadOnly)) {
-        delete source;
-        return nullptr;
-    }
-    source->setUserEquivalentRangeError(kUserEquivalentRangeError);
-    source->setDevice(file);
-    return source;
+    LocationModuleApi* api = module();
+    return api ? api->openNmeaLog(logPath, kUserEquivalentRangeError) : nullptr;
 }
 
 bool NmeaReplayProvider::isAtEnd() const
 {
-    auto* nmea = qobject_cast<QNmeaPositionInfoSource*>(source());
-    return !nmea || !nmea->device() || nmea->device()->atEnd();
+    return !source() || source()->isAtEnd();
 }
 
 void NmeaReplayProvider::startSource()
@@ -34,7 +25,9 @@ void NmeaReplayProvider::startSource()
     QtLocationProvider::startSource();
     if (!isAtEnd())
         return;
-    const QGeoPositionInfo last = source() ? source()->lastKnownPosition() : QGeoPositionInfo();
-    if (last.isValid())
-        deliverFix(LocationFix::fromPositionInfo(last));
+    const std::optional<PositionSource::Sample> last
+        = source() ? source()->lastKnownPosition() : std::nullopt;
+    if (last)
+        deliverFix(LocationFix::at(
+            last->latitude, last->longitude, last->horizontalAccuracy, last->timestamp));
 }

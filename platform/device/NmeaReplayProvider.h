@@ -2,12 +2,10 @@
 
 #include "platform/device/QtLocationProvider.h"
 
-class QNmeaPositionInfoSource;
-
 // Replays a recorded NMEA 0183 log as the device's position, at the pace of the
 // log's own time stamps. Once the log is used up the device stays where the log
 // ended: a new request delivers that last position again. A log that cannot be
-// opened reads as "location services disabled".
+// opened (or no location module) reads as "location services disabled".
 class NmeaReplayProvider final : public QtLocationProvider
 {
     Q_OBJECT
@@ -26,7 +24,7 @@ protected:
     void startSource() override;
 
 private:
-    [[nodiscard]] static QNmeaPositionInfoSource* openLog(const QString& logPath);
+    [[nodiscard]] static PositionSource* openLog(const QString& logPath);
 
     QString m_logPath;
 };

@@ -1,36 +1,69 @@
 #include "platform/device/QtLocationProvider.h"
 
+#include "platform/modules/ModuleLoader.h"
+#include "platform/modules/location/LocationModuleApi.h"
+
+namespace {
+
+PositionSource* defaultSource()
+{
+    LocationModuleApi* api = QtLocationProvider::module();
+    return api ? api->createDefaultSource() : nullptr;
+}
+
+LocationFix fixOf(const PositionSource::Sample& sample)
+{
+    return LocationFix::at(
+        sample.latitude, sample.longitude, sample.horizontalAccuracy, sample.timestamp);
+}
+
+} // namespace
+
+LocationModuleApi* QtLocationProvider::module()
+{
+    return ModuleLoader::module<LocationModuleApi>(
+        "duv-location", DUV_LOCATION_MODULE_ENTRY, "location services are off");
+}
+
 QtLocationProvider::QtLocationProvider(QObject* parent)
-    : QtLocationProvider(QGeoPositionInfoSource::createDefaultSource(nullptr), parent)
+    : QtLocationProvider(defaultSource(), parent)
 { }
 
-QtLocationProvider::QtLocationProvider(QGeoPositionInfoSource* source, QObject* parent)
+QtLocationProvider::QtLocationProvider(PositionSource* source, QObject* parent)
     : LocationProvider(parent)
     , m_source(source)
 {
     if (!m_source)
         return;
     m_source->setParent(this);
-    m_source->setPreferredPositioningMethods(QGeoPositionInfoSource::AllPositioningMethods);
-    connect(m_source, &QGeoPositionInfoSource::positionUpdated, this,
-        &QtLocationProvider::onPositionUpdated);
-    connect(
-        m_source, &QGeoPositionInfoSource::errorOccurred, this, &QtLocationProvider::onSourceError);
-    connect(m_source, &QGeoPositionInfoSource::supportedPositioningMethodsChanged, this,
-        &QtLocationProvider::onMethodsChanged);
+    PositionSource::Events events;
+    events.position = [this](const PositionSource::Sample& sample) {
+        m_authorization = Authorization::Authorized;
+        deliverFix(fixOf(sample));
+    };
+    events.error = [this](PositionSource::Error error) { onSourceError(int(error)); };
+    events.methodsChanged = [this] { onMethodsChanged(); };
+    m_source->setEvents(std::move(events));
     m_enabled = servicesEnabled();
 }
 
 QtLocationProvider::~QtLocationProvider()
 {
-    if (m_source && isActive())
-        m_source->stopUpdates();
+    if (m_source) {
+        m_source->setEvents({});
+        if (isActive())
+            m_source->stopUpdates();
+    }
+}
+
+PositionSource* QtLocationProvider::source() const
+{
+    return m_source;
 }
 
 bool QtLocationProvider::servicesEnabled() const
 {
-    return m_source && !m_closed
-        && m_source->supportedPositioningMethods() != QGeoPositionInfoSource::NoPositioningMethods;
+    return m_source && !m_closed && m_source->hasMethods();
 }
 
 QString QtLocationProvider::sourceName() const
@@ -50,32 +83,22 @@ void QtLocationProvider::stopSource()
         m_source->stopUpdates();
 }
 
-void QtLocationProvider::onPositionUpdated(const QGeoPositionInfo& info)
+void QtLocationProvider::onSourceError(int error)
 {
-    if (!info.isValid())
-        return;
-    m_authorization = Authorization::Authorized;
-    deliverFix(LocationFix::fromPositionInfo(info));
-}
-
-void QtLocationProvider::onSourceError(QGeoPositionInfoSource::Error error)
-{
-    switch (error) {
-    case QGeoPositionInfoSource::NoError:
-        return;
-    case QGeoPositionInfoSource::AccessError:
+    switch (PositionSource::Error(error)) {
+    case PositionSource::Error::AccessDenied:
         m_authorization = Authorization::Denied;
         deliverError(Error::AccessDenied);
         return;
-    case QGeoPositionInfoSource::ClosedError:
+    case PositionSource::Error::Closed:
         m_closed = true;
         onMethodsChanged();
         deliverError(Error::SourceClosed);
         return;
-    case QGeoPositionInfoSource::UpdateTimeoutError:
+    case PositionSource::Error::Timeout:
         deliverError(Error::Timeout);
         return;
-    case QGeoPositionInfoSource::UnknownSourceError:
+    case PositionSource::Error::Unknown:
         deliverError(Error::Unknown);
         return;
     }

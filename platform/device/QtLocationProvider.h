@@ -2,20 +2,23 @@
 
 #include "platform/device/LocationProvider.h"
 
-#include <QGeoPositionInfoSource>
 #include <QPointer>
 
-// Positions from Qt Positioning. The default constructor takes the platform's
-// default source; where none exists, or the one found offers no positioning
-// method (geoclue without its service, say), the provider reports location
-// services as disabled instead of waiting for fixes that never come.
+class LocationModuleApi;
+class PositionSource;
+
+// Positions from Qt Positioning, through the location module. The default
+// constructor takes the platform's default source; where none exists, the one
+// found offers no positioning method (geoclue without its service, say) or the
+// module cannot be loaded, the provider reports location services as disabled
+// instead of waiting for fixes that never come.
 class QtLocationProvider : public LocationProvider
 {
     Q_OBJECT
 public:
     explicit QtLocationProvider(QObject* parent = nullptr);
     // Takes ownership of `source`; nullptr means "no source on this device".
-    explicit QtLocationProvider(QGeoPositionInfoSource* source, QObject* parent = nullptr);
+    explicit QtLocationProvider(PositionSource* source, QObject* parent = nullptr);
     ~QtLocationProvider() override;
 
     [[nodiscard]] bool servicesEnabled() const override;
@@ -23,17 +26,19 @@ public:
     // The Qt plugin's name ("geoclue2", "nmea" ...), empty without a source.
     [[nodiscard]] QString sourceName() const;
 
+    // The location module; null (and said once in the log) when it cannot be loaded.
+    [[nodiscard]] static LocationModuleApi* module();
+
 protected:
     void startSource() override;
     void stopSource() override;
-    [[nodiscard]] QGeoPositionInfoSource* source() const { return m_source; }
+    [[nodiscard]] PositionSource* source() const;
 
 private:
-    void onPositionUpdated(const QGeoPositionInfo& info);
-    void onSourceError(QGeoPositionInfoSource::Error error);
+    void onSourceError(int error);
     void onMethodsChanged();
 
-    QPointer<QGeoPositionInfoSource> m_source;
+    QPointer<PositionSource> m_source;
     Authorization m_authorization = Authorization::NotDetermined;
     bool m_closed = false;
     bool m_enabled = false;

@@ -1,5 +1,8 @@
 #include "platform/services/FramePack.h"
 
+#include "platform/modules/ModuleLoader.h"
+#include "platform/modules/zip/ZipModuleApi.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
@@ -8,74 +11,16 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <minizip/unzip.h>
 
 namespace {
 
-// Closes the archive on every way out.
-class ZipReader
+// Without the zip module there are no packs, as with an empty pack folder.
+std::unique_ptr<ZipArchiveReader> openArchive(const QString& path)
 {
-public:
-    explicit ZipReader(const QString& path)
-        : m_zip(unzOpen64(QFile::encodeName(path).constData()))
-    { }
-    ~ZipReader()
-    {
-        if (m_zip)
-            unzClose(m_zip);
-    }
-    ZipReader(const ZipReader&) = delete;
-    ZipReader& operator=(const ZipReader&) = delete;
-
-    [[nodiscard]] bool isOpen() const { return m_zip != nullptr; }
-
-    // Sizes of every entry by name; nullopt for an archive over the caps.
-    [[nodiscard]] std::optional<QHash<QString, qint64>> entries()
-    {
-        QHash<QString, qint64> list;
-        for (int status = unzGoToFirstFile(m_zip); status == UNZ_OK;
-             status = unzGoToNextFile(m_zip)) {
-            if (list.size() >= FramePack::kMaxEntries)
-                return std::nullopt;
-            unz_file_info64 info;
-            char name[256];
-            if (unzGetCurrentFileInfo64(m_zip, &info, name, sizeof name, nullptr, 0, nullptr, 0)
-                != UNZ_OK)
-                return std::nullopt;
-            list.insert(QString::fromUtf8(name), qint64(info.uncompressed_size));
-        }
-        return list;
-    }
-
-    // The entry's bytes, read no further than `maxBytes`; nullopt when bigger or unreadable.
-    [[nodiscard]] std::optional<QByteArray> read(const QString& name, qint64 maxBytes)
-    {
-        if (unzLocateFile(m_zip, name.toUtf8().constData(), 1) != UNZ_OK)
-            return std::nullopt;
-        if (unzOpenCurrentFile(m_zip) != UNZ_OK)
-            return std::nullopt;
-        QByteArray data;
-        char buffer[16384];
-        int got = 0;
-        bool ok = true;
-        // The header's size can lie; the count read is what is held to the cap.
-        while ((got = unzReadCurrentFile(m_zip, buffer, sizeof buffer)) > 0) {
-            if (data.size() + got > maxBytes) {
-                ok = false;
-                break;
-            }
-            data.append(buffer, got);
-        }
-        if (got < 0)
-            ok = false;
-        if (unzCloseCurrentFile(m_zip) != UNZ_OK)
-            ok = false; // a CRC mismatch shows here
-        return ok ? std::optional<QByteArray>(data) : std::nullopt;
-    }
-
-private:
-    unzFile m_zip;
-};
+    ZipModuleApi* zip
+        = ModuleLoader::module<ZipModuleApi>("duv-zip", DUV_ZIP_MODULE_ENTRY, "no frame packs");
+    return zip ? zip->open(path) : nullptr;
+}
 
 bool isPlainFileName(const QString& name)
 {
@@ -87,13 +32,13 @@ bool isPlainFileName(const QString& name)
 
 std::optional<FramePack> FramePack::load(const QString& zipPath)
 {
-    ZipReader zip(zipPath);
-    if (!zip.isOpen())
+    const std::unique_ptr<ZipArchiveReader> zip = openArchive(zipPath);
+    if (!zip)
         return std::nullopt;
-    const std::optional<QHash<QString, qint64>> entries = zip.entries();
+    const std::optional<QHash<QString, qint64>> entries = zip->entries(kMaxEntries);
     if (!entries || !entries->contains(kManifestName))
         return std::nullopt;
-    const std::optional<QByteArray> manifestBytes = zip.read(kManifestName, kMaxEntryBytes);
+    const std::optional<QByteArray> manifestBytes = zip->read(kManifestName, kMaxEntryBytes);
     if (!manifestBytes)
         return std::nullopt;
     const QJsonDocument manifest = QJsonDocument::fromJson(*manifestBytes);
@@ -112,7 +57,7 @@ std::optional<FramePack> FramePack::load(const QString& zipPath)
             return std::nullopt;
         if (entries->value(file) > kMaxEntryBytes)
             return std::nullopt;
-        std::optional<QByteArray> data = zip.read(file, kMaxEntryBytes);
+        std::optional<QByteArray> data = zip->read(file, kMaxEntryBytes);
         if (!data)
             return std::nullopt;
         frame.isSvg = file.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);

@@ -5,14 +5,13 @@
 #include "platform/kit/MainQueue.h"
 #include "platform/kit/SingletonResets.h"
 #include "platform/kit/Timer.h"
+#include "platform/modules/ModuleLoader.h"
+#include "platform/modules/oauth/OAuthModuleApi.h"
 #include "platform/store/SecretStore.h"
 #include "platform/store/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QNetworkReply>
-#include <QOAuth1>
-#include <QOAuth2AuthorizationCodeFlow>
-#include <QOAuthHttpServerReplyHandler>
 #include <memory>
 
 namespace {
@@ -40,6 +39,12 @@ std::unique_ptr<MicroBlogAuth>& sharedSlot()
     return instance;
 }
 
+OAuthModuleApi* oauthModule()
+{
+    return ModuleLoader::module<OAuthModuleApi>(
+        "duv-oauth", DUV_OAUTH_MODULE_ENTRY, "micro-blog authorization cannot start");
+}
+
 QUrl urlSetting(int platform, const char* name, const QUrl& fallback)
 {
     const QUrl url(UserDefaults::standard().stringValue(settingKey(platform, name)));
@@ -47,33 +52,6 @@ QUrl urlSetting(int platform, const char* name, const QUrl& fallback)
 }
 
 } // namespace
-
-// Takes the platform's redirect on 127.0.0.1 only, and turns a failed token
-// request into an answer (the stock handler only warns about it).
-class MicroBlogAuth::CallbackListener final : public QOAuthHttpServerReplyHandler
-{
-public:
-    CallbackListener(quint16 port, QObject* parent)
-        : QOAuthHttpServerReplyHandler(QHostAddress::LocalHost, port, parent)
-    {
-        setCallbackPath(kCallbackPath);
-        setCallbackText(callbackPage());
-    }
-
-    std::function<void(int code)> tokenRequestFailed;
-
-    void networkReplyFinished(QNetworkReply* reply) override
-    {
-        if (reply->error() != QNetworkReply::NoError) {
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (tokenRequestFailed)
-                tokenRequestFailed(
-                    status > 0 ? status : NetError::codeForReplyError(reply->error()));
-            return;
-        }
-        QOAuthHttpServerReplyHandler::networkReplyFinished(reply);
-    }
-};
 
 MicroBlogAuth::MicroBlogAuth(QObject* parent)
     : QObject(parent)
@@ -222,74 +200,85 @@ void MicroBlogAuth::authorize(
 void MicroBlogAuth::start(const Settings& s, const QString& clientSecret)
 {
     m_accountIdKey = s.accountIdKey;
-    m_listener = new CallbackListener(s.callbackPort, this);
-    m_listener->tokenRequestFailed = [this](int code) { fail(code); };
-
-    if (s.oauth1) {
-        auto* flow = new QOAuth1(&m_network, this);
-        flow->setClientCredentials(s.clientId, clientSecret);
-        flow->setTemporaryCredentialsUrl(s.requestTokenUrl);
-        flow->setTokenCredentialsUrl(s.tokenUrl);
-        flow->setSignatureMethod(QOAuth1::SignatureMethod::Hmac_Sha1);
-        m_flow = flow;
-    } else {
-        auto* flow = new QOAuth2AuthorizationCodeFlow(&m_network, this);
-        flow->setClientIdentifier(s.clientId);
-        flow->setClientIdentifierSharedKey(clientSecret);
-        flow->setAccessTokenUrl(s.tokenUrl);
-        flow->setScope(s.scope);
-        connect(flow, &QAbstractOAuth2::error, this,
-            [this](const QString& error, const QString& description, const QUrl&) {
-                fail(NetErrorCode::kAuthenticationRequired, error);
+    OAuthModuleApi* oauth = oauthModule();
+    if (!oauth) {
+        // Nothing to listen with: as when the callback port cannot be had, but no
+        // run to end.
+        const Failed answer = std::exchange(m_failed, nullptr);
+        m_granted = nullptr;
+        MainQueue::post(
+            this, [answer, platform = m_platform, context = m_context, hasContext = m_hasContext] {
+                if (answer && (!hasContext || context))
+                    answer(platform, NetError::network(NetErrorCode::kCannotConnectToHost));
             });
-        m_flow = flow;
+        return;
     }
-    m_flow->setAuthorizationUrl(s.authorizeUrl);
-    // Ours first: a refusal must be taken before the flow's own handler hears it.
-    connect(m_listener, &QAbstractOAuthReplyHandler::callbackReceived, this,
-        &MicroBlogAuth::onCallback);
-    m_flow->setReplyHandler(m_listener);
-    connect(m_flow, &QAbstractOAuth::granted, this, &MicroBlogAuth::onGranted);
-    connect(m_flow, &QAbstractOAuth::requestFailed, this, [this](QAbstractOAuth::Error) {
+
+    OAuthRun::Settings run;
+    run.oauth1 = s.oauth1;
+    run.authorizeUrl = s.authorizeUrl;
+    run.tokenUrl = s.tokenUrl;
+    run.requestTokenUrl = s.requestTokenUrl;
+    run.clientId = s.clientId;
+    run.clientSecret = clientSecret;
+    run.scope = s.scope;
+    run.callbackPort = s.callbackPort;
+    run.callbackPath = kCallbackPath;
+    run.callbackPage = callbackPage();
+
+    OAuthRun::Events events;
+    events.tokenRequestFailed = [this](int status, QNetworkReply::NetworkError error) {
+        fail(status > 0 ? status : NetError::codeForReplyError(error));
+    };
+    events.refused
+        = [this](const QString& error) { fail(NetErrorCode::kAuthenticationRequired, error); };
+    events.callbackRefused = [this](const QString& error) {
+        // Outside the listener's own call stack: ending the run closes the listener,
+        // which is still answering the browser.
+        failLater(m_flow, NetErrorCode::kAuthenticationRequired, error);
+    };
+    events.granted = [this](const QString& token, const QString& secret, const QVariantMap& extra) {
+        onGranted(token, secret, extra);
+    };
+    events.requestFailed = [this] {
         // The listener hears the same reply end right after, with its status.
-        MainQueue::post(this, [this, flow = QPointer<QAbstractOAuth>(m_flow)] {
-            if (flow && flow == m_flow)
-                fail(NetErrorCode::kCannotConnectToHost);
-        });
-    });
-    connect(
-        m_listener, &QAbstractOAuthReplyHandler::tokensReceived, this, &MicroBlogAuth::onTokens);
-    connect(m_flow, &QAbstractOAuth::authorizeWithBrowser, this, [this](const QUrl& url) {
+        failLater(m_flow, NetErrorCode::kCannotConnectToHost);
+    };
+    events.tokens = [this](const QVariantMap& tokens) { onTokens(tokens); };
+    events.openBrowser = [this](const QUrl& url) {
         const bool opened = m_browser ? m_browser(url) : SystemUrls::shared().openUrl(url);
         if (!opened)
             fail(NetErrorCode::kUnsupportedUrl, QStringLiteral("no browser"));
-    });
+    };
+    m_flow = oauth->start(run, std::move(events), &m_network, this);
 
     m_timer = new Timer(this);
     m_timer->setSingleShot(true);
     m_timer->setCallback([this] { fail(NetErrorCode::kTimedOut); });
     m_timer->start(m_timeoutMs);
 
-    if (!m_listener->isListening()) {
-        MainQueue::post(this, [this, flow = QPointer<QAbstractOAuth>(m_flow)] {
-            if (flow && flow == m_flow)
-                fail(NetErrorCode::kCannotConnectToHost, QStringLiteral("no callback port"));
-        });
+    if (!m_flow->isListening()) {
+        failLater(m_flow, NetErrorCode::kCannotConnectToHost, QStringLiteral("no callback port"));
         return;
     }
     if (!s.authorizeUrl.isValid() || !s.tokenUrl.isValid() || s.clientId.isEmpty()) {
-        MainQueue::post(this, [this, flow = QPointer<QAbstractOAuth>(m_flow)] {
-            if (flow && flow == m_flow)
-                fail(NetErrorCode::kUnsupportedUrl, QStringLiteral("not configured"));
-        });
+        failLater(m_flow, NetErrorCode::kUnsupportedUrl, QStringLiteral("not configured"));
         return;
     }
     m_flow->grant();
 }
 
+void MicroBlogAuth::failLater(OAuthRun* flow, int code, const QString& text)
+{
+    MainQueue::post(this, [this, flow = QPointer<OAuthRun>(flow), code, text] {
+        if (flow && flow == m_flow)
+            fail(code, text);
+    });
+}
+
 QUrl MicroBlogAuth::callbackUrl() const
 {
-    return m_listener && m_listener->isListening() ? QUrl(m_listener->callback()) : QUrl();
+    return m_flow ? m_flow->callbackUrl() : QUrl();
 }
 
 bool MicroBlogAuth::isCallbackUrl(const QUrl& url) const
@@ -298,27 +287,6 @@ bool MicroBlogAuth::isCallbackUrl(const QUrl& url) const
     return callback.isValid()
         && url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::StripTrailingSlash)
         == callback.adjusted(QUrl::RemoveQuery | QUrl::StripTrailingSlash);
-}
-
-void MicroBlogAuth::onCallback(const QVariantMap& values)
-{
-    // The OAuth 1 flow only warns about a refusal and would wait for the time-out.
-    if (!qobject_cast<QOAuth1*>(m_flow))
-        return;
-    if (!values.contains(QStringLiteral("error"))
-        && !values.value(QStringLiteral("oauth_verifier")).toString().isEmpty())
-        return;
-    // The flow's own handler (connected after ours, with no receiver to name) reads freed
-    // memory on a callback without a verifier: nobody else may hear this one.
-    disconnect(m_listener, &QAbstractOAuthReplyHandler::callbackReceived, nullptr, nullptr);
-    // Outside the listener's own call stack: ending the run closes the listener, which
-    // is still answering the browser.
-    MainQueue::post(this,
-        [this, flow = QPointer<QAbstractOAuth>(m_flow),
-            error = values.value(QStringLiteral("error")).toString()] {
-            if (flow && flow == m_flow)
-                fail(NetErrorCode::kAuthenticationRequired, error);
-        });
 }
 
 void MicroBlogAuth::onTokens(const QVariantMap& tokens)
@@ -336,16 +304,14 @@ void MicroBlogAuth::onTokens(const QVariantMap& tokens)
         fail(NetErrorCode::kBadServerResponse, QStringLiteral("no token in the reply"));
 }
 
-void MicroBlogAuth::onGranted()
+void MicroBlogAuth::onGranted(const QString& token, const QString& secret, QVariantMap extra)
 {
     if (!m_flow)
         return;
     Credential credential;
     credential.platform = m_platform;
-    credential.accessToken = m_flow->token();
-    if (auto* oauth1 = qobject_cast<QOAuth1*>(m_flow))
-        credential.accessSecret = oauth1->tokenSecret();
-    QVariantMap extra = m_flow->extraTokens();
+    credential.accessToken = token;
+    credential.accessSecret = secret;
     if (!extra.contains(m_accountIdKey))
         extra = m_tokens;
     credential.accountId = extra.value(m_accountIdKey).toString();
@@ -392,27 +358,19 @@ void MicroBlogAuth::fail(int code, const QString& text)
 void MicroBlogAuth::finish()
 {
     m_tokens.clear();
-    QAbstractOAuth* flow = std::exchange(m_flow, nullptr);
-    CallbackListener* listener = std::exchange(m_listener, nullptr);
+    OAuthRun* flow = std::exchange(m_flow, nullptr);
     if (Timer* timer = std::exchange(m_timer, nullptr)) {
         timer->stop();
         timer->deleteLater();
     }
     if (flow)
-        flow->disconnect(this);
-    if (listener) {
-        listener->tokenRequestFailed = nullptr;
-        listener->disconnect(this);
-        listener->close();
-    }
+        flow->close();
     // Token requests still running would call into the flow and the listener.
     const auto replies = m_network.findChildren<QNetworkReply*>();
     for (QNetworkReply* reply : replies)
         reply->abort();
     if (flow)
         flow->deleteLater();
-    if (listener)
-        listener->deleteLater();
     if (flow && !m_destroying)
         emit authorizationEnded();
 }

@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-class QAbstractOAuth;
+class OAuthRun;
 class Timer;
 
 // Authorizes the app to act for the user on a micro-blog platform (OAuth 1.0a or
@@ -136,12 +136,11 @@ signals:
     void authorizationEnded();
 
 private:
-    class CallbackListener;
-
     void start(const Settings& settings, const QString& clientSecret);
-    void onGranted();
+    void onGranted(const QString& token, const QString& secret, QVariantMap extra);
     void onTokens(const QVariantMap& tokens);
-    void onCallback(const QVariantMap& values);
+    // Later, unless the run `flow` ended by then.
+    void failLater(OAuthRun* flow, int code, const QString& text = {});
     void succeed(const Credential& credential);
     void fail(int code, const QString& text = {});
     void finish();
@@ -153,9 +152,8 @@ private:
     Browser m_browser;
     int m_timeoutMs = kDefaultTimeoutMs;
 
-    // The running authorization.
-    QAbstractOAuth* m_flow = nullptr;
-    CallbackListener* m_listener = nullptr;
+    // The running authorization (the OAuth module's flow and callback listener).
+    OAuthRun* m_flow = nullptr;
     Timer* m_timer = nullptr;
     int m_platform = -1;
     QString m_accountIdKey;

@@ -110,6 +110,9 @@ bool SpeechRecognizer::start(QWidget* over)
     if (m_state != State::Idle || !m_settings.serviceUrl.isValid()
         || m_settings.serviceUrl.isRelative() || !m_inputFactory)
         return false;
+    // Without the codec nothing recorded could be sent: as with no microphone.
+    if (!SpeexFrames::isAvailable())
+        return false;
     Window* window = nullptr;
     for (QWidget* w = over ? over->window() : nullptr; w && !window; w = w->parentWidget())
         window = qobject_cast<Window*>(w);

@@ -37,6 +37,11 @@ void SpeechWorker::recognise(const SpeechJob& job)
     const QByteArray body = SpeexFrames::encode(job.pcm);
     const int frames
         = int((job.pcm.size() + SpeexFrames::kFrameBytes - 1) / SpeexFrames::kFrameBytes);
+    if (body.isEmpty() && !job.pcm.isEmpty()) {
+        // No codec: the service cannot be reached with this recording.
+        handOff(job.owner, SpeechOutcome { job.id, SpeechError::Network, 0, {}, 0 });
+        return;
+    }
 
     QNetworkRequest request(job.url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType());

@@ -1,76 +1,58 @@
 #include "platform/services/SpeexFrames.h"
 
+#include "platform/modules/ModuleLoader.h"
+#include "platform/modules/speex/SpeexModuleApi.h"
+
 #include <QtEndian>
 #include <cmath>
-#include <cstring>
-#include <speex/speex.h>
+
+static_assert(SpeexFrames::kFrameSamples == SpeexWidebandCoder::kFrameSamples);
 
 namespace {
 
-// Owns a Speex coder state and its bit buffer.
-class Coder
+SpeexModuleApi* codec()
 {
-public:
-    explicit Coder(bool encoder)
-        : m_encoder(encoder)
-    {
-        const SpeexMode* mode = speex_lib_get_mode(SPEEX_MODEID_WB);
-        m_state = encoder ? speex_encoder_init(mode) : speex_decoder_init(mode);
-        speex_bits_init(&m_bits);
-        if (encoder) {
-            int quality = SpeexFrames::kQuality;
-            speex_encoder_ctl(m_state, SPEEX_SET_QUALITY, &quality);
-        }
-    }
-    ~Coder()
-    {
-        speex_bits_destroy(&m_bits);
-        if (m_encoder)
-            speex_encoder_destroy(m_state);
-        else
-            speex_decoder_destroy(m_state);
-    }
-    Coder(const Coder&) = delete;
-    Coder& operator=(const Coder&) = delete;
-
-    void* state() const { return m_state; }
-    SpeexBits* bits() { return &m_bits; }
-
-private:
-    bool m_encoder;
-    void* m_state = nullptr;
-    SpeexBits m_bits;
-};
+    return ModuleLoader::module<SpeexModuleApi>(
+        "duv-speex", DUV_SPEEX_MODULE_ENTRY, "speech cannot be coded");
+}
 
 } // namespace
 
+bool SpeexFrames::isAvailable()
+{
+    return codec() != nullptr;
+}
+
 QByteArray SpeexFrames::encode(const QByteArray& pcm)
 {
-    Coder coder(true);
+    SpeexModuleApi* api = codec();
+    if (!api)
+        return {};
+    const std::unique_ptr<SpeexWidebandCoder> coder = api->encoder(kQuality);
     QByteArray out;
-    spx_int16_t samples[kFrameSamples];
-    char frame[kMaxFrameLength];
+    qint16 samples[kFrameSamples];
     for (qsizetype offset = 0; offset < pcm.size(); offset += kFrameBytes) {
         const qsizetype bytes = qMin<qsizetype>(kFrameBytes, pcm.size() - offset);
-        std::memset(samples, 0, sizeof samples);
+        std::fill(std::begin(samples), std::end(samples), qint16(0));
         for (qsizetype i = 0; i < bytes / 2; ++i)
             samples[i] = qFromLittleEndian<qint16>(pcm.constData() + offset + i * 2);
-        speex_bits_reset(coder.bits());
-        speex_encode_int(coder.state(), samples, coder.bits());
-        const int length = speex_bits_write(coder.bits(), frame, kMaxFrameLength);
+        const QByteArray frame = coder->encode(samples, kMaxFrameLength);
         char prefix[2];
-        qToBigEndian<quint16>(quint16(length), prefix);
+        qToBigEndian<quint16>(quint16(frame.size()), prefix);
         out.append(prefix, 2);
-        out.append(frame, length);
+        out.append(frame);
     }
     return out;
 }
 
 std::optional<SpeexFrames::Decoded> SpeexFrames::decode(const QByteArray& body)
 {
-    Coder coder(false);
+    SpeexModuleApi* api = codec();
+    if (!api)
+        return std::nullopt;
+    const std::unique_ptr<SpeexWidebandCoder> coder = api->decoder();
     Decoded decoded;
-    spx_int16_t samples[kFrameSamples];
+    qint16 samples[kFrameSamples];
     qsizetype offset = 0;
     while (offset < body.size()) {
         if (body.size() - offset < 2 || decoded.frameCount >= kMaxFrames)
@@ -79,11 +61,10 @@ std::optional<SpeexFrames::Decoded> SpeexFrames::decode(const QByteArray& body)
         offset += 2;
         if (length == 0 || length > kMaxFrameLength || body.size() - offset < length)
             return std::nullopt;
-        speex_bits_read_from(coder.bits(), const_cast<char*>(body.constData() + offset), length);
-        offset += length;
-        if (speex_decode_int(coder.state(), coder.bits(), samples) != 0)
+        if (!coder->decode(body.constData() + offset, length, samples))
             return std::nullopt;
-        for (spx_int16_t s : samples) {
+        offset += length;
+        for (qint16 s : samples) {
             char le[2];
             qToLittleEndian<qint16>(s, le);
             decoded.pcm.append(le, 2);

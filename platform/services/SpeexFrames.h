@@ -28,8 +28,12 @@ public:
 
     SpeexFrames() = delete;
 
+    /// Whether the codec can be had; without it nothing is encoded or decoded.
+    [[nodiscard]] static bool isAvailable();
+    /// Empty when the codec cannot be had.
     [[nodiscard]] static QByteArray encode(const QByteArray& pcm);
-    /// Null when the body is not a whole sequence of frames within the caps.
+    /// Null when the body is not a whole sequence of frames within the caps, or
+    /// the codec cannot be had.
     [[nodiscard]] static std::optional<Decoded> decode(const QByteArray& body);
     [[nodiscard]] static double rms(const QByteArray& pcm);
 };

@@ -1,22 +1,29 @@
 #include "platform/store/KeychainSecretBackend.h"
 
-#include <qt6keychain/keychain.h>
+#include "platform/modules/ModuleLoader.h"
+#include "platform/modules/keychain/KeychainModuleApi.h"
 
 namespace {
 
-SecretBackend::Result resultOf(const QKeychain::Job& job)
+KeychainModuleApi* keychain()
 {
-    switch (job.error()) {
-    case QKeychain::NoError:
+    return ModuleLoader::module<KeychainModuleApi>(
+        "duv-keychain", DUV_KEYCHAIN_MODULE_ENTRY, "secrets stay in the app's own file");
+}
+
+SecretBackend::Result resultOf(KeychainModuleApi::Result result)
+{
+    switch (result) {
+    case KeychainModuleApi::Result::Ok:
         return SecretBackend::Result::Ok;
-    case QKeychain::EntryNotFound:
+    case KeychainModuleApi::Result::NotFound:
         return SecretBackend::Result::NotFound;
-    case QKeychain::NoBackendAvailable:
-    case QKeychain::NotImplemented:
+    case KeychainModuleApi::Result::Unavailable:
         return SecretBackend::Result::Unavailable;
-    default:
-        return SecretBackend::Result::Failed;
+    case KeychainModuleApi::Result::Failed:
+        break;
     }
+    return SecretBackend::Result::Failed;
 }
 
 } // namespace
@@ -27,26 +34,28 @@ KeychainSecretBackend::KeychainSecretBackend(QObject* parent)
 
 void KeychainSecretBackend::read(const QString& name, ReadDone done)
 {
-    auto* job = new QKeychain::ReadPasswordJob(kService, this);
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    job->setKey(name);
-    connect(job, &QKeychain::Job::finished, this, [done = std::move(done)](QKeychain::Job* ended) {
-        auto* reading = static_cast<QKeychain::ReadPasswordJob*>(ended);
-        const Result result = resultOf(*reading);
-        done(result, result == Result::Ok ? reading->binaryData() : QByteArray());
-    });
-    job->start();
+    KeychainModuleApi* api = keychain();
+    if (!api) {
+        // Answered later like a service that is not there.
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done)] { done(Result::Unavailable, {}); },
+            Qt::QueuedConnection);
+        return;
+    }
+    api->read(kService, name, this,
+        [done = std::move(done)](KeychainModuleApi::Result result, const QByteArray& data) {
+            done(resultOf(result), data);
+        });
 }
 
 void KeychainSecretBackend::write(const QString& name, const QByteArray& data, WriteDone done)
 {
-    auto* job = new QKeychain::WritePasswordJob(kService, this);
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    job->setKey(name);
-    job->setBinaryData(data);
-    connect(job, &QKeychain::Job::finished, this,
-        [done = std::move(done)](QKeychain::Job* ended) { done(resultOf(*ended)); });
-    job->start();
+    KeychainModuleApi* api = keychain();
+    if (!api) {
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done)] { done(Result::Unavailable); }, Qt::QueuedConnection);
+        return;
+    }
+    api->write(kService, name, data, this,
+        [done = std::move(done)](KeychainModuleApi::Result result) { done(resultOf(result)); });
 }

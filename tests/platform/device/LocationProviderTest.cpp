@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -232,9 +233,34 @@ TEST(LocationFix, DistanceBetweenKnownPoints)
     EXPECT_DOUBLE_EQ(beijing.distanceTo(beijing), 0.0);
 }
 
+TEST(LocationFix, DistanceOnTheMeanSphereAndNoneFromAnInvalidCoordinate)
+{
+    constexpr double kRadius = 6371007.2;
+    struct Case
+    {
+        const char* label;
+        double lat1, lon1, lat2, lon2;
+        double metres;
+    };
+    const Case cases[] = {
+        { "a quarter of the equator", 0, 0, 0, 90, M_PI / 2 * kRadius },
+        { "pole to pole", 90, 0, -90, 0, M_PI * kRadius },
+        { "antipodes", 10, 20, -10, -160, M_PI * kRadius },
+        { "across the date line", 0, 179.5, 0, -179.5, M_PI / 180 * kRadius },
+        { "latitude out of range", 91, 0, 0, 0, 0 },
+        { "longitude out of range", 0, 0, 0, 181, 0 },
+        { "not a number", std::nan(""), 0, 0, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        // Near the antipodes the half-chord's arc sine loses a few decimetres.
+        EXPECT_NEAR(LocationFix::metresBetween(c.lat1, c.lon1, c.lat2, c.lon2), c.metres, 0.5)
+            << c.label;
+    }
+}
+
 TEST(QtLocationProvider, WithoutASourceServicesAreDisabledAndRequestsFailCleanly)
 {
-    QtLocationProvider provider(static_cast<QGeoPositionInfoSource*>(nullptr));
+    QtLocationProvider provider(static_cast<PositionSource*>(nullptr));
     QSignalSpy errors(&provider, &LocationProvider::errorOccurred);
     EXPECT_FALSE(provider.servicesEnabled());
     EXPECT_TRUE(provider.sourceName().isEmpty());
