@@ -32,10 +32,22 @@ StyleSheet::StyleFactory pageButton(const QString& stem)
     };
 }
 
+// Drawn from its image on the first paint, not at start: the bar appears only in a
+// chat's history.
+QBrush backgroundBrush()
+{
+    StyleSheet& sheet = StyleSheet::globalStyleSheet();
+    const QString name(QXPageControlView::kBackgroundColor);
+    QBrush brush = sheet.brushNamed(name);
+    if (brush.style() == Qt::NoBrush) {
+        brush = ImageLoader::shared().patternBrush(QStringLiteral("messageToolbarBG.png"));
+        sheet.setBrush(name, brush);
+    }
+    return brush;
+}
+
 void registerPageControlStyles(StyleSheet& sheet)
 {
-    sheet.setBrush(QString(QXPageControlView::kBackgroundColor),
-        ImageLoader::shared().patternBrush(QStringLiteral("messageToolbarBG.png")));
     sheet.registerStyle(
         QString(QXPageControlView::kFirstStyle), pageButton(QStringLiteral("firstPage")));
     sheet.registerStyle(
@@ -116,8 +128,7 @@ void QXPageControlView::paintEvent(QPaintEvent* event)
 {
     {
         QPainter painter(this);
-        painter.fillRect(
-            rect(), StyleSheet::globalStyleSheet().brushNamed(QString(kBackgroundColor)));
+        painter.fillRect(rect(), backgroundBrush());
     }
     StyledView::paintEvent(event);
 }

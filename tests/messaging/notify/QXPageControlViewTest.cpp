@@ -123,6 +123,8 @@ TEST_F(PageControlTest, LaysOutFourButtonsAroundTheLabelInTheSheetsStyles)
     for (const char* name : { "firstPageButton:", "lastPageButton:", "forwardPageButton:",
              "backwardsPageButton:", "pageLabel" })
         EXPECT_TRUE(sheet.hasStyle(QString::fromLatin1(name))) << name;
+    // The background's pattern is drawn from its image on the first paint.
+    (void)view.grab();
     EXPECT_EQ(
         sheet.brushNamed(QStringLiteral("pageControlBackgroundColor")).style(), Qt::TexturePattern);
 }
