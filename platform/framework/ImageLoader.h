@@ -63,7 +63,7 @@ public:
     /// screen-sized picture shown once (a coach mark, a backdrop) is not kept for
     /// the idle app.
     void dropUnsharedLarge(qsizetype minKilobytes = kLargeKilobytes);
-    static constexpr qsizetype kLargeKilobytes = 256;
+    static constexpr qsizetype kLargeKilobytes = 128;
 
 private:
     ImageLoader();

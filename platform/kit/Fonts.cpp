@@ -51,5 +51,9 @@ QFont Fonts::system(int pixelSize, bool bold)
 
 QFont Fonts::arial(int pixelSize, bool bold)
 {
-    return make(kArialFamily, pixelSize, bold);
+    QFont font = make(kArialFamily, pixelSize, bold);
+    // Chinese in a Latin face comes from the Chinese face, not from whichever CJK
+    // face the system lists first (Japanese glyph forms, and a third face loaded).
+    font.setFamilies({ QString::fromLatin1(kArialFamily), QString::fromLatin1(kSystemFamily) });
+    return font;
 }
