@@ -18,8 +18,13 @@ bool isDataFile(const QString& path)
     if (!path.startsWith(QLatin1Char('/')))
         return false; // [heap], [stack], anonymous memory
     const QFileInfo info(path);
+    const QString name = info.fileName();
     return fontSuffixes.contains(info.suffix().toLower())
-        || info.fileName().startsWith(QLatin1String("libicudata."));
+        || name.startsWith(QLatin1String("libicudata."))
+        // fontconfig's font lists, the C library's locale and converter tables
+        || (path.contains(QLatin1String("/fontconfig/")) && name.contains(QLatin1String(".cache-")))
+        || path.startsWith(QLatin1String("/usr/lib/locale/"))
+        || name == QLatin1String("gconv-modules.cache");
 }
 
 // "7f00-7f10 r--p 00000000 fe:00 123  /path" -> the mapping's first line.
@@ -87,7 +92,9 @@ std::vector<MappedFilePages::Mapping> MappedFilePages::parseSmaps(const QByteArr
 
 bool MappedFilePages::isDroppable(const Mapping& mapping)
 {
-    return mapping.permissions == "r--p" && mapping.anonymousKb == 0 && mapping.residentKb > 0
+    // Read-only, private or shared: neither kind can hold bytes the process wrote.
+    const bool readOnly = mapping.permissions == "r--p" || mapping.permissions == "r--s";
+    return readOnly && mapping.anonymousKb == 0 && mapping.residentKb > 0
         && mapping.end > mapping.start && isDataFile(mapping.path);
 }
 

@@ -9,8 +9,8 @@
 // counted in its memory once read, and the kernel maps up to 16 neighbouring pages on
 // every read: drawing a few hundred Chinese glyphs leaves megabytes of a CJK font
 // resident. Dropping them costs nothing but a refault from the page cache when a new
-// glyph is drawn. Only clean, private, read-only mappings of those files are touched:
-// their pages hold exactly the file's bytes, so dropping one cannot lose data.
+// glyph is drawn. Only clean read-only mappings of those files are touched: their
+// pages hold exactly the file's bytes, so dropping one cannot lose data.
 namespace MappedFilePages {
 
 struct Mapping
@@ -26,7 +26,8 @@ struct Mapping
 /// The mappings of an smaps text (/proc/PID/smaps).
 [[nodiscard]] std::vector<Mapping> parseSmaps(const QByteArray& smaps);
 
-/// Whether `mapping` is a clean read-only private mapping of a font file or ICU's data.
+/// Whether `mapping` is a clean read-only mapping of a data file: a font, ICU's data,
+/// fontconfig's cache, the C library's locale and converter tables.
 [[nodiscard]] bool isDroppable(const Mapping& mapping);
 
 /// Drops the resident pages of this process's droppable mappings; returns the

@@ -41,7 +41,7 @@ TEST(MappedFilePages, ReadsEachMappingWithItsPathAndSizes)
     EXPECT_EQ(mappings[3].path, QStringLiteral("/usr/lib/libicudata.so.72.1"));
 }
 
-TEST(MappedFilePages, DropsOnlyCleanReadOnlyPrivateMappingsOfFontsAndIcuData)
+TEST(MappedFilePages, DropsOnlyCleanReadOnlyMappingsOfDataFiles)
 {
     struct Case
     {
@@ -57,7 +57,12 @@ TEST(MappedFilePages, DropsOnlyCleanReadOnlyPrivateMappingsOfFontsAndIcuData)
         { "r--p", "/usr/share/fonts/a.ttc", 4, false }, // written: copy-on-write pages
         { "r-xp", "/usr/share/fonts/a.ttc", 0, false },
         { "rw-p", "/usr/share/fonts/a.ttc", 0, false },
-        { "r--s", "/usr/share/fonts/a.ttc", 0, false },
+        { "r--s", "/usr/share/fonts/a.ttc", 0, true },
+        { "r--s", "/var/cache/fontconfig/9b89-le64.cache-8", 0, true },
+        { "r--p", "/usr/lib/locale/C.utf8/LC_CTYPE", 0, true },
+        { "r--s", "/usr/lib/x86_64-linux-gnu/gconv/gconv-modules.cache", 0, true },
+        { "rw-s", "/var/cache/fontconfig/9b89-le64.cache-8", 0, false },
+        { "rw-s", "/data/Documents/1001.sqlite-shm", 0, false },
         { "r--p", "/usr/lib/libQt6Core.so.6", 0, false }, // a library's read-only data
         { "r--p", "[heap]", 0, false },
         { "r--p", "", 0, false },
