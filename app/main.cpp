@@ -27,6 +27,7 @@
 #include <QTranslator>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -62,37 +63,32 @@ void scheduleScreenshot(const LaunchOptions& options, AppDelegate& delegate, boo
     });
 }
 
+// Calls `then` once, when the navigator has opened its first screen.
+void onFirstScreen(QObject* context, std::function<void(const QString& url)> then)
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(AppMap::map()->navigator(), &Navigator::urlOpened, context,
+        [connection, then = std::move(then)](const QString& url, Screen* screen) {
+            if (!screen)
+                return;
+            QObject::disconnect(*connection);
+            then(url);
+        });
+}
+
 // --exit-after-first-screen: once the navigator has opened a screen, print the time
 // since main() began and the wall clock (for tools/coldstart), then quit.
 void exitAfterFirstScreen(QElapsedTimer sinceMain, QObject* context)
 {
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(AppMap::map()->navigator(), &Navigator::urlOpened, context,
-        [sinceMain, connection](const QString& url, Screen* screen) {
-            if (!screen)
-                return;
-            QObject::disconnect(*connection);
-            const auto epochUs = std::chrono::duration_cast<std::chrono::microseconds>(
-                std::chrono::system_clock::now().time_since_epoch())
-                                     .count();
-            std::printf("first-screen %s main_ms=%.1f epoch_us=%lld\n", qPrintable(url),
-                double(sinceMain.nsecsElapsed()) / 1e6, static_cast<long long>(epochUs));
-            std::fflush(stdout);
-            QApplication::exit(0);
-        });
-}
-
-// The start's heap tuning ends with the first screen.
-void settleHeapAfterFirstScreen(QObject* context)
-{
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(AppMap::map()->navigator(), &Navigator::urlOpened, context,
-        [connection](const QString&, Screen* screen) {
-            if (!screen)
-                return;
-            QObject::disconnect(*connection);
-            StartupHeap::settle();
-        });
+    onFirstScreen(context, [sinceMain](const QString& url) {
+        const auto epochUs = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+        std::printf("first-screen %s main_ms=%.1f epoch_us=%lld\n", qPrintable(url),
+            double(sinceMain.nsecsElapsed()) / 1e6, static_cast<long long>(epochUs));
+        std::fflush(stdout);
+        QApplication::exit(0);
+    });
 }
 
 // --motion: the recording a shake plays; the key chord shakes the phone.
@@ -181,14 +177,16 @@ int main(int argc, char** argv)
     }
 
     AppDelegate delegate;
-    settleHeapAfterFirstScreen(&delegate);
+    // The start's heap tuning ends with the first screen.
+    onFirstScreen(&delegate, [](const QString&) { StartupHeap::settle(); });
     if (options->exitAfterFirstScreen)
         exitAfterFirstScreen(sinceMain, &delegate);
     delegate.attach(AppLifecycle::shared());
     AppLifecycle::shared().attach(&app);
     UrlHandoverSetup::install(&app);
-    // Start-up and each screen change leave freed heap behind that glibc would keep
-    // for the idle app: give it back once the screens have been still a while.
+    // Start-up and each screen change leave memory behind the idle app no longer needs
+    // (freed heap, pages of fonts read, caches of screens gone): give it back once the
+    // screens have been still a while.
     IdleMemoryTrim::enable(1500);
     const bool driving = !options->driveFile.isEmpty();
     ScreenDriver* driver = nullptr;

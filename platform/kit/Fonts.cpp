@@ -14,6 +14,13 @@ QFont make(const char* family, int pixelSize, bool bold)
     return font;
 }
 
+// The names the screens use for the two families.
+void insertSubstitutions()
+{
+    QFont::insertSubstitution(QStringLiteral("system"), QString::fromLatin1(Fonts::kSystemFamily));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QString::fromLatin1(Fonts::kArialFamily));
+}
+
 } // namespace
 
 bool Fonts::installDefaults()
@@ -21,8 +28,7 @@ bool Fonts::installDefaults()
     const QStringList families = QFontDatabase::families();
     const bool hasSystem = families.contains(QString::fromLatin1(kSystemFamily));
     const bool hasArial = families.contains(QString::fromLatin1(kArialFamily));
-    QFont::insertSubstitution(QStringLiteral("system"), QString::fromLatin1(kSystemFamily));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QString::fromLatin1(kArialFamily));
+    insertSubstitutions();
     if (hasSystem)
         QApplication::setFont(make(kSystemFamily, kDefaultPixelSize, false));
     return hasSystem && hasArial;
@@ -30,8 +36,7 @@ bool Fonts::installDefaults()
 
 void Fonts::installDefaultsInBackground()
 {
-    QFont::insertSubstitution(QStringLiteral("system"), QString::fromLatin1(kSystemFamily));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QString::fromLatin1(kArialFamily));
+    insertSubstitutions();
     // Naming a family that turns out missing costs nothing: matching falls back.
     QApplication::setFont(make(kSystemFamily, kDefaultPixelSize, false));
     // The font database is thread-safe; the application waits for the pool on exit.
