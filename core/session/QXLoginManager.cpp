@@ -65,7 +65,7 @@ void QXLoginManager::login(const QString& accessId, const QString& accessToken,
     Request* request = QXBaseRequestHandler::createRequest(spec, this);
     request->setDelegate(this);
     m_request = request;
-    // The start waits on this request: on the wire now, not after the first frame.
+    // The start waits on this request: set up now, ahead of the first frame.
     RequestQueue::shared().addNow(request);
 }
 

@@ -17,6 +17,12 @@ namespace {
 
 constexpr int kCacheKilobytes = 64 * 1024;
 
+// What a render's pixels take (32 bits each): the cache's cost of it.
+qsizetype kilobytesOf(const QPixmap& pixmap)
+{
+    return qsizetype(pixmap.width()) * pixmap.height() * 4 / 1024;
+}
+
 QString& rootOverride()
 {
     SingletonResets::addOnce<&ImageLoader::resetForTests>();
@@ -52,7 +58,7 @@ void ImageLoader::dropUnsharedLarge(qsizetype minKilobytes)
         const QPixmap* pixmap = m_pixmaps.object(key);
         if (!pixmap || !pixmap->isDetached())
             continue;
-        if (qsizetype(pixmap->width()) * pixmap->height() * 4 / 1024 >= minKilobytes)
+        if (kilobytesOf(*pixmap) >= minKilobytes)
             m_pixmaps.remove(key);
     }
 }
@@ -220,9 +226,7 @@ QPixmap ImageLoader::pixmap(
     if (const QPixmap* cached = m_pixmaps.object(key))
         return *cached;
     const QPixmap rendered = render(*found, pointSize, dpr);
-    const qsizetype kilobytes
-        = std::max<qsizetype>(1, qsizetype(rendered.width()) * rendered.height() * 4 / 1024);
-    m_pixmaps.insert(key, new QPixmap(rendered), kilobytes);
+    m_pixmaps.insert(key, new QPixmap(rendered), std::max<qsizetype>(1, kilobytesOf(rendered)));
     return rendered;
 }
 

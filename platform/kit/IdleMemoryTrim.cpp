@@ -16,7 +16,6 @@ namespace {
 
 struct State
 {
-    int quietMs = 0;
     IdleMemoryTrim::Trim trim;
     QPointer<Timer> timer; // the application owns it: it goes before the event loop
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> releases;
@@ -42,7 +41,6 @@ void IdleMemoryTrim::enable(int quietMs, Trim trim)
 {
     SingletonResets::addOnce<&IdleMemoryTrim::resetForTests>();
     State& s = state();
-    s.quietMs = quietMs;
     s.trim = trim ? std::move(trim) : Trim(trimMemory);
     delete s.timer.data();
     s.timer = new Timer(QCoreApplication::instance());

@@ -22,7 +22,8 @@ public:
     // Starts the request once control returns to the event loop.
     void add(Request* request);
     // Starts the request before returning (its started callback comes first): for the
-    // one request a start waits on, so it is on the wire while the first frame is drawn.
+    // one request a start waits on. Qt still sends it on the next turn of the event
+    // loop, so after the first frame; only the reply's own setting-up comes earlier.
     void addNow(Request* request);
 
     // Opens a connection to `url`'s host ahead of the first request to it (its thread,
