@@ -3,6 +3,7 @@
 #include "platform/device/TextMessageSender.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/Control.h"
+#include "platform/kit/Fonts.h"
 #include "platform/kit/Label.h"
 
 #include <QLineEdit>
@@ -20,7 +21,7 @@ Button* barButton(const QString& title, QWidget* parent)
     button->setTitle(title);
     button->setTitleColor(Qt::white);
     button->setTitleColor(QColor(200, 200, 200), ControlState::Disabled);
-    button->setTitleFont(QFont(QStringLiteral("Arial"), -1, QFont::Bold));
+    button->setTitleFont(Fonts::boldArial(Fonts::kDefaultPixelSize));
     button->resize(54, 30);
     button->setAccessibleName(title);
     return button;
@@ -39,7 +40,7 @@ MessageComposer::MessageComposer(QWidget* parent)
 
     m_toLabel = new Label(QStringLiteral("收件人:"), this);
     m_toLabel->setTextColor(QColor(128, 128, 128));
-    m_toLabel->setFont(QFont(QStringLiteral("Arial")));
+    m_toLabel->setFont(Fonts::arial(Fonts::kDefaultPixelSize));
     m_recipients = new QLineEdit(this);
     m_recipients->setFrame(false);
     m_recipients->setAccessibleName(QStringLiteral("收件人"));
