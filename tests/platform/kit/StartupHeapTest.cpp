@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -26,6 +29,22 @@ bool largeBlockIsMapped()
     return mapped;
 }
 
+// Whether every whole page of the block is in memory already.
+bool isResident(const void* block, std::size_t size)
+{
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto first = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(page - 1);
+    std::vector<unsigned char> pages((end - first) / page);
+    if (mincore(reinterpret_cast<void*>(first), end - first, pages.data()) != 0)
+        return false;
+    for (unsigned char resident : pages) {
+        if (!(resident & 1))
+            return false;
+    }
+    return true;
+}
+
 TEST(StartupHeap, LargeBlocksComeFromTheWarmedHeapUntilSettled)
 {
     StartupHeap::warm(std::size_t(2) << 20);
@@ -34,6 +53,12 @@ TEST(StartupHeap, LargeBlocksComeFromTheWarmedHeapUntilSettled)
         QThread::msleep(1);
     ASSERT_TRUE(StartupHeap::isWarm()) << "the warming thread finishes";
     EXPECT_FALSE(largeBlockIsMapped());
+    {
+        constexpr std::size_t kSize = std::size_t(1) << 20;
+        void* volatile block = std::malloc(kSize);
+        EXPECT_TRUE(isResident(block, kSize)) << "the warmed pages are in memory before use";
+        std::free(block);
+    }
 
     StartupHeap::settle();
     malloc_trim(0); // as the idle app does: the heap's free top goes back
