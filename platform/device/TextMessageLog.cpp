@@ -17,9 +17,11 @@ bool TextMessageLog::send(const QStringList& recipients, const QString& body)
     if (recipients.isEmpty())
         return false;
     QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    // Owner-only from its creation on; a file from before is narrowed as well.
+    constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, kOwnerOnly))
         return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.setPermissions(kOwnerOnly);
     const QJsonObject line { { QStringLiteral("to"), QJsonArray::fromStringList(recipients) },
         { QStringLiteral("body"), body },
         { QStringLiteral("sent"), QDateTime::currentMSecsSinceEpoch() } };
