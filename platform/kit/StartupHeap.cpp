@@ -29,10 +29,10 @@ std::atomic<bool> g_warm { false };
 // per page.
 void populate(char* block, std::size_t size)
 {
+    auto* pages = static_cast<volatile char*>(block);
 #if defined(MADV_POPULATE_WRITE)
     const auto first = (reinterpret_cast<std::uintptr_t>(block) + kPage - 1) & ~(kPage - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(kPage - 1);
-    auto* pages = static_cast<volatile char*>(block);
     if (end > first
         && madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) == 0) {
         // The pages the block shares with its neighbours lie outside the range.
@@ -40,8 +40,6 @@ void populate(char* block, std::size_t size)
         pages[size - 1] = 0;
         return;
     }
-#else
-    auto* pages = static_cast<volatile char*>(block);
 #endif
     for (std::size_t at = 0; at < size; at += kPage)
         pages[at] = 0;
