@@ -7,9 +7,9 @@
 // fault: on a virtual machine about 10 us each, a good part of the start. A thread
 // has the kernel fill that much heap while main() goes on (a few milliseconds, where
 // touching page by page took about twenty and often lost the race), so the main
-// thread finds the pages ready. All threads then share one allocator arena (so the warmed pages serve them
-// all and no arena keeps its own idle heap), and until settle() large blocks come
-// from the heap too instead of fresh mappings.
+// thread finds the pages ready. All threads then share one allocator arena (so the
+// warmed pages serve them all and no arena keeps its own idle heap), and until
+// settle() large blocks come from the heap too instead of fresh mappings.
 class StartupHeap final
 {
 public:
