@@ -6,45 +6,21 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
-
 namespace {
 
 Q_LOGGING_CATEGORY(lcJsonFile, "duv.store.file")
 
 constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
 
-// Narrows the process umask while a secret file is created, so the temporary file
-// QSaveFile makes is never readable by others, not even for a moment.
-class ScopedOwnerOnlyUmask final
+// Creates `path` empty and owner-only unless it exists. QSaveFile makes the temporary
+// file of an existing file 0600, so the content is never readable by others, not
+// even for a moment, and the process's umask (shared by every thread) is left alone.
+void createOwnerOnly(const QString& path)
 {
-public:
-    explicit ScopedOwnerOnlyUmask(bool active)
-        : m_active(active)
-    {
-#ifdef Q_OS_UNIX
-        if (m_active)
-            m_previous = ::umask(077);
-#endif
-    }
-    ~ScopedOwnerOnlyUmask()
-    {
-#ifdef Q_OS_UNIX
-        if (m_active)
-            ::umask(m_previous);
-#endif
-    }
-    ScopedOwnerOnlyUmask(const ScopedOwnerOnlyUmask&) = delete;
-    ScopedOwnerOnlyUmask& operator=(const ScopedOwnerOnlyUmask&) = delete;
-
-private:
-    bool m_active;
-#ifdef Q_OS_UNIX
-    mode_t m_previous = 0;
-#endif
-};
+    QFile made(path);
+    if (made.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
+        made.close();
+}
 
 } // namespace
 
@@ -68,6 +44,9 @@ QJsonObject JsonObjectFile::load() const
     }
     const QByteArray bytes = file.readAll();
     file.close();
+    // Left by a first save that did not get to write (see save()).
+    if (bytes.isEmpty())
+        return {};
 
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
@@ -83,12 +62,11 @@ QJsonObject JsonObjectFile::load() const
 bool JsonObjectFile::save(const QJsonObject& object) const
 {
     const bool ownerOnly = m_access == Access::OwnerOnly;
+    if (ownerOnly)
+        createOwnerOnly(m_path);
     QSaveFile file(m_path);
-    {
-        ScopedOwnerOnlyUmask umaskGuard(ownerOnly);
-        if (!file.open(QIODevice::WriteOnly))
-            return saveFailed("cannot write", file.errorString());
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return saveFailed("cannot write", file.errorString());
     if (ownerOnly)
         file.setPermissions(kOwnerOnly);
     const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
@@ -120,13 +98,11 @@ void JsonObjectFile::keepCorruptCopy(const QByteArray& bytes) const
     // the copy is the owner's alone, from the moment it exists.
     const QString copy = corruptCopyPath();
     QFile::remove(copy);
+    createOwnerOnly(copy);
     QSaveFile file(copy);
-    {
-        ScopedOwnerOnlyUmask umaskGuard(true);
-        if (!file.open(QIODevice::WriteOnly)) {
-            qCWarning(lcJsonFile) << "cannot keep a copy of" << m_path;
-            return;
-        }
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcJsonFile) << "cannot keep a copy of" << m_path;
+        return;
     }
     file.setPermissions(kOwnerOnly);
     if (file.write(bytes) != bytes.size() || !file.commit()) {

@@ -76,9 +76,21 @@ UserDefaults& UserDefaults::standard()
 {
     SingletonResets::addOnce<&UserDefaults::resetForTests>();
     assertMainThread();
-    if (!s_standard)
+    if (!s_standard) {
         s_standard.reset(
             new UserDefaults(AppPaths::dataDirectory() + QStringLiteral("/defaults.json")));
+        // The last changes reach the file while Qt still stands (the instance itself
+        // goes with the program's statics).
+        static bool flushesAtExit = false;
+        if (!flushesAtExit && QCoreApplication::instance()) {
+            flushesAtExit = true;
+            qAddPostRoutine([] {
+                flushesAtExit = false;
+                if (s_standard)
+                    s_standard->synchronize();
+            });
+        }
+    }
     return *s_standard;
 }
 
@@ -90,7 +102,10 @@ void UserDefaults::resetForTests()
 UserDefaults::UserDefaults(const QString& path)
     : m_file(path, JsonObjectFile::Access::OwnerOnly)
     , m_values(m_file.load())
+    , m_saver(m_file, [this] { tellWriteFailure(); })
 { }
+
+UserDefaults::~UserDefaults() = default;
 
 QStringList UserDefaults::keys() const
 {
@@ -342,7 +357,18 @@ void UserDefaults::setWriteFailureHandler(std::function<void()> handler)
 void UserDefaults::write()
 {
     // A failed write keeps the values in memory; the next change tries again.
-    if (m_file.save(m_values) || m_toldWriteFailure)
+    m_saver.save(m_values);
+}
+
+bool UserDefaults::synchronize()
+{
+    assertMainThread();
+    return m_saver.flush();
+}
+
+void UserDefaults::tellWriteFailure()
+{
+    if (m_toldWriteFailure)
         return;
     m_toldWriteFailure = true; // the file has said why, once
     if (writeFailureHandler())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/store/JsonFileSaver.h"
 #include "platform/store/JsonObjectFile.h"
 
 #include <QDateTime>
@@ -12,7 +13,9 @@
 
 // The app's small settings and state: typed values under text keys, kept in one
 // JSON file, AppPaths::dataDirectory()/"defaults.json", rewritten atomically after
-// every change (there is no separate "synchronize").
+// every change. The writing happens on a thread of its own (JsonFileSaver), so a
+// change never waits for the disk; synchronize() waits for it, and so do the end of
+// the application and of the instance.
 //
 // Stored shapes: texts, numbers, flags, lists and nested maps as their JSON
 // counterparts. Dates are stored as ISO 8601 text in UTC with milliseconds
@@ -24,7 +27,8 @@
 // "defaults.json.corrupt" and the defaults start empty. The file and that copy are
 // the owner's alone (0600): they hold the account's e-mail and last position.
 // When the file cannot be written the values live on in memory; the first failure
-// is logged and handed to the write-failure handler (the app tells the member).
+// is logged and handed to the write-failure handler (the app tells the member) from
+// the event loop, or by synchronize() if that comes first.
 //
 // Secrets never go here: use SecretStore.
 // Main thread only.
@@ -60,6 +64,9 @@ public:
     void setValues(const QVariantMap& values);
     void remove(const QString& key);
     void remove(const QStringList& keys);
+    /// Waits until the file holds every change made so far; false when it could not
+    /// be written.
+    bool synchronize();
 
     // Called once per run, at the first write that fails; the app installs its alert.
     static void setWriteFailureHandler(std::function<void()> handler);
@@ -70,13 +77,18 @@ public:
 
 private:
     explicit UserDefaults(const QString& path);
+    ~UserDefaults();
+    friend std::default_delete<UserDefaults>;
 
     bool applyValue(const QString& key, const QJsonValue& value);
     void write();
 
+    void tellWriteFailure();
+
     JsonObjectFile m_file;
     QJsonObject m_values;
     bool m_toldWriteFailure = false;
+    JsonFileSaver m_saver;
 
     static std::unique_ptr<UserDefaults> s_standard;
 };

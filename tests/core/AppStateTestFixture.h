@@ -37,8 +37,10 @@ protected:
         return QJsonDocument::fromJson(QByteArray(text)).object();
     }
 
+    // A file as it is on disk once the defaults' queued writes are through.
     static QByteArray fileBytes(const QString& path)
     {
+        UserDefaults::standard().synchronize();
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }

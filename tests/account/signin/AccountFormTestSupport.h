@@ -157,6 +157,7 @@ protected:
     /// What the app keeps in its user defaults file.
     [[nodiscard]] QByteArray defaultsFile() const
     {
+        UserDefaults::standard().synchronize();
         QFile file(m_dir.filePath(QStringLiteral("defaults.json")));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }

@@ -20,6 +20,12 @@ protected:
         SecretStore::resetForTests();
     }
 
+    void TearDown() override
+    {
+        // Queued writes land in this test's folder, before it goes.
+        reopen();
+    }
+
     // Forgets what is in memory, as a restart of the app would.
     static void reopen()
     {

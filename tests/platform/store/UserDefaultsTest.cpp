@@ -1,5 +1,6 @@
 #include "StoreTestFixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -17,8 +18,10 @@ class UserDefaultsTest : public StoreTestFixture
 {
 };
 
+// What the defaults file holds once the queued changes are written.
 QJsonObject fileObject(const QString& path)
 {
+    UserDefaults::standard().synchronize();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -166,7 +169,7 @@ TEST_F(UserDefaultsTest, NullValueAndRemoveDeleteKeysOnDisk)
     EXPECT_EQ(fileObject(defaults.filePath()).keys(), QStringList { QStringLiteral("d") });
 }
 
-TEST_F(UserDefaultsTest, EveryChangeIsOnDiskAtOnce)
+TEST_F(UserDefaultsTest, EveryChangeReachesTheDisk)
 {
     UserDefaults::standard().setValue(QStringLiteral("trafficControlLevel"), 3);
     EXPECT_EQ(fileObject(UserDefaults::standard().filePath())
@@ -178,6 +181,7 @@ TEST_F(UserDefaultsTest, EveryChangeIsOnDiskAtOnce)
 TEST_F(UserDefaultsTest, AbandonedWriteLeavesThePreviousFileWhole)
 {
     UserDefaults::standard().setValue(QStringLiteral("kept"), QStringLiteral("yes"));
+    ASSERT_TRUE(UserDefaults::standard().synchronize());
     const QString path = UserDefaults::standard().filePath();
     const QByteArray before = readBytes(path);
     {
@@ -219,6 +223,30 @@ TEST_F(UserDefaultsTest, UnreadableFileIsKeptAsideAndDefaultsStartEmpty)
         reopen();
         EXPECT_EQ(UserDefaults::standard().keys(), QStringList { QStringLiteral("type") });
     }
+}
+
+TEST_F(UserDefaultsTest, EmptyFileLeftByAnUnfinishedFirstSaveReadsAsEmpty)
+{
+    const QString path = m_dir.path() + QStringLiteral("/defaults.json");
+    writeBytes(path, "");
+    reopen();
+    EXPECT_TRUE(UserDefaults::standard().keys().isEmpty());
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".corrupt")));
+}
+
+TEST_F(UserDefaultsTest, BurstOfChangesEndsWithTheLastOnDisk)
+{
+    auto& defaults = UserDefaults::standard();
+    for (int i = 0; i <= 200; ++i)
+        defaults.setValue(QStringLiteral("n"), i);
+    defaults.setValue(QStringLiteral("gone"), 1);
+    defaults.remove(QStringLiteral("gone"));
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_EQ(readBytes(defaults.filePath()).simplified(), QByteArray("{ \"n\": 200 }"));
+    // The instance's end writes what is still queued.
+    defaults.setValue(QStringLiteral("n"), 201);
+    reopen();
+    EXPECT_EQ(UserDefaults::standard().integerValue(QStringLiteral("n")), 201);
 }
 
 TEST_F(UserDefaultsTest, MissingFileIsEmptyAndIsNotCreatedByReading)
@@ -268,6 +296,7 @@ TEST_F(UserDefaultsTest, DefaultsFileAndItsDamagedCopyAreOwnerOnly)
     EXPECT_EQ(QFileInfo(copy).permissions() & kOthers, 0);
 
     UserDefaults::standard().setValue(QStringLiteral("email"), QStringLiteral("a@b.c"));
+    ASSERT_TRUE(UserDefaults::standard().synchronize());
     EXPECT_EQ(QFileInfo(path).permissions() & kOthers, 0);
     // A defaults file an older version left open is narrowed when read.
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
@@ -284,8 +313,14 @@ TEST_F(UserDefaultsTest, UnwritableFileIsSaidOnceAndValuesLiveOnInMemory)
     ASSERT_TRUE(QDir().mkpath(m_dir.path() + QStringLiteral("/defaults.json")));
     reopen();
     auto& defaults = UserDefaults::standard();
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 7; ++i) {
         defaults.setValue(QStringLiteral("k%1").arg(i), i);
+        // Told from the event loop, or by synchronize().
+        if (i % 2)
+            QCoreApplication::processEvents();
+        else
+            EXPECT_FALSE(defaults.synchronize());
+    }
     EXPECT_EQ(told, 1);
     EXPECT_EQ(defaults.integerValue(QStringLiteral("k6")), 6);
     UserDefaults::setWriteFailureHandler({});
