@@ -132,6 +132,7 @@ int main(int argc, char** argv)
     }
     // Before Qt starts any thread: see StartupHeap.
     StartupHeap::warm(kStartupHeapBytes);
+    Fonts::loadConfigurationEarly();
     // The route list needs the screens registered, not a display.
     if (hasFlag(argc, argv, { "--list-routes" }) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

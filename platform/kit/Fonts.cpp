@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QThreadPool>
+#include <fontconfig/fontconfig.h>
+#include <thread>
 
 namespace {
 
@@ -22,6 +24,12 @@ void insertSubstitutions()
 }
 
 } // namespace
+
+void Fonts::loadConfigurationEarly()
+{
+    // Loading it twice at once is safe: fontconfig keeps the first configuration made.
+    std::thread([] { FcInit(); }).detach();
+}
 
 bool Fonts::installDefaults()
 {

@@ -13,6 +13,10 @@ public:
     static constexpr const char* kArialFamily = "Liberation Sans";
     static constexpr int kDefaultPixelSize = 14;
 
+    /// Before the application object: the font configuration (fontconfig reads
+    /// dozens of files, about 8 ms) is loaded on a thread of its own while Qt starts,
+    /// so reading the installed fonts later finds it done.
+    static void loadConfigurationEarly();
     /// Makes the system family the application font and lets "system" and "Arial"
     /// name the two families. Returns false when a family is not installed; text
     /// then falls back to whatever font exists.
