@@ -2,9 +2,15 @@
 
 #include "core/app/AppContext.h"
 #include "core/app/CoreHooks.h"
+#include "core/splash/SplashCoverArt.h"
 #include "core/splash/SplashHook.h"
 #include "platform/device/Reachability.h"
+#include "platform/kit/Screen.h"
+#include "platform/kit/Window.h"
+#include "platform/store/AppPaths.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <memory>
 
 namespace {
@@ -27,6 +33,10 @@ int networkType()
 
 void installSplash()
 {
+    // The cover's picture is drawn on a worker while the rest of the app is set up.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        SplashCoverArt::prepare(Window::contentRect().size(), screen->devicePixelRatio(),
+            AppPaths::cachesPath() + QStringLiteral("/start-cover.pixels"));
     CoreHooks::setSplash(std::make_unique<SplashHook>());
     AppContext::context().setNetworkTypeProvider(&networkType);
     AppContext::context().setNetworkTypeSettler(

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "platform/kit/TextTargetSource.h"
+
+#include <QImage>
 #include <QWidget>
 
 class ActivityIndicator;
-class Label;
 
-// The look of the start-up cover: a dark gradient with a soft glow, the product
-// name large with an accent line, a tagline, and a spinner while the app gets
-// ready. Fills its parent's area; drawn in code.
-class SplashCoverView final : public QWidget
+// The start-up cover: its still picture (SplashCoverArt) with a spinner over it
+// while the app gets ready. Fills its parent's area.
+class SplashCoverView final : public QWidget, public TextTargetSource
 {
     Q_OBJECT
 
@@ -17,15 +18,13 @@ public:
     ~SplashCoverView() override;
 
     [[nodiscard]] ActivityIndicator* activityIndicator() const { return m_indicator; }
+    [[nodiscard]] QList<Target> textTargets() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void layoutViews();
-
-    Label* m_nameLabel = nullptr;
-    Label* m_taglineLabel = nullptr;
     ActivityIndicator* m_indicator = nullptr;
+    QImage m_picture;
 };
