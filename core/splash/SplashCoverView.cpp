@@ -43,3 +43,9 @@ void SplashCoverView::paintEvent(QPaintEvent*)
         m_picture = SplashCoverArt::picture(size(), ratio);
     QPainter(this).drawImage(QPoint(0, 0), m_picture);
 }
+
+void SplashCoverView::hideEvent(QHideEvent*)
+{
+    // Once the cover has flown away its picture is only memory (a window's worth).
+    m_picture = QImage();
+}
