@@ -1,6 +1,12 @@
 #include "messaging/QXChatManagerHook.h"
 
 #include "messaging/QXMessageManager.h"
+#include "platform/xmpp/XmppStream.h"
+
+void QXChatManagerHook::prepareToConnect()
+{
+    XmppStream::loadTlsInBackground();
+}
 
 void QXChatManagerHook::cleanup()
 {

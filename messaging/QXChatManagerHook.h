@@ -7,6 +7,7 @@
 class QXChatManagerHook final : public CoreHooks::ChatManager
 {
 public:
+    void prepareToConnect() override;
     void cleanup() override;
     void initCoreData() override;
     [[nodiscard]] bool connect() override;

@@ -79,6 +79,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     CoreHooks::migration().migrate();
     AppAccount::account().loadAccount();
     AppAccount::installModelHooks();
+    if (!AppAccount::account().isAnonymous())
+        CoreHooks::chatManager().prepareToConnect();
     CoreHooks::navigator().loadMap();
     CoreHooks::styleSheet().install();
 

@@ -76,6 +76,9 @@ public:
     {
     public:
         virtual ~ChatManager() = default;
+        /// A member's start: the chat connects right after the sign-in, so what
+        /// connecting needs first can load in the background meanwhile.
+        virtual void prepareToConnect() { }
         virtual void cleanup() { }
         virtual void initCoreData() { }
         /// False when connecting cannot even start.

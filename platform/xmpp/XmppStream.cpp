@@ -4,6 +4,7 @@
 
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QThreadPool>
 #include <QUuid>
 
 namespace {
@@ -79,6 +80,13 @@ void XmppStream::setState(State state)
         return;
     m_state = state;
     emit stateChanged(state);
+}
+
+void XmppStream::loadTlsInBackground()
+{
+    // Loading is guarded inside Qt: the first connection waits for it if still under way.
+    // The application waits for the pool before it ends.
+    QThreadPool::globalInstance()->start([] { (void)QSslSocket::supportsSsl(); });
 }
 
 bool XmppStream::connectToServer()

@@ -62,6 +62,9 @@ public:
     [[nodiscard]] bool sendPresence(const XmppPresence& presence);
 
     [[nodiscard]] static QString generateId();
+    /// Loads the TLS library (Qt's backend plugin and OpenSSL, about 10 ms) on a pooled
+    /// thread, so the first connectToServer() does not load it on the caller's.
+    static void loadTlsInBackground();
 
 signals:
     void stateChanged(XmppStream::State state);

@@ -69,6 +69,18 @@ public:
     HookLog* m_log;
 };
 
+class LogChat final : public CoreHooks::ChatManager
+{
+public:
+    explicit LogChat(HookLog* log)
+        : m_log(log)
+    { }
+    void prepareToConnect() override { m_log->entries << QStringLiteral("chat.prepareToConnect"); }
+
+private:
+    HookLog* m_log;
+};
+
 class LogMigration final : public CoreHooks::Migration
 {
 public:
@@ -168,6 +180,7 @@ protected:
         CoreHooks::setKeepAlive(std::make_unique<LogKeepAlive>(&m_log));
         CoreHooks::setAnalytics(std::make_unique<LogAnalytics>(&m_log));
         CoreHooks::setPush(std::make_unique<LogPush>(&m_log));
+        CoreHooks::setChatManager(std::make_unique<LogChat>(&m_log));
     }
 
     void TearDown() override
@@ -219,6 +232,7 @@ TEST_F(AppDelegateTest, LaunchPreparesEverythingInItsFixedOrderThenQueuesTheStar
 
     const QStringList expected {
         "migration.migrate server=http://127.0.0.1:9999/api/ account=",
+        "chat.prepareToConnect", // a member's chat connects after the sign-in
         "navigator.loadMap account=member@example.com",
         "styleSheet.install",
         "splash.createRootScreen",
@@ -242,6 +256,14 @@ TEST_F(AppDelegateTest, LaunchPreparesEverythingInItsFixedOrderThenQueuesTheStar
     EXPECT_EQ(m_log.entries.last(), "splash.startup") << "queued, after the launch returned";
     EXPECT_EQ(m_log.startedRoot, m_delegate->rootViewController());
     EXPECT_EQ(m_log.entries.count("splash.startup"), 1);
+}
+
+TEST_F(AppDelegateTest, GuestLaunchLoadsNothingForTheChat)
+{
+    m_delegate = std::make_unique<AppDelegate>();
+    ASSERT_TRUE(m_delegate->applicationDidFinishLaunching());
+    ASSERT_TRUE(AppAccount::account().isAnonymous());
+    EXPECT_FALSE(m_log.entries.contains(QStringLiteral("chat.prepareToConnect")));
 }
 
 TEST_F(AppDelegateTest, PushRegistrationResultStartsTheSplashFlowOnce)
