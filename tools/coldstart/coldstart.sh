@@ -3,8 +3,9 @@
 # screen, and how much memory it holds once idle.
 #
 # Starts the demo server (or the fixture server) on loopback, then runs the app
-# offscreen, each run from a fresh copy of a prepared data folder, asking it to quit as
-# soon as the navigator has opened its first screen:
+# offscreen, each run from a fresh copy of a prepared data folder (one start has been
+# made on it, so every measured start is a returning one), asking it to quit as soon
+# as the navigator has opened its first screen:
 #   guest   a guest who has seen the help pages: the first screen is the welcome wall
 #   member  the demo member's saved sign-in: the first screen is the main screen
 # Every run of the app is paired with a run of the floor (tools/startfloor: one Qt
@@ -54,7 +55,7 @@ while (($#)); do
     --idle) idle=$2; shift 2 ;;
     --no-chat) chat=0; shift ;;
     --) shift; app_args=("$@"); break ;;
-    -h|--help) sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,28p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "coldstart: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -178,6 +179,11 @@ echo "$(nproc) cores, $(uname -m), load $(cut -d' ' -f1-3 /proc/loadavg), $serve
 summary=()
 for kind in "${starts[@]}"; do
   : >"$work/app-$kind" && : >"$work/floor-$kind"
+  # Every measured start is a returning one: the seed becomes the folder an earlier
+  # start left behind, with what the app keeps for the next start (the cover's picture).
+  timeout 30 "$app" --api "$api" --data-dir "$work/seed-$kind" --location 39.9087,116.3975 \
+    "${app_chat[@]}" --exit-after-first-screen "${app_args[@]}" >/dev/null 2>"$work/app.log" \
+    || { echo "coldstart: the app's first start failed:" >&2; cat "$work/app.log" >&2; exit 1; }
   run_once app "$kind" >/dev/null # unmeasured: the page cache is warm for both
   run_once floor "$kind" >/dev/null
   echo
