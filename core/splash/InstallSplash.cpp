@@ -33,7 +33,8 @@ int networkType()
 
 void installSplash()
 {
-    // The cover's picture is drawn on a worker while the rest of the app is set up.
+    // The cover's picture is made on a worker (read from what the last start kept, or
+    // drawn) while the rest of the app is set up.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         SplashCoverArt::prepare(Window::contentRect().size(), screen->devicePixelRatio(),
             AppPaths::cachesPath() + QStringLiteral("/start-cover.pixels"));
