@@ -3,7 +3,6 @@
 #include <QDataStream>
 #include <QFile>
 #include <QSaveFile>
-#include <cstring>
 
 namespace {
 
