@@ -16,7 +16,7 @@ const QRect kMailFieldFrame(10, 20, 300, 44);
 const QRect kSendButtonFrame(80, 80, 160, 36);
 // Room for two lines of the app's font, which runs taller than 35 points.
 const QRect kHintFrame(10, 130, 300, 44);
-const QRect kInnerTextFrame(10, 12, 260, 20);
+const QRect kMailAuthentInnerTextFrame(10, 12, 260, 20);
 
 } // namespace
 
@@ -32,7 +32,7 @@ void QXMailAuthentViewController::viewDidLoad()
 {
     QXAuthentViews::setGrayBackground(this);
 
-    m_mailField = new QXRectedTextField(kMailFieldFrame, kInnerTextFrame, this);
+    m_mailField = new QXRectedTextField(kMailFieldFrame, kMailAuthentInnerTextFrame, this);
     m_mailField->setPlaceholderText(QStringLiteral("请输入有效邮箱"));
     m_mailField->setText(AppAccount::account().email());
     m_mailField->setKeyboardType(QXRectedTextField::KeyboardTypeEmailAddress);

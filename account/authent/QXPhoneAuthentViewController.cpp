@@ -33,7 +33,7 @@ constexpr int kButtonLeft = 80;
 constexpr int kButtonWidth = 160;
 constexpr int kButtonHeight = 36;
 constexpr int kFieldHeight = 44;
-const QRect kInnerTextFrame(10, 12, 260, 20);
+const QRect kPhoneAuthentInnerTextFrame(10, 12, 260, 20);
 constexpr int kCodeFieldLift = 70;
 constexpr int kMoveMs = 300;
 // The second line wraps: three lines of the app's font.
@@ -82,7 +82,7 @@ void QXPhoneAuthentViewController::viewDidLoad()
 
 void QXPhoneAuthentViewController::setupFields()
 {
-    m_phoneField = new QXRectedTextField(kPhoneFieldFrame, kInnerTextFrame, m_content);
+    m_phoneField = new QXRectedTextField(kPhoneFieldFrame, kPhoneAuthentInnerTextFrame, m_content);
     m_phoneField->setPlaceholderText(QStringLiteral("请输入手机号码"));
     m_phoneField->setText(AppAccount::account().phone());
     m_phoneField->setKeyboardType(QXRectedTextField::KeyboardTypePhonePad);
@@ -94,8 +94,8 @@ void QXPhoneAuthentViewController::setupFields()
 
     const int phoneBottom = kPhoneFieldFrame.y() + kPhoneFieldFrame.height();
     const int validTop = phoneBottom + 10 + kButtonHeight + 15;
-    m_validField
-        = new QXRectedTextField(QRect(10, validTop, 300, kFieldHeight), kInnerTextFrame, m_content);
+    m_validField = new QXRectedTextField(
+        QRect(10, validTop, 300, kFieldHeight), kPhoneAuthentInnerTextFrame, m_content);
     m_validField->setPlaceholderText(QStringLiteral("请输入六位验证码"));
     m_validField->setKeyboardType(QXRectedTextField::KeyboardTypeNumberPad);
     m_validField->setClearsOnBeginEditing(true);

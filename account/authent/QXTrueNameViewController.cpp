@@ -12,7 +12,7 @@
 namespace {
 
 const QRect kNameFieldFrame(10, 20, 300, 44);
-const QRect kInnerTextFrame(10, 12, 260, 20);
+const QRect kTrueNameInnerTextFrame(10, 12, 260, 20);
 
 } // namespace
 
@@ -42,7 +42,7 @@ QString QXTrueNameViewController::messageForRealNameValidWithString(const QStrin
 void QXTrueNameViewController::viewDidLoad()
 {
     QXAuthentViews::setGrayBackground(this);
-    m_nameField = new QXRectedTextField(kNameFieldFrame, kInnerTextFrame, this);
+    m_nameField = new QXRectedTextField(kNameFieldFrame, kTrueNameInnerTextFrame, this);
     m_nameField->setPlaceholderText(QStringLiteral("请输入有真实姓名"));
     m_nameField->setKeyboardType(QXRectedTextField::KeyboardTypeEmailAddress);
     // The account's name, as it was when the screen was made.

@@ -13,7 +13,7 @@
 namespace {
 
 const QRect kWorkFieldFrame(10, 14, 300, 35);
-const QRect kInnerTextFrame(10, 10, 280, 15);
+const QRect kWorkInnerTextFrame(10, 10, 280, 15);
 constexpr int kPickerHeight = PickerView::kDefaultHeight;
 
 } // namespace
@@ -71,7 +71,7 @@ void QXWorkViewController::applyWork()
 void QXWorkViewController::viewDidLoad()
 {
     QXAuthentViews::setGrayBackground(this);
-    m_workField = new QXRectedTextField(kWorkFieldFrame, kInnerTextFrame, this);
+    m_workField = new QXRectedTextField(kWorkFieldFrame, kWorkInnerTextFrame, this);
     m_workField->setPlaceholderText(QStringLiteral("请选择工作类型"));
     m_workField->setReadOnly(true);
     m_workField->setFocusPolicy(Qt::NoFocus);

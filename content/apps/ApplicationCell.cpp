@@ -12,7 +12,7 @@
 namespace {
 
 const QString kMask = QStringLiteral("common-mask-50X50.png");
-const QColor kGrey(160, 160, 160);
+const QColor kApplicationCellGrey(160, 160, 160);
 const QColor kLineColor(233, 233, 233);
 constexpr int kInset = 10;
 constexpr int kDownloadWidth = 60;
@@ -37,7 +37,7 @@ ApplicationCell::ApplicationCell(CellStyle style, QWidget* parent)
     m_titleLabel->setBackgroundColor(Qt::transparent);
     m_descriptionLabel = new Label(content);
     m_descriptionLabel->setFont(Fonts::arial(12));
-    m_descriptionLabel->setTextColor(kGrey);
+    m_descriptionLabel->setTextColor(kApplicationCellGrey);
     m_descriptionLabel->setBackgroundColor(Qt::transparent);
 
     m_downloadView = new QXMenuImageView(content);

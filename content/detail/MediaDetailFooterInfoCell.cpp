@@ -16,17 +16,17 @@
 
 namespace {
 
-const QColor kGrey(160, 160, 160);
+const QColor kMediaDetailFooterInfoCellGrey(160, 160, 160);
 const QRect kLocationFrame(230, 0, 80, 22);
 constexpr int kIconLeft = 64;
 constexpr int kIconSide = 12;
-constexpr int kGap = 5;
+constexpr int kMediaDetailFooterInfoCellGap = 5;
 
 Label* greyLabel(QWidget* parent)
 {
     auto* label = new Label(parent);
     label->setFont(Fonts::system(12));
-    label->setTextColor(kGrey);
+    label->setTextColor(kMediaDetailFooterInfoCellGrey);
     label->setShadowColor(Qt::white);
     label->setShadowOffset(QPointF(1, 1));
     label->setBackgroundColor(Qt::transparent);
@@ -105,7 +105,7 @@ void MediaDetailFooterInfoCell::layoutSubviews()
         label->setGeometry(x, (int(kRowHeight) - label->height()) / 2,
             std::min(label->width(), room), label->height());
         if (label->width() > 0)
-            x = label->geometry().right() + 1 + kGap;
+            x = label->geometry().right() + 1 + kMediaDetailFooterInfoCellGap;
     }
 }
 

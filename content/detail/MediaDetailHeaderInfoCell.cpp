@@ -13,7 +13,7 @@
 
 namespace {
 
-const QColor kGrey(160, 160, 160);
+const QColor kMediaDetailHeaderInfoCellGrey(160, 160, 160);
 constexpr int kNameLeft = 55;
 constexpr int kInfoLeft = 70;
 constexpr int kRightInset = 10;
@@ -52,7 +52,7 @@ MediaDetailHeaderInfoCell::MediaDetailHeaderInfoCell(CellStyle style, QWidget* p
     m_myAvatar->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_myName = makeLabel(content, Fonts::boldSystem(16), Qt::black);
     m_myName->move(kNameLeft, 10);
-    m_myInfo = makeLabel(content, Fonts::system(12), kGrey);
+    m_myInfo = makeLabel(content, Fonts::system(12), kMediaDetailHeaderInfoCellGrey);
     m_myInfo->move(kInfoLeft, 31);
     m_myGender = new QXMenuImageView(content);
     m_myGender->setGeometry(kNameLeft, 34, 10, 10);

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QColor kGrey(160, 160, 160);
+const QColor kActivityCreatorViewGrey(160, 160, 160);
 constexpr int kNameLeft = ActivityCreatorView::kAvatarSide + 10;
 constexpr int kNameWidth = 240;
 constexpr int kNameHeight = 20;
@@ -49,7 +49,7 @@ ActivityCreatorView::ActivityCreatorView(QWidget* parent)
 
     m_myInfo = new Label(this);
     m_myInfo->setFont(Fonts::arial(12));
-    m_myInfo->setTextColor(kGrey);
+    m_myInfo->setTextColor(kActivityCreatorViewGrey);
     m_myInfo->setBackgroundColor(Qt::transparent);
     m_myInfo->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -86,8 +86,8 @@ void ActivityCreatorView::setCreator(const QXUserPtr& creator)
     m_myInfo->setText(MediaDetailHeaderInfoCell::infoText(*user));
     m_myInfo->sizeToFit();
     const int infoLeft = m_myGenderIcon->geometry().right() + 1 + 5;
-    m_myInfo->setGeometry(infoLeft, kGenderTop, std::min(m_myInfo->width(), kInfoWidth),
-        kGenderSide);
+    m_myInfo->setGeometry(
+        infoLeft, kGenderTop, std::min(m_myInfo->width(), kInfoWidth), kGenderSide);
 }
 
 void ActivityCreatorView::onAvatarTapped()

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QColor kGrey(160, 160, 160);
+const QColor kActivityDetailCellGrey(160, 160, 160);
 const QRect kCreatorFrame(10, 10, 300, 40);
 const QRect kFinishedFrame(263, 0, 57, 48);
 constexpr int kBodyLeft = 10;
@@ -44,7 +44,7 @@ ActivityDetailCell::ActivityDetailCell(CellStyle style, QWidget* parent)
 
     m_sourceView = new Label(content);
     m_sourceView->setFont(Fonts::system(10));
-    m_sourceView->setTextColor(kGrey);
+    m_sourceView->setTextColor(kActivityDetailCellGrey);
     m_sourceView->setBackgroundColor(Qt::transparent);
     m_sourceView->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -93,8 +93,8 @@ void ActivityDetailCell::setObject(const TableItemPtr& object)
     m_position->move(kPositionLeft, lineTop);
     m_sourceView->setText(sourceText(*activity));
     // The line stops short of the place button rather than running under it.
-    m_sourceView->setGeometry(kBodyLeft, lineTop,
-        located ? kPositionLeft - kBodyLeft - 5 : kBodyWidth, kLineHeight);
+    m_sourceView->setGeometry(
+        kBodyLeft, lineTop, located ? kPositionLeft - kBodyLeft - 5 : kBodyWidth, kLineHeight);
 }
 
 void ActivityDetailCell::OnPositionIconTap()

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QColor kGrey(160, 160, 160);
+const QColor kActivityParticipatorViewGrey(160, 160, 160);
 const QColor kMoreBackground(125, 119, 132);
 constexpr int kTitleHeight = 15;
 constexpr int kRowTop = kTitleHeight + 5;
@@ -27,7 +27,7 @@ ActivityParticipatorView::ActivityParticipatorView(QWidget* parent)
 {
     m_title = new Label(this);
     m_title->setFont(Fonts::system(14));
-    m_title->setTextColor(kGrey);
+    m_title->setTextColor(kActivityParticipatorViewGrey);
     m_title->setBackgroundColor(Qt::transparent);
     m_title->setText(QStringLiteral("报名者"));
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -16,7 +16,7 @@ namespace {
 
 const QRect kBallFrame(49, 13, 14, 13);
 constexpr int kTopRuleLeft = 57;
-constexpr int kRuleHeight = 2;
+constexpr int kTimelineRowCellRuleHeight = 2;
 
 StyledView* ruleView(QWidget* parent, const QString& style)
 {
@@ -120,7 +120,8 @@ void QXTimelineRowCell::layoutSubviews()
     const int height = contentView()->height();
     m_styleView->setGeometry(0, 0, width, height);
     m_verticalView->setGeometry(kRuleLeft, 0, kRuleWidth, height);
-    m_horizontalView->setGeometry(kTopRuleLeft, 0, std::max(0, width - kTopRuleLeft), kRuleHeight);
+    m_horizontalView->setGeometry(
+        kTopRuleLeft, 0, std::max(0, width - kTopRuleLeft), kTimelineRowCellRuleHeight);
     if (m_bodyView) {
         m_bodyView->setGeometry(kTextLeft, kAvatarInset, std::max(0, width - kTextInset),
             std::max(0, height - kVerticalSpace));

@@ -16,9 +16,9 @@ namespace {
 const QColor kGrey(160, 160, 160);
 const QColor kNewMessageRed(224, 18, 4);
 const QRect kCreateTimeFrame(85, 6, 225, 10);
-const QRect kNameFrame(84, 25, 170, 15);
+const QRect kMessageCellNameFrame(84, 25, 170, 15);
 const QRect kDeleteFrame(250, 20, 60, 30);
-constexpr int kGap = 5;
+constexpr int kMessageCellGap = 5;
 
 int unreadCount(qint64 userId)
 {
@@ -35,11 +35,14 @@ MessageCell::MessageCell(CellStyle style, QWidget* parent)
 {
     QWidget* content = contentView();
     m_myCreateTime = UserRowLabel::make(content, kCreateTimeFrame, 10, kGrey);
-    m_myName = UserRowLabel::make(content, kNameFrame, 14, Qt::black);
-    m_myDescription = UserRowLabel::make(
-        content, QRect(kNameFrame.right() + 1 + kGap, kNameFrame.top(), 0, 17), 14, kGrey);
+    m_myName = UserRowLabel::make(content, kMessageCellNameFrame, 14, Qt::black);
+    m_myDescription = UserRowLabel::make(content,
+        QRect(kMessageCellNameFrame.right() + 1 + kMessageCellGap, kMessageCellNameFrame.top(), 0,
+            17),
+        14, kGrey);
     m_myDescription->setFont(Fonts::system(14));
-    m_myCity = UserRowLabel::make(content, QRect(kNameFrame.left(), 0, 0, 12), 10, kGrey);
+    m_myCity
+        = UserRowLabel::make(content, QRect(kMessageCellNameFrame.left(), 0, 0, 12), 10, kGrey);
 
     m_myMark = new QXBadgeView(QStringLiteral("0"), content);
     m_myMark->hide();
@@ -95,22 +98,22 @@ void MessageCell::setObject(const TableItemPtr& object)
 
     m_myName->setText(user ? user->nickname() : QString());
     m_myName->sizeToFit();
-    m_myName->move(kNameFrame.topLeft());
-    const int descriptionLeft = m_myName->geometry().right() + 1 + kGap;
+    m_myName->move(kMessageCellNameFrame.topLeft());
+    const int descriptionLeft = m_myName->geometry().right() + 1 + kMessageCellGap;
 
     const int unread = unreadCount(message->userId());
     if (unread > 0) {
         m_myDescription->setText(kNewMessageText);
         m_myDescription->setTextColor(kNewMessageRed);
         m_myDescription->sizeToFit();
-        m_myDescription->move(descriptionLeft, kNameFrame.top());
+        m_myDescription->move(descriptionLeft, kMessageCellNameFrame.top());
         placeMark(QString::number(unread));
     } else {
         m_myDescription->setText(message->content());
         m_myDescription->setTextColor(kGrey);
         m_myDescription->sizeToFit();
         // The latest message takes what the row has left and is cut at its end.
-        m_myDescription->setGeometry(descriptionLeft, kNameFrame.top(),
+        m_myDescription->setGeometry(descriptionLeft, kMessageCellNameFrame.top(),
             qMax(0, 320 - descriptionLeft - 15), m_myDescription->height());
         m_myMark->hide();
     }
@@ -126,7 +129,8 @@ void MessageCell::setObject(const TableItemPtr& object)
     const QXLocationPtr location = user ? user->location() : nullptr;
     m_myCity->setText(location ? location->city() : QString());
     m_myCity->sizeToFit();
-    m_myCity->move(kNameFrame.left(), kNameFrame.bottom() + 1 + kGap);
+    m_myCity->move(
+        kMessageCellNameFrame.left(), kMessageCellNameFrame.bottom() + 1 + kMessageCellGap);
 }
 
 void MessageCell::fetchMissingUser(qint64 userId)

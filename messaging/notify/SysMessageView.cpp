@@ -13,13 +13,13 @@
 
 namespace {
 
-const QColor kGrey(160, 160, 160);
+const QColor kSysMessageViewGrey(160, 160, 160);
 const QRect kAvatarFrame(10, 10, 50, 50);
 const QRect kNameFrame(SysMessageView::kTextX, 10, SysMessageView::kTextWidth, 20);
 constexpr int kGap = 5;
 constexpr int kBottomInfoHeight = 15;
 constexpr int kBottomInfoFontSize = 10;
-constexpr int kExtraHeight = 60;
+constexpr int kSysMessageViewExtraHeight = 60;
 constexpr QXImageQuality kAvatarQuality = 3;
 
 } // namespace
@@ -44,7 +44,7 @@ SysMessageView::SysMessageView(const QRect& frame, QWidget* parent)
 
     m_myBottomInfo = new Label(this);
     m_myBottomInfo->setFont(Fonts::system(kBottomInfoFontSize));
-    m_myBottomInfo->setTextColor(kGrey);
+    m_myBottomInfo->setTextColor(kSysMessageViewGrey);
     m_myBottomInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layoutSubviews();
 }
@@ -95,7 +95,7 @@ void SysMessageView::setObject(const QXNotifyPtr& notice)
 
 int SysMessageView::neededHeight() const
 {
-    return textHeight(m_myDescription->text(), kFontSize, kTextWidth) + kExtraHeight;
+    return textHeight(m_myDescription->text(), kFontSize, kTextWidth) + kSysMessageViewExtraHeight;
 }
 
 void SysMessageView::resizeEvent(QResizeEvent* event)

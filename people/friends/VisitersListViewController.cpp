@@ -12,8 +12,8 @@
 namespace {
 
 // "你没有最近访客" on the own list, "悲剧了...这个人没有最近访客" on another's.
-constexpr int kEmptyOwn = 12;
-constexpr int kEmptyOther = 13;
+constexpr int kVisitersListEmptyOwn = 12;
+constexpr int kVisitersListEmptyOther = 13;
 
 } // namespace
 
@@ -31,7 +31,7 @@ void VisitersListViewController::createModel()
     const bool own = m_userId == AppAccount::account().id();
     setDataSource(new UserListDataSource(new VisitersListModel(m_userId),
         TableCellClass::of<VisitersListCell>(), QStringLiteral("访客：%1"),
-        own ? kEmptyOwn : kEmptyOther));
+        own ? kVisitersListEmptyOwn : kVisitersListEmptyOther));
 }
 
 TableViewDelegate* VisitersListViewController::createDelegate()

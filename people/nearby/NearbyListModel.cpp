@@ -2,13 +2,14 @@
 
 namespace {
 
-const QString kFields = QStringLiteral("id,url,gender,loginTime,nickname,tags,distance,"
-                                       "isPrimaryAuthenticate,isAdvanceAuthenticate");
+const QString kNearbyListModelFields
+    = QStringLiteral("id,url,gender,loginTime,nickname,tags,distance,"
+                     "isPrimaryAuthenticate,isAdvanceAuthenticate");
 
 } // namespace
 
 NearbyListModel::NearbyListModel(int type, QObject* parent)
-    : NearbyUsersModel(type, kPageSize, kFields, parent)
+    : NearbyUsersModel(type, kPageSize, kNearbyListModelFields, parent)
 { }
 
 NearbyListModel::~NearbyListModel() = default;

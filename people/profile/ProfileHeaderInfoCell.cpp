@@ -18,9 +18,9 @@
 
 namespace {
 
-const QColor kGray(160, 160, 160);
-constexpr int kLeft = 10;
-constexpr int kGap = 5;
+const QColor kProfileHeaderInfoCellGray(160, 160, 160);
+constexpr int kProfileHeaderInfoCellLeft = 10;
+constexpr int kProfileHeaderInfoCellGap = 5;
 constexpr int kBadgeSize = 20;
 constexpr int kNameTop = ProfileHeaderInfoCell::kBackgroundHeight + 5;
 constexpr int kGenderTop = ProfileHeaderInfoCell::kBackgroundHeight + 29;
@@ -55,7 +55,7 @@ Label* grayLabel(QWidget* parent)
 {
     auto* label = new Label(parent);
     label->setFont(Fonts::system(12));
-    label->setTextColor(kGray);
+    label->setTextColor(kProfileHeaderInfoCellGray);
     return label;
 }
 
@@ -223,23 +223,28 @@ void ProfileHeaderInfoCell::layoutSubviews()
 
     const bool badge = !m_badge->imageName().isEmpty();
     m_badge->setVisible(badge);
-    m_badge->setGeometry(kLeft, kNameTop, kBadgeSize, kBadgeSize);
-    const int nameLeft = badge ? kLeft + kBadgeSize + kGap : kLeft;
+    m_badge->setGeometry(kProfileHeaderInfoCellLeft, kNameTop, kBadgeSize, kBadgeSize);
+    const int nameLeft = badge ? kProfileHeaderInfoCellLeft + kBadgeSize + kProfileHeaderInfoCellGap
+                               : kProfileHeaderInfoCellLeft;
     m_name->sizeToFit();
-    const int nameWidth = std::min(m_name->width(), width - 70 - kGap - nameLeft);
+    const int nameWidth
+        = std::min(m_name->width(), width - 70 - kProfileHeaderInfoCellGap - nameLeft);
     m_name->setGeometry(nameLeft, kNameTop + (kBadgeSize - m_name->height()) / 2,
         std::max(nameWidth, 0), m_name->height());
 
     const bool gender = !m_gender->imageName().isEmpty();
     m_gender->setVisible(gender);
-    m_gender->setGeometry(kLeft, kGenderTop, kGenderSize, kGenderSize);
+    m_gender->setGeometry(kProfileHeaderInfoCellLeft, kGenderTop, kGenderSize, kGenderSize);
     const int centreY = kGenderTop + kGenderSize / 2;
     m_info->sizeToFit();
-    const int infoLeft = gender ? kLeft + kGenderSize + kGap : kLeft;
+    const int infoLeft = gender
+        ? kProfileHeaderInfoCellLeft + kGenderSize + kProfileHeaderInfoCellGap
+        : kProfileHeaderInfoCellLeft;
     m_info->move(infoLeft, centreY - m_info->height() / 2);
     m_loginTime->sizeToFit();
-    const int loginLeft
-        = m_info->text().isEmpty() ? infoLeft : m_info->geometry().right() + 1 + kGap;
+    const int loginLeft = m_info->text().isEmpty()
+        ? infoLeft
+        : m_info->geometry().right() + 1 + kProfileHeaderInfoCellGap;
     m_loginTime->move(loginLeft, centreY - m_loginTime->height() / 2);
 }
 

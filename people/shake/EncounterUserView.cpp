@@ -26,7 +26,7 @@ constexpr int kTextTop = 16;
 constexpr int kTextWidth = 160;
 constexpr int kSignatureHeight = 15;
 constexpr int kNicknameHeight = 20;
-constexpr int kGenderSize = 15;
+constexpr int kEncounterUserViewGenderSize = 15;
 constexpr int kCityGap = 10;
 constexpr QSize kCitySize(100, 15);
 constexpr QRect kFrameImage(0, 0, 260, 86);
@@ -117,13 +117,15 @@ void EncounterUserView::setEncounterInfo(const QXUser& user)
     m_userNickname->setGeometry(kTextLeft, nicknameTop, kTextWidth, kNicknameHeight);
 
     const int detailTop = nicknameTop + kNicknameHeight;
-    m_genderIcon->setGeometry(kTextLeft, detailTop, kGenderSize, kGenderSize);
+    m_genderIcon->setGeometry(
+        kTextLeft, detailTop, kEncounterUserViewGenderSize, kEncounterUserViewGenderSize);
     // A gender the card has no icon for shows none, not the last user's.
     const QString gender = genderImage(user.gender());
     m_genderIcon->setPixmap(gender.isEmpty()
             ? QPixmap()
-            : ImageLoader::shared().pixmap(
-                gender, QSizeF(kGenderSize, kGenderSize), m_genderIcon->devicePixelRatioF()));
+            : ImageLoader::shared().pixmap(gender,
+                QSizeF(kEncounterUserViewGenderSize, kEncounterUserViewGenderSize),
+                m_genderIcon->devicePixelRatioF()));
     m_genderIcon->setVisible(!gender.isEmpty());
 
     m_cityLabel->setText(user.location() ? user.location()->city() : QString());

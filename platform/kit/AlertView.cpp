@@ -16,9 +16,9 @@
 namespace {
 
 constexpr int kPadding = 16;
-constexpr int kTopPadding = 16;
-constexpr int kBottomPadding = 14;
-constexpr int kGap = 8;
+constexpr int kAlertViewTopPadding = 16;
+constexpr int kAlertViewBottomPadding = 14;
+constexpr int kAlertViewGap = 8;
 constexpr int kMessageLines = 10;
 
 // The pop: grows past its size, settles back a little, then rests.
@@ -146,10 +146,10 @@ QList<Button*> AlertView::layoutOrder() const
 void AlertView::relayout()
 {
     const int inner = kPanelWidth - 2 * kPadding;
-    int y = kTopPadding;
+    int y = kAlertViewTopPadding;
     auto place = [&](QWidget* view, int height) {
         view->setGeometry(kPadding, y, inner, height);
-        y += height + kGap;
+        y += height + kAlertViewGap;
     };
     m_titleLabel->setVisible(!m_titleLabel->text().isEmpty());
     if (m_titleLabel->isVisibleTo(m_panel))
@@ -164,15 +164,15 @@ void AlertView::relayout()
 
     const QList<Button*> order = layoutOrder();
     if (order.size() == 2) {
-        const int half = (inner - kGap) / 2;
+        const int half = (inner - kAlertViewGap) / 2;
         order[0]->setGeometry(kPadding, y, half, kButtonHeight);
         order[1]->setGeometry(kPadding + inner - half, y, half, kButtonHeight);
-        y += kButtonHeight + kGap;
+        y += kButtonHeight + kAlertViewGap;
     } else {
         for (Button* b : order)
             place(b, kButtonHeight);
     }
-    const int panelHeight = y - kGap + kBottomPadding;
+    const int panelHeight = y - kAlertViewGap + kAlertViewBottomPadding;
 
     const QRect area = parentWidget()
         ? QRect(0, Window::kStatusBarHeight, width(), height() - Window::kStatusBarHeight)

@@ -1,5 +1,7 @@
 #include "platform/kit/IcuDateFormat.h"
 
+#include "platform/kit/IcuString.h"
+
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
@@ -17,16 +19,6 @@ int& zoneGeneration()
 {
     static int generation = 0;
     return generation;
-}
-
-icu::UnicodeString toIcu(const QString& text)
-{
-    return icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
-}
-
-QString fromIcu(const icu::UnicodeString& text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
 }
 
 icu::TimeZone* createZone(const QByteArray& id)

@@ -1,19 +1,11 @@
 #include "platform/kit/IcuRegex.h"
 
+#include "platform/kit/IcuString.h"
+
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
 namespace {
-
-icu::UnicodeString toIcu(const QString& text)
-{
-    return icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
-}
-
-QString fromIcu(const icu::UnicodeString& text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
-}
 
 uint32_t icuFlags(unsigned flags)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/kit/SingletonResets.h"
 #include "platform/store/AppPaths.h"
+#include "platform/store/MainThreadCheck.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,13 +17,6 @@ std::unique_ptr<SecretBackend> SecretStore::s_backend;
 
 namespace {
 
-void assertMainThread()
-{
-    Q_ASSERT_X(!QCoreApplication::instance()
-            || QThread::currentThread() == QCoreApplication::instance()->thread(),
-        "SecretStore", "used off the main thread");
-}
-
 QByteArray serviceBytes(const QJsonObject& secrets)
 {
     return QJsonDocument(secrets).toJson(QJsonDocument::Compact);
@@ -33,7 +27,7 @@ QByteArray serviceBytes(const QJsonObject& secrets)
 SecretStore& SecretStore::standard()
 {
     SingletonResets::addOnce<&SecretStore::resetForTests>();
-    assertMainThread();
+    assertOnMainThread("SecretStore");
     if (!s_standard) {
         s_standard.reset(
             new SecretStore(AppPaths::dataDirectory() + QStringLiteral("/secrets.json")));
@@ -66,7 +60,7 @@ QString SecretStore::serviceEntryName() const
 
 void SecretStore::start(std::function<void()> ready, int timeoutMs)
 {
-    assertMainThread();
+    assertOnMainThread("SecretStore");
     if (m_mode == Mode::Starting) {
         m_waiting.push_back(std::move(ready));
         return;
@@ -156,7 +150,7 @@ QString SecretStore::secret(const QString& key) const
 
 bool SecretStore::setSecret(const QString& key, const QString& secret)
 {
-    assertMainThread();
+    assertOnMainThread("SecretStore");
     if (secret.isNull()) {
         removeSecret(key);
         return m_mode == Mode::Service || !m_file.load().contains(key);
@@ -181,7 +175,7 @@ bool SecretStore::isSaved(const QString& key, const QString& secret) const
 
 void SecretStore::removeSecret(const QString& key)
 {
-    assertMainThread();
+    assertOnMainThread("SecretStore");
     if (!m_secrets.contains(key))
         return;
     m_secrets.remove(key);

@@ -2,6 +2,7 @@
 
 #include "platform/kit/SingletonResets.h"
 #include "platform/store/AppPaths.h"
+#include "platform/store/MainThreadCheck.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -21,13 +22,6 @@ std::function<void()>& writeFailureHandler()
 {
     static std::function<void()> handler;
     return handler;
-}
-
-void assertMainThread()
-{
-    Q_ASSERT_X(!QCoreApplication::instance()
-            || QThread::currentThread() == QCoreApplication::instance()->thread(),
-        "UserDefaults", "used off the main thread");
 }
 
 QString dateText(const QDateTime& date)
@@ -75,7 +69,7 @@ QString numberText(const QJsonValue& value)
 UserDefaults& UserDefaults::standard()
 {
     SingletonResets::addOnce<&UserDefaults::resetForTests>();
-    assertMainThread();
+    assertOnMainThread("UserDefaults");
     if (!s_standard) {
         s_standard.reset(
             new UserDefaults(AppPaths::dataDirectory() + QStringLiteral("/defaults.json")));
@@ -225,7 +219,7 @@ QMap<QString, QDateTime> UserDefaults::dateMapValue(const QString& key) const
 
 void UserDefaults::setValue(const QString& key, const QVariant& value)
 {
-    assertMainThread();
+    assertOnMainThread("UserDefaults");
     if (applyValue(key, toJson(value)))
         write();
 }
@@ -235,14 +229,14 @@ void UserDefaults::setDateMap(const QString& key, const QMap<QString, QDateTime>
     QJsonObject object;
     for (auto it = map.constBegin(); it != map.constEnd(); ++it)
         object.insert(it.key(), dateText(it.value()));
-    assertMainThread();
+    assertOnMainThread("UserDefaults");
     if (applyValue(key, object))
         write();
 }
 
 void UserDefaults::setValues(const QVariantMap& values)
 {
-    assertMainThread();
+    assertOnMainThread("UserDefaults");
     bool changed = false;
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         changed = applyValue(it.key(), toJson(it.value())) || changed;
@@ -252,7 +246,7 @@ void UserDefaults::setValues(const QVariantMap& values)
 
 void UserDefaults::remove(const QString& key)
 {
-    assertMainThread();
+    assertOnMainThread("UserDefaults");
     if (m_values.contains(key)) {
         m_values.remove(key);
         write();
@@ -261,7 +255,7 @@ void UserDefaults::remove(const QString& key)
 
 void UserDefaults::remove(const QStringList& keys)
 {
-    assertMainThread();
+    assertOnMainThread("UserDefaults");
     bool changed = false;
     for (const QString& key : keys) {
         if (m_values.contains(key)) {
@@ -362,7 +356,7 @@ void UserDefaults::write()
 
 bool UserDefaults::synchronize()
 {
-    assertMainThread();
+    assertOnMainThread("UserDefaults");
     return m_saver.flush();
 }
 

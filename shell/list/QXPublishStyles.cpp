@@ -38,7 +38,7 @@ QString tabImage(int kind)
     }
 }
 
-Style text(int size, const QColor& colour, Qt::Alignment alignment, bool bold = false)
+Style publishText(int size, const QColor& colour, Qt::Alignment alignment, bool bold = false)
 {
     return Style().then(TextStyle({ .font = Fonts::system(size, bold),
         .color = colour,
@@ -66,13 +66,13 @@ Style photoButton(int state)
             .color = pressed ? kPhotoButtonPressedTitle : kPhotoButtonTitle }));
 }
 
-struct Entry
+struct PublishEntry
 {
     const char* name;
     StyleSheet::StyleFactory factory;
 };
 
-std::vector<Entry> entries()
+std::vector<PublishEntry> entries()
 {
     auto tab = [](int kind) {
         return [kind](int state) { return QXPublishStyles::postTab(state, kind); };
@@ -89,16 +89,16 @@ std::vector<Entry> entries()
         { "postPlaceTab:", tab(QXPublishStyles::Place) },
         { "postShareTab:", tab(QXPublishStyles::Share) },
         { "postEventTab:", tab(QXPublishStyles::Event) },
-        { "hintNormal", [](int) { return text(10, kHintColour, Qt::AlignRight); } },
-        { "hintError", [](int) { return text(10, QColor(255, 0, 0), Qt::AlignRight); } },
+        { "hintNormal", [](int) { return publishText(10, kHintColour, Qt::AlignRight); } },
+        { "hintError", [](int) { return publishText(10, QColor(255, 0, 0), Qt::AlignRight); } },
         { "postPhotoButton:", photoButton },
         { "postClearButton:",
             [](int) {
                 return Style().then(
                     ImageStyle::placed(QStringLiteral("bundle://common-icon-delete@2x.png")));
             } },
-        { "placeTip", [](int) { return text(14, kTipColour, Qt::AlignHCenter); } },
-        { "timeButton:", [](int) { return text(17, kTipColour, Qt::AlignLeft); } },
+        { "placeTip", [](int) { return publishText(14, kTipColour, Qt::AlignHCenter); } },
+        { "timeButton:", [](int) { return publishText(17, kTipColour, Qt::AlignLeft); } },
         { "placeView", [](int) { return Style().then(ShapeStyle::roundedRect(10)); } },
         { "optionalButton:",
             [](int) { return optionButton(QStringLiteral("bundle://input-icon-add@2x.png")); } },
@@ -131,14 +131,14 @@ void QXPublishStyles::install()
 
 void QXPublishStyles::registerStyles(StyleSheet& sheet)
 {
-    for (const Entry& entry : entries())
+    for (const PublishEntry& entry : entries())
         sheet.registerStyle(QString::fromLatin1(entry.name), entry.factory);
 }
 
 QStringList QXPublishStyles::names()
 {
     QStringList names;
-    for (const Entry& entry : entries())
+    for (const PublishEntry& entry : entries())
         names << QString::fromLatin1(entry.name);
     return names;
 }

@@ -7,7 +7,7 @@
 
 namespace {
 const QRect kImageFrame(10, 10, 34, 34);
-constexpr int kGap = 10;
+constexpr int kTableSubtitleItemCellGap = 10;
 constexpr int kTextTop = 8;
 } // namespace
 
@@ -29,12 +29,12 @@ qreal QXTableSubtitleItemCell::rowHeightForObject(const TableView*, const TableI
 void QXTableSubtitleItemCell::layoutSubviews()
 {
     TableSubtitleItemCell::layoutSubviews();
-    int left = kGap;
+    int left = kTableSubtitleItemCellGap;
     if (hasImageView() && !imageView()->isHidden()) {
         imageView()->setGeometry(kImageFrame);
-        left = kImageFrame.right() + 1 + kGap;
+        left = kImageFrame.right() + 1 + kTableSubtitleItemCellGap;
     }
-    const int width = qMax(0, contentView()->width() - left - kGap);
+    const int width = qMax(0, contentView()->width() - left - kTableSubtitleItemCellGap);
     if (hasTextLabel()) {
         const int height = qCeil(textLabel()->sizeThatFits(QSizeF(width, 0)).height());
         textLabel()->setGeometry(left, kTextTop, width, height);

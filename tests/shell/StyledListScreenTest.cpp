@@ -28,7 +28,7 @@ namespace {
 
 using namespace styledlist;
 
-constexpr int kWaitMs = 5000;
+constexpr int kStyledListScreenWaitMs = 5000;
 
 QByteArray fixture(const char* name)
 {
@@ -104,7 +104,8 @@ protected:
     bool waitForLoad()
     {
         return QTest::qWaitFor(
-            [this] { return screen && screen->pages && !screen->pages->isLoading(); }, kWaitMs);
+            [this] { return screen && screen->pages && !screen->pages->isLoading(); },
+            kStyledListScreenWaitMs);
     }
 
     [[nodiscard]] TableView* table() const { return screen->tableView(); }

@@ -14,12 +14,10 @@
 #include <QtConcurrent>
 #include <numeric>
 
-using namespace DemoSeedData;
-
 namespace {
 
-constexpr qint64 kMinute = 60 * 1000;
-constexpr qint64 kDay = 24 * 60 * kMinute;
+constexpr qint64 kDemoSeederMinute = 60 * 1000;
+constexpr qint64 kDay = 24 * 60 * kDemoSeederMinute;
 
 // The zodiac index the profile shows: 0 Capricorn ... 11 Sagittarius.
 int zodiac(const QDate& date)
@@ -70,7 +68,8 @@ QList<QPair<qint64, QString>> DemoSeeder::chatAccounts()
 qint64 DemoSeeder::ago(qint64 minMinutes, qint64 maxMinutes)
 {
     return m_now
-        - (minMinutes + qint64(m_rng.bounded(quint32(maxMinutes - minMinutes + 1)))) * kMinute;
+        - (minMinutes + qint64(m_rng.bounded(quint32(maxMinutes - minMinutes + 1))))
+        * kDemoSeederMinute;
 }
 
 qint64 DemoSeeder::randomUser(qint64 except)
@@ -122,7 +121,7 @@ void DemoSeeder::drawPictures()
 
 void DemoSeeder::seedUsers()
 {
-    Q_ASSERT(kNicknameCount >= kUserCount);
+    Q_ASSERT(DemoSeedData::kNicknameCount >= kUserCount);
     const int iterations
         = m_options.hashIterations ? m_options.hashIterations : PasswordHasher::kIterations;
     // Hashing is most of the seeding time; the passwords hash side by side.
@@ -134,7 +133,7 @@ void DemoSeeder::seedUsers()
         const qint64 id = kFirstUserId + i;
         // The members sign in near central Beijing; the rest spread over both cities.
         const int placeIndex = i < 2 ? i : (i < 32 ? (i % 6) : 6 + (i % 6));
-        const Place& place = kPlaces[placeIndex];
+        const DemoSeedData::Place& place = DemoSeedData::kPlaces[placeIndex];
         const double latitude = place.latitude + (m_rng.bounded(4000) - 2000) / 100000.0;
         const double longitude = place.longitude + (m_rng.bounded(4000) - 2000) / 100000.0;
         const int gender = i == 0 ? 0 : (i == 1 ? 1 : int(m_rng.bounded(2)));
@@ -142,11 +141,11 @@ void DemoSeeder::seedUsers()
             1980 + m_rng.bounded(23), 1 + m_rng.bounded(12), 1 + m_rng.bounded(28));
         QStringList tags;
         while (tags.size() < 2 + int(m_rng.bounded(2))) {
-            const QString tag = text(kTags[m_rng.bounded(kTagCount)]);
+            const QString tag = text(DemoSeedData::kTags[m_rng.bounded(DemoSeedData::kTagCount)]);
             if (!tags.contains(tag))
                 tags.append(tag);
         }
-        const QString nickname = text(kNicknames[i]);
+        const QString nickname = text(DemoSeedData::kNicknames[i]);
         const PasswordHasher::Hash& hash = hashes.at(i);
         const bool member = i < 2;
         QString avatar = QStringLiteral("avatar-%1").arg(id);
@@ -165,12 +164,12 @@ void DemoSeeder::seedUsers()
                 " ?, ?, ?, ?, ?)"),
             { id, seedEmail(i), member ? QStringLiteral("1380000000%1").arg(i + 1) : QString(),
                 hash.hash, hash.salt, hash.iterations, nickname,
-                text(kSignatures[i % kSignatureCount]), gender,
+                text(DemoSeedData::kSignatures[i % DemoSeedData::kSignatureCount]), gender,
                 birthday.toString(QStringLiteral("yyyy-MM-dd")), zodiac(birthday),
                 member ? 236 + i * 500 : int(m_rng.bounded(6000)), tags.join(u','),
-                member ? m_now - (i + 1) * 5 * kMinute : ago(3, 20 * 24 * 60), latitude, longitude,
-                QStringLiteral("中国"), text(place.state), text(place.city), text(place.district),
-                text(place.street), avatar,
+                member ? m_now - (i + 1) * 5 * kDemoSeederMinute : ago(3, 20 * 24 * 60), latitude,
+                longitude, QStringLiteral("中国"), text(place.state), text(place.city),
+                text(place.district), text(place.street), avatar,
                 background.isEmpty() ? QVariant() : QVariant(background),
                 member || i % 2 == 0 ? 1 : 0, member || i % 5 == 0 ? 1 : 0, i % 7 == 3 ? 1 : 0,
                 i % 3, member ? nickname : QVariant(), m_now - 400 * kDay + i * kDay });
@@ -241,8 +240,9 @@ void DemoSeeder::seedMedia()
                                " city, district, street, hot, home_page, created, updated)"
                                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 { user, photo ? 1 : 0,
-                    photo ? text(kPhotoTexts[m_rng.bounded(kPhotoTextCount)])
-                          : text(kMoods[m_rng.bounded(kMoodCount)]),
+                    photo ? text(
+                        DemoSeedData::kPhotoTexts[m_rng.bounded(DemoSeedData::kPhotoTextCount)])
+                          : text(DemoSeedData::kMoods[m_rng.bounded(DemoSeedData::kMoodCount)]),
                     row.value(0).toDouble() + (m_rng.bounded(400) - 200) / 100000.0,
                     row.value(1).toDouble() + (m_rng.bounded(400) - 200) / 100000.0, row.value(2),
                     row.value(3), row.value(4), int(m_rng.bounded(100)),
@@ -275,14 +275,16 @@ void DemoSeeder::seedComments()
         qint64 previous = 0;
         for (int n = 0; n < count; ++n) {
             const qint64 author = randomUser(owner);
-            const qint64 when = created + (n + 1) * qint64(m_rng.bounded(1, 240)) * kMinute;
+            const qint64 when
+                = created + (n + 1) * qint64(m_rng.bounded(1, 240)) * kDemoSeederMinute;
             // Every third comment answers the one before it.
             const qint64 replyTo = previous && n % 3 == 2 ? previous : 0;
             previous = m_store.insert(
                 QStringLiteral("INSERT INTO comments (medium_id, user_id, body, reply_to, created)"
                                " VALUES (?, ?, ?, ?, ?)"),
-                { medium, author, text(kComments[m_rng.bounded(kCommentCount)]), replyTo,
-                    qMin(when, m_now) });
+                { medium, author,
+                    text(DemoSeedData::kComments[m_rng.bounded(DemoSeedData::kCommentCount)]),
+                    replyTo, qMin(when, m_now) });
             m_store.run(
                 QStringLiteral("INSERT INTO notices (type, sender_id, receiver_id, medium_id,"
                                " comment_id, created) VALUES (2, ?, ?, ?, ?, ?)"),
@@ -293,21 +295,21 @@ void DemoSeeder::seedComments()
 
 void DemoSeeder::seedEvents()
 {
-    for (int e = 0; e < kEventCount; ++e) {
-        const Event& event = kEvents[e];
-        const Place& place = kPlaces[event.place];
+    for (int e = 0; e < DemoSeedData::kEventCount; ++e) {
+        const DemoSeedData::Event& event = DemoSeedData::kEvents[e];
+        const DemoSeedData::Place& place = DemoSeedData::kPlaces[event.place];
         const bool shanghai = event.place >= 6;
         // The first member organises the second event; others fall to a local user.
         const qint64 creator
             = e == 1 ? kFirstUserId : kFirstUserId + (shanghai ? 32 : 2) + m_rng.bounded(25);
-        const qint64 start = (m_now / kDay + event.startInDays) * kDay + 2 * 60 * kMinute;
+        const qint64 start = (m_now / kDay + event.startInDays) * kDay + 2 * 60 * kDemoSeederMinute;
         const qint64 id = m_store.insert(
             QStringLiteral("INSERT INTO events (user_id, description, latitude, longitude, city,"
                            " district, street, mark, start_time, end_time, user_limit, created)"
                            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             { creator, text(event.description), place.latitude, place.longitude, text(place.city),
                 text(place.district), text(place.street), text(event.mark), start,
-                start + event.hours * 60 * kMinute, 20, ago(3 * 24 * 60, 10 * 24 * 60) });
+                start + event.hours * 60 * kDemoSeederMinute, 20, ago(3 * 24 * 60, 10 * 24 * 60) });
         const QString cover = QStringLiteral("event-%1").arg(id);
         picture(cover, [=] { return DemoImageGenerator::photo(quint32(id) * 40503u + 7); });
         m_store.run(QStringLiteral("UPDATE events SET url = ? WHERE id = ?"), { cover, id });
@@ -344,7 +346,7 @@ void DemoSeeder::seedEventCrowd()
             continue;
         m_store.run(QStringLiteral("INSERT OR IGNORE INTO participants (event_id, user_id, created)"
                                    " VALUES (?, ?, ?)"),
-            { event, user, m_now - 20 * kDay + n * 10 * kMinute });
+            { event, user, m_now - 20 * kDay + n * 10 * kDemoSeederMinute });
         count = m_store.count(
             QStringLiteral("SELECT COUNT(*) FROM participants WHERE event_id = ?"), { event });
     }
@@ -367,16 +369,18 @@ void DemoSeeder::seedFootprints()
     for (int i = 0; i < kUserCount; ++i) {
         const qint64 user = kFirstUserId + i;
         // Places in the user's own city: the members have been about more.
-        const int first = i < 32 ? 0 : kPlaceCount / 2;
+        const int first = i < 32 ? 0 : DemoSeedData::kPlaceCount / 2;
         const int count = i < 2 ? 8 : int(rng.bounded(5));
         for (int n = 0; n < count; ++n) {
-            const Place& place = kPlaces[first + int(rng.bounded(kPlaceCount / 2))];
+            const DemoSeedData::Place& place
+                = DemoSeedData::kPlaces[first + int(rng.bounded(DemoSeedData::kPlaceCount / 2))];
             m_store.run(QStringLiteral("INSERT INTO footprints (user_id, latitude, longitude, city,"
                                        " district, street, created) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                 { user, place.latitude + (int(rng.bounded(2000)) - 1000) / 100000.0,
                     place.longitude + (int(rng.bounded(2000)) - 1000) / 100000.0, text(place.city),
                     text(place.district), text(place.street),
-                    m_now - (n + 1) * 3 * 60 * kMinute - qint64(rng.bounded(60)) * kMinute });
+                    m_now - (n + 1) * 3 * 60 * kDemoSeederMinute
+                        - qint64(rng.bounded(60)) * kDemoSeederMinute });
         }
     }
 }
@@ -387,14 +391,14 @@ void DemoSeeder::seedBlocks()
     for (const qint64 other : { kFirstUserId + 44, kFirstUserId + 45 }) {
         m_store.run(QStringLiteral("INSERT OR IGNORE INTO relations (from_id, to_id, kind, created)"
                                    " VALUES (?, ?, 'block', ?)"),
-            { kFirstUserId, other, m_now - 2 * 24 * 60 * kMinute });
+            { kFirstUserId, other, m_now - 2 * 24 * 60 * kDemoSeederMinute });
     }
 }
 
 void DemoSeeder::seedBanners()
 {
-    for (int b = 0; b < kBannerCount; ++b) {
-        const Banner& banner = kBanners[b];
+    for (int b = 0; b < DemoSeedData::kBannerCount; ++b) {
+        const DemoSeedData::Banner& banner = DemoSeedData::kBanners[b];
         const bool wide = QByteArray(banner.kind) == "banner";
         const QString name = QStringLiteral("%1-%2")
                                  .arg(wide ? QStringLiteral("banner") : QStringLiteral("tile"))
@@ -414,11 +418,11 @@ void DemoSeeder::seedBanners()
 // Fixed posts, drawn from no random numbers: what came before seeds as it always did.
 void DemoSeeder::seedWallPosts()
 {
-    for (int p = 0; p < kWallPostCount; ++p) {
-        const WallPost& post = kWallPosts[p];
+    for (int p = 0; p < DemoSeedData::kWallPostCount; ++p) {
+        const DemoSeedData::WallPost& post = DemoSeedData::kWallPosts[p];
         const qint64 owner = kFirstUserId + post.owner;
         const qint64 writer = kFirstUserId + post.writer;
-        const qint64 created = m_now - post.minutesAgo * kMinute;
+        const qint64 created = m_now - post.minutesAgo * kDemoSeederMinute;
         const qint64 id = m_store.insert(
             QStringLiteral("INSERT INTO media (user_id, type, owner_id, description, latitude,"
                            " longitude, city, district, street, from_client, created, updated)"
@@ -433,8 +437,8 @@ void DemoSeeder::seedWallPosts()
             const qint64 author = kFirstUserId + (post.writer + 2 + n) % kUserCount;
             m_store.insert(QStringLiteral("INSERT INTO comments (medium_id, user_id, body, created)"
                                           " VALUES (?, ?, ?, ?)"),
-                { id, author, text(kComments[(p + n) % kCommentCount]),
-                    qMin(created + (n + 1) * kMinute, m_now) });
+                { id, author, text(DemoSeedData::kComments[(p + n) % DemoSeedData::kCommentCount]),
+                    qMin(created + (n + 1) * kDemoSeederMinute, m_now) });
         }
     }
 }
@@ -443,27 +447,28 @@ void DemoSeeder::seedFarEvent()
 {
     // 2^32 + 2: cut to 32 bits it would name the second seeded event.
     constexpr qint64 kFarEventId = (qint64(1) << 32) + 2;
-    const Place& place = kPlaces[0];
+    const DemoSeedData::Place& place = DemoSeedData::kPlaces[0];
     const qint64 creator = kFirstUserId + 5;
-    const qint64 start = (m_now / kDay + 2) * kDay + 11 * 60 * kMinute;
+    const qint64 start = (m_now / kDay + 2) * kDay + 11 * 60 * kDemoSeederMinute;
     m_store.run(QStringLiteral("INSERT INTO events (id, user_id, description, latitude, longitude,"
                                " city, district, street, mark, start_time, end_time, user_limit,"
                                " created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        { kFarEventId, creator, QStringLiteral("国贸楼顶露天电影，自带坐垫"), place.latitude + 0.004,
-            place.longitude + 0.006, text(place.city), text(place.district), text(place.street),
-            QStringLiteral("国贸三期北侧天台"), start, start + 3 * 60 * kMinute, 30,
-            m_now - 26 * 60 * kMinute });
+        { kFarEventId, creator, QStringLiteral("国贸楼顶露天电影，自带坐垫"),
+            place.latitude + 0.004, place.longitude + 0.006, text(place.city), text(place.district),
+            text(place.street), QStringLiteral("国贸三期北侧天台"), start,
+            start + 3 * 60 * kDemoSeederMinute, 30, m_now - 26 * 60 * kDemoSeederMinute });
     const QString cover = QStringLiteral("event-%1").arg(kFarEventId);
-    picture(cover, [] { return DemoImageGenerator::photo(quint32(kFarEventId % 100000) * 40503u + 7); });
+    picture(cover,
+        [] { return DemoImageGenerator::photo(quint32(kFarEventId % 100000) * 40503u + 7); });
     m_store.run(QStringLiteral("UPDATE events SET url = ? WHERE id = ?"), { cover, kFarEventId });
     const qint64 joined[] = { creator, kFirstUserId + 6, kFirstUserId + 7 };
     for (int n = 0; n < 3; ++n) {
         m_store.run(QStringLiteral("INSERT INTO participants (event_id, user_id, created)"
                                    " VALUES (?, ?, ?)"),
-            { kFarEventId, joined[n], m_now - (20 - n) * 60 * kMinute });
+            { kFarEventId, joined[n], m_now - (20 - n) * 60 * kDemoSeederMinute });
     }
     m_store.run(QStringLiteral("INSERT INTO comments (event_id, user_id, body, created)"
                                " VALUES (?, ?, ?, ?)"),
         { kFarEventId, kFirstUserId + 6, QStringLiteral("放什么片子？我想看老电影"),
-            m_now - 18 * 60 * kMinute });
+            m_now - 18 * 60 * kDemoSeederMinute });
 }

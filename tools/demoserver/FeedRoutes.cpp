@@ -32,7 +32,7 @@ double coordinate(const QMap<QString, QString>& filter, const char* name, double
     return value;
 }
 
-DemoReply mainPage(DemoCall& call)
+DemoReply feedRoutesMainPage(DemoCall& call)
 {
     const qint64 me = call.requireMember();
     const QMap<QString, QString> filter = call.pageFilter();
@@ -76,5 +76,5 @@ DemoReply mainPage(DemoCall& call)
 
 void installFeedRoutes(DemoRouter& router)
 {
-    router.add("GET", QStringLiteral("activitiesV3_1.cn.json"), mainPage);
+    router.add("GET", QStringLiteral("activitiesV3_1.cn.json"), feedRoutesMainPage);
 }

@@ -13,12 +13,12 @@ namespace {
 // Notice types of the content stream.
 constexpr int kNoticeComment = 2;
 constexpr int kNoticeWallPost = 3;
-constexpr int kMaxText = 500;
+constexpr int kMediaRoutesMaxText = 500;
 
 QString checkedText(const QJsonObject& entity, QStringView key)
 {
     const QString text = DemoJson::text(entity, key, true).trimmed();
-    if (text.isEmpty() || text.size() > kMaxText)
+    if (text.isEmpty() || text.size() > kMediaRoutesMaxText)
         demoFail(400);
     return text;
 }
@@ -96,7 +96,7 @@ DemoReply comments(DemoCall& call)
     return DemoReply::list(QStringLiteral("comment"), total, items);
 }
 
-DemoReply comment(DemoCall& call)
+DemoReply mediaRoutesComment(DemoCall& call)
 {
     const qint64 me = call.requireMember();
     const qint64 medium = call.param(0);
@@ -122,7 +122,7 @@ DemoReply report(DemoCall& call, const char* kind)
 {
     const qint64 me = call.requireMember();
     const QString text = DemoJson::text(call.entity(u"review"), u"description");
-    if (text.size() > kMaxText)
+    if (text.size() > kMediaRoutesMaxText)
         demoFail(400);
     call.store().run(
         QStringLiteral("INSERT INTO reviews (kind, target_id, reporter_id, description, created)"
@@ -131,7 +131,7 @@ DemoReply report(DemoCall& call, const char* kind)
     return DemoReply::empty();
 }
 
-DemoReply share(DemoCall& call)
+DemoReply mediaRoutesShare(DemoCall& call)
 {
     const qint64 me = call.requireMember();
     const qint64 medium = call.param(0);
@@ -214,10 +214,10 @@ void installMediaRoutes(DemoRouter& router)
     router.add("GET", QStringLiteral("media/{id}.cn.json"), oneMedium);
     router.add("DELETE", QStringLiteral("media.cn.json"), removeMedia);
     router.add("GET", QStringLiteral("media/{id}/comments.cn.json"), comments);
-    router.add("POST", QStringLiteral("media/{id}/comments.cn.json"), comment);
+    router.add("POST", QStringLiteral("media/{id}/comments.cn.json"), mediaRoutesComment);
     router.add("POST", QStringLiteral("media/{id}/reviews.cn.json"),
         [](DemoCall& call) { return report(call, "medium"); });
-    router.add("POST", QStringLiteral("media/{id}/share.cn.json"), share);
+    router.add("POST", QStringLiteral("media/{id}/share.cn.json"), mediaRoutesShare);
     router.add("GET", QStringLiteral("media/{id}/url.cn.json"), shortUrl);
     router.add("GET", QStringLiteral("users/{id}/doodles.cn.json"), wall);
     router.add("POST", QStringLiteral("users/{id}/doodles.cn.json"), postOnWall);

@@ -15,7 +15,7 @@ namespace {
 // Media types of the store.
 constexpr int kMood = 0;
 constexpr int kPhoto = 1;
-constexpr int kMaxText = 500;
+constexpr int kPublishRoutesMaxText = 500;
 // Refusals of a report.
 constexpr int kGoneCode = 400;
 constexpr int kOwnCode = 401;
@@ -23,7 +23,7 @@ constexpr int kOwnCode = 401;
 QString description(const QJsonObject& entity, bool required)
 {
     const QString text = DemoJson::text(entity, u"description").trimmed();
-    if ((required && text.isEmpty()) || text.size() > kMaxText)
+    if ((required && text.isEmpty()) || text.size() > kPublishRoutesMaxText)
         demoFail(400);
     return text;
 }
@@ -172,7 +172,7 @@ DemoReply reportEvent(DemoCall& call)
     if (organiser.toLongLong() == me)
         demoFail(400, kOwnCode);
     const QString text = DemoJson::text(call.entity(u"review"), u"description");
-    if (text.size() > kMaxText)
+    if (text.size() > kPublishRoutesMaxText)
         demoFail(400);
     call.store().run(
         QStringLiteral("INSERT INTO reviews (kind, target_id, reporter_id, description, created)"

@@ -11,7 +11,7 @@
 namespace {
 
 const QColor kBackground(226, 231, 237);
-const QColor kTextColor(109, 128, 153);
+const QColor kTableRefreshHeaderViewTextColor(109, 128, 153);
 const QColor kArrowColor(120, 135, 155);
 
 TableRefreshHeaderView::LastUpdatedText& customText()
@@ -32,7 +32,7 @@ Label* makeLabel(const QFont& font, QWidget* parent)
 {
     auto* label = new Label(parent);
     label->setFont(font);
-    label->setTextColor(kTextColor);
+    label->setTextColor(kTableRefreshHeaderViewTextColor);
     label->setShadowColor(QColor(255, 255, 255, 230));
     label->setShadowOffset(QPointF(0, 1));
     label->setAlignment(Qt::AlignCenter);

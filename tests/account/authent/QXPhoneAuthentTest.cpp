@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kAuthPath = QStringLiteral("accounts/authentication.cn.json");
+const QString kPhoneAuthentAuthPath = QStringLiteral("accounts/authentication.cn.json");
 const QString kPhonePlaceholder = QStringLiteral("请输入手机号码");
 const QString kCodePlaceholder = QStringLiteral("请输入六位验证码");
 
@@ -19,8 +19,8 @@ protected:
     void SetUp() override
     {
         AuthentTest::SetUp();
-        m_server.route("POST", kAuthPath, FakeServerReply::json("{}"));
-        m_server.route("PUT", kAuthPath, FakeServerReply::json("{}"));
+        m_server.route("POST", kPhoneAuthentAuthPath, FakeServerReply::json("{}"));
+        m_server.route("PUT", kPhoneAuthentAuthPath, FakeServerReply::json("{}"));
     }
 
     QXPhoneAuthentViewController* openPhone()
@@ -108,7 +108,7 @@ TEST_F(PhoneAuthentTest, NumberIsSentTrimmedAndAUnderscoreCodePasses)
     ASSERT_EQ(m_server.requestCount(), 1);
     const FakeServerRequest sent = m_server.lastRequest();
     EXPECT_EQ(sent.method, "POST");
-    EXPECT_EQ(sent.apiPath, kAuthPath);
+    EXPECT_EQ(sent.apiPath, kPhoneAuthentAuthPath);
     EXPECT_EQ(sent.queryValue(QStringLiteral("session")), QStringLiteral("token"));
     EXPECT_EQ(credentialOf(sent).value(u"phone").toString(), QStringLiteral("13912345678"));
 
@@ -218,7 +218,7 @@ TEST_F(PhoneAuthentTest, EachAnswerReachesTheCallbackOfItsOwnRequest)
     requestCode();
     clock.advance(61 * 1000); // the countdown is over: a new code may be asked for
     // A slow verification, and a new code request overtaking it.
-    m_server.route("PUT", kAuthPath, [](const FakeServerRequest&) {
+    m_server.route("PUT", kPhoneAuthentAuthPath, [](const FakeServerRequest&) {
         FakeServerReply reply = FakeServerReply::error(412, 412);
         reply.delayMs = 400;
         return reply;
@@ -242,7 +242,7 @@ class CodeRequestFailureTest : public PhoneAuthentTest,
 
 TEST_P(CodeRequestFailureTest, ShowsTheMessageAndStartsNoCountdown)
 {
-    m_server.route("POST", kAuthPath, failureReply(GetParam()));
+    m_server.route("POST", kPhoneAuthentAuthPath, failureReply(GetParam()));
     openPhone();
     requestCode();
     EXPECT_EQ(topAlert(), QStringLiteral("注意!|") + QString::fromUtf8(GetParam().message));
@@ -273,7 +273,7 @@ class VerificationFailureTest : public PhoneAuthentTest,
 
 TEST_P(VerificationFailureTest, ShowsTheMessageAndLeavesTheAccount)
 {
-    m_server.route("PUT", kAuthPath, failureReply(GetParam()));
+    m_server.route("PUT", kPhoneAuthentAuthPath, failureReply(GetParam()));
     openPhone();
     requestCode();
     verify();

@@ -48,7 +48,7 @@ TEST_F(SigninViewControllerTest, ShowsTheFormModally)
     keepScreenshot(QStringLiteral("signin.png"));
 }
 
-struct CheckCase
+struct SigninViewControllerCheckCase
 {
     const char* name;
     const char* username;
@@ -57,19 +57,19 @@ struct CheckCase
     bool focusesUsername;
 };
 
-void PrintTo(const CheckCase& c, std::ostream* os)
+void PrintTo(const SigninViewControllerCheckCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
 class SigninCheckTest : public SigninViewControllerTest,
-                        public ::testing::WithParamInterface<CheckCase>
+                        public ::testing::WithParamInterface<SigninViewControllerCheckCase>
 {
 };
 
 TEST_P(SigninCheckTest, RefusesEmptyInputBeforeSending)
 {
-    const CheckCase& c = GetParam();
+    const SigninViewControllerCheckCase& c = GetParam();
     SigninViewController* screen = openSignin();
     typeCredentials(QString::fromUtf8(c.username), QString::fromUtf8(c.password));
     tap(QStringLiteral("登录"));
@@ -80,9 +80,9 @@ TEST_P(SigninCheckTest, RefusesEmptyInputBeforeSending)
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, SigninCheckTest,
-    ::testing::Values(CheckCase { "NothingTyped", "", "", "请输入帐户", true },
-        CheckCase { "NameOfBlanks", " \t ", "secret1", "请输入帐户", true },
-        CheckCase { "NoPassword", "demo@duv.local", "", "请输入密码", false }),
+    ::testing::Values(SigninViewControllerCheckCase { "NothingTyped", "", "", "请输入帐户", true },
+        SigninViewControllerCheckCase { "NameOfBlanks", " \t ", "secret1", "请输入帐户", true },
+        SigninViewControllerCheckCase { "NoPassword", "demo@duv.local", "", "请输入密码", false }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SigninViewControllerTest, SignsInWithTheTrimmedNameAndThePasswordAsTyped)

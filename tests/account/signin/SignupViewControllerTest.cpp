@@ -57,7 +57,7 @@ TEST_F(SignupViewControllerTest, ShowsTheFormModally)
     keepScreenshot(QStringLiteral("signup.png"));
 }
 
-struct CheckCase
+struct SignupViewControllerCheckCase
 {
     const char* name;
     const char* email;
@@ -67,19 +67,19 @@ struct CheckCase
     const char* focus; // placeholder of the field that gets the focus
 };
 
-void PrintTo(const CheckCase& c, std::ostream* os)
+void PrintTo(const SignupViewControllerCheckCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
 class SignupCheckTest : public SignupViewControllerTest,
-                        public ::testing::WithParamInterface<CheckCase>
+                        public ::testing::WithParamInterface<SignupViewControllerCheckCase>
 {
 };
 
 TEST_P(SignupCheckTest, ChecksInOrderBeforeSending)
 {
-    const CheckCase& c = GetParam();
+    const SignupViewControllerCheckCase& c = GetParam();
     m_server.route("POST", QStringLiteral("accounts.cn.json"), FakeServerReply::error(400, 2099));
     SignupViewController* screen = openSignup();
     fill(QString::fromUtf8(c.email), QString::fromUtf8(c.nickname), QString::fromUtf8(c.password));
@@ -99,24 +99,32 @@ TEST_P(SignupCheckTest, ChecksInOrderBeforeSending)
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, SignupCheckTest,
-    ::testing::Values(CheckCase { "NoEmail", " ", "小新", "secret", "请输入邮箱", "邮箱" },
-        CheckCase { "NoDotAfterAt", "new@duv", "小新", "secret", "请输入有效邮箱", "邮箱" },
-        CheckCase { "NoNickname", "new@duv.local", " \t", "secret", "请输入昵称", "昵称" },
-        CheckCase { "ElevenCharacters", "new@duv.local", "小新小新小新小新小新a", "secret",
-            "请输入1-10位昵称", "昵称" },
-        CheckCase { "TenCharacters", "new@duv.local", "小新小新小新小新小新", "secret", "", "" },
-        CheckCase { "UnderscoreAndDot", "new@duv.local", "a_b.c", "secret", "昵称不能包含非法字符",
-            "昵称" },
-        CheckCase {
+    ::testing::Values(
+        SignupViewControllerCheckCase { "NoEmail", " ", "小新", "secret", "请输入邮箱", "邮箱" },
+        SignupViewControllerCheckCase {
+            "NoDotAfterAt", "new@duv", "小新", "secret", "请输入有效邮箱", "邮箱" },
+        SignupViewControllerCheckCase {
+            "NoNickname", "new@duv.local", " \t", "secret", "请输入昵称", "昵称" },
+        SignupViewControllerCheckCase { "ElevenCharacters", "new@duv.local",
+            "小新小新小新小新小新a", "secret", "请输入1-10位昵称", "昵称" },
+        SignupViewControllerCheckCase {
+            "TenCharacters", "new@duv.local", "小新小新小新小新小新", "secret", "", "" },
+        SignupViewControllerCheckCase { "UnderscoreAndDot", "new@duv.local", "a_b.c", "secret",
+            "昵称不能包含非法字符", "昵称" },
+        SignupViewControllerCheckCase {
             "BlankInside", "new@duv.local", "小 新", "secret", "昵称不能包含非法字符", "昵称" },
-        CheckCase { "UnderscoresOnly", "new@duv.local", "小新_2", "secret", "", "" },
-        CheckCase { "DotsOnly", "new@duv.local", "xin.2号", "secret", "", "" },
-        CheckCase { "NoPassword", "new@duv.local", "小新", "", "请输入密码", "密码" },
-        CheckCase { "ThreeCharacters", "new@duv.local", "小新", "abc", "请输入4-20位密码", "密码" },
-        CheckCase { "FourCharacters", "new@duv.local", "小新", "abcd", "", "" },
-        CheckCase { "TwentyCharacters", "new@duv.local", "小新", "abcdefghij klmnopqr ", "", "" },
-        CheckCase { "TwentyOneCharacters", "new@duv.local", "小新", "abcdefghijklmnopqrstu",
-            "请输入4-20位密码", "密码" }),
+        SignupViewControllerCheckCase {
+            "UnderscoresOnly", "new@duv.local", "小新_2", "secret", "", "" },
+        SignupViewControllerCheckCase { "DotsOnly", "new@duv.local", "xin.2号", "secret", "", "" },
+        SignupViewControllerCheckCase {
+            "NoPassword", "new@duv.local", "小新", "", "请输入密码", "密码" },
+        SignupViewControllerCheckCase {
+            "ThreeCharacters", "new@duv.local", "小新", "abc", "请输入4-20位密码", "密码" },
+        SignupViewControllerCheckCase { "FourCharacters", "new@duv.local", "小新", "abcd", "", "" },
+        SignupViewControllerCheckCase {
+            "TwentyCharacters", "new@duv.local", "小新", "abcdefghij klmnopqr ", "", "" },
+        SignupViewControllerCheckCase { "TwentyOneCharacters", "new@duv.local", "小新",
+            "abcdefghijklmnopqrstu", "请输入4-20位密码", "密码" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SignupViewControllerTest, CreatesTheAccountAndLandsTheNewMemberOnTheMenu)

@@ -14,7 +14,7 @@ using contenttest::ContentScreenFixture;
 
 namespace {
 
-constexpr qint64 kOther = 2002;
+constexpr qint64 kCommentMediaListOther = 2002;
 
 QJsonObject commentJson(qint64 id, qint64 commenterId, const QString& commenter,
     const QString& body, qint64 createMs, int source = 1)
@@ -28,7 +28,7 @@ QJsonObject pairJson(const QJsonObject& comment, const QJsonObject& medium)
     return QJsonObject { { "comment", comment }, { "medium", medium } };
 }
 
-struct Family
+struct CommentMediaListFamily
 {
     const char* name;
     int type;
@@ -38,9 +38,9 @@ struct Family
     QString initialiser; // of the medium screen a row opens
 };
 
-const QList<Family>& families()
+const QList<CommentMediaListFamily>& commentMediaFamilies()
 {
-    static const QList<Family> all {
+    static const QList<CommentMediaListFamily> all {
         { "photos", 1, QStringLiteral("photo"), QStringLiteral("这里会显示你曾经评论过的照片"),
             QStringLiteral("悲剧了...这个人没有评论过的照片"), QStringLiteral("initWithPhotoId:") },
         { "feelings", 0, QStringLiteral("emotion"), QStringLiteral("这里会显示你曾经评论过的心情"),
@@ -58,13 +58,14 @@ protected:
         ContentScreenFixture::SetUp();
         installAlbum();
         served.key = QStringLiteral("commentMedium");
-        for (const qint64 user : { kOwnId, kOther }) {
+        for (const qint64 user : { kOwnId, kCommentMediaListOther }) {
             server.route("GET", QStringLiteral("users/%1/comments.cn.json").arg(user),
                 [this](const FakeServerRequest& request) { return served.page(request); });
         }
     }
 
-    static CommentMediaListViewController* screenOf(const Family& family, qint64 user)
+    static CommentMediaListViewController* screenOf(
+        const CommentMediaListFamily& family, qint64 user)
     {
         if (family.type == 1)
             return new CommentAlbumListViewController(user);
@@ -98,7 +99,7 @@ protected:
 
 TEST_F(CommentMediaListTest, CommentsOfOneDayShareASectionDatedByTheFirst)
 {
-    for (const Family& family : families()) {
+    for (const CommentMediaListFamily& family : commentMediaFamilies()) {
         SCOPED_TRACE(family.name);
         server.clearRequests();
         served.entries = {
@@ -129,8 +130,8 @@ TEST_F(CommentMediaListTest, CommentsOfOneDayShareASectionDatedByTheFirst)
 
 TEST_F(CommentMediaListTest, AnEmptyListSaysWhoseItIsAndAReloadDropsWhatWasShown)
 {
-    for (const Family& family : families()) {
-        for (const qint64 user : { kOwnId, kOther }) {
+    for (const CommentMediaListFamily& family : commentMediaFamilies()) {
+        for (const qint64 user : { kOwnId, kCommentMediaListOther }) {
             SCOPED_TRACE(std::string(family.name) + " " + std::to_string(user));
             served.entries = { pairJson(commentJson(11, user, "某人", "好看", marchMs(3, 21)),
                 mediumJson(1, family.type, "一", marchMs(1, 8))) };
@@ -149,7 +150,7 @@ TEST_F(CommentMediaListTest, AnEmptyListSaysWhoseItIsAndAReloadDropsWhatWasShown
 
 TEST_F(CommentMediaListTest, TheOwnCommentsNameWhoseMediumAndOthersNameTheCommenterToo)
 {
-    for (const Family& family : families()) {
+    for (const CommentMediaListFamily& family : commentMediaFamilies()) {
         SCOPED_TRACE(family.name);
         served.entries = {
             pairJson(commentJson(11, kOwnId, "我自己", "真不错", marchMs(3, 21)),
@@ -173,7 +174,7 @@ TEST_F(CommentMediaListTest, TheOwnCommentsNameWhoseMediumAndOthersNameTheCommen
 
 TEST_F(CommentMediaListTest, ARowOpensItsMediumAndALinkInItsTextThatLink)
 {
-    for (const Family& family : families()) {
+    for (const CommentMediaListFamily& family : commentMediaFamilies()) {
         SCOPED_TRACE(family.name);
         opened.clear();
         AppMap::map()->registerScreen(QStringLiteral("ProfileViewController"),
@@ -210,7 +211,7 @@ TEST_F(CommentMediaListTest, PagesNeitherRepeatNorSkipAndAFailedPageIsAskedAgain
                                        QStringLiteral("评论%1").arg(i), marchMs(20 - i / 5, 9)),
             mediumJson(500 + i, 1, "照", marchMs(1, 8)));
     }
-    auto* screen = show(screenOf(families().at(0), kOwnId));
+    auto* screen = show(screenOf(commentMediaFamilies().at(0), kOwnId));
     EXPECT_EQ(sections(screen).last(), QStringLiteral(": 更多"));
     served.failingPages = { 2 };
     screen->model()->load(RequestModel::kCachePolicyNetwork, true);
@@ -253,7 +254,7 @@ TEST_F(CommentMediaListTest, AListOfOneCommentMayComeAsASingleObject)
     served.singleObject = true;
     served.entries = { pairJson(commentJson(11, kOwnId, "我", "好", marchMs(3, 21)),
         mediumJson(1, 1, "一", marchMs(1, 8))) };
-    auto* screen = show(screenOf(families().at(0), kOwnId));
+    auto* screen = show(screenOf(commentMediaFamilies().at(0), kOwnId));
     EXPECT_EQ(sections(screen), QStringList { QStringLiteral("day 2012-03-03: 11") });
 }
 
@@ -269,7 +270,7 @@ TEST_F(CommentMediaListTest, ARowShowsTheCommentsTimeAndClientAndAReusedRowNothi
         served.entries = { pairJson(commentJson(11, 3002, "路人", "好",
                                         QDateTime::currentMSecsSinceEpoch() - 120000, c.source),
             mediumJson(1, 1, "一", marchMs(1, 8))) };
-        auto* screen = show(screenOf(families().at(0), kOther));
+        auto* screen = show(screenOf(commentMediaFamilies().at(0), kCommentMediaListOther));
         QXCommentMediaTableViewCell* cell = nullptr;
         for (TableCell* visible : screen->tableView()->visibleCells()) {
             if ((cell = qobject_cast<QXCommentMediaTableViewCell*>(visible)))

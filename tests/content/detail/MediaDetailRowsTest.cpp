@@ -26,7 +26,7 @@ using contenttest::ContentScreenFixture;
 using detailtest::FakeDetailScreen;
 using detailtest::ServedComments;
 
-constexpr qint64 kMedium = 88;
+constexpr qint64 kMediaDetailRowsMedium = 88;
 
 QXUserPtr makeUser(int gender, bool primary = false, bool advance = false)
 {
@@ -57,7 +57,7 @@ MediaDetailContentBodyItemPtr bodyItem(const QString& body, bool framed, qint64 
 class HostScreen final : public TableScreen
 {
 public:
-    explicit HostScreen(MediaDetailScreen* screen, qint64 mediaId = kMedium)
+    explicit HostScreen(MediaDetailScreen* screen, qint64 mediaId = kMediaDetailRowsMedium)
         : m_screen(screen)
         , m_mediaId(mediaId)
     {
@@ -329,16 +329,16 @@ TEST_F(MediaDetailRowsTest, TheFooterSaysWhenWhenceAndWhereAndOffersThePlace)
 
 TEST_F(MediaDetailRowsTest, AMemberPagesTheCommentsAndOpensThePlaceAndTheWallsOwner)
 {
-    QJsonObject wallPost = detailtest::photoJson(kMedium, QStringLiteral("来踩踩"));
+    QJsonObject wallPost = detailtest::photoJson(kMediaDetailRowsMedium, QStringLiteral("来踩踩"));
     wallPost.remove("urlV3_1");
     wallPost.insert("mediumType", 2);
     wallPost.insert("owner", detailtest::userJson(3003, QStringLiteral("墙主")));
     wallPost.insert("location", QJsonObject { { "city", QStringLiteral("杭州") } });
-    server.route("GET", QStringLiteral("media/%1.cn.json").arg(kMedium),
+    server.route("GET", QStringLiteral("media/%1.cn.json").arg(kMediaDetailRowsMedium),
         FakeServerReply::json(QJsonDocument(wallPost).toJson()));
     ServedComments served;
     served.setCount(30);
-    server.route("GET", QStringLiteral("media/%1/comments.cn.json").arg(kMedium),
+    server.route("GET", QStringLiteral("media/%1/comments.cn.json").arg(kMediaDetailRowsMedium),
         [&served](const FakeServerRequest& request) { return served.page(request); });
 
     auto* host = show(new HostScreen(&screen));

@@ -28,7 +28,7 @@ namespace {
 
 using detailtest::ServedComments;
 
-constexpr qint64 kMedium = 77;
+constexpr qint64 kMediaDetailViewControllerMedium = 77;
 constexpr qint64 kOwnId = 1001; // the fixture's member
 
 // The screen under the detail: counts how often it is asked to reload.
@@ -46,8 +46,9 @@ protected:
     {
         ContentScreenFixture::SetUp();
         installShellAlerts();
-        medium = detailtest::photoJson(kMedium);
-        server.route("GET", QStringLiteral("media/%1.cn.json").arg(kMedium),
+        medium = detailtest::photoJson(kMediaDetailViewControllerMedium);
+        server.route("GET",
+            QStringLiteral("media/%1.cn.json").arg(kMediaDetailViewControllerMedium),
             [this](const FakeServerRequest&) {
                 if (mediumStatus != 200)
                     return FakeServerReply::json(QByteArray(R"({"error":{"@code":)")
@@ -55,7 +56,8 @@ protected:
                         mediumStatus);
                 return FakeServerReply::json(QJsonDocument(medium).toJson());
             });
-        server.route("GET", QStringLiteral("media/%1/comments.cn.json").arg(kMedium),
+        server.route("GET",
+            QStringLiteral("media/%1/comments.cn.json").arg(kMediaDetailViewControllerMedium),
             [this](const FakeServerRequest& request) { return comments.page(request); });
         for (const char* method : { "DELETE", "POST" }) {
             server.route(method, QStringLiteral("**"), [this](const FakeServerRequest&) {
@@ -67,7 +69,8 @@ protected:
                 return reply;
             });
         }
-        server.route("GET", QStringLiteral("media/%1/url.cn.json").arg(kMedium),
+        server.route("GET",
+            QStringLiteral("media/%1/url.cn.json").arg(kMediaDetailViewControllerMedium),
             FakeServerReply::json(R"({"shortUrl":"http://t.duv.cn/p77"})"));
     }
 
@@ -169,7 +172,8 @@ TEST_F(MediaDetailViewControllerTest, TitleFollowsTheRoutesKind)
 TEST_F(MediaDetailViewControllerTest, ShowsTheMediumItsCommentsAndTheToolBar)
 {
     comments.setCount(3);
-    auto* detail = open(MediaDetailViewController::initWithPhotoId(kMedium));
+    auto* detail
+        = open(MediaDetailViewController::initWithPhotoId(kMediaDetailViewControllerMedium));
     EXPECT_TRUE(driver->isShowing(QStringLiteral("拍照的人")));
     EXPECT_TRUE(driver->isShowing(QStringLiteral("评论(3)")));
     for (const char* button : { "分享", "评论", "举报" })
@@ -185,7 +189,8 @@ TEST_F(MediaDetailViewControllerTest, ShowsTheMediumItsCommentsAndTheToolBar)
 TEST_F(MediaDetailViewControllerTest, OwnerDeletesAfterConfirmingAndTheListBelowReloads)
 {
     ownMedium();
-    auto* detail = open(MediaDetailViewController::initWithPhotoId(kMedium));
+    auto* detail
+        = open(MediaDetailViewController::initWithPhotoId(kMediaDetailViewControllerMedium));
     ASSERT_NE(detail->rightBarItem(), nullptr);
     EXPECT_TRUE(detail->isOwnMediaDetail());
 
@@ -220,7 +225,8 @@ TEST_F(MediaDetailViewControllerTest, FailedDeletionEndsTheIndicatorAndSaysWhy)
         { 304, "注意！|服务器正在维护，请稍后重试!" },
     };
     ownMedium();
-    auto* detail = open(MediaDetailViewController::initWithFeelingId(kMedium));
+    auto* detail
+        = open(MediaDetailViewController::initWithFeelingId(kMediaDetailViewControllerMedium));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         operationStatus = c.status;
@@ -241,7 +247,8 @@ TEST_F(MediaDetailViewControllerTest, DeletionWithoutKindUsesTheLoadedMedium)
 {
     ownMedium();
     medium["mediumType"] = 0;
-    auto* detail = open(MediaDetailViewController::initWithMediaId(kMedium));
+    auto* detail
+        = open(MediaDetailViewController::initWithMediaId(kMediaDetailViewControllerMedium));
     ASSERT_NE(detail->rightBarItem(), nullptr);
     detail->removeMedia();
     settle();
@@ -250,7 +257,7 @@ TEST_F(MediaDetailViewControllerTest, DeletionWithoutKindUsesTheLoadedMedium)
     EXPECT_EQ(requests("DELETE").size(), 1);
 
     std::unique_ptr<MediaDetailViewController> unloaded(
-        MediaDetailViewController::initWithMediaId(kMedium));
+        MediaDetailViewController::initWithMediaId(kMediaDetailViewControllerMedium));
     unloaded->removeMedia();
     settle();
     ASSERT_TRUE(runLine(QStringLiteral("alert 删除")).ok);
@@ -261,7 +268,7 @@ TEST_F(MediaDetailViewControllerTest, DeletionWithoutKindUsesTheLoadedMedium)
 TEST_F(MediaDetailViewControllerTest, ReportingOnesOwnMediumIsRefused)
 {
     ownMedium();
-    open(MediaDetailViewController::initWithPhotoId(kMedium));
+    open(MediaDetailViewController::initWithPhotoId(kMediaDetailViewControllerMedium));
     ASSERT_TRUE(driver->tap(QStringLiteral("举报")).ok);
     settle();
     EXPECT_EQ(topAlert(), QStringLiteral("注意!|您不能举报自己, 可以选择删除！"));
@@ -271,7 +278,8 @@ TEST_F(MediaDetailViewControllerTest, ReportingOnesOwnMediumIsRefused)
 TEST_F(MediaDetailViewControllerTest, ToolBarAndRowsPushTheirComposers)
 {
     comments.setCount(2);
-    auto* detail = open(MediaDetailViewController::initWithPhotoId(kMedium));
+    auto* detail
+        = open(MediaDetailViewController::initWithPhotoId(kMediaDetailViewControllerMedium));
     const struct
     {
         const char* name;
@@ -299,7 +307,8 @@ TEST_F(MediaDetailViewControllerTest, ToolBarAndRowsPushTheirComposers)
 // The creator's row opens the profile; the picture opens its full-size preview.
 TEST_F(MediaDetailViewControllerTest, RowTapsOpenTheProfileAndThePreview)
 {
-    auto* detail = open(MediaDetailViewController::initWithPhotoId(kMedium));
+    auto* detail
+        = open(MediaDetailViewController::initWithPhotoId(kMediaDetailViewControllerMedium));
     const auto* source = qobject_cast<MediaDetailDataSource*>(detail->dataSource());
     const QList<TableItemPtr> rows = source->sections().at(0).items;
     ASSERT_GE(rows.size(), 2);
@@ -319,7 +328,8 @@ TEST_F(MediaDetailViewControllerTest, RowTapsOpenTheProfileAndThePreview)
 // A reload asked while the comments still travel runs once they are in, not never.
 TEST_F(MediaDetailViewControllerTest, AReloadDuringALoadRunsAfterIt)
 {
-    auto* detail = open(MediaDetailViewController::initWithPhotoId(kMedium));
+    auto* detail
+        = open(MediaDetailViewController::initWithPhotoId(kMediaDetailViewControllerMedium));
     const auto mediumLoads = [&] {
         int count = 0;
         for (const FakeServerRequest& request : server.requests())
@@ -340,7 +350,8 @@ TEST_F(MediaDetailViewControllerTest, AReloadDuringALoadRunsAfterIt)
 // After a comment went up the screen reloads once, on its next appearance only.
 TEST_F(MediaDetailViewControllerTest, ReloadsOnceAfterAComment)
 {
-    auto* detail = open(MediaDetailViewController::initWithPhotoId(kMedium));
+    auto* detail
+        = open(MediaDetailViewController::initWithPhotoId(kMediaDetailViewControllerMedium));
     const auto mediumLoads = [&] {
         int count = 0;
         for (const FakeServerRequest& request : server.requests())
@@ -367,7 +378,8 @@ TEST_F(MediaDetailViewControllerTest, DeletingACommentPutsItBackWhenRefused)
 {
     ownMedium();
     comments.setCount(3);
-    auto* detail = open(MediaDetailViewController::initWithPhotoId(kMedium));
+    auto* detail
+        = open(MediaDetailViewController::initWithPhotoId(kMediaDetailViewControllerMedium));
     const auto shownIds = [&] {
         QStringList ids;
         for (const QXCommentPtr& comment : detail->mediaModel()->comments())
@@ -418,7 +430,7 @@ TEST_F(MediaDetailViewControllerTest, AMissingMediumSaysSoAndCloses)
     stack = new NavigationStack(below);
     window->setRootScreen(stack);
     window->makeKeyAndVisible();
-    auto* detail = MediaDetailViewController::initWithPhotoId(kMedium);
+    auto* detail = MediaDetailViewController::initWithPhotoId(kMediaDetailViewControllerMedium);
     stack->push(detail, false);
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return topAlert() == QStringLiteral("确认|你所查看的内容已被删除！"); }, 5000));
@@ -430,7 +442,8 @@ TEST_F(MediaDetailViewControllerTest, AMissingMediumSaysSoAndCloses)
 // A picture reported without a usable height leaves the row at its first size.
 TEST_F(MediaDetailViewControllerTest, OnlyARealImageHeightResizesItsRow)
 {
-    auto* detail = open(MediaDetailViewController::initWithPhotoId(kMedium));
+    auto* detail
+        = open(MediaDetailViewController::initWithPhotoId(kMediaDetailViewControllerMedium));
     TableView* table = detail->tableView();
     const IndexPath imageRow { 0, 1 };
     ASSERT_EQ(table->rectForRowAtIndexPath(imageRow).height(), 210);
@@ -449,7 +462,8 @@ TEST_F(MediaDetailViewControllerTest, OnlyARealImageHeightResizesItsRow)
 TEST_F(MediaDetailViewControllerTest, RowsForgetTheScreenWhenItGoes)
 {
     comments.setCount(1);
-    auto* detail = open(MediaDetailViewController::initWithPhotoId(kMedium));
+    auto* detail
+        = open(MediaDetailViewController::initWithPhotoId(kMediaDetailViewControllerMedium));
     QList<TableItemPtr> items;
     for (const TableSection& section :
         qobject_cast<MediaDetailDataSource*>(detail->dataSource())->sections())
@@ -546,7 +560,8 @@ TEST_F(MediaDetailViewControllerTest, SharesToABoundMicroBlog)
         { 200, "成功|分享成功!" },
         { 500, "注意！|分享失败，请重试!" },
     };
-    auto* detail = open(MediaDetailViewController::initWithPhotoId(kMedium));
+    auto* detail
+        = open(MediaDetailViewController::initWithPhotoId(kMediaDetailViewControllerMedium));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         operationStatus = c.status;
@@ -579,7 +594,8 @@ TEST_F(MediaDetailViewControllerTest, FriendRequestFromACommentTellsHowItWent)
         { 304, "", "注意!|服务器正在维护，请稍后重试!" },
         { 500, R"({"error":{"@code":500}})", "注意!|好友关系更新失败，请重试!" },
     };
-    auto* detail = open(MediaDetailViewController::initWithPhotoId(kMedium));
+    auto* detail
+        = open(MediaDetailViewController::initWithPhotoId(kMediaDetailViewControllerMedium));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         server.route("POST", QStringLiteral("users/1001/friends/5001.cn.json"),
@@ -597,7 +613,8 @@ TEST_F(MediaDetailViewControllerTest, GuestGetsTheSignInPrompt)
 {
     AppAccount::account().setType(QXAccountTypeAnonymous);
     medium["creator"] = detailtest::userJson(kOwnId, QStringLiteral("拍照的人"));
-    auto* detail = open(WelcomeDetailViewController::initWithMediaId(kMedium));
+    auto* detail
+        = open(WelcomeDetailViewController::initWithMediaId(kMediaDetailViewControllerMedium));
     EXPECT_EQ(detail->rightBarItem(), nullptr);
     for (const char* button : { "分享", "评论", "举报" }) {
         SCOPED_TRACE(button);

@@ -13,7 +13,7 @@ namespace {
 
 constexpr qint64 kEvent = 42;
 // Past 32 bits: the route and the request must carry it whole.
-constexpr qint64 kBigEvent = (qint64(1) << 32) + 42;
+constexpr qint64 kParticipatorViewControllerBigEvent = (qint64(1) << 32) + 42;
 
 class ParticipatorTest : public FriendsScreenTest
 {
@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         FriendsScreenTest::SetUp();
-        for (const qint64 event : { kEvent, kBigEvent }) {
+        for (const qint64 event : { kEvent, kParticipatorViewControllerBigEvent }) {
             server.route("GET", QStringLiteral("events/%1/followers.cn.json").arg(event),
                 [this](const FakeServerRequest& request) {
                     if (withoutUsers)
@@ -139,15 +139,15 @@ TEST_F(ParticipatorTest, TheRouteOpensTheListOfABigEventId)
     installEvents();
     joined.fill(3001, 2, QStringLiteral("报名者"));
     window->makeKeyAndVisible();
-    Screen* opened
-        = AppMap::map()->openUrl(QStringLiteral("qx://applyUser/%1").arg(kBigEvent), false);
+    Screen* opened = AppMap::map()->openUrl(
+        QStringLiteral("qx://applyUser/%1").arg(kParticipatorViewControllerBigEvent), false);
     auto* screen = qobject_cast<ParticipatorViewController*>(opened);
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->activityId(), kBigEvent);
+    EXPECT_EQ(screen->activityId(), kParticipatorViewControllerBigEvent);
     waitIdle(screen);
     EXPECT_EQ(userRows(screen), 2);
     EXPECT_EQ(requestsTo(QStringLiteral("events/")).first().apiPath,
-        QStringLiteral("events/%1/followers.cn.json").arg(kBigEvent));
+        QStringLiteral("events/%1/followers.cn.json").arg(kParticipatorViewControllerBigEvent));
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 namespace {
 
 // An id past 32 bits: it must reach the path and the body as it stands.
-constexpr qint64 kBigId = (qint64(1) << 33) + 5;
+constexpr qint64 kActivityDelegateBigId = (qint64(1) << 33) + 5;
 
 // Writes every callback it hears into the log.
 class LogActivityDelegate final : public QObject, public QXActivityOperationDelegate
@@ -92,13 +92,14 @@ TEST_F(ActivityDelegateTest, EachOperationPostsItsBodyToItsPathAndHearsItsCallba
         QByteArray body; // "" for none
         QString heard;
     } cases[] {
-        { "sign-up", [](auto& h) { h.apply(kBigId); },
-            QStringLiteral("events/%1/applicant.cn.json").arg(kBigId), "", "didFinishApply" },
+        { "sign-up", [](auto& h) { h.apply(kActivityDelegateBigId); },
+            QStringLiteral("events/%1/applicant.cn.json").arg(kActivityDelegateBigId), "",
+            "didFinishApply" },
         { "invitation keeps the order",
             [](auto& h) {
-                h.invite(kBigId, { 1003, kBigId + 1, 1002 });
+                h.invite(kActivityDelegateBigId, { 1003, kActivityDelegateBigId + 1, 1002 });
             },
-            QStringLiteral("events/%1/invitation.cn.json").arg(kBigId),
+            QStringLiteral("events/%1/invitation.cn.json").arg(kActivityDelegateBigId),
             R"({"ids":[1003,8589934598,1002]})", "didFinishInvite" },
         { "share to Sina", [](auto& h) { h.share(71, 1); }, "events/71/share.cn.json",
             R"({"connect":{"sinaStatus":1}})", "didFinishShare" },
@@ -118,8 +119,8 @@ TEST_F(ActivityDelegateTest, EachOperationPostsItsBodyToItsPathAndHearsItsCallba
         { "comment with neither", [](auto& h) { h.comment(72, QString(), nullptr); },
             "events/72/comments.cn.json", R"({"comment":{}})",
             R"(didFinishCommentUpdating {"body":"同去","id":9001})" },
-        { "report", [](auto& h) { h.report(kBigId, QStringLiteral("广告")); },
-            QStringLiteral("events/%1/reviews.cn.json").arg(kBigId),
+        { "report", [](auto& h) { h.report(kActivityDelegateBigId, QStringLiteral("广告")); },
+            QStringLiteral("events/%1/reviews.cn.json").arg(kActivityDelegateBigId),
             R"({"review":{"description":"广告"}})", "didFinishReport" },
     };
     for (const auto& c : cases) {

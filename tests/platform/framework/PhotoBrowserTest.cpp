@@ -23,7 +23,7 @@
 
 namespace {
 
-class ListDataSource final : public PhotoBrowserDataSource
+class PhotoListDataSource final : public PhotoBrowserDataSource
 {
 public:
     QList<PhotoBrowserPhoto> photos;
@@ -48,7 +48,7 @@ protected:
 
     PhotoBrowser* show(std::initializer_list<PhotoBrowserPhoto> photos)
     {
-        auto source = std::make_unique<ListDataSource>();
+        auto source = std::make_unique<PhotoListDataSource>();
         source->photos = photos;
         auto* browser = new PhotoBrowser(source.get());
         source.reset(); // the browser keeps its own copies

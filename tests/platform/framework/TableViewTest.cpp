@@ -22,7 +22,7 @@ using namespace tabletest;
 
 namespace {
 
-constexpr int kWidth = 320;
+constexpr int kTableWidth = 320;
 constexpr int kHeight = 460;
 
 class TableViewTest : public FrameworkTest
@@ -34,7 +34,7 @@ protected:
         Animator::setTimeScale(0);
         CountingCell::resetCounts();
         table = std::make_unique<TableView>();
-        table->resize(kWidth, kHeight);
+        table->resize(kTableWidth, kHeight);
         table->setDelegate(&delegate);
     }
     void TearDown() override
@@ -380,7 +380,7 @@ TEST_F(TableViewTest, AVariableHeightDelegateAsksTheCellClassPerItem)
     TallDataSource source({ TableTextItem::itemWithText(QStringLiteral("a")),
         TableTextItem::itemWithText(QStringLiteral("abcd")), std::make_shared<TableItem>() });
     show(&source);
-    EXPECT_EQ(table->rectForRowAtIndexPath({ 0, 1 }), QRectF(0, 51, kWidth, 54));
+    EXPECT_EQ(table->rectForRowAtIndexPath({ 0, 1 }), QRectF(0, 51, kTableWidth, 54));
     EXPECT_EQ(table->rectForRowAtIndexPath({ 0, 2 }).height(), 10);
     EXPECT_EQ(table->cellForRowAtIndexPath({ 0, 1 })->height(), 54);
 }
@@ -460,12 +460,12 @@ TEST_F(TableViewTest, AControlRowOnlyBorrowsItsControl)
 TEST_F(TableViewTest, GroupedRowsStandInsetWithoutALastSeparator)
 {
     table = std::make_unique<TableView>(TableView::Style::Grouped);
-    table->resize(kWidth, kHeight);
+    table->resize(kTableWidth, kHeight);
     table->setSeparatorColor(Qt::gray);
     SectionDataSource source({ { QStringLiteral("G"), textItems(2) } });
     show(&source);
     EXPECT_EQ(table->rectForRowAtIndexPath({ 0, 0 }),
-        QRectF(10, TableView::kGroupedTitleHeaderHeight, kWidth - 20, 44));
+        QRectF(10, TableView::kGroupedTitleHeaderHeight, kTableWidth - 20, 44));
     EXPECT_EQ(table->cellForRowAtIndexPath({ 0, 0 })->geometry().x(), 10);
     auto* header = qobject_cast<TableHeaderView*>(table->headerViewForSection(0));
     ASSERT_TRUE(header);

@@ -13,10 +13,10 @@
 
 namespace {
 
-class LoggingScreen final : public Screen
+class SidePanelContainerLoggingScreen final : public Screen
 {
 public:
-    LoggingScreen(const QString& name, QStringList* log)
+    SidePanelContainerLoggingScreen(const QString& name, QStringList* log)
         : m_name(name)
         , m_log(log)
     {
@@ -83,8 +83,8 @@ protected:
     {
         Animator::setTimeScale(GetParam());
         m_window = std::make_unique<Window>();
-        m_center = new LoggingScreen(QStringLiteral("center"), &m_log);
-        m_left = new LoggingScreen(QStringLiteral("left"), &m_log);
+        m_center = new SidePanelContainerLoggingScreen(QStringLiteral("center"), &m_log);
+        m_left = new SidePanelContainerLoggingScreen(QStringLiteral("left"), &m_log);
         m_container = new HookedContainer(m_center, m_left);
         m_window->setRootScreen(m_container);
         m_window->show();
@@ -118,8 +118,8 @@ protected:
     std::unique_ptr<Window> m_window;
     std::unique_ptr<ScreenDriver> m_driver;
     QPointer<HookedContainer> m_container;
-    LoggingScreen* m_center = nullptr;
-    LoggingScreen* m_left = nullptr;
+    SidePanelContainerLoggingScreen* m_center = nullptr;
+    SidePanelContainerLoggingScreen* m_left = nullptr;
 };
 
 TEST_P(SidePanelContainerTest, OpeningUncoversTheLeftPanelAndLeavesTheLedge)
@@ -214,7 +214,7 @@ TEST_P(SidePanelContainerTest, BounceRunsItsCompletionWhileTheCentreIsAway)
     OffsetRecorder recorder(m_center->parentWidget());
     int offsetDuringCompletion = -1;
     bool centreVisibleOnScreen = true;
-    auto* next = new LoggingScreen(QStringLiteral("next"), &m_log);
+    auto* next = new SidePanelContainerLoggingScreen(QStringLiteral("next"), &m_log);
     QPointer<Screen> old(m_center);
     m_container->closeLeftViewBouncing([&] {
         offsetDuringCompletion = m_container->centerOffset();
@@ -280,7 +280,8 @@ TEST_P(SidePanelContainerTest, ACentreKeptElsewhereSurvivesItsReplacement)
 {
     QPointer<Screen> kept(m_center);
     m_center->setDeletesWhenRemoved(false);
-    m_container->setCenterScreen(new LoggingScreen(QStringLiteral("other"), &m_log));
+    m_container->setCenterScreen(
+        new SidePanelContainerLoggingScreen(QStringLiteral("other"), &m_log));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(kept.isNull());
     EXPECT_EQ(kept->parentWidget(), nullptr);
@@ -310,13 +311,14 @@ TEST(SidePanelContainer, TapsDuringASlideAreSwallowed)
     Animator::setTimeScale(1);
     Window window;
     QStringList log;
-    auto* center = new LoggingScreen(QStringLiteral("c"), &log);
+    auto* center = new SidePanelContainerLoggingScreen(QStringLiteral("c"), &log);
     int taps = 0;
     auto* button = new QPushButton(QStringLiteral("tap me"), center);
     button->setGeometry(0, 0, 320, 460);
     button->show();
     QObject::connect(button, &QPushButton::clicked, [&] { ++taps; });
-    auto* container = new SidePanelContainer(center, new LoggingScreen(QStringLiteral("l"), &log));
+    auto* container = new SidePanelContainer(
+        center, new SidePanelContainerLoggingScreen(QStringLiteral("l"), &log));
     window.setRootScreen(container);
     window.show();
     ScreenDriver driver(&window);

@@ -11,7 +11,7 @@
 
 namespace {
 
-using Kind = PlaceSearch::Error::Kind;
+using SearchErrorKind = PlaceSearch::Error::Kind;
 
 const QString kPath = QStringLiteral("/maps/api/place/search/json");
 constexpr double kLat = 39.9042;
@@ -135,21 +135,23 @@ TEST_F(PlaceSearchTest, StatusesAndBrokenRepliesEndAsAnswersOrFailures)
         const char* label;
         FakeServerReply reply;
         bool answered;
-        Kind kind;
+        SearchErrorKind kind;
         int places;
     };
     const QList<Case> cases {
         { "zero results", FakeServerReply::json(R"({"status":"ZERO_RESULTS","results":[]})"), true,
             {}, 0 },
         { "denied", FakeServerReply::json(R"({"status":"REQUEST_DENIED","results":[]})"), false,
-            Kind::Refused, 0 },
-        { "quota", FakeServerReply::json(R"({"status":"OVER_QUERY_LIMIT"})"), false, Kind::Refused,
-            0 },
-        { "not json", FakeServerReply::json("<html>busy</html>"), false, Kind::BadResponse, 0 },
-        { "no status", FakeServerReply::json(R"({"results":[]})"), false, Kind::BadResponse, 0 },
+            SearchErrorKind::Refused, 0 },
+        { "quota", FakeServerReply::json(R"({"status":"OVER_QUERY_LIMIT"})"), false,
+            SearchErrorKind::Refused, 0 },
+        { "not json", FakeServerReply::json("<html>busy</html>"), false,
+            SearchErrorKind::BadResponse, 0 },
+        { "no status", FakeServerReply::json(R"({"results":[]})"), false,
+            SearchErrorKind::BadResponse, 0 },
         { "results not a list", FakeServerReply::json(R"({"status":"OK","results":{}})"), false,
-            Kind::BadResponse, 0 },
-        { "http 500", FakeServerReply::json("{}", 500), false, Kind::HttpStatus, 0 },
+            SearchErrorKind::BadResponse, 0 },
+        { "http 500", FakeServerReply::json("{}", 500), false, SearchErrorKind::HttpStatus, 0 },
     };
     for (const Case& c : cases) {
         server.clearRoutes();
@@ -179,7 +181,7 @@ TEST_F(PlaceSearchTest, ANetworkFailureAndATimeOutAreFailures)
     ASSERT_TRUE(search.nearby(kLat, kLon));
     ASSERT_TRUE(waitForOutcome());
     ASSERT_EQ(failed.count(), 1);
-    EXPECT_EQ(error().kind, Kind::Network);
+    EXPECT_EQ(error().kind, SearchErrorKind::Network);
 
     failed.clear();
     server.clearRoutes();
@@ -190,7 +192,7 @@ TEST_F(PlaceSearchTest, ANetworkFailureAndATimeOutAreFailures)
     ASSERT_TRUE(search.nearby(kLat, kLon));
     ASSERT_TRUE(waitForOutcome());
     ASSERT_EQ(failed.count(), 1);
-    EXPECT_EQ(error().kind, Kind::Timeout);
+    EXPECT_EQ(error().kind, SearchErrorKind::Timeout);
     EXPECT_FALSE(search.isRunning());
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-using Kind = XmppStreamError::Kind;
+using StreamErrorKind = XmppStreamError::Kind;
 
 // Stands in for time: records what was asked for and fires when the test says so.
 class FakeTimer final : public XmppTimer
@@ -96,7 +96,7 @@ TEST_F(XmppReconnectTest, AReadyStreamStartsTheCycleAfresh)
     // As if that attempt had got through, then the connection dropped again.
     emit stream.stateChanged(XmppStream::State::Ready);
     EXPECT_EQ(reconnect->attemptCount(), 0);
-    emit stream.disconnected({ Kind::ConnectionLost, {}, {} });
+    emit stream.disconnected({ StreamErrorKind::ConnectionLost, {}, {} });
     EXPECT_EQ(timer->requested.back(), 2000);
 }
 
@@ -108,19 +108,21 @@ TEST_F(XmppReconnectTest, TriesAgainOnlyWhenItCanHelp)
         bool scheduled;
     };
     const Case cases[] = {
-        { { Kind::None, {}, {} }, false }, // the app closed the stream
-        { { Kind::AuthenticationFailed, QStringLiteral("not-authorized"), {} }, false },
-        { { Kind::AuthenticationFailed, QStringLiteral("server-not-verified"), {} }, false },
-        { { Kind::AuthenticationFailed, QStringLiteral("temporary-auth-failure"), {} }, true },
-        { { Kind::StreamError, QStringLiteral("conflict"), {} }, false },
-        { { Kind::StreamError, QStringLiteral("policy-violation"), {} }, true },
-        { { Kind::StreamError, QStringLiteral("system-shutdown"), {} }, true },
-        { { Kind::TlsFailed, {}, {} }, false },
-        { { Kind::TlsUnavailable, {}, {} }, false },
-        { { Kind::ConnectionLost, {}, {} }, true },
-        { { Kind::ConnectionFailed, {}, {} }, true },
-        { { Kind::Timeout, {}, {} }, true },
-        { { Kind::ProtocolError, QStringLiteral("policy-violation"), {} }, true },
+        { { StreamErrorKind::None, {}, {} }, false }, // the app closed the stream
+        { { StreamErrorKind::AuthenticationFailed, QStringLiteral("not-authorized"), {} }, false },
+        { { StreamErrorKind::AuthenticationFailed, QStringLiteral("server-not-verified"), {} },
+            false },
+        { { StreamErrorKind::AuthenticationFailed, QStringLiteral("temporary-auth-failure"), {} },
+            true },
+        { { StreamErrorKind::StreamError, QStringLiteral("conflict"), {} }, false },
+        { { StreamErrorKind::StreamError, QStringLiteral("policy-violation"), {} }, true },
+        { { StreamErrorKind::StreamError, QStringLiteral("system-shutdown"), {} }, true },
+        { { StreamErrorKind::TlsFailed, {}, {} }, false },
+        { { StreamErrorKind::TlsUnavailable, {}, {} }, false },
+        { { StreamErrorKind::ConnectionLost, {}, {} }, true },
+        { { StreamErrorKind::ConnectionFailed, {}, {} }, true },
+        { { StreamErrorKind::Timeout, {}, {} }, true },
+        { { StreamErrorKind::ProtocolError, QStringLiteral("policy-violation"), {} }, true },
     };
     for (const Case& c : cases) {
         reconnect->cancel();
@@ -131,7 +133,7 @@ TEST_F(XmppReconnectTest, TriesAgainOnlyWhenItCanHelp)
 
 TEST_F(XmppReconnectTest, StepsAsideWhenTheAppConnectsOrIsSwitchedOff)
 {
-    emit stream.disconnected({ Kind::ConnectionLost, {}, {} });
+    emit stream.disconnected({ StreamErrorKind::ConnectionLost, {}, {} });
     ASSERT_TRUE(reconnect->isScheduled());
     ASSERT_TRUE(stream.connectToServer()); // the app connects by itself
     EXPECT_FALSE(reconnect->isScheduled());
@@ -140,15 +142,15 @@ TEST_F(XmppReconnectTest, StepsAsideWhenTheAppConnectsOrIsSwitchedOff)
 
     reconnect->setActive(false);
     EXPECT_FALSE(reconnect->isScheduled());
-    emit stream.disconnected({ Kind::ConnectionLost, {}, {} });
+    emit stream.disconnected({ StreamErrorKind::ConnectionLost, {}, {} });
     EXPECT_FALSE(reconnect->isScheduled());
 }
 
 TEST_F(XmppReconnectTest, AttemptsNothingWhileTheStreamIsBusy)
 {
-    emit stream.disconnected({ Kind::ConnectionLost, {}, {} });
+    emit stream.disconnected({ StreamErrorKind::ConnectionLost, {}, {} });
     ASSERT_TRUE(stream.connectToServer());
-    emit stream.disconnected({ Kind::ConnectionLost, {}, {} }); // a stale report
+    emit stream.disconnected({ StreamErrorKind::ConnectionLost, {}, {} }); // a stale report
     timer->fire();
     EXPECT_EQ(reconnect->attemptCount(), 0);
     stream.abort();
@@ -159,7 +161,7 @@ TEST_F(XmppReconnectTest, StopsWhenTheSettingsCannotWork)
     XmppStreamSettings settings = stream.settings();
     settings.password.clear();
     stream.setSettings(settings);
-    emit stream.disconnected({ Kind::ConnectionLost, {}, {} });
+    emit stream.disconnected({ StreamErrorKind::ConnectionLost, {}, {} });
     timer->fire();
     EXPECT_FALSE(reconnect->isScheduled());
     EXPECT_EQ(stream.state(), XmppStream::State::Disconnected);
@@ -172,7 +174,7 @@ TEST_F(XmppReconnectTest, RealTimerFiresAfterTheDelay)
     reconnect->setActive(false);
     int attempts = 0;
     QObject::connect(&real, &XmppReconnect::attempting, &real, [&](int) { ++attempts; });
-    emit stream.disconnected({ Kind::ConnectionLost, {}, {} });
+    emit stream.disconnected({ StreamErrorKind::ConnectionLost, {}, {} });
     EXPECT_TRUE(real.isScheduled());
     EXPECT_TRUE(QTest::qWaitFor([&] { return attempts == 2; }, 3000));
     real.setActive(false);

@@ -8,7 +8,7 @@
 
 namespace {
 
-using Kind = XmppStreamError::Kind;
+using StreamErrorKind = XmppStreamError::Kind;
 
 // A stream pointed at the scripted server, recording what it reports.
 class XmppStreamTest : public testing::Test
@@ -63,8 +63,8 @@ TEST_F(XmppStreamTest, NeverAuthenticatesWithoutEncryption)
     ASSERT_TRUE(waitForDisconnect());
     EXPECT_EQ(connectedCount, 1);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].kind, Kind::TlsUnavailable);
-    EXPECT_EQ(disconnects[0].kind, Kind::TlsUnavailable);
+    EXPECT_EQ(errors[0].kind, StreamErrorKind::TlsUnavailable);
+    EXPECT_EQ(disconnects[0].kind, StreamErrorKind::TlsUnavailable);
     EXPECT_FALSE(disconnects[0].allowsReconnect());
     ASSERT_TRUE(server.waitForReceived("</stream:stream>"));
     EXPECT_FALSE(server.received().contains("<auth"));
@@ -82,7 +82,7 @@ TEST_F(XmppStreamTest, AsksForEncryptionFirst)
     ASSERT_TRUE(server.waitForReceived("<starttls xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>"));
     server.send("<failure xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>");
     ASSERT_TRUE(waitForDisconnect());
-    EXPECT_EQ(disconnects[0].kind, Kind::TlsFailed);
+    EXPECT_EQ(disconnects[0].kind, StreamErrorKind::TlsFailed);
     EXPECT_FALSE(server.received().contains("<auth"));
 }
 
@@ -106,7 +106,7 @@ TEST_F(XmppStreamTest, ReportsStreamErrorsAndClosesCleanly)
               "</stream:error>");
         ASSERT_TRUE(waitForDisconnect()) << c.condition.constData();
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0].kind, Kind::StreamError);
+        EXPECT_EQ(errors[0].kind, StreamErrorKind::StreamError);
         EXPECT_EQ(errors[0].condition, QString::fromLatin1(c.condition));
         EXPECT_EQ(errors[0].text, "why & how");
         EXPECT_EQ(disconnects[0].allowsReconnect(), c.reconnect) << c.condition.constData();
@@ -138,7 +138,7 @@ TEST_F(XmppStreamTest, AnswersBadInputWithAStreamError)
         server.send(c.input);
         ASSERT_TRUE(waitForDisconnect()) << c.condition.toStdString();
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0].kind, Kind::ProtocolError);
+        EXPECT_EQ(errors[0].kind, StreamErrorKind::ProtocolError);
         EXPECT_EQ(errors[0].condition, c.condition);
         EXPECT_TRUE(server.waitForReceived("<stream:error><" + c.condition.toLatin1()
             + " xmlns='urn:ietf:params:xml:ns:xmpp-streams'/>"
@@ -174,7 +174,7 @@ TEST_F(XmppStreamTest, AnswersTheServersClosingTag)
     openStream();
     server.send("</stream:stream>");
     ASSERT_TRUE(waitForDisconnect());
-    EXPECT_EQ(disconnects[0].kind, Kind::ConnectionLost);
+    EXPECT_EQ(disconnects[0].kind, StreamErrorKind::ConnectionLost);
     EXPECT_TRUE(disconnects[0].allowsReconnect());
     EXPECT_TRUE(server.waitForReceived("</stream:stream>"));
 }
@@ -185,7 +185,7 @@ TEST_F(XmppStreamTest, NoticesALostConnection)
     ASSERT_TRUE(QTest::qWaitFor([&] { return connectedCount == 1; }, 5000));
     server.closeClient();
     ASSERT_TRUE(waitForDisconnect());
-    EXPECT_EQ(disconnects[0].kind, Kind::ConnectionLost);
+    EXPECT_EQ(disconnects[0].kind, StreamErrorKind::ConnectionLost);
 }
 
 TEST_F(XmppStreamTest, ClosingDuringNegotiationSendsTheClosingTag)
@@ -198,7 +198,7 @@ TEST_F(XmppStreamTest, ClosingDuringNegotiationSendsTheClosingTag)
     EXPECT_FALSE(server.received().contains("unavailable")); // no presence before ready
     server.send("</stream:stream>");
     ASSERT_TRUE(waitForDisconnect());
-    EXPECT_EQ(disconnects[0].kind, Kind::None);
+    EXPECT_EQ(disconnects[0].kind, StreamErrorKind::None);
     EXPECT_TRUE(errors.empty());
     EXPECT_TRUE(server.waitForClientClosed());
 }
@@ -209,7 +209,7 @@ TEST_F(XmppStreamTest, ClosingGivesUpWaitingForTheServer)
     ASSERT_TRUE(QTest::qWaitFor([&] { return connectedCount == 1; }, 5000));
     stream.disconnectFromServer();
     ASSERT_TRUE(waitForDisconnect(2000)); // closeTimeoutMs is 300
-    EXPECT_EQ(disconnects[0].kind, Kind::None);
+    EXPECT_EQ(disconnects[0].kind, StreamErrorKind::None);
     EXPECT_TRUE(server.waitForClientClosed());
 }
 
@@ -220,7 +220,7 @@ TEST_F(XmppStreamTest, TimesOutWhenTheServerSaysNothing)
     stream.setSettings(settings);
     ASSERT_TRUE(stream.connectToServer());
     ASSERT_TRUE(waitForDisconnect(3000));
-    EXPECT_EQ(disconnects[0].kind, Kind::Timeout);
+    EXPECT_EQ(disconnects[0].kind, StreamErrorKind::Timeout);
     EXPECT_TRUE(disconnects[0].allowsReconnect());
 }
 
@@ -237,7 +237,7 @@ TEST_F(XmppStreamTest, ReportsARefusedConnection)
     EXPECT_EQ(stream.state(), XmppStream::State::Connecting);
     EXPECT_TRUE(stream.connectToServer()); // already connecting: nothing changes
     ASSERT_TRUE(waitForDisconnect());
-    EXPECT_EQ(disconnects[0].kind, Kind::ConnectionFailed);
+    EXPECT_EQ(disconnects[0].kind, StreamErrorKind::ConnectionFailed);
     EXPECT_TRUE(disconnects[0].allowsReconnect());
 }
 

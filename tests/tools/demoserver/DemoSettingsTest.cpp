@@ -4,8 +4,8 @@
 
 namespace {
 
-const QString kDemo = QStringLiteral("demo@duv.local");
-const QString kSecret = QStringLiteral("secret1");
+const QString kDemoSettingsDemo = QStringLiteral("demo@duv.local");
+const QString kDemoSettingsSecret = QStringLiteral("secret1");
 
 QByteArray passwordBody(const QString& oldPassword, const QString& newPassword)
 {
@@ -32,17 +32,17 @@ TEST_F(DemoServerTest, PasswordChangeVerifiesTheOldPassword)
         { "old password with a blank", QStringLiteral("secret1 "), QStringLiteral("newpass"), 400,
             2009 },
         { "no old password", QString(), QStringLiteral("newpass"), 400, 2009 },
-        { "new password too short", kSecret, QStringLiteral("abc"), 400, 400 },
+        { "new password too short", kDemoSettingsSecret, QStringLiteral("abc"), 400, 400 },
     };
     for (const RefusedChange& c : cases) {
-        const QString token = signIn(kDemo, kSecret);
+        const QString token = signIn(kDemoSettingsDemo, kDemoSettingsSecret);
         ASSERT_FALSE(token.isEmpty());
         const DemoReply reply = send("PUT", QStringLiteral("accounts.cn.json"),
             QStringLiteral("session=") + token, passwordBody(c.oldPassword, c.newPassword));
         EXPECT_EQ(reply.status, c.status) << c.name;
         EXPECT_EQ(errorCode(reply), c.code) << c.name;
         // Nothing changed: the old password still signs in, the session still stands.
-        EXPECT_FALSE(signIn(kDemo, kSecret).isEmpty()) << c.name;
+        EXPECT_FALSE(signIn(kDemoSettingsDemo, kDemoSettingsSecret).isEmpty()) << c.name;
         EXPECT_EQ(
             send("GET", QStringLiteral("users/1001.cn.json"), QStringLiteral("session=") + token)
                 .status,
@@ -51,29 +51,30 @@ TEST_F(DemoServerTest, PasswordChangeVerifiesTheOldPassword)
     }
     // A guest has no password to change.
     EXPECT_EQ(send("PUT", QStringLiteral("accounts.cn.json"), QStringLiteral("session=") + guest(),
-                  passwordBody(kSecret, QStringLiteral("newpass")))
+                  passwordBody(kDemoSettingsSecret, QStringLiteral("newpass")))
                   .status,
         403);
 }
 
 TEST_F(DemoServerTest, ANewPasswordWithBlanksSignsInExactlyAsTyped)
 {
-    const QString token = signIn(kDemo, kSecret);
-    const DemoReply reply = send("PUT", QStringLiteral("accounts.cn.json"),
-        QStringLiteral("session=") + token, passwordBody(kSecret, QStringLiteral("new pass ")));
+    const QString token = signIn(kDemoSettingsDemo, kDemoSettingsSecret);
+    const DemoReply reply
+        = send("PUT", QStringLiteral("accounts.cn.json"), QStringLiteral("session=") + token,
+            passwordBody(kDemoSettingsSecret, QStringLiteral("new pass ")));
     ASSERT_EQ(reply.status, 200);
     const QString fresh = json(reply).value(u"sessionToken").toString();
     EXPECT_FALSE(fresh.isEmpty());
     EXPECT_EQ(send("GET", QStringLiteral("users/1001.cn.json"), QStringLiteral("session=") + fresh)
                   .status,
         200);
-    EXPECT_FALSE(signIn(kDemo, QStringLiteral("new pass ")).isEmpty());
-    EXPECT_TRUE(signIn(kDemo, QStringLiteral("new pass")).isEmpty());
+    EXPECT_FALSE(signIn(kDemoSettingsDemo, QStringLiteral("new pass ")).isEmpty());
+    EXPECT_TRUE(signIn(kDemoSettingsDemo, QStringLiteral("new pass")).isEmpty());
 }
 
 TEST_F(DemoServerTest, SignOutEndsTheSessionAndHandsOverAGuest)
 {
-    const QString token = signIn(kDemo, kSecret);
+    const QString token = signIn(kDemoSettingsDemo, kDemoSettingsSecret);
     const DemoReply reply
         = send("DELETE", QStringLiteral("sessions.cn.json"), QStringLiteral("session=") + token);
     ASSERT_EQ(reply.status, 200);
@@ -90,7 +91,8 @@ TEST_F(DemoServerTest, SignOutEndsTheSessionAndHandsOverAGuest)
 
 TEST_F(DemoServerTest, PrivacySettingsAreTakenAsTexts)
 {
-    const QString query = QStringLiteral("session=") + signIn(kDemo, kSecret);
+    const QString query
+        = QStringLiteral("session=") + signIn(kDemoSettingsDemo, kDemoSettingsSecret);
     const DemoReply saved = send("PUT", QStringLiteral("users/1001.cn.json"), query,
         R"({"user":{"settings":{"footprint":"2","encounter":"1","system_recommend":"1"}}})");
     ASSERT_EQ(saved.status, 200) << saved.body.toStdString();
