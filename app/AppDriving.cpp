@@ -11,7 +11,7 @@
 #include "platform/kit/ScreenDriver.h"
 #include "platform/kit/ScreenDriverSettle.h"
 #include "platform/net/Request.h"
-#include "platform/net/RequestQueue.h"
+#include "platform/net/RequestsInFlight.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -86,7 +86,7 @@ void waitUntilStill(QPointer<ScreenDriver> driver, ScreenDriver::Done done)
 QString requestsInFlight()
 {
     constexpr int kNamed = 3;
-    const QList<Request*> requests = RequestQueue::shared().inFlight();
+    const QList<Request*> requests = RequestsInFlight::all();
     QStringList named;
     for (const Request* r : requests.mid(0, kNamed))
         named.append(

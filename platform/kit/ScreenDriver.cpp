@@ -108,7 +108,7 @@ public:
     }
 
 private:
-    static constexpr int kLateMs = 30;
+    static constexpr int kLateMs = 200; // a loaded machine delays timers too
 
     void schedule(int ms)
     {

@@ -33,10 +33,10 @@ struct DriverResult
 // `waitfor` waits until the text shows uncovered, where a tap on it would land (not
 // while a modal slides: its shield takes taps then); `focus` takes only a field on the
 // window and uncovered. `gone` waits until nothing on the window shows the text.
-// `settled` waits until no animation or scroll runs, nothing registered with
-// ScreenDriverSettle is busy (the app's requests) and the event loop keeps up; it fails
-// naming what was still busy. `patience MS` lets a loading indicator stay up that long
-// for the rest of the script (a slow network's spinner).
+// `settled` waits until no animation, scroll or soon-due one-off timer runs, nothing
+// registered with ScreenDriverSettle is busy (the app's requests) and the event loop
+// keeps up; it fails naming what was still busy. `patience MS` lets a loading indicator
+// stay up that long for the rest of the script (a slow network's spinner).
 // More commands (the shell's "alert BUTTON", the app's "open URL") are added with
 // registerCommand(). Script waits run on the real clock: a script waits for the real
 // application.
@@ -71,7 +71,7 @@ public:
     };
 
     static constexpr int kDefaultWaitForMs = 5000;
-    static constexpr int kDefaultSettleMs = 10000;
+    static constexpr int kDefaultSettleMs = 20000;
 
     explicit ScreenDriver(QWidget* window, QObject* parent = nullptr);
     ~ScreenDriver() override;

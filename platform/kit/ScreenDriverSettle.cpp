@@ -2,6 +2,7 @@
 
 #include "platform/kit/ScreenDriverScan.h"
 #include "platform/kit/Scroller.h"
+#include "platform/kit/Timer.h"
 
 #include <QAbstractAnimation>
 #include <QHash>
@@ -9,6 +10,10 @@
 #include <QWidget>
 
 namespace {
+
+// A one-off timer due this soon is part of the step that set it (a reload just after an
+// edit, the next step of the start); later ones (a loading time-out) are not.
+constexpr qint64 kSoonMs = 1000;
 
 QHash<QString, ScreenDriverSettle::Probe>& probes()
 {
@@ -51,10 +56,19 @@ QString ScreenDriverSettle::busyWith(QWidget* window)
         if (s->isMoving())
             moving.append(ownerName(s));
     }
+    QStringList waiting;
+    for (const Timer* t : window->findChildren<Timer*>()) {
+        if (t->isActive() && t->isSingleShot() && t->remainingMs() <= kSoonMs)
+            waiting.append(ownerName(t));
+    }
     if (!moving.isEmpty()) {
         moving.removeDuplicates();
         busy.append(
             QStringLiteral("animations running in %1").arg(moving.join(QStringLiteral(", "))));
+    }
+    if (!waiting.isEmpty()) {
+        waiting.removeDuplicates();
+        busy.append(QStringLiteral("timers due in %1").arg(waiting.join(QStringLiteral(", "))));
     }
     // Sorted: the message reads the same from run to run.
     QStringList names = probes().keys();

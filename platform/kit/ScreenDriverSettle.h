@@ -6,9 +6,10 @@
 class QWidget;
 
 // When a window is settled for a script's next step: no animation or scroll running on
-// it, nothing a registered probe reports busy (the app's requests in flight), and the
-// event loop keeping up (the driver's looks come on time). The kit knows nothing of the network: the app
-// registers what else it waits on.
+// it, no one-off kit Timer of it due within a second, nothing a registered probe reports
+// busy (the app's requests in flight), and the event loop keeping up (the driver's looks
+// come on time). The kit knows nothing of the network: the app registers what else it
+// waits on.
 class ScreenDriverSettle final
 {
 public:

@@ -1,6 +1,7 @@
 #include "platform/net/RequestQueue.h"
 
 #include "platform/net/Request.h"
+#include "platform/net/RequestsInFlight.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -33,19 +34,8 @@ void RequestQueue::add(Request* request)
 {
     Q_ASSERT_X(QThread::currentThread() == thread(), "RequestQueue", "main thread only");
     Q_ASSERT(request);
-    m_added.removeIf([](const QPointer<Request>& r) { return !r || !r->isInFlight(); });
-    m_added.append(request);
+    RequestsInFlight::note(request);
     request->enqueue(this);
-}
-
-QList<Request*> RequestQueue::inFlight() const
-{
-    QList<Request*> found;
-    for (const QPointer<Request>& r : m_added) {
-        if (r && r->isInFlight())
-            found.append(r);
-    }
-    return found;
 }
 
 void RequestQueue::preconnect(const QUrl& url)

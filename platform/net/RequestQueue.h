@@ -2,10 +2,8 @@
 
 #include "platform/net/ReplyCache.h"
 
-#include <QList>
 #include <QNetworkAccessManager>
 #include <QObject>
-#include <QPointer>
 
 class Request;
 
@@ -41,9 +39,6 @@ public:
     void setDeadlineMs(int ms) { m_deadlineMs = ms; }
     [[nodiscard]] int deadlineMs() const { return m_deadlineMs; }
 
-    // The requests added and not ended yet (queued or running), oldest first.
-    [[nodiscard]] QList<Request*> inFlight() const;
-
     [[nodiscard]] ReplyCache& replyCache() { return m_cache; }
     [[nodiscard]] QNetworkAccessManager& networkAccessManager() { return m_manager; }
 
@@ -52,5 +47,4 @@ private:
     ReplyCache m_cache;
     qint64 m_maxContentLength = 0;
     int m_deadlineMs = 120000;
-    QList<QPointer<Request>> m_added; // ended ones go at the next add
 };

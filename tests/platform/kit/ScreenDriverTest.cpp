@@ -10,6 +10,7 @@
 #include "platform/kit/ScreenDriverSettle.h"
 #include "platform/kit/ScreenDriverWatch.h"
 #include "platform/kit/TextTargetSource.h"
+#include "platform/kit/Timer.h"
 #include "platform/kit/Window.h"
 
 #include <QDir>
@@ -428,6 +429,25 @@ TEST_F(ScreenDriverTest, SettledSeesWhatAStepSetsOffAMomentLater)
     });
     EXPECT_EQ(runScript({ QStringLiteral("tap 发布"), QStringLiteral("settled") }), "ok");
     EXPECT_TRUE(animated) << "settled only once the late animation ended";
+}
+
+TEST_F(ScreenDriverTest, SettledWaitsForAOneOffTimerDueSoonButNotForALaterOne)
+{
+    auto* reloaded = new QLabel(QStringLiteral("已刷新"), m_root);
+    reloaded->setGeometry(0, 300, 200, 20);
+    reloaded->hide();
+    // A reload set just after an edit is part of that step...
+    Timer::singleShot(300, reloaded, [reloaded] { reloaded->show(); });
+    EXPECT_EQ(runScript({ QStringLiteral("settled") }), "ok");
+    EXPECT_TRUE(reloaded->isVisible());
+
+    // ...a loading time-out half a minute away is not.
+    Timer* timeout = Timer::singleShot(30'000, m_root, [] {});
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(runScript({ QStringLiteral("settled") }), "ok");
+    EXPECT_LT(clock.elapsed(), 5'000);
+    timeout->stop();
 }
 
 TEST_F(ScreenDriverTest, RegisteredCommandsExtendTheScriptLanguage)

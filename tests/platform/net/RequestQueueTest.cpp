@@ -1,4 +1,5 @@
 #include "NetTestSupport.h"
+#include "platform/net/RequestsInFlight.h"
 #include "support/TricklingHttpServer.h"
 
 #include <QElapsedTimer>
@@ -324,7 +325,7 @@ TEST_F(NetTest, InFlightListsTheRequestsNotEndedYet)
     slow.delayMs = 300;
     server.route("GET", QStringLiteral("slow"), slow);
     server.route("GET", QStringLiteral("fast"), FakeServerReply::json("{}"));
-    EXPECT_TRUE(queue.inFlight().isEmpty());
+    EXPECT_TRUE(RequestsInFlight::all().isEmpty());
 
     RecordingDelegate slowDelegate;
     Request* slowRequest = get(slowDelegate, QStringLiteral("slow"));
@@ -334,18 +335,18 @@ TEST_F(NetTest, InFlightListsTheRequestsNotEndedYet)
     fastRequest->setDelegate(&fastDelegate);
     queue.add(slowRequest);
     queue.add(fastRequest);
-    EXPECT_EQ(queue.inFlight(), (QList<Request*> { slowRequest, fastRequest })) << "queued counts";
+    EXPECT_EQ(RequestsInFlight::all(), (QList<Request*> { slowRequest, fastRequest })) << "queued counts";
     ASSERT_TRUE(fastDelegate.waitDone());
-    EXPECT_EQ(queue.inFlight(), QList<Request*> { slowRequest }) << "the ended one is gone";
+    EXPECT_EQ(RequestsInFlight::all(), QList<Request*> { slowRequest }) << "the ended one is gone";
     ASSERT_TRUE(slowDelegate.waitDone());
-    EXPECT_TRUE(queue.inFlight().isEmpty());
+    EXPECT_TRUE(RequestsInFlight::all().isEmpty());
 
     // A request cancelled before it started does not stay in flight.
     RecordingDelegate cancelled;
     Request* dropped = get(cancelled, QStringLiteral("slow"));
     queue.add(dropped);
     dropped->cancel();
-    EXPECT_TRUE(queue.inFlight().isEmpty());
+    EXPECT_TRUE(RequestsInFlight::all().isEmpty());
 }
 
 TEST_F(NetTest, CallbacksArriveAfterAddOnTheMainThreadWithSignals)
