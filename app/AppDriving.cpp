@@ -1,5 +1,6 @@
 #include "app/AppDriving.h"
 
+#include "app/DriveMeeting.h"
 #include "core/navigation/AppMap.h"
 #include "core/navigation/AskedUrls.h"
 #include "platform/device/Motion.h"
@@ -8,6 +9,9 @@
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/ScreenDriver.h"
+#include "platform/kit/ScreenDriverSettle.h"
+#include "platform/net/Request.h"
+#include "platform/net/RequestsInFlight.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -77,6 +81,21 @@ void waitUntilStill(QPointer<ScreenDriver> driver, ScreenDriver::Done done)
     QTimer::singleShot(Motion::kIntervalMs, driver, [=] { waitUntilStill(driver, done); });
 }
 
+// The app's HTTP requests not answered yet, for a script's "settled": the first few by
+// method and path (no query: it carries the session).
+QString requestsInFlight()
+{
+    constexpr int kNamed = 3;
+    const QList<Request*> requests = RequestsInFlight::all();
+    QStringList named;
+    for (const Request* r : requests.mid(0, kNamed))
+        named.append(
+            QStringLiteral("%1 %2").arg(QString::fromLatin1(r->methodName()), r->url().path()));
+    if (requests.size() > kNamed)
+        named.append(QStringLiteral("and %1 more").arg(requests.size() - kNamed));
+    return named.join(QStringLiteral(", "));
+}
+
 // The device's clock moved on: what a script's "later" sets.
 class LaterClock final : public Clock
 {
@@ -112,6 +131,8 @@ const char* kindName(AppMap::Kind kind)
 
 void AppDriving::installCommands()
 {
+    ScreenDriverSettle::registerProbe(QStringLiteral("requests in flight"), requestsInFlight);
+    DriveMeeting::installCommands();
     ScreenDriver::registerCommand(QStringLiteral("open"),
         [](ScreenDriver& driver, const ScreenDriver::CommandLine& line, ScreenDriver::Done done) {
             const QString url = line.rest;

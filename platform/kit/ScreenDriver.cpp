@@ -2,6 +2,7 @@
 
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/ScreenDriverScan.h"
+#include "platform/kit/ScreenDriverSettle.h"
 #include "platform/kit/ScreenDriverWatch.h"
 #include "platform/kit/Window.h"
 
@@ -24,6 +25,9 @@ namespace {
 constexpr int kPollMs = 50;
 constexpr int kWatchMs = 100;
 constexpr int kShownLinesNotRun = 5;
+// Looks in a row that must find the window settled: what a step sets off a moment
+// later (a queued start, a short timer) is still caught.
+constexpr int kSettledLooks = 3;
 
 using Text = ScreenDriverScan::Text;
 
@@ -66,6 +70,97 @@ void pollUntilShown(QPointer<ScreenDriver> driver, const QString& text,
     }
     QTimer::singleShot(kPollMs, driver,
         [driver, text, started, ms, finish] { pollUntilShown(driver, text, started, ms, finish); });
+}
+
+void pollUntilGone(QPointer<ScreenDriver> driver, const QString& text, const QElapsedTimer& started,
+    int ms, ScreenDriver::Done finish)
+{
+    if (!driver)
+        return;
+    if (!driver->isShowing(text)) {
+        finish(DriverResult::success());
+        return;
+    }
+    if (started.elapsed() >= ms) {
+        finish(DriverResult::failure(QStringLiteral("\"%1\" still shows after %2 ms (%3)")
+                                         .arg(text)
+                                         .arg(ms)
+                                         .arg(driver->describeWindow())));
+        return;
+    }
+    QTimer::singleShot(kPollMs, driver,
+        [driver, text, started, ms, finish] { pollUntilGone(driver, text, started, ms, finish); });
+}
+
+// Polls until the window has been settled for kSettledLooks looks in a row, each look
+// coming on time: a look that comes late means the event loop had work queued.
+class SettleWait final : public QObject
+{
+public:
+    SettleWait(ScreenDriver* driver, int ms, ScreenDriver::Done finish)
+        : QObject(driver)
+        , m_driver(driver)
+        , m_ms(ms)
+        , m_finish(std::move(finish))
+    {
+        m_started.start();
+        schedule(0);
+    }
+
+private:
+    static constexpr int kLateMs = 200; // a loaded machine delays timers too
+
+    void schedule(int ms)
+    {
+        m_due = m_started.elapsed() + ms;
+        QTimer::singleShot(ms, this, [this] { look(); });
+    }
+
+    void look()
+    {
+        if (!m_driver)
+            return;
+        const bool onTime = m_started.elapsed() - m_due <= kLateMs;
+        const QString busy = ScreenDriverSettle::busyWith(m_driver->window());
+        m_quietLooks = busy.isEmpty() && onTime ? m_quietLooks + 1 : 0;
+        if (m_quietLooks >= kSettledLooks) {
+            end(DriverResult::success());
+            return;
+        }
+        if (m_started.elapsed() >= m_ms) {
+            const QString what
+                = busy.isEmpty() ? QStringLiteral("the event loop kept falling behind") : busy;
+            end(DriverResult::failure(QStringLiteral("the app did not settle within %1 ms: %2 (%3)")
+                                          .arg(m_ms)
+                                          .arg(what, m_driver->describeWindow())));
+            return;
+        }
+        schedule(kPollMs);
+    }
+
+    void end(const DriverResult& result)
+    {
+        const ScreenDriver::Done finish = std::move(m_finish);
+        deleteLater();
+        finish(result);
+    }
+
+    QPointer<ScreenDriver> m_driver;
+    int m_ms;
+    ScreenDriver::Done m_finish;
+    QElapsedTimer m_started;
+    qint64 m_due = 0;
+    int m_quietLooks = 0;
+};
+
+// "NAME TEXT [MS]": the text and the time-out (a last word that is a number).
+bool readTextAndTime(const ScreenDriver::CommandLine& line, QString* text, int* ms)
+{
+    QStringList words = line.args;
+    if (words.size() > 1 && isInteger(words.last()))
+        *ms = words.takeLast().toInt();
+    *text = words.join(QLatin1Char(' '));
+    return !text->isEmpty() && *ms >= 0;
 }
 
 void registerBuiltins()
@@ -125,12 +220,9 @@ void registerBuiltins()
         });
     r.insert(QStringLiteral("waitfor"),
         [](ScreenDriver& d, const ScreenDriver::CommandLine& line, ScreenDriver::Done finish) {
-            QStringList words = line.args;
+            QString text;
             int ms = ScreenDriver::kDefaultWaitForMs;
-            if (words.size() > 1 && isInteger(words.last()))
-                ms = words.takeLast().toInt();
-            const QString text = words.join(QLatin1Char(' '));
-            if (text.isEmpty()) {
+            if (!readTextAndTime(line, &text, &ms)) {
                 finish(DriverResult::failure(QStringLiteral("usage: waitfor TEXT [MS]")));
                 return;
             }
@@ -138,6 +230,36 @@ void registerBuiltins()
             started.start();
             pollUntilShown(&d, text, started, ms, std::move(finish));
         });
+    r.insert(QStringLiteral("gone"),
+        [](ScreenDriver& d, const ScreenDriver::CommandLine& line, ScreenDriver::Done finish) {
+            QString text;
+            int ms = ScreenDriver::kDefaultWaitForMs;
+            if (!readTextAndTime(line, &text, &ms)) {
+                finish(DriverResult::failure(QStringLiteral("usage: gone TEXT [MS]")));
+                return;
+            }
+            QElapsedTimer started;
+            started.start();
+            pollUntilGone(&d, text, started, ms, std::move(finish));
+        });
+    r.insert(QStringLiteral("settled"),
+        [](ScreenDriver& d, const ScreenDriver::CommandLine& line, ScreenDriver::Done finish) {
+            bool ok = line.args.isEmpty();
+            const int ms = ok ? ScreenDriver::kDefaultSettleMs : line.args.value(0).toInt(&ok);
+            if (line.args.size() > 1 || !ok || ms < 0) {
+                finish(DriverResult::failure(QStringLiteral("usage: settled [MS]")));
+                return;
+            }
+            new SettleWait(&d, ms, std::move(finish));
+        });
+    r.insert(QStringLiteral("patience"), sync([](ScreenDriver& d, const auto& line) {
+        bool ok = false;
+        const int ms = line.args.value(0).toInt(&ok);
+        if (line.args.size() != 1 || !ok || ms <= 0)
+            return DriverResult::failure(QStringLiteral("usage: patience MS"));
+        d.setScriptLoadingLimitMs(ms);
+        return DriverResult::success();
+    }));
 }
 
 } // namespace
@@ -148,6 +270,7 @@ ScreenDriver::ScreenDriver(QWidget* window, QObject* parent)
     , m_watch(std::make_unique<ScreenDriverWatch>(window))
 {
     Q_ASSERT(window);
+    m_loadingLimitMs = m_watch->loadingLimitMs();
     registerBuiltins();
 }
 
@@ -182,6 +305,12 @@ QString ScreenDriver::describeWindow() const
 }
 
 void ScreenDriver::setLoadingLimitMs(int ms)
+{
+    m_loadingLimitMs = ms;
+    m_watch->setLoadingLimitMs(ms);
+}
+
+void ScreenDriver::setScriptLoadingLimitMs(int ms)
 {
     m_watch->setLoadingLimitMs(ms);
 }
@@ -387,6 +516,7 @@ void ScreenDriver::runScript(const QStringList& lines, ScriptFinished finished)
     ++m_scriptGeneration;
     m_script = Script { lines, 0, false, std::move(finished) };
     m_watch->reset();
+    m_watch->setLoadingLimitMs(m_loadingLimitMs); // a previous script's patience ends
     if (m_strict && !m_watchTimer) {
         m_watchTimer = new QTimer(this);
         m_watchTimer->setInterval(kWatchMs);

@@ -26,12 +26,17 @@ struct DriverResult
 // screenshots. Screen tests call the actions directly; `duv --drive FILE` runs a
 // script of them, one command a line:
 //   tap TEXT | tapat X Y | type TEXT | focus PLACEHOLDER | back | wait MS
-//   waitfor TEXT [MS] | shot FILE      (blank lines and lines starting with # skip)
+//   waitfor TEXT [MS] | gone TEXT [MS] | settled [MS] | patience MS | shot FILE
+//                                      (blank lines and lines starting with # skip)
 //   wheel X Y DELTA [ctrl]             (the mouse wheel turned at a point: DELTA in
 //                                       eighths of a degree, 120 a notch, up > 0)
 // `waitfor` waits until the text shows uncovered, where a tap on it would land (not
 // while a modal slides: its shield takes taps then); `focus` takes only a field on the
-// window and uncovered.
+// window and uncovered. `gone` waits until nothing on the window shows the text.
+// `settled` waits until no animation, scroll or soon-due one-off timer runs, nothing
+// registered with ScreenDriverSettle is busy (the app's requests) and the event loop
+// keeps up; it fails naming what was still busy. `patience MS` lets a loading indicator
+// stay up that long for the rest of the script (a slow network's spinner).
 // More commands (the shell's "alert BUTTON", the app's "open URL") are added with
 // registerCommand(). Script waits run on the real clock: a script waits for the real
 // application.
@@ -66,6 +71,7 @@ public:
     };
 
     static constexpr int kDefaultWaitForMs = 5000;
+    static constexpr int kDefaultSettleMs = 20000;
 
     explicit ScreenDriver(QWidget* window, QObject* parent = nullptr);
     ~ScreenDriver() override;
@@ -86,6 +92,8 @@ public:
     [[nodiscard]] bool isStrict() const { return m_strict; }
     /// How long a loading indicator may stay up in strict mode.
     void setLoadingLimitMs(int ms);
+    /// The same for the running script only (its "patience" line).
+    void setScriptLoadingLimitMs(int ms);
 
     DriverResult tap(const QString& text);
     DriverResult tapAt(const QPoint& windowPos);
@@ -133,6 +141,7 @@ private:
     std::optional<Script> m_script;
     int m_scriptGeneration = 0; // answers from an ended script's commands are dropped
     bool m_strict = false;
+    int m_loadingLimitMs = 0; // scripts start with this limit
     std::unique_ptr<ScreenDriverWatch> m_watch;
     QTimer* m_watchTimer = nullptr;
 };

@@ -14,8 +14,9 @@ namespace {
 // answers it.
 bool passesOverAlert(const QString& command)
 {
-    return command == QLatin1String("wait") || command == QLatin1String("shot")
-        || command == QLatin1String("waitfor");
+    static const QStringList kPassing { QStringLiteral("wait"), QStringLiteral("shot"),
+        QStringLiteral("waitfor"), QStringLiteral("settled"), QStringLiteral("gone") };
+    return kPassing.contains(command);
 }
 
 bool isSkipped(const QString& line)

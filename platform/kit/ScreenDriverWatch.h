@@ -12,10 +12,10 @@ class QWidget;
 // alert it did not expect, on "(null)" or "nil" shown anywhere on the window, and on
 // a loading indicator up for longer than the limit. An alert (an overlay waiting for a
 // button) is expected when the script, from the line running now and passing over
-// `wait`, `shot` and other `waitfor` lines, answers it with `alert BUTTON` or waits
-// for one of its texts; an alert once expected stays so until it goes. An alert is
-// judged once it has had time to come in (its texts are readable then), or when the
-// script has no line left.
+// `wait`, `settled`, `gone`, `shot` and other `waitfor` lines, answers it with
+// `alert BUTTON` or waits for one of its texts; an alert once expected stays so until
+// it goes. An alert is judged once it has had time to come in (its texts are readable
+// then), or when the script has no line left.
 //
 // Loading indicators are the kit's spinning ActivityIndicator and any widget carrying
 // the loading property (the shell's loading view).

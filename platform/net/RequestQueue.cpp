@@ -1,6 +1,7 @@
 #include "platform/net/RequestQueue.h"
 
 #include "platform/net/Request.h"
+#include "platform/net/RequestsInFlight.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -33,6 +34,7 @@ void RequestQueue::add(Request* request)
 {
     Q_ASSERT_X(QThread::currentThread() == thread(), "RequestQueue", "main thread only");
     Q_ASSERT(request);
+    RequestsInFlight::note(request);
     request->enqueue(this);
 }
 

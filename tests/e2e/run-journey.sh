@@ -9,6 +9,7 @@
 #                  [--check-account EMAIL:PASSWORD] [--requests FILE]
 #                  [--before FILE] [--before-account EMAIL:PASSWORD] [--motion FILE]
 #                  [--peer FILE] [--peer-account EMAIL:PASSWORD] [--history PEER:COUNT]
+#                  [--seeder SEEDHISTORY] [--trickle PATH]
 #
 # SERVER is the demo server (duv-demoserver: started with --reset in a temporary
 # folder) or the fixture server (duv-fakeserver: started on tools/fakeserver/demo).
@@ -42,13 +43,17 @@
 # the first run did): two people acting on each other, e.g. a friend request and its answer.
 # `--history PEER:COUNT`: the member's message store starts with COUNT read messages
 # exchanged with user PEER, one every seven minutes up to now, the oldest
-# "你好，我们认识一下吧".
+# "你好，我们认识一下吧"; `--seeder` names the duv-seedhistory program that writes them.
+# `--trickle PATH`: the demo server sends the replies to API paths starting with PATH one
+# byte a second (a network that trickles; e.g. "sessions": the sign-in).
 # `--requests FILE`: the demo server's request log ("METHOD PATH -> STATUS" a line, no
 # query) must hold a line matching each extended regular expression of FILE, in that
 # order; "!RE" fails if a line between the previous match and the next one matches RE.
 # `--peer FILE` runs a second app at the same time, on a data folder of its own, as the
 # member of `--peer-account` (default: the demo's second member) with script FILE: two
-# people chatting. The journey fails when either script fails.
+# people chatting. Each script waits on the other's steps with "tell NAME" / "hear NAME"
+# ("peer-quit" is told once the second app has quit). The journey fails when either
+# script fails.
 # Chat journeys: set DUV_E2E_CHAT=1 to also start a private Prosody (scripts/lib/prosody.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -65,6 +70,8 @@ before=""
 peer="" peer_account="demo2@duv.local:secret2"
 history=""
 before_account=""
+trickle=()
+seeder=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --app) app=$2; shift 2 ;;
@@ -90,6 +97,8 @@ while [[ $# -gt 0 ]]; do
     --peer-account) peer_account=$2; shift 2 ;;
     --history) history=$2; shift 2 ;;
     --before-account) before_account=$2; shift 2 ;;
+    --trickle) trickle=(--trickle "$2"); shift 2 ;;
+    --seeder) seeder=$2; shift 2 ;;
     *) echo "run-journey: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -141,7 +150,7 @@ case "$(basename "$server")" in
   *)
     # Appended to, so a marker written between two runs keeps its place.
     "$server" --data-dir "$work/server" --reset --port-file "$port_file" "${chat_args[@]}" \
-      >>"$work/server.log" 2>&1 &
+      "${trickle[@]}" >>"$work/server.log" 2>&1 &
     ;;
 esac
 server_pid=$!
@@ -220,45 +229,12 @@ case "$start" in
   *) echo "run-journey: --start guest, member, microblog or fresh" >&2; exit 2 ;;
 esac
 
-# A conversation already in the member's message store (the store's own schema).
-seed_history() {
-  local store=$1 peer=$2 count=$3 now_ms
-  now_ms=$(($(date +%s) * 1000))
-  mkdir -p "$(dirname "$store")"
-  sqlite3 "$store" <<SQL
-CREATE TABLE message (
-    id INTEGER PRIMARY KEY,
-    messageId TEXT NOT NULL DEFAULT '',
-    userId INTEGER NOT NULL,
-    content TEXT NOT NULL DEFAULT '',
-    createDate INTEGER NOT NULL,
-    outbound INTEGER NOT NULL DEFAULT 0,
-    read INTEGER NOT NULL DEFAULT 0,
-    delivered INTEGER NOT NULL DEFAULT 0
-);
-CREATE INDEX message_by_id ON message(messageId, userId, outbound) WHERE messageId <> '';
-CREATE INDEX message_by_peer ON message(userId, createDate);
-CREATE INDEX message_history ON message(userId, read, createDate);
-CREATE INDEX message_unread ON message(userId) WHERE read = 0 AND outbound = 0;
-PRAGMA user_version = 2;
-CREATE TEMP TABLE phrase (k INTEGER PRIMARY KEY, t TEXT);
-INSERT INTO phrase VALUES (0, '周末有空一起去爬山吗？'), (1, '好啊，几点出发？'),
-  (2, '早上八点，地铁站见'), (3, '要带点什么吗'), (4, '带水和一点吃的就行'),
-  (5, '天气预报说是晴天'), (6, '太好了，那就这么定了'), (7, '刚看到你发的照片，真漂亮'),
-  (8, '谢谢！下次一起去拍'), (9, '晚上吃什么？'), (10, '楼下新开了一家面馆'),
-  (11, '听起来不错，我请客');
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $count)
-INSERT INTO message (messageId, userId, content, createDate, outbound, read, delivered)
-SELECT 'seed-' || i, $peer,
-       CASE WHEN i = 1 THEN '你好，我们认识一下吧' ELSE (SELECT t FROM phrase WHERE k = i % 12) END,
-       $now_ms - ($count - i) * 420000, i % 2, 1, 1
-FROM n;
-SQL
-}
+# A conversation already in the member's message store, written by the store's own code.
 if [[ -n "$history" ]]; then
   [[ "$history" =~ ^[0-9]+:[0-9]+$ ]] || { echo "run-journey: --history PEER:COUNT" >&2; exit 2; }
-  seed_history "$work/data/Documents/$(member_id "${account%%:*}").sqlite" \
-    "${history%%:*}" "${history#*:}"
+  [[ -x "$seeder" ]] || { echo "run-journey: --history needs --seeder (duv-seedhistory)" >&2; exit 2; }
+  "$seeder" --data-dir "$work/data" --member "$(member_id "${account%%:*}")" \
+    --peer "${history%%:*}" --count "${history#*:}" || exit 1
 fi
 
 speech_args=()
@@ -273,6 +249,9 @@ export QT_QPA_PLATFORM=offscreen
 export DUV_SECRET_STORE=file
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+# Where two apps of a --peer journey leave notes for each other ("tell", "hear").
+export DUV_DRIVE_MEETING="$work/meeting"
+mkdir -p "$DUV_DRIVE_MEETING"
 drive="$work/journey.drive"
 if [[ $routes == 1 ]]; then
   "$app" --data-dir "$work/list" --list-routes >"$work/routes.txt"
@@ -329,8 +308,17 @@ if [[ -n "$peer" ]]; then
   mkdir -p "$work/peer-data"
   saved_member "$peer_account" >"$work/peer-data/defaults.json"
   sed -e "s|@SHOTS@|$shots|g" -e "s|@PORT@|$(cat "$port_file")|g" "$peer" >"$work/peer.drive"
-  "$app" --api "$api" --data-dir "$work/peer-data" "${position[@]}" "${app_chat[@]}" \
-    --drive "$work/peer.drive" >"$work/peer.log" 2>&1 &
+  # Its script's end is told to the other one ("hear peer-quit"), once the app has quit.
+  {
+    "$app" --api "$api" --data-dir "$work/peer-data" "${position[@]}" "${app_chat[@]}" \
+      --drive "$work/peer.drive" >"$work/peer.log" 2>&1 &
+    app_pid=$!
+    trap 'kill "$app_pid" 2>/dev/null; wait "$app_pid"; exit 143' TERM
+    status=0
+    wait "$app_pid" || status=$?
+    touch "$DUV_DRIVE_MEETING/peer-quit"
+    exit "$status"
+  } &
   peer_pid=$!
 fi
 run_app "$drive"

@@ -3,6 +3,7 @@
 #include "tools/demoserver/DemoApi.h"
 #include "tools/demoserver/DemoGeocoder.h"
 #include "tools/demoserver/DemoPlaceSearch.h"
+#include "tools/demoserver/DemoTrickle.h"
 
 #include <QHostAddress>
 #include <QHttpServerRequest>
@@ -57,6 +58,7 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
     const QString path = request.url().path();
     const QByteArray method = methodName(request.method());
     DemoReply reply;
+    bool trickle = false;
     if (path.startsWith(QLatin1String("/api/"))) {
         DemoRequest apiRequest;
         apiRequest.method = method;
@@ -67,6 +69,7 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         apiRequest.query = request.query();
         apiRequest.body = request.body();
         reply = m_api.handle(apiRequest);
+        trickle = !m_tricklePrefix.isEmpty() && apiRequest.path.startsWith(m_tricklePrefix);
     } else if (path.startsWith(QLatin1String("/oauth/"))) {
         reply = m_api.oauth({ method, path.mid(7), request.query(), request.body(),
             request.value(QByteArrayLiteral("authorization")) });
@@ -82,6 +85,10 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
     if (m_logging) {
         // Method and path only: the query carries session tokens.
         std::fprintf(stderr, "%s %s -> %d\n", method.constData(), qPrintable(path), reply.status);
+    }
+    if (trickle) {
+        DemoTrickle::send(socket, reply, m_trickleIntervalMs);
+        return true;
     }
     const auto status = static_cast<QHttpServerResponder::StatusCode>(reply.status);
     if (!reply.location.isEmpty()) {

@@ -18,6 +18,13 @@ public:
     // 0 picks a free port; the result is the port, or 0 when it failed.
     quint16 listenLoopback(quint16 port);
     void setLogging(bool on) { m_logging = on; }
+    // Replies to API paths starting with `prefix` trickle in, a byte of the body every
+    // `intervalMs` (DemoTrickle); an empty prefix: none.
+    void setTrickle(const QString& prefix, int intervalMs = 1000)
+    {
+        m_tricklePrefix = prefix;
+        m_trickleIntervalMs = intervalMs;
+    }
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -26,4 +33,6 @@ protected:
 private:
     DemoApi& m_api;
     bool m_logging = false;
+    QString m_tricklePrefix;
+    int m_trickleIntervalMs = 1000;
 };

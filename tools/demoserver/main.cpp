@@ -56,8 +56,12 @@ int main(int argc, char** argv)
                        " configured by FILE."),
         QStringLiteral("FILE"));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Do not log requests."));
-    parser.addOptions(
-        { dataDir, reset, port, portFile, chatHost, chatPort, chatDomain, chatAccounts, chatAdmin, quiet });
+    const QCommandLineOption trickle(QStringLiteral("trickle"),
+        QStringLiteral("Send the replies to API paths starting with PATH one byte a second, as"
+                       " a network that trickles (e.g. sessions: the sign-in)."),
+        QStringLiteral("PATH"));
+    parser.addOptions({ dataDir, reset, port, portFile, chatHost, chatPort, chatDomain,
+        chatAccounts, chatAdmin, quiet, trickle });
     parser.process(app);
 
     if (!parser.isSet(dataDir)) {
@@ -100,6 +104,7 @@ int main(int argc, char** argv)
 
     DemoHttpServer server(api);
     server.setLogging(!parser.isSet(quiet));
+    server.setTrickle(parser.value(trickle));
     const quint16 bound = server.listenLoopback(quint16(portNumber));
     if (!bound) {
         std::fprintf(stderr, "duv-demoserver: cannot listen on 127.0.0.1:%u\n", portNumber);

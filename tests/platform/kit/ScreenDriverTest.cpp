@@ -7,11 +7,14 @@
 #include "platform/kit/ChoiceOverlay.h"
 #include "platform/kit/ModalPresenter.h"
 #include "platform/kit/NavigationStack.h"
+#include "platform/kit/ScreenDriverSettle.h"
 #include "platform/kit/ScreenDriverWatch.h"
 #include "platform/kit/TextTargetSource.h"
+#include "platform/kit/Timer.h"
 #include "platform/kit/Window.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -342,6 +346,110 @@ TEST_F(ScreenDriverTest, WaitForSeesTextThatShowsLater)
     EXPECT_EQ(runScript({ QStringLiteral("waitfor 加载完成 3000") }), "ok");
 }
 
+TEST_F(ScreenDriverTest, GoneWaitsForTextToLeaveTheWindow)
+{
+    auto* toast = new QLabel(QStringLiteral("发送成功"), m_root);
+    toast->setGeometry(0, 300, 200, 20);
+    toast->show();
+    QTimer::singleShot(150, toast, &QLabel::hide);
+    EXPECT_EQ(runScript({ QStringLiteral("gone 发送成功 3000") }), "ok");
+
+    toast->show();
+    const QString outcome = runScript({ QStringLiteral("gone 发送成功 100") });
+    EXPECT_TRUE(outcome.startsWith("line 1: \"发送成功\" still shows after 100 ms (top screen: "))
+        << outcome.toStdString();
+    EXPECT_TRUE(runScript({ QStringLiteral("gone") }).startsWith("line 1: usage: gone"));
+}
+
+// A probe that reports busy until told otherwise, as the app's request queue does.
+class BusyProbeGuard
+{
+public:
+    explicit BusyProbeGuard(QString* doing)
+    {
+        ScreenDriverSettle::registerProbe(
+            QStringLiteral("requests in flight"), [doing] { return *doing; });
+    }
+    ~BusyProbeGuard()
+    {
+        ScreenDriverSettle::registerProbe(QStringLiteral("requests in flight"), {});
+    }
+};
+
+TEST_F(ScreenDriverTest, SettledWaitsForAnimationsAndWhatTheProbesReport)
+{
+    QString doing = QStringLiteral("GET /api/feed.cn.json");
+    BusyProbeGuard guard(&doing);
+    QTimer::singleShot(200, m_root, [&doing] { doing.clear(); });
+    auto* animation = new QVariantAnimation(m_button);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(400);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(runScript({ QStringLiteral("settled 5000") }), "ok");
+    EXPECT_GE(clock.elapsed(), 400) << "the animation ran to its end first";
+    EXPECT_TRUE(doing.isEmpty());
+}
+
+TEST_F(ScreenDriverTest, SettledFailsNamingWhatWasStillBusy)
+{
+    QString doing = QStringLiteral("GET /api/feed.cn.json");
+    BusyProbeGuard guard(&doing);
+    auto* animation = new QVariantAnimation(m_button);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(5000);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    const QString outcome = runScript({ QStringLiteral("settled 200") });
+    EXPECT_TRUE(outcome.startsWith("line 1: the app did not settle within 200 ms: animations "
+                                   "running in QPushButton; requests in flight: GET "
+                                   "/api/feed.cn.json (top screen: HomeScreen"))
+        << outcome.toStdString();
+    animation->stop();
+    doing.clear();
+    EXPECT_EQ(runScript({ QStringLiteral("settled") }), "ok");
+    EXPECT_TRUE(runScript({ QStringLiteral("settled soon") }).startsWith("line 1: usage"));
+}
+
+TEST_F(ScreenDriverTest, SettledSeesWhatAStepSetsOffAMomentLater)
+{
+    // A tap whose animation starts on a short timer, as a screen's queued transition.
+    bool animated = false;
+    QObject::connect(m_button, &QPushButton::clicked, m_root, [&] {
+        QTimer::singleShot(40, m_button, [&] {
+            auto* animation = new QVariantAnimation(m_button);
+            animation->setStartValue(0.0);
+            animation->setEndValue(1.0);
+            animation->setDuration(300);
+            QObject::connect(animation, &QAbstractAnimation::finished, [&] { animated = true; });
+            animation->start(QAbstractAnimation::DeleteWhenStopped);
+        });
+    });
+    EXPECT_EQ(runScript({ QStringLiteral("tap 发布"), QStringLiteral("settled") }), "ok");
+    EXPECT_TRUE(animated) << "settled only once the late animation ended";
+}
+
+TEST_F(ScreenDriverTest, SettledWaitsForAOneOffTimerDueSoonButNotForALaterOne)
+{
+    auto* reloaded = new QLabel(QStringLiteral("已刷新"), m_root);
+    reloaded->setGeometry(0, 300, 200, 20);
+    reloaded->hide();
+    // A reload set just after an edit is part of that step...
+    Timer::singleShot(300, reloaded, [reloaded] { reloaded->show(); });
+    EXPECT_EQ(runScript({ QStringLiteral("settled") }), "ok");
+    EXPECT_TRUE(reloaded->isVisible());
+
+    // ...a loading time-out half a minute away is not.
+    Timer* timeout = Timer::singleShot(30'000, m_root, [] {});
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(runScript({ QStringLiteral("settled") }), "ok");
+    EXPECT_LT(clock.elapsed(), 5'000);
+    timeout->stop();
+}
+
 TEST_F(ScreenDriverTest, RegisteredCommandsExtendTheScriptLanguage)
 {
     QStringList seen;
@@ -518,6 +626,35 @@ TEST_F(StrictDriverTest, ALoadingIndicatorUpTooLongFails)
     EXPECT_TRUE(runScript({ QStringLiteral("wait 1000") }).contains("a loading indicator (QLabel"));
     loadingView->hide();
     EXPECT_EQ(runScript({ QStringLiteral("wait 500") }), "ok") << "hidden views do not count";
+}
+
+TEST_F(StrictDriverTest, PatienceLetsALoadingIndicatorStayUpForTheRestOfTheScript)
+{
+    m_driver->setLoadingLimitMs(200);
+    auto* spinner = new ActivityIndicator(ActivityIndicator::IndicatorStyle::Gray, m_root);
+    spinner->move(150, 400);
+    auto* done = new QLabel(QStringLiteral("加载完成"), m_root);
+    done->setGeometry(0, 300, 200, 20);
+    // The reply comes in slowly: the spinner stays up 600 ms, then the text shows.
+    auto slowLoad = [spinner, done] {
+        done->hide();
+        spinner->startAnimating();
+        QTimer::singleShot(600, spinner, [spinner, done] {
+            spinner->stopAnimating();
+            done->show();
+        });
+    };
+    slowLoad();
+    EXPECT_EQ(
+        runScript({ QStringLiteral("patience 3000"), QStringLiteral("waitfor 加载完成 3000") }),
+        "ok");
+
+    // The next script starts with the driver's limit again.
+    slowLoad();
+    EXPECT_TRUE(runScript({ QStringLiteral("waitfor 加载完成 3000") })
+                    .contains("has been up for more than 0.2 s"));
+    EXPECT_TRUE(runScript({ QStringLiteral("patience") }).startsWith("line 1: usage: patience"));
+    EXPECT_TRUE(runScript({ QStringLiteral("patience -5") }).startsWith("line 1: usage"));
 }
 
 TEST(ScreenDriverParse, SplitsNameArgumentsAndQuotedText)

@@ -1,4 +1,5 @@
 #include "NetTestSupport.h"
+#include "platform/net/RequestsInFlight.h"
 #include "support/TricklingHttpServer.h"
 
 #include <QElapsedTimer>
@@ -316,6 +317,36 @@ TEST_F(NetTest, ExplicitCancelReportsCancelledOnly)
     request->cancel();
     QTest::qWait(400);
     EXPECT_EQ(delegate.events, (QStringList { "started", "cancelled" }));
+}
+
+TEST_F(NetTest, InFlightListsTheRequestsNotEndedYet)
+{
+    FakeServerReply slow = FakeServerReply::json("{}");
+    slow.delayMs = 300;
+    server.route("GET", QStringLiteral("slow"), slow);
+    server.route("GET", QStringLiteral("fast"), FakeServerReply::json("{}"));
+    EXPECT_TRUE(RequestsInFlight::all().isEmpty());
+
+    RecordingDelegate slowDelegate;
+    Request* slowRequest = get(slowDelegate, QStringLiteral("slow"));
+    slowRequest->setDelegate(&slowDelegate);
+    RecordingDelegate fastDelegate;
+    Request* fastRequest = get(fastDelegate, QStringLiteral("fast"));
+    fastRequest->setDelegate(&fastDelegate);
+    queue.add(slowRequest);
+    queue.add(fastRequest);
+    EXPECT_EQ(RequestsInFlight::all(), (QList<Request*> { slowRequest, fastRequest })) << "queued counts";
+    ASSERT_TRUE(fastDelegate.waitDone());
+    EXPECT_EQ(RequestsInFlight::all(), QList<Request*> { slowRequest }) << "the ended one is gone";
+    ASSERT_TRUE(slowDelegate.waitDone());
+    EXPECT_TRUE(RequestsInFlight::all().isEmpty());
+
+    // A request cancelled before it started does not stay in flight.
+    RecordingDelegate cancelled;
+    Request* dropped = get(cancelled, QStringLiteral("slow"));
+    queue.add(dropped);
+    dropped->cancel();
+    EXPECT_TRUE(RequestsInFlight::all().isEmpty());
 }
 
 TEST_F(NetTest, CallbacksArriveAfterAddOnTheMainThreadWithSignals)

@@ -4,6 +4,7 @@
 #include "DemoServerTestSupport.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -79,6 +80,29 @@ TEST_F(DemoHttpServerTest, ApiAnswersThroughHttpWithTheErrorShape)
         EXPECT_TRUE(QJsonDocument::fromJson(answer.body).object().contains(u"error"))
             << path.toStdString();
     }
+}
+
+TEST_F(DemoHttpServerTest, TrickledRepliesComeWholeButOneByteAtATime)
+{
+    const QByteArray wrong = R"({"session":{"account":"demo@duv.local","password":"d3Jvbmc=",)"
+                             R"("loginType":0,"clientType":4}})";
+    const Answer fast = fetch("POST", QStringLiteral("/api/sessions.cn.json"), wrong);
+    ASSERT_EQ(fast.status, 400);
+
+    constexpr int kIntervalMs = 10;
+    m_server->setTrickle(QStringLiteral("sessions"), kIntervalMs);
+    QElapsedTimer clock;
+    clock.start();
+    const Answer slow = fetch("POST", QStringLiteral("/api/sessions.cn.json"), wrong);
+    EXPECT_EQ(slow.status, 400);
+    EXPECT_EQ(slow.body, fast.body);
+    EXPECT_TRUE(slow.contentType.startsWith("application/json"));
+    EXPECT_GE(clock.elapsed(), (fast.body.size() - 1) * kIntervalMs) << "a byte at a time";
+
+    // Other paths answer as before.
+    const Answer guest
+        = fetch("POST", QStringLiteral("/api/anonymities.cn.json"), R"({"anonymity":{}})");
+    EXPECT_EQ(guest.status, 200);
 }
 
 TEST_F(DemoHttpServerTest, BindingPathWithDoubleSlashReachesTheApi)
