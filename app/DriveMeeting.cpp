@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kPollMs = 50;
+constexpr int kHearPollMs = 50;
 
 // The note's file; empty when there is no meeting folder or the name is not a plain
 // word (a script names no path).
@@ -50,7 +50,7 @@ void pollUntilHeard(QPointer<ScreenDriver> driver, const QString& path, const QS
         return;
     }
     QTimer::singleShot(
-        kPollMs, driver, [=] { pollUntilHeard(driver, path, name, started, ms, done); });
+        kHearPollMs, driver, [=] { pollUntilHeard(driver, path, name, started, ms, done); });
 }
 
 } // namespace
