@@ -190,8 +190,9 @@ void ActivityDetailViewController::didFinishLoadData(const QXActivityPtr& activi
     } else if (rightBarItem()) {
         setRightBarItem(nullptr);
     }
-    // Decided again each time: an event that has ended takes no more invitations.
-    updateToolbarWithInvite(mayInvite(*activity));
+    // Once there, "邀请" stays: a rebuild only adds it.
+    if (mayInvite(*activity))
+        updateToolbarWithInvite(true);
 }
 
 // Actions

@@ -137,6 +137,23 @@ INSTANTIATE_TEST_SUITE_P(States, ActivityDetailButtons,
         ButtonCase { "Guest", kOrganiser, false, false, false, true, false, kWithoutInvite }),
     [](const ::testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
 
+TEST_F(ActivityDetailScreenTest, OnceShownInviteStaysThroughARebuild)
+{
+    served.creator = kMember;
+    auto* screen = open();
+    ASSERT_EQ(screen->toolbarTitles(), kWithInvite);
+    // The event ends meanwhile; the reload rebuilds the rows with its finished mark.
+    served.ended = true;
+    screen->reload();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            ActivityDetailCell* cell = eventCell(screen);
+            return cell && cell->finishedIcon()->isVisible();
+        },
+        5000));
+    EXPECT_EQ(screen->toolbarTitles(), kWithInvite);
+}
+
 TEST_F(ActivityDetailScreenTest, AnEventUrlWithA64BitIdOpensThatEvent)
 {
     installEventDetail();
