@@ -42,9 +42,10 @@ void AddressBookSetup::install()
             }
             done(count == expected
                     ? DriverResult::success()
-                    : DriverResult::failure(QStringLiteral("sent: %1 messages%2, not %3")
-                                                .arg(count)
-                                                .arg(to.isEmpty() ? QString() : QStringLiteral(" to ") + to)
-                                                .arg(expected)));
+                    : DriverResult::failure(
+                        QStringLiteral("sent: %1 messages%2, not %3")
+                            .arg(count)
+                            .arg(to.isEmpty() ? QString() : QStringLiteral(" to ") + to)
+                            .arg(expected)));
         });
 }

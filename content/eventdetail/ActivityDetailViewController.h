@@ -23,8 +23,8 @@ class QXToolBar;
 // "报名" shows for another member's event that has not ended, which the member has not
 // joined yet; never for a guest. "邀请" shows once the event, not ended, is the
 // member's own or one the member joined. After every rebuild of the rows "报名" is
-// decided again and "邀请" added when it is due; once shown, "邀请" stays. An event the server no longer has (404) is said to be deleted, and the
-// screen closes.
+// decided again and "邀请" added when it is due; once shown, "邀请" stays. An event
+// the server no longer has (404) is said to be deleted, and the screen closes.
 class ActivityDetailViewController final : public QXTableViewController,
                                            public ActivityDetailScreen,
                                            public QXActivityOperationDelegate,

@@ -116,9 +116,8 @@ QXNotifyTableViewItemPtr AtMeTemplate::itemForObject(const QXNotifyPtr& notify) 
     const QString commentBody = notify->comment() ? notify->comment()->body() : QString();
     const QString replyBody = notify->comment() ? notify->comment()->replyBody() : QString();
     const QString entityBody = entity ? entity->body() : QString();
-    const auto linkTo = [&entity](QString (*route)(qint64)) {
-        return entity ? route(entity->id()) : QString();
-    };
+    const auto linkTo
+        = [&entity](QString (*route)(qint64)) { return entity ? route(entity->id()) : QString(); };
 
     TemplateFiller::Values values;
     values.insert(kSenderId, notify->sender()->id());

@@ -127,7 +127,8 @@ void AddressBookFriendsViewController::addAllUsers()
         for (const QXUserPtr& user : users)
             target->addressBookModel()->removeUser(user.get());
         const QList<TableSection>& sections = target->sections();
-        if (!sections.isEmpty() && sections.first().title == AddressBookFriendsDataSource::kUsersTitle)
+        if (!sections.isEmpty()
+            && sections.first().title == AddressBookFriendsDataSource::kUsersTitle)
             AddFriendFlow::removeSection(target, 0);
     });
 }

@@ -158,7 +158,8 @@ TEST_F(AtMeTemplateTest, ANoticeWithoutItsSubjectStillHasItsRow)
         EXPECT_TRUE(item->text()->isWellFormed()) << "type " << c.type;
         EXPECT_EQ(shown(item->text()), c.shown) << "type " << c.type;
         EXPECT_TRUE(item->URL().isEmpty()) << "type " << c.type;
-        EXPECT_EQ(item->text()->links().value(0), QStringLiteral("qx://user/1")) << "type " << c.type;
+        EXPECT_EQ(item->text()->links().value(0), QStringLiteral("qx://user/1"))
+            << "type " << c.type;
     }
     const auto photo = row(notice(8, nullptr));
     ASSERT_TRUE(photo);

@@ -119,7 +119,8 @@ TEST_F(AddressBookFriendsTest, NothingIsReadOrSentBeforeTheMemberAgreed)
 
 TEST_F(AddressBookFriendsTest, AnEmptyBookOrOneWithoutNumbersOrAddressesSendsNothing)
 {
-    const QList<QList<ContactCard>> books { {}, { card(QStringLiteral("孙"), QStringLiteral("悦"), {}) } };
+    const QList<QList<ContactCard>> books { {},
+        { card(QStringLiteral("孙"), QStringLiteral("悦"), {}) } };
     for (const QList<ContactCard>& book : books) {
         SCOPED_TRACE(book.size());
         contacts.people = book;
@@ -159,10 +160,10 @@ TEST_F(AddressBookFriendsTest, AddAllAsksEveryUserOfTheSectionAndTheSectionGoes)
     ASSERT_TRUE(QTest::qWaitFor([] { return topAlert().isEmpty(); }, 5000));
     const auto sent = requestsTo(QStringLiteral("users/1001/friends.cn.json"));
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent.first().queryValue(QStringLiteral("ids")),
-        QStringLiteral("1002,1040,1025,1045"))
+    EXPECT_EQ(sent.first().queryValue(QStringLiteral("ids")), QStringLiteral("1002,1040,1025,1045"))
         << "every row in the list's order, friends and users already asked too";
-    const QStringList afterAdding { QStringLiteral("[还未加入duv的好友]"), QStringLiteral("杨 帆") };
+    const QStringList afterAdding { QStringLiteral("[还未加入duv的好友]"),
+        QStringLiteral("杨 帆") };
     EXPECT_EQ(listed(screen), afterAdding);
     EXPECT_FALSE(driver->isShowing(QStringLiteral("全部添加")));
 

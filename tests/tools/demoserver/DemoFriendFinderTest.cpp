@@ -40,8 +40,7 @@ protected:
     DemoReply msnLogin(const QString& user, const QString& password)
     {
         return msnLoginWithFilter(QStringLiteral("username==") + user
-            + QStringLiteral(";password==")
-            + QString::fromLatin1(password.toUtf8().toBase64()));
+            + QStringLiteral(";password==") + QString::fromLatin1(password.toUtf8().toBase64()));
     }
 
     QString m_session;
@@ -122,15 +121,18 @@ TEST_F(DemoFriendFinderTest, TheMsnDirectoryAnswersOnlyTheRightPassword)
 
 TEST_F(DemoFriendFinderTest, TheMsnSignInIsAGetWhosePageFilterHoldsTheCredentials)
 {
-    const QString password = QString::fromLatin1(DemoMsnDirectory::kTestPassword.toUtf8().toBase64());
+    const QString password
+        = QString::fromLatin1(DemoMsnDirectory::kTestPassword.toUtf8().toBase64());
     const struct
     {
         const char* name;
         QString filter;
         int status;
     } cases[] = {
-        { "the filter as sent", QStringLiteral("username==%1;password==%2")
-                                    .arg(DemoMsnDirectory::kTestAccount, password), 200 },
+        { "the filter as sent",
+            QStringLiteral("username==%1;password==%2")
+                .arg(DemoMsnDirectory::kTestAccount, password),
+            200 },
         { "no name", QStringLiteral("password==") + password, 400 },
         { "no password", QStringLiteral("username==") + DemoMsnDirectory::kTestAccount, 400 },
         { "a password that is not Base64",
