@@ -2,6 +2,8 @@
 #include "people/addfriends/MSNViewController.h"
 #include "people/addfriends/NonVVKFriendListCell.h"
 #include "people/addfriends/VVKFriendsListCell.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/Label.h"
 #include "tests/people/addfriends/AddFriendsTestSupport.h"
 
 #include <QLineEdit>
