@@ -3,7 +3,6 @@
 #include "platform/device/Contacts.h"
 #include "platform/device/MessageComposer.h"
 #include "platform/device/TextMessageLog.h"
-#include "platform/framework/ImageLoader.h"
 #include "platform/kit/ScreenDriver.h"
 #include "platform/store/AppPaths.h"
 
@@ -18,7 +17,6 @@ void AddressBookSetup::install()
     const QString data = AppPaths::dataDirectory();
     Contacts& contacts = Contacts::shared();
     contacts.setBookFile(data + QStringLiteral("/contacts.vcf"));
-    contacts.setFallbackFile(ImageLoader::resourceRoot() + QStringLiteral("/contacts/demo.vcf"));
     static const auto log
         = std::make_unique<TextMessageLog>(data + QStringLiteral("/sent-messages.jsonl"));
     MessageComposer::setSender(log.get());
@@ -44,9 +42,10 @@ void AddressBookSetup::install()
             }
             done(count == expected
                     ? DriverResult::success()
-                    : DriverResult::failure(QStringLiteral("sent: %1 messages%2, not %3")
-                                                .arg(count)
-                                                .arg(to.isEmpty() ? QString() : QStringLiteral(" to ") + to)
-                                                .arg(expected)));
+                    : DriverResult::failure(
+                        QStringLiteral("sent: %1 messages%2, not %3")
+                            .arg(count)
+                            .arg(to.isEmpty() ? QString() : QStringLiteral(" to ") + to)
+                            .arg(expected)));
         });
 }

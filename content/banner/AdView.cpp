@@ -127,10 +127,10 @@ void AdView::requestDidFinishLoad(const QJsonValue& reply)
         return;
     }
     m_enabled = true;
-    // Without a usable time the last one holds, so a closing always lasts.
+    // Without "reappear" the server asks for no pause: a closed banner comes back at once.
     const qint64 hours = QXJson::integer(object, u"reappear", 0);
-    if (hours > 0)
-        m_intervalDuration = int(qMin<qint64>(hours, std::numeric_limits<int>::max() / 3600));
+    m_intervalDuration
+        = int(qBound(qint64(0), hours, qint64(std::numeric_limits<int>::max() / 3600)));
     for (const QJsonObject& entry : entries)
         m_promoters.append(AdInfo::parserAdInfoWithAdsDic(entry));
     m_promoterIndex = 0;

@@ -19,11 +19,12 @@ class UrlImageView;
 // server promotes, one after another with a fade, each for its own time; a tap on the
 // picture reports where it leads, the small button on the right closes the banner.
 //
-// A closed banner stays away for the hours the server's reply gave ("reappear"; 24 when
-// a reply gives none). The closing is kept under "adbanner" (false) with the time it
-// ends ("adbannerReappear"), so every banner of the app stays closed, also after a
-// restart, until that time: then the banner that is up reloads without the reply
-// cache, and one made later finds the time passed and comes back by itself.
+// A closed banner stays away for the hours the server's reply gave ("reappear"; 24
+// before any reply, none when a reply leaves it out: then it comes back at once). The
+// closing is kept under "adbanner" (false) with the time it ends ("adbannerReappear"),
+// so every banner of the app stays closed, also after a restart, until that time: then
+// the banner that is up reloads without the reply cache, and one made later finds the
+// time passed and comes back by itself.
 //
 // The reply is kept in the reply cache; every three hours the banner drops it and asks
 // again. A failed request, an empty reply or one without entries disables the banner

@@ -111,7 +111,8 @@ void ActivityDetailViewController::modelDidFailLoadWithError(
     if (error.code != 404 || m_goneShown)
         return;
     m_goneShown = true;
-    alerts()->createAlertViewWithTitle(kConfirmTitle, kDeletedMessage, QStringLiteral("确定"),
+    alerts()->createAlertViewWithTitle(
+        kConfirmTitle, kDeletedMessage, QStringLiteral("确定"),
         [this](bool) {
             if (NavigationStack* stack = navigationStack())
                 stack->pop(true);
@@ -125,8 +126,8 @@ void ActivityDetailViewController::modelDidFailLoadWithError(
 void ActivityDetailViewController::updateToolbarWithInvite(bool invite)
 {
     if (!m_toolbar) {
-        m_toolbar = new QXToolBar(
-            QRect(0, height() - kToolbarHeight, width(), kToolbarHeight), this);
+        m_toolbar
+            = new QXToolBar(QRect(0, height() - kToolbarHeight, width(), kToolbarHeight), this);
         m_toolbar->setStyleName(QStringLiteral("toolsBar"));
         m_toolbar->setButtonStyle(QStringLiteral("toolbarButtonForState:"));
     }
@@ -190,8 +191,9 @@ void ActivityDetailViewController::didFinishLoadData(const QXActivityPtr& activi
     } else if (rightBarItem()) {
         setRightBarItem(nullptr);
     }
-    // Decided again each time: an event that has ended takes no more invitations.
-    updateToolbarWithInvite(mayInvite(*activity));
+    // Once there, "邀请" stays: a rebuild only adds it.
+    if (mayInvite(*activity))
+        updateToolbarWithInvite(true);
 }
 
 // Actions
@@ -247,8 +249,8 @@ void ActivityDetailViewController::signUpActivity()
     const AppAccount& account = AppAccount::account();
     if (!account.isPrimaryAuthenticate() && !account.isAdvanceAuthenticate()) {
         const QPointer<ActivityDetailViewController> self(this);
-        alerts()->createAlertViewWithTitle(kAuthentTitle, kAuthentMessage, QStringLiteral("确定"),
-            kCancel,
+        alerts()->createAlertViewWithTitle(
+            kAuthentTitle, kAuthentMessage, QStringLiteral("确定"), kCancel,
             [self](bool confirmed) {
                 if (self && confirmed)
                     self->push(new QXMailAuthentViewController());
@@ -448,8 +450,8 @@ void ActivityDetailViewController::deleteCommentId(qint64 commentId)
 {
     m_commentId = commentId;
     const QPointer<ActivityDetailViewController> self(this);
-    alerts()->createAlertViewWithTitleDeleteButton(kConfirmTitle, kDeleteQuestion,
-        QStringLiteral("删除"), kCancel,
+    alerts()->createAlertViewWithTitleDeleteButton(
+        kConfirmTitle, kDeleteQuestion, QStringLiteral("删除"), kCancel,
         [self](bool deleting) {
             if (self && deleting)
                 self->removeThisComment();

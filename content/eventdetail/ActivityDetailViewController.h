@@ -21,10 +21,10 @@ class QXToolBar;
 // event operations ended.
 //
 // "报名" shows for another member's event that has not ended, which the member has not
-// joined yet; never for a guest. "邀请" shows while the event has not ended and is the
-// member's own or one the member joined. Both are decided again after every rebuild of
-// the rows. An event the server no longer has (404) is said to be deleted, and the
-// screen closes.
+// joined yet; never for a guest. "邀请" shows once the event, not ended, is the
+// member's own or one the member joined. After every rebuild of the rows "报名" is
+// decided again and "邀请" added when it is due; once shown, "邀请" stays. An event
+// the server no longer has (404) is said to be deleted, and the screen closes.
 class ActivityDetailViewController final : public QXTableViewController,
                                            public ActivityDetailScreen,
                                            public QXActivityOperationDelegate,

@@ -101,6 +101,7 @@ bool FeedListModel::didReceiveResponse(const QJsonValue& response, bool more)
         = int(qBound(qint64(0), QXJson::count(reply), qint64(std::numeric_limits<int>::max())));
     // One notice may come as the object itself instead of a list of one.
     const QList<QJsonObject> page = QXJson::listItems(reply, u"activity");
+    const qsizetype before = m_items.size();
     for (const QJsonObject& object : page) {
         QXNotifyPtr notify = QXNotify::objectWithDictionary(object);
         if (!notify || m_ids.contains(notify->id()))
@@ -111,6 +112,9 @@ bool FeedListModel::didReceiveResponse(const QJsonValue& response, bool more)
     // The anchor is the server's own clock, kept exactly as sent (no offset applied).
     if (const std::optional<qint64> anchor = QXJson::toInteger(reply.value(u"createTime")))
         m_lastTime = QDateTime::fromMSecsSinceEpoch(*anchor, Qt::UTC);
-    m_hasMore = page.size() >= qsizetype(kPageSize);
+    // A page that added nothing ends the list: asking again would bring the same. A full
+    // page with a repeat among new notices goes on (a notice moved across the page
+    // boundary by a newer one would otherwise end the list early).
+    m_hasMore = m_items.size() > before && page.size() >= qsizetype(kPageSize);
     return true;
 }

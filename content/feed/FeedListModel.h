@@ -21,9 +21,9 @@ using QXFeedScope = int;
 //
 // A refresh replaces the notices only once its page has arrived (a failed refresh keeps
 // what is shown); the page number moves only when a page has arrived, so a failed "更多"
-// asks for the same page again. A notice already held is skipped; whether more pages
-// follow is read from the size of the page as the server sent it, so a page that
-// repeats a notice does not end the list.
+// asks for the same page again. A notice already held is skipped. More pages follow a
+// page that was full as the server sent it and added at least one notice: a full page
+// with a repeat among new notices does not end the list, one of repeats only does.
 class FeedListModel final : public QXUrlRequestModel
 {
     Q_OBJECT
@@ -58,7 +58,7 @@ public:
     [[nodiscard]] const QList<QXNotifyPtr>& items() const { return m_items; }
     void setItems(const QList<QXNotifyPtr>& items);
 
-    /// The last page was full: the server may have more.
+    /// The last page was full and added notices: the server may have more.
     [[nodiscard]] bool hasMore() const override { return m_hasMore; }
     [[nodiscard]] bool hasNoMore() const { return !m_hasMore; }
 

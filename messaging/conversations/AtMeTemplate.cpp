@@ -111,13 +111,13 @@ QXNotifyTableViewItemPtr AtMeTemplate::itemForObject(const QXNotifyPtr& notify) 
     if (file < 0)
         return nullptr;
     const QXEntityPtr& entity = notify->entity();
-    // Every row but the friendship one is about a subject.
-    if (!entity && type != kFriendAccepted)
-        return nullptr;
-
+    // A notice whose subject did not come still gets its row, its texts empty or "deleted";
+    // with no subject to open, the row opens nothing.
     const QString commentBody = notify->comment() ? notify->comment()->body() : QString();
     const QString replyBody = notify->comment() ? notify->comment()->replyBody() : QString();
     const QString entityBody = entity ? entity->body() : QString();
+    const auto linkTo
+        = [&entity](QString (*route)(qint64)) { return entity ? route(entity->id()) : QString(); };
 
     TemplateFiller::Values values;
     values.insert(kSenderId, notify->sender()->id());
@@ -129,20 +129,19 @@ QXNotifyTableViewItemPtr AtMeTemplate::itemForObject(const QXNotifyPtr& notify) 
         break;
     case kPhotoComment:
         values.insert(kCommentBody, commentBody);
-        values.insert(kImageUrl, imageUrl(*entity, kPhotoQuality));
-        url = QXRoutes::photo(entity->id());
+        values.insert(kImageUrl, entity ? imageUrl(*entity, kPhotoQuality) : QString());
+        url = linkTo(QXRoutes::photo);
         break;
     case kFeelingComment:
     case kActivityComment:
         values.insert(kCommentBody, commentBody);
         values.insert(kEntityBody, entityBody);
-        url = type == kFeelingComment ? QXRoutes::feeling(entity->id())
-                                      : QXRoutes::activity(entity->id());
+        url = linkTo(type == kFeelingComment ? QXRoutes::feeling : QXRoutes::activity);
         break;
     case kActivityInvite:
     case kActivityUpdate:
         values.insert(kEntityBody, entityBody);
-        url = QXRoutes::activity(entity->id());
+        url = linkTo(QXRoutes::activity);
         break;
     case kActivityNotice:
         values.insert(kEntityBody, entityBody);
@@ -157,19 +156,19 @@ QXNotifyTableViewItemPtr AtMeTemplate::itemForObject(const QXNotifyPtr& notify) 
     case kWallPostReply:
         values.insert(kCommentBody, commentBody);
         values.insert(kReplyBody, orDeleted(replyBody));
-        url = type == kPhotoReply    ? QXRoutes::photo(entity->id())
-            : type == kFeelingReply  ? QXRoutes::feeling(entity->id())
-            : type == kActivityReply ? QXRoutes::activity(entity->id())
-                                     : QXRoutes::wallPost(entity->id());
+        url = linkTo(type == kPhotoReply ? QXRoutes::photo
+                : type == kFeelingReply  ? QXRoutes::feeling
+                : type == kActivityReply ? QXRoutes::activity
+                                         : QXRoutes::wallPost);
         break;
     case kWallPost:
         values.insert(kEntityBody, entityBody);
-        url = QXRoutes::wallPost(entity->id());
+        url = linkTo(QXRoutes::wallPost);
         break;
     case kWallPostComment:
         values.insert(kCommentBody, commentBody);
         values.insert(kEntityBody, orDeleted(entityBody));
-        url = QXRoutes::wallPost(entity->id());
+        url = linkTo(QXRoutes::wallPost);
         break;
     default:
         return nullptr;

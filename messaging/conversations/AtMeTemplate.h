@@ -5,8 +5,9 @@
 #include "shell/list/QXRowTemplate.h"
 
 // The rows of the @me list, one file per kind of notice (AtMe0 ... AtMe26). The
-// notice's type picks the file and the row's link; a type without a row, a notice
-// without a sender, or one without the subject its link names gives no item.
+// notice's type picks the file and the row's link; a type without a row or a notice
+// without a sender gives no item. A notice without its subject keeps its row: the
+// subject's text empty (or "该信息已被删除" where the row says so), and no link.
 //
 //   AtMe1  friendship accepted:      {senderId} {senderNickname}
 //   AtMe8  comment on a photo:       {senderId} {senderNickname} {commentBody} {imageUrl}
@@ -36,8 +37,8 @@ public:
     /// The file index `type` is shown with; -1 for a type without a row.
     [[nodiscard]] static int fileForType(int type);
 
-    /// The row of `notify`; null for a type without a row, a notice missing what its
-    /// row names, or a file that did not load.
+    /// The row of `notify`; null for a type without a row, a notice without a sender,
+    /// or a file that did not load.
     [[nodiscard]] QXNotifyTableViewItemPtr itemForObject(const QXNotifyPtr& notify) const;
 
 private:

@@ -108,24 +108,28 @@ void AddressBookFriendsViewController::addAllUsers()
     if (!source || source->sections().isEmpty()
         || source->sections().first().title != AddressBookFriendsDataSource::kUsersTitle)
         return;
-    // Only the users not yet friends or asked: the others would be refused.
+    // Every row, friends and users already asked included: the server passes over
+    // those, and the whole section is done with.
     QStringList ids;
-    QList<QXUserPtr> strangers;
+    QList<QXUserPtr> users;
     for (const TableItemPtr& item : source->sections().first().items) {
-        const QXUserPtr user = TableObjectItem<QXUser>::objectOf(item);
-        if (user && user->userRelation() == QXUserRelation::Stranger) {
+        if (const QXUserPtr user = TableObjectItem<QXUser>::objectOf(item)) {
             ids.append(QString::number(user->id()));
-            strangers.append(user);
+            users.append(user);
         }
     }
+    if (users.isEmpty())
+        return;
     const QPointer<AddressBookFriendsDataSource> target(source);
-    m_flow->addUsers(ids, kAddingAllMessage, [target, strangers] {
+    m_flow->addUsers(ids, kAddingAllMessage, [target, users] {
         if (!target)
             return;
-        for (const QXUserPtr& user : strangers) {
+        for (const QXUserPtr& user : users)
             target->addressBookModel()->removeUser(user.get());
-            AddFriendFlow::removeRowOf(target, user.get());
-        }
+        const QList<TableSection>& sections = target->sections();
+        if (!sections.isEmpty()
+            && sections.first().title == AddressBookFriendsDataSource::kUsersTitle)
+            AddFriendFlow::removeSection(target, 0);
     });
 }
 

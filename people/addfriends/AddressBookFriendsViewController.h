@@ -10,8 +10,8 @@ class AddressBookFriendsDataSource;
 class FriendRequestFlow;
 
 // "邀请通讯录好友": the address book matched against the service. Users already on it
-// can be added one by one or all at once ("全部添加": every listed user who is not yet
-// a friend or asked); the others can be invited by text message, each once while the
+// can be added one by one or all at once ("全部添加": every listed user, after which
+// the section goes); the others can be invited by text message, each once while the
 // screen lives. The book is read and sent only after the member agreed: the hub asks
 // before it opens this screen, and a screen opened another way asks itself (a "取消"
 // there leaves it).

@@ -8,6 +8,7 @@
 #include "shell/alert/QXAlertViewManager.h"
 
 #include <QPointer>
+#include <utility>
 
 MSNFriendsListViewController::MSNFriendsListViewController(
     const QList<QXUserPtr>& vvkUsers, const QList<QXThirdPartyUserPtr>& msnUsers, QWidget* parent)
@@ -115,6 +116,11 @@ void MSNFriendsListViewController::inviteAllUsers()
     m_inviting = true;
     m_invitingAll = true;
     m_selectedContact = nullptr;
+    m_invitedAll.clear();
+    for (const QXThirdPartyUserPtr& contact : contacts) {
+        if (!contact->emails().isEmpty())
+            m_invitedAll.append(contact);
+    }
     QXAlertViewManager::sharedAlertViewManager()->showLoadingView(kInvitingMessage, this);
     m_invitationDelegate->inviteMSNFriends(contacts);
 }
@@ -123,10 +129,14 @@ void MSNFriendsListViewController::didFinishInviteMSN()
 {
     m_inviting = false;
     auto* source = qobject_cast<SectionDataSource*>(dataSource());
-    if (m_invitingAll)
-        AddFriendFlow::removeSection(source, sectionIndex(kContactsTitle));
-    else
+    if (m_invitingAll) {
+        // Only the rows invited go: a contact without an address was not, and keeps
+        // its row with the button off. The section goes with its last row.
+        for (const QXThirdPartyUserPtr& contact : std::exchange(m_invitedAll, {}))
+            AddFriendFlow::removeRowOf(source, contact.get());
+    } else {
         AddFriendFlow::removeRowOf(source, m_selectedContact.get());
+    }
     if (hasTableView())
         tableView()->reloadData();
     QXAlertViewManager::sharedAlertViewManager()->dismiss(this);

@@ -10,8 +10,9 @@ class FriendRequestFlow;
 // "邀请MSN好友": the contacts of the MSN account just signed in. Those who use the
 // service and are not friends yet can be added one by one or all at once ("全部添加");
 // the others can be invited by e-mail, one by one or all at once ("全部邀请"). A row
-// goes once its request succeeded, a section once it is done; "全部邀请" invites only
-// the contacts still listed, so nobody gets the same invitation twice from here.
+// goes once its request succeeded, a section with its last row; "全部邀请" invites only
+// the contacts still listed, so nobody gets the same invitation twice from here. A
+// contact without an e-mail address cannot be invited: its row stays, its button off.
 class MSNFriendsListViewController final : public TableScreen,
                                            public FriendFinder,
                                            public MSNInvitationDelegate::Listener
@@ -53,6 +54,7 @@ private:
     MSNInvitationDelegate* m_invitationDelegate = nullptr;
     FriendRequestFlow* m_flow = nullptr;
     QXThirdPartyUserPtr m_selectedContact;
+    QList<QXThirdPartyUserPtr> m_invitedAll;
     bool m_invitingAll = false;
     bool m_inviting = false;
 };

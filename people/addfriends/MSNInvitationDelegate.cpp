@@ -13,17 +13,21 @@ MSNInvitationDelegate::MSNInvitationDelegate(Listener* listener, QObject* parent
 
 MSNInvitationDelegate::~MSNInvitationDelegate() = default;
 
+QString MSNInvitationDelegate::loginFilter(const QString& username, const QString& password)
+{
+    return QStringLiteral("username==") + username + QStringLiteral(";password==")
+        + QString::fromLatin1(password.toUtf8().toBase64());
+}
+
 void MSNInvitationDelegate::loginMSN(const QString& username, const QString& password)
 {
     RequestSpec spec;
     spec.path = QStringLiteral("systems/thirdpartUsers.cn.json");
-    spec.method = HttpMethod::Post;
     spec.query.add(QStringLiteral("thirdpart"), QStringLiteral("msn"))
         .add(QStringLiteral("authType"), QStringLiteral("direct"))
+        .add(QStringLiteral("pageFilter"), loginFilter(username, password))
         .add(QStringLiteral("fields"), QStringLiteral("id,url,nickname,email,gender,location"))
         .add(QStringLiteral("session"), AppAccount::account().backendToken());
-    spec.body = QJsonObject { { QStringLiteral("username"), username },
-        { QStringLiteral("password"), QString::fromLatin1(password.toUtf8().toBase64()) } };
     spec.cachePolicy = CachePolicy::kNoCache;
     spec.requestType = LoginRequest;
     send(spec);

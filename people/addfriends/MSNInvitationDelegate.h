@@ -11,9 +11,11 @@
 // its contact list and answers which contacts use the service) and inviting contacts
 // by e-mail, sent by the server under the member's MSN address and name.
 //
-// The credentials travel in the body of a POST, the password as the Base64 text of its
-// UTF-8 bytes: never in a URL, so no cache, proxy or server log keeps them, and this
-// object keeps no copy once the request is built.
+// The sign-in is a GET whose "pageFilter" holds the name and the password as the
+// Base64 text of its UTF-8 bytes ("username==NAME;password==BASE64"), the form the
+// server reads; the value is percent-encoded like every query value. The request is
+// never cached, the app writes no URL of it to a log, and this object keeps no copy of
+// the credentials once the request is built.
 class MSNInvitationDelegate final : public QXBaseRequestHandler
 {
     Q_OBJECT
@@ -40,6 +42,8 @@ public:
     [[nodiscard]] Listener* delegate() const { return m_delegate.get(); }
 
     void loginMSN(const QString& username, const QString& password);
+    /// The sign-in's "pageFilter" value.
+    [[nodiscard]] static QString loginFilter(const QString& username, const QString& password);
     void inviteMSNFriend(const QString& email, const QString& nickname);
     /// Invites every contact of `contacts` that has an address, each at its first one.
     void inviteMSNFriends(const QList<QXThirdPartyUserPtr>& contacts);

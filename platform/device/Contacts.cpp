@@ -105,17 +105,12 @@ void Contacts::setShared(Contacts* contacts)
 
 QList<ContactCard> Contacts::allPeople() const
 {
-    for (const QString& path : { m_bookFile, m_fallbackFile }) {
-        if (path.isEmpty())
-            continue;
-        QFile file(path);
-        if (!file.exists())
-            continue;
-        if (file.size() > kMaxBookBytes || !file.open(QIODevice::ReadOnly))
-            return {};
-        return parseVCards(file.readAll());
-    }
-    return {};
+    if (m_bookFile.isEmpty())
+        return {};
+    QFile file(m_bookFile);
+    if (!file.exists() || file.size() > kMaxBookBytes || !file.open(QIODevice::ReadOnly))
+        return {};
+    return parseVCards(file.readAll());
 }
 
 QList<ContactCard> Contacts::parseVCards(const QByteArray& text)

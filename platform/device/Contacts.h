@@ -7,9 +7,9 @@
 #include <QString>
 
 // The device's address book. This machine keeps it as a vCard file (versions 2.1, 3.0
-// and 4.0: names, phone numbers, e-mail addresses) in the data folder; when the member
-// has put none there, the book that comes with the app is read instead. Reading is
-// cheap (a file of a few thousand cards), so every call reads the file afresh.
+// and 4.0: names, phone numbers, e-mail addresses) in the data folder; without that
+// file the book is empty. Reading is cheap (a file of a few thousand cards), so every
+// call reads the file afresh.
 // One process-wide instance (shared()); tests install a fake. Main thread only.
 class Contacts
 {
@@ -25,10 +25,9 @@ public:
     /// Makes `contacts` (not owned) the shared instance; null goes back to the default.
     static void setShared(Contacts* contacts);
 
-    /// The member's own book, and the one read when that file does not exist.
+    /// The member's book.
     void setBookFile(const QString& path) { m_bookFile = path; }
     [[nodiscard]] const QString& bookFile() const { return m_bookFile; }
-    void setFallbackFile(const QString& path) { m_fallbackFile = path; }
 
     /// Every person of the book, in the book's order; empty when there is no book.
     [[nodiscard]] virtual QList<ContactCard> allPeople() const;
@@ -38,5 +37,4 @@ public:
 
 private:
     QString m_bookFile;
-    QString m_fallbackFile;
 };

@@ -8,8 +8,8 @@
 
 namespace {
 
-// The CJK face's glyphs fill more of their line than the original's: the two lines sit
-// two points further apart than (36, 10) and (36, 25) so they never touch.
+// The CJK face's glyphs fill most of their line box: the two lines sit two points
+// further apart than (36, 10) and (36, 25) so they never touch.
 constexpr int kNameTop = 9;
 constexpr int kDescTop = 27;
 

@@ -180,6 +180,9 @@ if [[ -d "$work/server/media" ]]; then
   fi
 fi
 
+# The phone's address book, as scripts/run gives it.
+cp "$root/tools/demoserver/demo-contacts.vcf" "$work/data/contacts.vcf"
+
 if [[ $server_down == 1 ]]; then
   kill "$server_pid" 2>/dev/null || true
   wait "$server_pid" 2>/dev/null || true

@@ -79,6 +79,10 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         reply = DemoPlaceSearch::search(request.query());
     } else if (method == "GET" && path.startsWith(QLatin1String("/media/"))) {
         reply = m_api.media(path);
+    } else if (path == QLatin1String("/speech/index.htm")) {
+        // The app's speech input posts here; the demo recognises no speech, and says so
+        // as the API says a failure rather than as an unknown path.
+        reply = DemoReply::error(503, 503);
     } else {
         reply = DemoReply::error(404, 404);
     }

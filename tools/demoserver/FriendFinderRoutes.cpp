@@ -122,17 +122,23 @@ DemoReply matchContacts(DemoCall& call)
     return DemoReply::list(QStringLiteral("contact"), items.size(), items);
 }
 
-// Signs in to the MSN directory with the credentials of the body (never of the URL) and
-// answers the account itself, then each contact: the user it belongs to, or its name
-// and address.
+// Signs in to the MSN directory with the credentials of "pageFilter"
+// ("username==NAME;password==BASE64") and answers the account itself, then each
+// contact: the user it belongs to, or its name and address. The name may hold ";":
+// the password is what follows the last ";password==" (Base64 has no ";").
 DemoReply msnContacts(DemoCall& call)
 {
     const qint64 me = call.requireMember();
     if (call.queryText(QStringLiteral("thirdpart")) != QLatin1String("msn"))
         demoFail(400);
-    const QJsonObject body = call.bodyObject();
-    const QString username = body.value(u"username").toString().trimmed();
-    const QByteArray encoded = body.value(u"password").toString().toLatin1();
+    const QString filter = call.queryText(QStringLiteral("pageFilter"));
+    const QString nameKey = QStringLiteral("username==");
+    const QString passwordKey = QStringLiteral(";password==");
+    const qsizetype split = filter.lastIndexOf(passwordKey);
+    if (!filter.startsWith(nameKey) || split < nameKey.size())
+        demoFail(400);
+    const QString username = filter.mid(nameKey.size(), split - nameKey.size()).trimmed();
+    const QByteArray encoded = filter.mid(split + passwordKey.size()).toLatin1();
     const auto decoded
         = QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
     if (username.isEmpty() || username.size() > kMaxTextLength || !decoded)
@@ -219,7 +225,7 @@ void installFriendFinderRoutes(DemoRouter& router)
 {
     router.add("GET", QStringLiteral("systems/recommendUsers.cn.json"), recommendUsers);
     router.add("POST", QStringLiteral("systems/contacts.cn.json"), matchContacts);
-    router.add("POST", QStringLiteral("systems/thirdpartUsers.cn.json"), msnContacts);
+    router.add("GET", QStringLiteral("systems/thirdpartUsers.cn.json"), msnContacts);
     router.add("POST", QStringLiteral("systems/thirdpartUsers/email.cn.json"), inviteByEmail);
     router.add("GET", QStringLiteral("systems/thirdpartUsers/email.cn.json"), sentInvitations);
 }

@@ -662,6 +662,9 @@ void TableView::releaseHeaders()
     // Views no section asked for during the last generation are gone for good.
     for (auto it = m_headerGenerations.begin(); it != m_headerGenerations.end();) {
         if (it.value() + 1 < m_generation) {
+            // Out of the table's books: its destroyed() must not reach a table that
+            // may be gone by the time it is deleted (it is still our child meanwhile).
+            disconnect(it.key(), &QObject::destroyed, this, nullptr);
             it.key()->hide();
             it.key()->deleteLater();
             it = m_headerGenerations.erase(it);

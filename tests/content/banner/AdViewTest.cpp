@@ -279,17 +279,23 @@ TEST_F(AdViewTest, AClosedBannerStaysAwayForTheRepliesHoursThenReloadsWithoutCac
     EXPECT_TRUE(banner->isEnabled());
 }
 
-TEST_F(AdViewTest, AReplyWithoutReappearKeepsTheClosingForADay)
+TEST_F(AdViewTest, AReplyWithoutReappearBringsAClosedBannerBackAtOnce)
 {
     reply = R"({"@count":1,"banner":{"photoUrl":"/p.jpg","directTo":"x.example","retain":4}})";
     makeBanner();
-    load();
     EXPECT_EQ(banner->intervalDuration(), AdView::kDefaultIntervalHours);
+    load();
+    EXPECT_EQ(banner->intervalDuration(), 0);
+    listener.calls.clear();
+    const int before = bannerRequests();
     banner->hideAdBanner();
-    clock->advance(23 * kHourMs);
-    EXPECT_FALSE(banner->isEnabled());
-    clock->advance(kHourMs);
+    EXPECT_TRUE(listener.calls.value(0).startsWith(QStringLiteral("delete "))) << "closed";
+    clock->advance(0); // no time passes
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listener.calls.contains("finish 1"); }, 5000));
+    EXPECT_GT(bannerRequests(), before);
     EXPECT_TRUE(banner->isEnabled());
+    EXPECT_TRUE(banner->needReload()) << "back without the reply cache";
+    EXPECT_TRUE(UserDefaults::standard().boolValue(AdView::kEnabledKey));
 }
 
 TEST_F(AdViewTest, AClosingOutlivesARestartAndEndsOnTime)

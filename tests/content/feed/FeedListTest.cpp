@@ -132,6 +132,19 @@ TEST_F(FeedListTest, ARepeatedNoticeIsSkippedWithoutEndingThePages)
     EXPECT_EQ(ids.size(), 49);
 }
 
+TEST_F(FeedListTest, AFullPageOfNoticesAlreadyShownEndsThePages)
+{
+    repeatOnLaterPages = 25;
+    FeedListViewController* list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(endsWithMore(list));
+    loadMore(list);
+    // Page 2 brought the 25 notices of page 1 again: nothing new, so "更多" goes.
+    EXPECT_EQ(pagesAsked().last(), QStringLiteral("2"));
+    EXPECT_EQ(rows(list), 25);
+    EXPECT_FALSE(endsWithMore(list));
+}
+
 TEST_F(FeedListTest, AFullPageKeepsTheMoreRowAndAShortOneEndsIt)
 {
     const struct

@@ -128,7 +128,44 @@ TEST_F(AtMeTemplateTest, TypesWithoutARowAndIncompleteNoticesGiveNoItem)
     auto noSender = notice(8, photo);
     noSender->setSender(nullptr);
     EXPECT_FALSE(row(noSender));
-    EXPECT_FALSE(row(notice(8, nullptr))) << "no subject";
+}
+
+// A notice whose subject did not come along still reads as its sentence: the subject's
+// text empty (or "deleted" where the row says so), and nothing to open.
+TEST_F(AtMeTemplateTest, ANoticeWithoutItsSubjectStillHasItsRow)
+{
+    const struct
+    {
+        int type;
+        QString shown;
+    } cases[] = {
+        { 9, QStringLiteral("小明 评论了你的心情\n说得好") },
+        { 10, QStringLiteral("小明 评论了你的活动\n说得好") },
+        { 14, QStringLiteral("小明 邀请你参加活动") },
+        { 17, QStringLiteral("小明 回复了你的评论\n说得好\n原话") },
+        { 18, QStringLiteral("小明 更新了活动") },
+        { 19, QStringLiteral("小明 在活动中提到了你\n说得好") },
+        { 20, QStringLiteral("小明 回复了你的评论\n说得好\n原话") },
+        { 21, QStringLiteral("小明 回复了你的评论\n说得好\n原话") },
+        { 22, QStringLiteral("小明 在留言板回复了你\n说得好\n原话") },
+        { 23, QStringLiteral("小明 更新了你参加的活动") },
+        { 24, QStringLiteral("小明 在你的留言板留言") },
+        { 25, QStringLiteral("小明 评论了你的留言\n说得好\n该信息已被删除") },
+    };
+    for (const auto& c : cases) {
+        const auto item = row(notice(c.type, nullptr, QStringLiteral("原话")));
+        ASSERT_TRUE(item) << "type " << c.type;
+        EXPECT_TRUE(item->text()->isWellFormed()) << "type " << c.type;
+        EXPECT_EQ(shown(item->text()), c.shown) << "type " << c.type;
+        EXPECT_TRUE(item->URL().isEmpty()) << "type " << c.type;
+        EXPECT_EQ(item->text()->links().value(0), QStringLiteral("qx://user/1"))
+            << "type " << c.type;
+    }
+    const auto photo = row(notice(8, nullptr));
+    ASSERT_TRUE(photo);
+    EXPECT_TRUE(shown(photo->text()).startsWith(QStringLiteral("小明 评论了你的照片")));
+    EXPECT_TRUE(shown(photo->text()).endsWith(QStringLiteral("说得好")));
+    EXPECT_TRUE(photo->URL().isEmpty());
 }
 
 TEST_F(AtMeTemplateTest, MarkupInTextsAndPicturePathsStaysText)

@@ -117,13 +117,18 @@ TEST_F(AddressBookFriendsTest, NothingIsReadOrSentBeforeTheMemberAgreed)
     EXPECT_TRUE(QTest::qWaitFor([&] { return uploads.size() == 1; }, 5000));
 }
 
-TEST_F(AddressBookFriendsTest, ABookWithoutNumbersOrAddressesSendsNothing)
+TEST_F(AddressBookFriendsTest, AnEmptyBookOrOneWithoutNumbersOrAddressesSendsNothing)
 {
-    contacts.people = { card(QStringLiteral("孙"), QStringLiteral("悦"), {}) };
-    auto* screen = openAgreed();
-    QTest::qWait(100);
-    EXPECT_TRUE(uploads.isEmpty());
-    EXPECT_TRUE(listed(screen).isEmpty());
+    const QList<QList<ContactCard>> books { {},
+        { card(QStringLiteral("孙"), QStringLiteral("悦"), {}) } };
+    for (const QList<ContactCard>& book : books) {
+        SCOPED_TRACE(book.size());
+        contacts.people = book;
+        auto* screen = openAgreed();
+        QTest::qWait(100);
+        EXPECT_TRUE(uploads.isEmpty());
+        EXPECT_TRUE(listed(screen).isEmpty());
+    }
 }
 
 TEST_F(AddressBookFriendsTest, AFailedMatchShowsTheErrorInsteadOfLoadingForever)
@@ -136,7 +141,7 @@ TEST_F(AddressBookFriendsTest, AFailedMatchShowsTheErrorInsteadOfLoadingForever)
         [&] { return screen->viewState() == TableScreen::ViewState::Error; }, 5000));
 }
 
-TEST_F(AddressBookFriendsTest, AddAllAsksOnlyThoseWhoAreNotFriendsYet)
+TEST_F(AddressBookFriendsTest, AddAllAsksEveryUserOfTheSectionAndTheSectionGoes)
 {
     AppAccount::account().setFriendsId({ 1002 });
     AppAccount::account().setFriendsInvitedId({ 1025 });
@@ -155,10 +160,12 @@ TEST_F(AddressBookFriendsTest, AddAllAsksOnlyThoseWhoAreNotFriendsYet)
     ASSERT_TRUE(QTest::qWaitFor([] { return topAlert().isEmpty(); }, 5000));
     const auto sent = requestsTo(QStringLiteral("users/1001/friends.cn.json"));
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent.first().queryValue(QStringLiteral("ids")), QStringLiteral("1040,1045"));
-    const QStringList afterAdding { QStringLiteral("[已经在玩duv的好友]"), QStringLiteral("好友"),
-        QStringLiteral("已邀请"), QStringLiteral("[还未加入duv的好友]"), QStringLiteral("杨 帆") };
+    EXPECT_EQ(sent.first().queryValue(QStringLiteral("ids")), QStringLiteral("1002,1040,1025,1045"))
+        << "every row in the list's order, friends and users already asked too";
+    const QStringList afterAdding { QStringLiteral("[还未加入duv的好友]"),
+        QStringLiteral("杨 帆") };
     EXPECT_EQ(listed(screen), afterAdding);
+    EXPECT_FALSE(driver->isShowing(QStringLiteral("全部添加")));
 
     // An invitation builds the rows again: the users asked stay off the list.
     ASSERT_TRUE(tapOn(QStringLiteral("邀请:杨 帆")));

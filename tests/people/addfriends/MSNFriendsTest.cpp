@@ -2,6 +2,8 @@
 #include "people/addfriends/MSNViewController.h"
 #include "people/addfriends/NonVVKFriendListCell.h"
 #include "people/addfriends/VVKFriendsListCell.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/Label.h"
 #include "tests/people/addfriends/AddFriendsTestSupport.h"
 
 #include <QLineEdit>
@@ -21,7 +23,7 @@ protected:
     void SetUp() override
     {
         AddFriendsScreenTest::SetUp();
-        server.route("POST", QStringLiteral("systems/thirdpartUsers.cn.json"),
+        server.route("GET", QStringLiteral("systems/thirdpartUsers.cn.json"),
             [this](const FakeServerRequest& request) {
                 logins << request;
                 return loginReply;
@@ -64,7 +66,7 @@ protected:
 
 } // namespace
 
-TEST_F(MSNFriendsTest, TheCredentialsTravelInTheBodyNeverInTheUrl)
+TEST_F(MSNFriendsTest, TheSignInIsAGetWithTheNameAndTheBase64PasswordInItsPageFilter)
 {
     auto* screen = openLogin();
     EXPECT_EQ(screen->title(), QStringLiteral("邀请MSN好友"));
@@ -72,15 +74,20 @@ TEST_F(MSNFriendsTest, TheCredentialsTravelInTheBodyNeverInTheUrl)
     login(screen, QStringLiteral("  me@hotmail.com \n"), QStringLiteral(" p&ss;word==+/ "));
     ASSERT_TRUE(QTest::qWaitFor([&] { return logins.size() == 1; }, 5000));
     const FakeServerRequest& request = logins.first();
-    EXPECT_EQ(request.method, QByteArray("POST"));
-    EXPECT_FALSE(request.rawQuery.contains("pass"));
-    EXPECT_FALSE(request.hasQueryItem(QStringLiteral("pageFilter")));
+    EXPECT_EQ(request.method, QByteArray("GET"));
+    EXPECT_TRUE(request.body.isEmpty());
     EXPECT_EQ(request.queryValue(QStringLiteral("thirdpart")), QStringLiteral("msn"));
-    const QJsonObject body = request.jsonBody();
-    EXPECT_EQ(body.value(u"username").toString(), QStringLiteral("me@hotmail.com"));
-    EXPECT_EQ(QByteArray::fromBase64(body.value(u"password").toString().toLatin1()),
-        QByteArray(" p&ss;word==+/ "))
-        << "the password as typed, blanks included";
+    EXPECT_EQ(request.queryValue(QStringLiteral("authType")), QStringLiteral("direct"));
+    EXPECT_EQ(request.queryValue(QStringLiteral("fields")),
+        QStringLiteral("id,url,nickname,email,gender,location"));
+    const QString base64 = QString::fromLatin1(QByteArray(" p&ss;word==+/ ").toBase64());
+    EXPECT_EQ(request.queryValue(QStringLiteral("pageFilter")),
+        QStringLiteral("username==me@hotmail.com;password==") + base64)
+        << "the name without its blanks, the password as typed";
+    // Percent-encoded like every query value; the password never in clear.
+    EXPECT_TRUE(request.rawQuery.contains(
+        "pageFilter=username%3D%3Dme%40hotmail.com%3Bpassword%3D%3D" + base64.toLatin1()));
+    EXPECT_FALSE(request.rawQuery.contains("p&ss"));
     EXPECT_TRUE(screen->passwordField()->text().isEmpty()) << "no copy left in the form";
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return listScreen() != nullptr; }, 5000));
@@ -185,4 +192,27 @@ TEST_F(MSNFriendsTest, AReplyWithOnlyTheOwnAccountListsNothing)
     waitIdle(listScreen());
     EXPECT_TRUE(listed(listScreen()).isEmpty());
     EXPECT_TRUE(AppAccount::account().msnAccount().isEmpty());
+}
+
+TEST_F(MSNFriendsTest, InviteAllKeepsTheRowOfAContactWithoutAnAddress)
+{
+    loginReply = listReply(QStringLiteral("user"),
+        { contactJson(QStringLiteral("我的MSN"), QStringLiteral("me@hotmail.com")),
+            QJsonObject { { "name", QStringLiteral("无邮箱") } },
+            contactJson(QStringLiteral("林静"), QStringLiteral("lin@live.cn")) });
+    login(openLogin(), QStringLiteral("me"), QStringLiteral("pw"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listScreen() != nullptr; }, 5000));
+    MSNFriendsListViewController* list = listScreen();
+    waitIdle(list);
+    ASSERT_TRUE(tapOn(QStringLiteral("全部邀请")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return invitations.size() == 1; }, 5000));
+    EXPECT_EQ(invitations.first().jsonBody().value(u"thirdpartusers").toArray(),
+        (QJsonArray { contactJson(QStringLiteral("林静"), QStringLiteral("lin@live.cn")) }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return topAlert().isEmpty(); }, 5000));
+    EXPECT_EQ(listed(list),
+        (QStringList { QStringLiteral("[还未加入duv的好友]"), QStringLiteral("无邮箱") }))
+        << "the contact nobody invited is not taken off as if invited";
+    auto* row = cellShowing<NonVVKFriendListCell>(list, QStringLiteral("无邮箱"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->inviteButton()->isEnabled()) << "no address to invite it at";
 }

@@ -35,31 +35,29 @@ TEST(ContactsTest, CardsOfEachVersionGiveNamesNumbersAndAddresses)
     EXPECT_EQ(cards.at(3), ContactCard());
 }
 
-TEST(ContactsTest, TheOwnBookComesFirstThenTheShippedOne)
+TEST(ContactsTest, WithoutTheBookFileTheBookIsEmpty)
 {
     QTemporaryDir dir;
     Contacts contacts;
     EXPECT_TRUE(contacts.allPeople().isEmpty());
     const QString own = dir.filePath(QStringLiteral("contacts.vcf"));
-    const QString shipped = dir.filePath(QStringLiteral("demo.vcf"));
-    QFile file(shipped);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("BEGIN:VCARD\nN:演;示\nTEL:1\nEND:VCARD\n");
-    file.close();
     contacts.setBookFile(own);
-    contacts.setFallbackFile(shipped);
-    ASSERT_EQ(contacts.allPeople().size(), 1);
-    EXPECT_EQ(contacts.allPeople().first().lastName, QStringLiteral("演"));
+    EXPECT_TRUE(contacts.allPeople().isEmpty()) << "no file: nobody, and no other book stands in";
     QFile mine(own);
     ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.write("BEGIN:VCARD\nN:演;示\nTEL:1\nEND:VCARD\n");
     mine.close();
-    EXPECT_TRUE(contacts.allPeople().isEmpty()) << "an empty book of one's own is still one's own";
+    ASSERT_EQ(contacts.allPeople().size(), 1);
+    EXPECT_EQ(contacts.allPeople().first().lastName, QStringLiteral("演"));
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    mine.close();
+    EXPECT_TRUE(contacts.allPeople().isEmpty());
 }
 
 TEST(ContactsTest, TheDemoBookHasPeopleToMatchAndPeopleToInvite)
 {
     Contacts contacts;
-    contacts.setBookFile(QStringLiteral(DUV_RESOURCES_DIR "/contacts/demo.vcf"));
+    contacts.setBookFile(QStringLiteral(DUV_DEMO_CONTACTS));
     const QList<ContactCard> people = contacts.allPeople();
     EXPECT_GE(people.size(), 10);
     int withoutAnything = 0;

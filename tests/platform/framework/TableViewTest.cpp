@@ -352,6 +352,25 @@ TEST_F(TableViewTest, AHeaderViewGivenForTwoSectionsStandsInOnePlace)
     EXPECT_FALSE(headers.shared);
 }
 
+TEST_F(TableViewTest, AHeaderViewLetGoGoesWithTheTableWithoutReachingIt)
+{
+    SharedHeaderDelegate headers;
+    table->setDelegate(&headers);
+    SectionDataSource source({ { QStringLiteral("x"), textItems(1) } });
+    show(&source);
+    ASSERT_TRUE(headers.shared);
+    const QPointer<QWidget> header = headers.shared;
+    table->setDelegate(&delegate);
+    table->reloadData();
+    table->reloadData();
+    ASSERT_TRUE(header) << "deleted later: still the table's child meanwhile";
+    EXPECT_FALSE(QObject::disconnect(header, &QObject::destroyed, table.get(), nullptr))
+        << "its end is no longer the table's business";
+    // The table goes before the deferred delete: the header goes with it.
+    table.reset();
+    EXPECT_FALSE(header);
+}
+
 // Rows as high as their cell class says for the item.
 class TallCell final : public TableCell
 {

@@ -4,6 +4,7 @@
 #include "tools/demoserver/DemoMsnDirectory.h"
 
 #include <QJsonArray>
+#include <QUrl>
 
 namespace {
 
@@ -29,12 +30,17 @@ protected:
         return value.isArray() ? value.toArray() : QJsonArray { value };
     }
 
+    DemoReply msnLoginWithFilter(const QString& filter)
+    {
+        return send("GET", QStringLiteral("systems/thirdpartUsers.cn.json"),
+            m_session + QStringLiteral("&thirdpart=msn&authType=direct&pageFilter=")
+                + QString::fromLatin1(QUrl::toPercentEncoding(filter)));
+    }
+
     DemoReply msnLogin(const QString& user, const QString& password)
     {
-        return post(QStringLiteral("systems/thirdpartUsers.cn.json"),
-            { { "username", user },
-                { "password", QString::fromLatin1(password.toUtf8().toBase64()) } },
-            QStringLiteral("thirdpart=msn&authType=direct"));
+        return msnLoginWithFilter(QStringLiteral("username==") + user
+            + QStringLiteral(";password==") + QString::fromLatin1(password.toUtf8().toBase64()));
     }
 
     QString m_session;
@@ -111,6 +117,37 @@ TEST_F(DemoFriendFinderTest, TheMsnDirectoryAnswersOnlyTheRightPassword)
     for (const QJsonValue& entry : entries)
         users += entry.toObject().contains(u"id") ? 1 : 0;
     EXPECT_EQ(users, 3);
+}
+
+TEST_F(DemoFriendFinderTest, TheMsnSignInIsAGetWhosePageFilterHoldsTheCredentials)
+{
+    const QString password
+        = QString::fromLatin1(DemoMsnDirectory::kTestPassword.toUtf8().toBase64());
+    const struct
+    {
+        const char* name;
+        QString filter;
+        int status;
+    } cases[] = {
+        { "the filter as sent",
+            QStringLiteral("username==%1;password==%2")
+                .arg(DemoMsnDirectory::kTestAccount, password),
+            200 },
+        { "no name", QStringLiteral("password==") + password, 400 },
+        { "no password", QStringLiteral("username==") + DemoMsnDirectory::kTestAccount, 400 },
+        { "a password that is not Base64",
+            QStringLiteral("username==%1;password==msnpass1!").arg(DemoMsnDirectory::kTestAccount),
+            400 },
+        { "nothing", QString(), 400 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(msnLoginWithFilter(c.filter).status, c.status) << c.name;
+    // The credentials in a body are not a sign-in.
+    EXPECT_NE(post(QStringLiteral("systems/thirdpartUsers.cn.json"),
+                  { { "username", DemoMsnDirectory::kTestAccount }, { "password", password } },
+                  QStringLiteral("thirdpart=msn&authType=direct"))
+                  .status,
+        200);
 }
 
 TEST_F(DemoFriendFinderTest, EachAddressIsInvitedOnce)

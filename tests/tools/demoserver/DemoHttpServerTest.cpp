@@ -105,6 +105,20 @@ TEST_F(DemoHttpServerTest, TrickledRepliesComeWholeButOneByteAtATime)
     EXPECT_EQ(guest.status, 200);
 }
 
+TEST_F(DemoHttpServerTest, TheSpeechServiceAnswersThatThereIsNone)
+{
+    const Answer answer = fetch("POST", QStringLiteral("/speech/index.htm"), QByteArray(40, '\0'));
+    EXPECT_EQ(answer.status, 503);
+    EXPECT_TRUE(answer.contentType.startsWith("application/json"));
+    EXPECT_EQ(QJsonDocument::fromJson(answer.body)
+                  .object()
+                  .value(u"error")
+                  .toObject()
+                  .value(u"@code")
+                  .toInt(),
+        503);
+}
+
 TEST_F(DemoHttpServerTest, BindingPathWithDoubleSlashReachesTheApi)
 {
     const Answer answer
