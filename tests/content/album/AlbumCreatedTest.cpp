@@ -10,6 +10,7 @@
 #include "core/app/AppAccount.h"
 #include "platform/framework/table/TableTexts.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/FakeClock.h"
 #include "publishing/publish/MediaComposeController.h"
 #include "shell/style/QXBarButtonItem.h"
 #include "tests/content/album/AlbumTestSupport.h"
@@ -320,9 +321,12 @@ TEST_F(AlbumCreatedTest, ADeletedMediumLeavesAndItsEmptyDayGoesWithIt)
         EXPECT_EQ(asked.first().queryValue("session"), kToken);
 
         // Leaving the edit mode shows the server's list a moment later.
+        FakeClock clock;
         barButton(screen)->trigger();
         EXPECT_FALSE(screen->isEditing());
-        QTest::qWait(UserMediaCreatedViewController::kReloadAfterEditingMs + 50);
+        const qsizetype pages = served.pagesAsked.size();
+        clock.advance(UserMediaCreatedViewController::kReloadAfterEditingMs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return served.pagesAsked.size() > pages; }, 5000));
         waitIdle(screen);
         EXPECT_EQ(heldIds(screen), (QList<qint64> { 1 }));
     }
@@ -382,6 +386,17 @@ TEST_F(AlbumCreatedTest, RowsOpenTheirMediumAndThePublishRowTheComposer)
         ASSERT_NE(composer, nullptr) << "pushed over the switch screen";
         stack->pop(false);
         QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(AlbumCreatedTest, ARowTappedOnceOpensOneScreenThatOneBackLeaves)
+{
+    openDetailsAsScreens();
+    for (const Family& family : families()) {
+        SCOPED_TRACE(family.name);
+        served.entries = { mediumJson(7, family.type, QStringLiteral("看这里"), marchMs(3, 9)) };
+        showTabs(switchScreen(family, kOwnId));
+        expectOneScreenPerTap(QStringLiteral("看这里"));
     }
 }
 

@@ -203,6 +203,18 @@ TEST_F(CommentMediaListTest, ARowOpensItsMediumAndALinkInItsTextThatLink)
     }
 }
 
+TEST_F(CommentMediaListTest, ARowTappedOnceOpensOneScreenThatOneBackLeaves)
+{
+    openDetailsAsScreens();
+    for (const Family& family : families()) {
+        SCOPED_TRACE(family.name);
+        served.entries = { pairJson(commentJson(11, kOwnId, "我", "很好的一天", marchMs(3, 21)),
+            mediumJson(5, family.type, "", marchMs(1, 8), 3001, "花匠")) };
+        show(screenOf(family, kOwnId));
+        expectOneScreenPerTap(QStringLiteral("很好的一天"));
+    }
+}
+
 TEST_F(CommentMediaListTest, PagesNeitherRepeatNorSkipAndAFailedPageIsAskedAgain)
 {
     for (int i = 0; i < 27; ++i) {
