@@ -395,7 +395,20 @@ TEST_F(AlbumCreatedTest, ARowTappedOnceOpensOneScreenThatOneBackLeaves)
     for (const Family& family : families()) {
         SCOPED_TRACE(family.name);
         served.entries = { mediumJson(7, family.type, QStringLiteral("看这里"), marchMs(3, 9)) };
-        showTabs(switchScreen(family, kOwnId));
+        // Opened by its route, as the app does: the route of a row pushes onto its stack.
+        AppMap::map()->navigator()->closeAllScreens();
+        window->makeKeyAndVisible();
+        auto* tabs = qobject_cast<QXTabBarController*>(
+            AppMap::map()->openUrl(QStringLiteral("qx://user/%1/%2/switch")
+                                       .arg(kOwnId)
+                                       .arg(QLatin1String(family.type == 1 ? "album" : "feelings")),
+                false));
+        ASSERT_NE(tabs, nullptr);
+        stack = AppMap::map()->navigator()->currentStack();
+        ASSERT_NE(stack, nullptr);
+        QCoreApplication::processEvents();
+        if (auto* list = qobject_cast<TableScreen*>(tabs->selectedViewController()))
+            waitIdle(list);
         expectOneScreenPerTap(QStringLiteral("看这里"));
     }
 }
