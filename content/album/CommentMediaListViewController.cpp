@@ -1,7 +1,5 @@
 #include "content/album/CommentMediaListViewController.h"
 
-#include "content/album/QXCommentMediaTableViewItem.h"
-#include "core/navigation/AppMap.h"
 #include "shell/list/QXDateTableViewDragRefreshDelegate.h"
 #include "shell/tabs/QXTabBarController.h"
 
@@ -35,15 +33,4 @@ void CommentMediaListViewController::viewWillAppear(bool animated)
     // The published tab's edit button does not belong here.
     if (QXTabBarController* parent = QXTabBarController::switchScreenOf(this))
         parent->setRightBarItem(nullptr);
-}
-
-void CommentMediaListViewController::didSelectObject(
-    const TableItemPtr& object, const IndexPath& indexPath)
-{
-    if (const auto* row = dynamic_cast<const QXCommentMediaTableViewItem*>(object.get())) {
-        if (!row->URL().isEmpty())
-            AppMap::map()->openUrl(row->URL());
-        return;
-    }
-    QXTableViewController::didSelectObject(object, indexPath);
 }

@@ -4,9 +4,9 @@
 #include "shell/base/QXTableViewController.h"
 
 // "评论过的": the photos or feelings a user commented on, one row per comment by the
-// comment's day, the second tab of the switch screen. A row opens its medium, a link
-// inside its text that link. Nothing here can be edited: the switch screen's edit
-// button goes while this tab shows.
+// comment's day, the second tab of the switch screen. A row opens its medium (the
+// table's delegate opens a linked row), a link inside its text that link. Nothing here can be
+// edited: the switch screen's edit button goes while this tab shows.
 class CommentMediaListViewController : public QXTableViewController
 {
     Q_OBJECT
@@ -16,8 +16,6 @@ public:
 
     [[nodiscard]] qint64 userId() const { return m_userId; }
     [[nodiscard]] CommentMediaListDataSource* commentDataSource() const;
-
-    void didSelectObject(const TableItemPtr& object, const IndexPath& indexPath) override;
 
 protected:
     CommentMediaListViewController(qint64 userId, QWidget* parent);

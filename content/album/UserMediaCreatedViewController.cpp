@@ -1,7 +1,6 @@
 #include "content/album/UserMediaCreatedViewController.h"
 
 #include "content/rows/QXEntityTableViewItem.h"
-#include "core/navigation/AppMap.h"
 #include "platform/framework/table/TableStringItem.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/Timer.h"
@@ -164,11 +163,9 @@ void UserMediaCreatedViewController::openComposer()
 void UserMediaCreatedViewController::didSelectObject(
     const TableItemPtr& object, const IndexPath& indexPath)
 {
-    if (const auto* row = dynamic_cast<const QXEntityTableViewItem*>(object.get())) {
-        if (!row->URL().isEmpty())
-            AppMap::map()->openUrl(row->URL());
+    // A medium's row is linked: the table's delegate has opened it already.
+    if (dynamic_cast<const QXEntityTableViewItem*>(object.get()))
         return;
-    }
     if (dynamic_cast<const TableStringItem*>(object.get())) {
         openComposer();
         return;

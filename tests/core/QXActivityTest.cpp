@@ -114,8 +114,11 @@ TEST_F(QXActivityTest, BadValuesUnderEveryKeyAreSurvived)
     for (const char* key : keys) {
         for (const QJsonValue& bad : badValues()) {
             const QXActivity event(QJsonObject { { "id", 1 }, { QString::fromLatin1(key), bad } });
-            EXPECT_GE(event.paticipateSize(), std::numeric_limits<int>::min()) << key;
-            EXPECT_TRUE(event.activityRelation() == 0 || event.activityRelation() == 1) << key;
+            // The rest of the event is still read; a bad value counts nobody and makes no
+            // event of someone else's "mine".
+            EXPECT_EQ(event.id(), 1) << key;
+            EXPECT_EQ(event.paticipateSize(), 0) << key;
+            EXPECT_EQ(event.activityRelation(), 1) << key;
         }
     }
 }

@@ -104,7 +104,9 @@ TEST_F(AuthenticateRequestHandlerTest, UnknownTypesSendNothing)
     handler.authenticate(QStringLiteral("13800138000"), 3);
     handler.authenticate(QStringLiteral("13800138000"), 0);
     handler.verify(QStringLiteral("4321"), QXAuthenticateRequestHandler::Email);
-    QTest::qWait(100);
+    // A request would be held from the moment it was made.
+    EXPECT_FALSE(handler.hasRequestsInFlight());
+    QCoreApplication::processEvents();
     EXPECT_EQ(server.requestCount(), 0);
     EXPECT_TRUE(delegate.events.isEmpty());
     EXPECT_TRUE(handler.requestData().isNull());

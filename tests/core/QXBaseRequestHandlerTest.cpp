@@ -2,6 +2,7 @@
 
 #include "platform/net/NetError.h"
 #include "platform/net/RequestQueue.h"
+#include "tests/support/LaterReply.h"
 #include "tools/fakeserver/FakeServer.h"
 
 #include <QJsonArray>
@@ -292,7 +293,7 @@ TEST_F(HandlerTest, DestroyedHandlerHearsNothing)
     EXPECT_TRUE(handler->hasRequestsInFlight());
     handler.reset();
     EXPECT_TRUE(request.isNull());
-    QTest::qWait(350);
+    ASSERT_TRUE(waitForALaterReply(QUrl(server.baseUrl() + QStringLiteral("slow.cn.json"))));
     EXPECT_TRUE(log->isEmpty());
 }
 
@@ -306,8 +307,9 @@ TEST_F(HandlerTest, CancelAllIsSilentAndLeavesTheHandlerUsable)
     handler->send(spec(QStringLiteral("slow.cn.json")));
     handler->cancelAllRequests();
     EXPECT_FALSE(handler->hasRequestsInFlight());
-    QTest::qWait(300);
-    EXPECT_TRUE(log->isEmpty());
+    // One sent now on the same slow route is answered after the cancelled ones would be.
+    EXPECT_TRUE(run(spec(QStringLiteral("slow.cn.json"))).ok);
+    EXPECT_EQ(log->size(), 1) << "only the later request was heard";
     EXPECT_TRUE(run(spec(QStringLiteral("fast.cn.json"))).ok);
 }
 

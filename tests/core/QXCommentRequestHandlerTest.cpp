@@ -121,7 +121,7 @@ TEST_F(CommentHandlerTest, DestroyedDelegateHearsNothing)
     handler->report(8003, "x");
     delegate.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !handler->hasRequestsInFlight(); }, 5000));
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(log->isEmpty());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/device/NmeaReplayProvider.h"
 #include "platform/device/QtLocationProvider.h"
 #include "platform/kit/FakeClock.h"
+#include "tests/support/LaterReply.h"
 #include "tools/fakeserver/FakeServer.h"
 
 #include <QJsonObject>
@@ -312,7 +313,9 @@ TEST_F(QXLocationManagerTest, AGuestNeverUploads)
     m.startWithUpdateOnce();
     push(39.9, 116.4);
     ASSERT_TRUE(waitForAddress());
-    QTest::qWait(50);
+    // A member's upload starts as the address comes in.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m.isUploading());
     EXPECT_TRUE(requests("PUT").isEmpty());
     EXPECT_FALSE(m.lastUpdatedDate().isValid());
 }
@@ -331,7 +334,8 @@ TEST_F(QXLocationManagerTest, NoFixEndsTheWaitWithTheOldPosition)
     EXPECT_EQ(recorder.finished, before);
     EXPECT_FALSE(m.isRunning());
     EXPECT_FALSE(m.previousLocation());
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m.isUploading());
     EXPECT_EQ(server.requestCount(), 0) << "no lookup, no upload";
 
     // Continuous updates go on after an error.
@@ -672,8 +676,10 @@ TEST_F(QXLocationManagerTest, ADestroyedManagerHearsNothingMore)
     m.start();
     push(39.9, 116.4);
     EXPECT_TRUE(m.isUploading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests("PUT").size() == 1; }, 5000));
     manager.reset();
-    QTest::qWait(400);
+    ASSERT_TRUE(
+        waitForALaterReply(QUrl(server.baseUrl() + QStringLiteral("users/1.cn.json")), "PUT"));
     EXPECT_FALSE(AppAccount::account().location()) << "the upload was dropped with its manager";
 }
 

@@ -3,6 +3,7 @@
 #include "SessionTestFixture.h"
 #include "core/model/QXEncoding.h"
 #include "platform/net/NetError.h"
+#include "tests/support/LaterReply.h"
 
 #include <QJsonArray>
 
@@ -280,7 +281,9 @@ TEST_F(LoginManagerTest, ANewAttemptDropsTheOneInFlight)
     ASSERT_TRUE(waitForRequests(1));
     EXPECT_TRUE(manager.isLoggingIn());
     login(QStringLiteral("xiaoman"), QStringLiteral("pw"), {}, QXAccountTypeOwn);
-    QTest::qWait(400); // the guest reply would have come by now
+    ASSERT_TRUE(
+        waitForALaterReply(QUrl(server.baseUrl() + QStringLiteral("anonymities.cn.json")), "POST"))
+        << "the guest reply has come by now";
 
     EXPECT_EQ(delegate.outcomes(), 1);
     EXPECT_EQ(delegate.finished, 1);
@@ -301,7 +304,7 @@ TEST_F(LoginManagerTest, UnknownTypeFailsWithoutARequest)
     server.route("POST", QStringLiteral("anonymities.cn.json"), FakeServerReply::json(kGuestReply));
     manager.login({}, {}, {}, QXAccountType(-1));
     login({}, {}, {}, QXAccountTypeAnonymous);
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     EXPECT_EQ(delegate.outcomes(), 2);
     EXPECT_EQ(delegate.finished, 1);
 }
@@ -335,7 +338,8 @@ TEST_F(LoginManagerTest, NothingReachesADestroyedDelegateOrManager)
     dying->login({}, {}, {}, QXAccountTypeAnonymous);
     ASSERT_TRUE(waitForRequests(2));
     dying.reset();
-    QTest::qWait(250);
+    ASSERT_TRUE(
+        waitForALaterReply(QUrl(server.baseUrl() + QStringLiteral("anonymities.cn.json")), "POST"));
     EXPECT_EQ(delegate.outcomes(), 0);
     EXPECT_TRUE(AppAccount::account().backendToken().isEmpty());
 }

@@ -229,7 +229,7 @@ TEST_F(MediaHandlerTest, DestroyedDelegateHearsNothing)
     handler->removePhoto(5002);
     delegate.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !handler->hasRequestsInFlight(); }, 5000));
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(log->isEmpty());
     EXPECT_EQ(AppAccount::account().createPhotosSize(), 7);
 }

@@ -4,6 +4,7 @@
 #include "core/app/AppDelegate.h"
 #include "core/session/InstallSession.h"
 #include "core/session/QXSessionKeepAlive.h"
+#include "tests/support/LaterReply.h"
 
 namespace {
 
@@ -112,7 +113,9 @@ TEST_F(SessionRequestHandlerTest, GuestReportsWithTheGuestParameterAndEncodedTok
 TEST_F(SessionRequestHandlerTest, NoSessionTokenSendsNothing)
 {
     EXPECT_EQ(handler.updateSession(QXRunningTypeActive), 0);
-    QTest::qWait(100);
+    // A request would be held from the moment it was made.
+    EXPECT_FALSE(handler.hasRequestsInFlight());
+    QCoreApplication::processEvents();
     EXPECT_EQ(server.requestCount(), 0);
     EXPECT_TRUE(delegate.reports.isEmpty());
 }
@@ -232,7 +235,8 @@ TEST_F(KeepAliveTest, ReplacedKeepAliveCallsNothing)
     ASSERT_TRUE(CoreHooks::keepAlive().updateSession(QXRunningTypeResignActive, record()));
     ASSERT_TRUE(waitForRequests(1));
     CoreHooks::setKeepAlive(nullptr);
-    QTest::qWait(250);
+    ASSERT_TRUE(
+        waitForALaterReply(QUrl(server.baseUrl() + QStringLiteral("sessions.cn.json")), "PUT"));
     EXPECT_TRUE(outcomes.isEmpty());
 }
 

@@ -6,6 +6,7 @@
 #include "platform/services/MicroBlogAuth.h"
 #include "support/FakeMicroBlogPlatforms.h"
 #include "tools/fakeserver/FakeServer.h"
+#include "tests/support/LaterReply.h"
 
 #include <QTest>
 #include <QWidget>
@@ -97,7 +98,7 @@ protected:
     bool waitForLog(int entries = 1, int ms = 5000)
     {
         const bool done = QTest::qWaitFor([&] { return log.size() >= entries; }, ms);
-        QTest::qWait(30);
+        QCoreApplication::processEvents();
         return done;
     }
 
@@ -210,7 +211,7 @@ TEST_F(QXThirdpartManagerTest, OtherTypesStartNothing)
         manager->bind(QXThirdPartType(type), &host);
         EXPECT_FALSE(MicroBlogAuth::shared().isAuthorizing()) << type;
     }
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(log.isEmpty());
     EXPECT_EQ(server.requestCount(), 0);
 }
@@ -302,8 +303,10 @@ TEST_F(QXThirdpartManagerTest, AManagerThatGoesAwayHearsNothing)
     manager = std::make_unique<QXThirdpartManager>();
     manager->setUnbindDelegate(&recorder);
     manager->unbind(QXThirdPartSina);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(kBindingPath).size() == 1; }, 5000));
     manager.reset();
-    QTest::qWait(400);
+    ASSERT_TRUE(waitForALaterReply(QUrl(server.origin() + kBindingPath), "DELETE"));
+    server.clearRequests();
     EXPECT_TRUE(log.isEmpty());
 
     // A screen that closed before the answer came: the manager drops it.

@@ -1,6 +1,7 @@
 #include "core/cache/QXUserCacheManager.h"
 
 #include "ServerTestFixture.h"
+#include "tests/support/LaterReply.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -112,7 +113,8 @@ TEST_F(UserCacheTest, AnswersFromTheCacheAtOnce)
     EXPECT_TRUE(empty.ids.isEmpty());
     EXPECT_EQ(all.ids, QList<qint64>({ 2003, 2002, 2003 }));
     EXPECT_EQ(one.ids, QList<qint64>({ 2002 }));
-    QTest::qWait(20);
+    EXPECT_EQ(cache().fetchesInFlight(), 0);
+    QCoreApplication::processEvents();
     EXPECT_EQ(server.requestCount(), 0);
 }
 
@@ -297,7 +299,8 @@ TEST_F(UserCacheTest, CompletionOfADeadCallerIsDropped)
     cache().refreshCacheById(2002, &caller, into(&alive));
     gone.reset();
     ASSERT_TRUE(waitFor(alive));
-    QTest::qWait(20);
+    // Both waited on the one fetch: its end has been told to everyone it tells.
+    QCoreApplication::processEvents();
     EXPECT_EQ(dead.calls, 0);
     EXPECT_EQ(alive.ids, QList<qint64>({ 2002 }));
     // The fetched user is cached all the same.
@@ -343,8 +346,9 @@ TEST_F(UserCacheTest, ResetDropsFetchesSilently)
     Result result;
     cache().refreshCacheById(2002, &caller, into(&result));
     EXPECT_EQ(cache().fetchesInFlight(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 1; }, 5000));
     QXUserCacheManager::resetForTests();
-    QTest::qWait(150);
+    ASSERT_TRUE(waitForALaterReply(QUrl(server.baseUrl() + QStringLiteral("users.cn.json"))));
     EXPECT_EQ(result.calls, 0);
     EXPECT_EQ(cache().count(), 0);
 }
@@ -352,10 +356,14 @@ TEST_F(UserCacheTest, ResetDropsFetchesSilently)
 TEST_F(UserCacheTest, CompletionMayResetTheCache)
 {
     Result later;
-    cache().refreshCacheById(2002, &caller,
-        [](const QXUserCacheManager::Users&) { QXUserCacheManager::resetForTests(); });
+    bool reset = false;
+    cache().refreshCacheById(2002, &caller, [&reset](const QXUserCacheManager::Users&) {
+        reset = true;
+        QXUserCacheManager::resetForTests();
+    });
     cache().refreshCacheById(2002, &caller, into(&later));
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reset; }, 5000));
+    QCoreApplication::processEvents();
     // The reset dropped the second waiter of the same fetch; nothing crashed.
     EXPECT_EQ(later.calls, 0);
 }

@@ -194,7 +194,8 @@ TEST_F(UserHandlerTest, FriendRequestIdsAreWrittenByTheClient)
     handler->addFriends({ "abc", "0" });
     EXPECT_EQ(logFrom(before),
         QStringList({ "fail type 3 id 0 code 0 sub 0", "fail type 3 id 0 code 0 sub 0" }));
-    QTest::qWait(50);
+    EXPECT_FALSE(handler->hasRequestsInFlight());
+    QCoreApplication::processEvents();
     EXPECT_EQ(server.requestCount(), 0);
 }
 
@@ -481,7 +482,9 @@ TEST_F(UserHandlerTest, DestroyedDelegateHearsNothingButTheReplyIsBooked)
     handler->addFriend(3000);
     delegate.reset();
     ASSERT_TRUE(waitForLog(before, 2));
-    QTest::qWait(50);
+    // The delegate would have heard in the same turn as the booking.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !handler->hasRequestsInFlight(); }, 5000));
+    QCoreApplication::processEvents();
     EXPECT_EQ(logFrom(before), QStringList({ kRelation + "3000", kDirty }));
     EXPECT_TRUE(AppAccount::account().friendsInvitedId().contains(3000));
     EXPECT_EQ(handler->delegate(), nullptr);
@@ -506,7 +509,7 @@ TEST_F(UserHandlerTest, ObserverThatDestroysTheHandlerEndsTheReplyQuietly)
     const qsizetype before = log->size();
     handler->removeFriend(2002);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !handler; }, 5000));
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     // The notification center still hears; the delegate of a dead handler does not.
     EXPECT_EQ(logFrom(before), QStringList({ kRelation + "2002", kDirty }));
 }

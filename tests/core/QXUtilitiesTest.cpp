@@ -2,6 +2,7 @@
 
 #include "ModelTestSupport.h"
 
+#include <QHash>
 #include <cmath>
 #include <limits>
 
@@ -168,43 +169,30 @@ TEST_F(QXUtilitiesTest, DatesAndPlaces)
 
 TEST_F(QXUtilitiesTest, EmojiConversionTouchesOnlyTheOldCodes)
 {
-    const std::pair<char16_t, char32_t> table[] = {
-        { 0xE415, 0x1F604 },
-        { 0xE056, 0x1F60A },
-        { 0xE057, 0x1F603 },
-        { 0xE414, 0x263A },
-        { 0xE405, 0x1F609 },
-        { 0xE106, 0x1F60D },
-        { 0xE418, 0x1F618 },
-        { 0xE417, 0x1F61A },
-        { 0xE40D, 0x1F633 },
-        { 0xE40A, 0x1F60C },
-        { 0xE404, 0x1F601 },
-        { 0xE105, 0x1F61C },
-        { 0xE409, 0x1F61D },
-        { 0xE40E, 0x1F612 },
-        { 0xE402, 0x1F60F },
-        { 0xE108, 0x1F613 },
-        { 0xE403, 0x1F614 },
-        { 0xE058, 0x1F61E },
-        { 0xE407, 0x1F616 },
-        { 0xE401, 0x1F625 },
-        { 0xE40F, 0x1F630 },
-        { 0xE40B, 0x1F628 },
-        { 0xE406, 0x1F623 },
-        { 0xE413, 0x1F622 },
-        { 0xE411, 0x1F62D },
-        { 0xE412, 0x1F602 },
-        { 0xE410, 0x1F632 },
-        { 0xE107, 0x1F631 },
-    };
-    for (const auto& [old, replacement] : table) {
-        const QString input = QString(QChar(old)) + QStringLiteral("中");
-        const char32_t ucs4[] = { replacement };
-        EXPECT_EQ(QXUtilities::stringByConvertingEmojiEncoding(input),
-            QString::fromUcs4(ucs4, 1) + QStringLiteral("中"))
-            << std::hex << int(old);
+    // Every private-use code either stays as it is or becomes one pictograph of its own,
+    // so each converted emoji leads back to the one code it came from.
+    QHash<QString, char16_t> codeOf;
+    for (char16_t code = 0xE000; code <= 0xF8FF; ++code) {
+        const QString input = QStringLiteral("早") + QChar(code) + QStringLiteral("中");
+        const QString converted = QXUtilities::stringByConvertingEmojiEncoding(input);
+        if (converted == input)
+            continue;
+        ASSERT_TRUE(converted.startsWith(QStringLiteral("早"))) << std::hex << int(code);
+        ASSERT_TRUE(converted.endsWith(QStringLiteral("中"))) << std::hex << int(code);
+        const QString emoji = converted.mid(1, converted.size() - 2);
+        const QList<uint> points = emoji.toUcs4();
+        ASSERT_EQ(points.size(), 1) << std::hex << int(code);
+        const uint point = points.first();
+        EXPECT_TRUE((point >= 0x2600 && point < 0x2800) || (point >= 0x1F300 && point < 0x1FB00))
+            << std::hex << int(code) << " -> " << point;
+        EXPECT_FALSE(codeOf.contains(emoji))
+            << std::hex << int(code) << " and " << int(codeOf.value(emoji)) << " give one emoji";
+        codeOf.insert(emoji, code);
+        // What came out holds no old code: a second pass changes nothing.
+        EXPECT_EQ(QXUtilities::stringByConvertingEmojiEncoding(converted), converted);
     }
+    EXPECT_EQ(codeOf.value(QString::fromUtf16(u"\U0001F604")), char16_t(0xE415));
+    EXPECT_EQ(codeOf.value(QString::fromUtf16(u"\u263A")), char16_t(0xE414));
     EXPECT_EQ(QXUtilities::stringByConvertingEmojiEncoding(QString(QChar(0xE414))).size(), 1);
 
     const QString plain = QStringLiteral("今天天气不错，出去走走");

@@ -119,9 +119,8 @@ TEST_F(ComposePanesTest, APhotoFromTheLibraryIsTurnedCroppedSizedAndPreviewed)
         QTest::qWaitFor([&] { return photo->picker() && photo->picker()->isVisible(); }, 3000));
     QPointer<ImagePicker> picker = photo->picker();
     ASSERT_EQ(picker->files().size(), 1);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->thumbnail(0) != nullptr; }, 3000));
     QPushButton* thumb = picker->thumbnail(0);
-    ASSERT_NE(thumb, nullptr);
     ASSERT_TRUE(m_driver->tapAt(thumb->mapTo(&m_window, thumb->rect().center())).ok);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return photo->editor() && photo->editor()->isVisible(); }, 5000));

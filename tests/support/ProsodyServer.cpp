@@ -58,6 +58,20 @@ QString ProsodyServer::caFile() const
     return m_dir.filePath(QStringLiteral("certs/ca.crt"));
 }
 
+int ProsodyServer::offlineMessageCount(const QString& user) const
+{
+    // The internal storage appends one "item(...);" line per message kept.
+    QFile list(m_dir.filePath(QStringLiteral("data/%1/offline/%2.list").arg(domain(), user)));
+    if (!list.open(QIODevice::ReadOnly))
+        return 0;
+    int count = 0;
+    while (!list.atEnd()) {
+        if (list.readLine().startsWith("item("))
+            ++count;
+    }
+    return count;
+}
+
 QString ProsodyServer::configFile() const
 {
     return m_dir.filePath(QStringLiteral("prosody.cfg.lua"));

@@ -33,6 +33,9 @@ public:
     [[nodiscard]] quint16 port() const { return m_port; }
     [[nodiscard]] QString domain() const { return QStringLiteral("localhost"); }
     [[nodiscard]] QString caFile() const;
+    // How many messages the server holds for `user` (a plain local part) until it comes
+    // back, read from the server's own offline store.
+    [[nodiscard]] int offlineMessageCount(const QString& user) const;
     [[nodiscard]] QString directory() const { return m_dir.path(); }
     // The server's log files, each cut to its last `maxBytes` (-1: whole).
     [[nodiscard]] QString logText(qsizetype maxBytes = 8000) const;

@@ -10,6 +10,7 @@
 #include "core/app/AppAccount.h"
 #include "platform/framework/table/TableTexts.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/FakeClock.h"
 #include "publishing/publish/MediaComposeController.h"
 #include "shell/style/QXBarButtonItem.h"
 #include "tests/content/album/AlbumTestSupport.h"
@@ -320,9 +321,12 @@ TEST_F(AlbumCreatedTest, ADeletedMediumLeavesAndItsEmptyDayGoesWithIt)
         EXPECT_EQ(asked.first().queryValue("session"), kToken);
 
         // Leaving the edit mode shows the server's list a moment later.
+        FakeClock clock;
         barButton(screen)->trigger();
         EXPECT_FALSE(screen->isEditing());
-        QTest::qWait(UserMediaCreatedViewController::kReloadAfterEditingMs + 50);
+        const qsizetype pages = served.pagesAsked.size();
+        clock.advance(UserMediaCreatedViewController::kReloadAfterEditingMs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return served.pagesAsked.size() > pages; }, 5000));
         waitIdle(screen);
         EXPECT_EQ(heldIds(screen), (QList<qint64> { 1 }));
     }
@@ -382,6 +386,30 @@ TEST_F(AlbumCreatedTest, RowsOpenTheirMediumAndThePublishRowTheComposer)
         ASSERT_NE(composer, nullptr) << "pushed over the switch screen";
         stack->pop(false);
         QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(AlbumCreatedTest, ARowTappedOnceOpensOneScreenThatOneBackLeaves)
+{
+    openDetailsAsScreens();
+    for (const Family& family : families()) {
+        SCOPED_TRACE(family.name);
+        served.entries = { mediumJson(7, family.type, QStringLiteral("看这里"), marchMs(3, 9)) };
+        // Opened by its route, as the app does: the route of a row pushes onto its stack.
+        AppMap::map()->navigator()->closeAllScreens();
+        window->makeKeyAndVisible();
+        auto* tabs = qobject_cast<QXTabBarController*>(
+            AppMap::map()->openUrl(QStringLiteral("qx://user/%1/%2/switch")
+                                       .arg(kOwnId)
+                                       .arg(QLatin1String(family.type == 1 ? "album" : "feelings")),
+                false));
+        ASSERT_NE(tabs, nullptr);
+        stack = AppMap::map()->navigator()->currentStack();
+        ASSERT_NE(stack, nullptr);
+        QCoreApplication::processEvents();
+        if (auto* list = qobject_cast<TableScreen*>(tabs->selectedViewController()))
+            waitIdle(list);
+        expectOneScreenPerTap(QStringLiteral("看这里"));
     }
 }
 

@@ -204,6 +204,29 @@ TEST_F(CommentMediaListTest, ARowOpensItsMediumAndALinkInItsTextThatLink)
     }
 }
 
+TEST_F(CommentMediaListTest, ARowTappedOnceOpensOneScreenThatOneBackLeaves)
+{
+    openDetailsAsScreens();
+    for (const Family& family : families()) {
+        SCOPED_TRACE(family.name);
+        served.entries = { pairJson(commentJson(11, kOwnId, "我", "很好的一天", marchMs(3, 21)),
+            mediumJson(5, family.type, "", marchMs(1, 8), 3001, "花匠")) };
+        // Opened by its route, as the app does: the route of a row pushes onto its stack.
+        AppMap::map()->navigator()->closeAllScreens();
+        window->makeKeyAndVisible();
+        auto* list = qobject_cast<TableScreen*>(
+            AppMap::map()->openUrl(QStringLiteral("qx://user/%1/%2/commented")
+                                       .arg(kOwnId)
+                                       .arg(QLatin1String(family.type == 1 ? "album" : "feelings")),
+                false));
+        ASSERT_NE(list, nullptr);
+        stack = AppMap::map()->navigator()->currentStack();
+        ASSERT_NE(stack, nullptr);
+        waitIdle(list);
+        expectOneScreenPerTap(QStringLiteral("很好的一天"));
+    }
+}
+
 TEST_F(CommentMediaListTest, PagesNeitherRepeatNorSkipAndAFailedPageIsAskedAgain)
 {
     for (int i = 0; i < 27; ++i) {

@@ -186,12 +186,15 @@ TEST_F(SquareApplicationListTest, TheFadingLabelNeverOutlivesTheScreen)
         AppRecommendationService::Records { record(1, QStringLiteral("拾光相册")) });
     auto* screen = open();
     ASSERT_NE(screen, nullptr);
+    // The load has finished: its label is on its way out.
+    QPointer<TableLoadingView> label = screen->findChild<TableLoadingView*>();
+    ASSERT_FALSE(label.isNull());
+    EXPECT_TRUE(Animator::isAnimating(label));
     QPointer<SquareApplicationListViewController> guard(screen);
     AppMap::map()->navigator()->closeAllScreens();
     delete guard.data();
-    QTest::qWait(1200);
     settle();
-    SUCCEED();
+    EXPECT_TRUE(label.isNull()) << "the fading label goes with its screen";
 }
 
 TEST_F(SquareApplicationListTest, TheHttpServiceReadsRecordsAndRefusesOtherReplies)

@@ -96,13 +96,14 @@ protected:
     void load(int expectedRequests = -1)
     {
         const int before = bannerRequests();
-        const qsizetype calls = listener.calls.size();
         banner->requestPromoterDataInBackground();
         const int wanted = expectedRequests < 0 ? before + 1 : expectedRequests;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return bannerRequests() >= wanted; }, 5000));
-        QTest::qWait(50);
-        (void)QTest::qWaitFor([&] { return listener.calls.size() > calls; }, 500);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return bannerRequests() >= wanted && !request()->hasRequestsInFlight(); }, 5000));
     }
+
+    // The banner's own request handler: idle once the banner has taken its reply.
+    AdBannerRequestHandler* request() const { return banner->findChild<AdBannerRequestHandler*>(); }
 
     QString shownPicture() const { return banner->bannerView()->urlPath(); }
 
@@ -265,8 +266,11 @@ TEST_F(AdViewTest, AClosedBannerStaysAwayForTheRepliesHoursThenReloadsWithoutCac
                      .has_value());
     // Rotation ends while closed.
     const QString shown = shownPicture();
+    const int asked = bannerRequests();
     clock->advance(4 * kHourMs);
-    QTest::qWait(200); // the three-hourly refresh's reply
+    // The three-hourly refresh asks again while closed; its reply changes nothing shown.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return bannerRequests() > asked && !request()->hasRequestsInFlight(); }, 5000));
     EXPECT_EQ(shownPicture(), shown);
     EXPECT_FALSE(banner->isEnabled());
     listener.calls.clear();

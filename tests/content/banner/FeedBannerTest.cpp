@@ -1,3 +1,4 @@
+#include "content/banner/AdBannerRequestHandler.h"
 #include "content/banner/AdView.h"
 #include "content/banner/InstallBanner.h"
 #include "content/feed/FeedListViewController.h"
@@ -62,7 +63,16 @@ TEST_F(FeedBannerTest, TheBannerHeadsTheListOnceItHasEntriesAndGoesWhenClosed)
 
     // Another list made now finds the banner closed.
     auto* other = show(new FeedListViewController(2));
-    QTest::qWait(300);
+    ASSERT_NE(bannerOf(other), nullptr);
+    const auto* request = bannerOf(other)->findChild<AdBannerRequestHandler*>();
+    ASSERT_NE(request, nullptr);
+    // Its banner asks as the list appears; the answer it gets shows nothing.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return requestsTo(QStringLiteral("systems/adBanners.cn.json")).size() >= 2
+                && !request->hasRequestsInFlight();
+        },
+        5000));
     EXPECT_FALSE(other->isBannerShown());
 }
 

@@ -133,7 +133,6 @@ protected:
 
     void waitForModel()
     {
-        QTest::qWait(10);
         ASSERT_TRUE(QTest::qWaitFor([this] { return !model()->isLoading(); }, 5000));
         source->tableViewDidLoadModel(nullptr);
     }

@@ -207,14 +207,15 @@ TEST_F(MediaDetailRowsTest, ALoadedImageTellsTheScreenItsHeightOnce)
 
     cell.progressImageView(photo, QImage(400, 800, QImage::Format_RGB32));
     EXPECT_EQ(photo->geometry(), QRect(10, 0, 300, 600));
-    QTest::qWait(20);
+    // The screen hears of it on the next turn of the loop.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(screen.calls, QStringList { "refreshImage 600" });
 
     // The row redrawn at its new height gets the same image again: nothing more is asked.
     cell.setObject(item);
     EXPECT_EQ(photo->geometry(), QRect(10, 0, 300, 600));
     cell.progressImageView(photo, QImage(400, 800, QImage::Format_RGB32));
-    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(screen.calls.size(), 1);
 
     // An image without width keeps a usable height.
@@ -222,14 +223,14 @@ TEST_F(MediaDetailRowsTest, ALoadedImageTellsTheScreenItsHeightOnce)
     screen.height = 0;
     cell.progressImageView(photo, QImage());
     EXPECT_EQ(photo->geometry(), QRect(10, 0, 300, 200));
-    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(screen.calls, QStringList { "refreshImage 200" });
     EXPECT_EQ(MediaDetailContentImageCell::rowHeightForObject(nullptr, item), 210);
 
     // A screen that went away cleared the view's delegate: nobody is told.
     screen.calls.clear();
     photo->setImageDelegate(nullptr);
-    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(screen.calls.isEmpty());
 }
 
@@ -355,7 +356,8 @@ TEST_F(MediaDetailRowsTest, AMemberPagesTheCommentsAndOpensThePlaceAndTheWallsOw
     ASSERT_EQ(source->sections().size(), 3);
     host->tableView()->scrollToRowAtIndexPath(
         IndexPath { 2, 0 }, TableView::ScrollPosition::Bottom);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return driver->isShowing(QStringLiteral("点击加载更多...")); }, 3000));
     ASSERT_TRUE(driver->tap(QStringLiteral("点击加载更多...")).ok) << str(driver->describeWindow());
     ASSERT_TRUE(QTest::qWaitFor([&] { return served.pagesAsked.size() == 2; }, 5000));
     waitIdle(host);
@@ -363,7 +365,8 @@ TEST_F(MediaDetailRowsTest, AMemberPagesTheCommentsAndOpensThePlaceAndTheWallsOw
     EXPECT_EQ(source->mediaModel()->comments().size(), 30);
 
     host->tableView()->scrollToRowAtIndexPath(IndexPath { 0, 0 }, TableView::ScrollPosition::Top);
-    QTest::qWait(50);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return driver->isShowing(QStringLiteral("地理位置")); }, 3000));
     ASSERT_TRUE(driver->tap(QStringLiteral("地理位置")).ok) << str(driver->describeWindow());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return qobject_cast<MapScanViewController*>(stack->topScreen()) != nullptr; }, 3000));

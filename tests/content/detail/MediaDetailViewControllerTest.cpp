@@ -96,10 +96,13 @@ protected:
         return detail;
     }
 
+    // Runs what the last step queued (animations run at once here).
     static void settle()
     {
-        QTest::qWait(30);
-        QCoreApplication::processEvents();
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 
     DriverResult runLine(const QString& line)
@@ -625,8 +628,8 @@ TEST_F(MediaDetailViewControllerTest, GuestGetsTheSignInPrompt)
         EXPECT_TRUE(server.requests().size() <= 2);
         for (QXSignInAlertView* prompt : window->findChildren<QXSignInAlertView*>())
             prompt->dismiss();
-        QTest::qWait(QXSignInAlertView::kDismissMs + 200);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return window->findChildren<QXSignInAlertView*>().isEmpty(); }, 3000));
     }
     detail->didSelectObject(
         TableObjectItem<QXUser>::itemWithObject(detail->mediaModel()->media()->creator()),

@@ -3,6 +3,7 @@
 #include "content/events/InstallEvents.h"
 #include "core/navigation/AppMap.h"
 #include "publishing/publish/PublishScreenTestSupport.h"
+#include "tests/support/LaterReply.h"
 
 #include <QJsonDocument>
 
@@ -302,10 +303,13 @@ TEST_F(ActivityComposeTest, AnAnswerAfterTheComposerHasGoneReachesNobody)
         = show(ActivityCommentViewController::initWithActivityId(3));
     comment->setText(QStringLiteral("好"));
     tapDone(comment);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.requestCount() >= 1; }, 5000));
     m_stack->pop(false);
     settle();
     delete comment.data();
-    QTest::qWait(600);
+    // A request sent now on the same slow route is answered after the composer's would be.
+    ASSERT_TRUE(waitForALaterReply(QUrl(m_server.baseUrl() + QStringLiteral("x")), "POST"));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(below->heard.isEmpty());
     // No loading indicator of the gone composer stays up.
     EXPECT_FALSE(topAlert().startsWith(u"loading"));

@@ -208,7 +208,9 @@ TEST_F(ActivityDelegateTest, NobodyHearsOnceTheDelegateOrTheHandlerHasGone)
     const qsizetype before = log->size();
     handler->apply(1);
     delegate.reset();
-    QTest::qWait(400);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server.requestCount() > 0 && !handler->hasRequestsInFlight(); }, 5000))
+        << "the reply came";
     EXPECT_EQ(log->size(), before);
 
     // A handler destroyed with a request in flight drops it without a word.
@@ -216,7 +218,11 @@ TEST_F(ActivityDelegateTest, NobodyHearsOnceTheDelegateOrTheHandlerHasGone)
     auto doomed = std::make_unique<QXActivityDelegate>(other.get());
     doomed->invite(1, { 2 });
     doomed.reset();
-    QTest::qWait(400);
+    // A request sent after it, on the same slow route, is answered after it would have been.
+    SilentDelegate silent;
+    QXActivityDelegate witness(&silent);
+    witness.apply(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !witness.hasRequestsInFlight(); }, 5000));
     EXPECT_EQ(log->size(), before);
 }
 
@@ -229,7 +235,6 @@ TEST_F(ActivityDelegateTest, ADelegateThatImplementsNothingIsHarmless)
     quiet.share(1, 9);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return server.requestCount() == 2 && !quiet.hasRequestsInFlight(); }, 5000));
-    QTest::qWait(50);
 }
 
 } // namespace

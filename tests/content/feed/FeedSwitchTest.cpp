@@ -26,8 +26,9 @@ protected:
         EXPECT_TRUE(feeds);
         settle();
         if (feeds && feeds->tourManager() && feeds->tourManager()->tourView()) {
+            const QPointer<QWidget> tour = feeds->tourManager()->tourView();
             feeds->tourManager()->hideTour();
-            QTest::qWait(50);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !tour || !tour->isVisible(); }, 3000));
             settle();
         }
         return feeds;

@@ -166,8 +166,7 @@ TEST_F(MediaGridTest, TheBarLeadsToTheListAndBackToTheRoot)
     ASSERT_NE(delegate->footerView(), nullptr);
     EXPECT_EQ(delegate->footerView()->height(), WelcomeFooterView::kHeight);
     grid->cancel();
-    QTest::qWait(50);
-    EXPECT_EQ(stack->screens(), QList<Screen*> { root });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stack->screens() == QList<Screen*> { root }; }, 3000));
 }
 
 } // namespace

@@ -151,8 +151,7 @@ TEST_F(MediaListTest, TheBackButtonReturnsToTheRootOfTheStack)
     auto* screen = show(new MediaListViewController(1), 3);
     ASSERT_EQ(stack->screens().size(), 4);
     screen->cancel();
-    QTest::qWait(50);
-    EXPECT_EQ(stack->screens().size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stack->screens().size() == 1; }, 3000));
     EXPECT_EQ(stack->screens().first(), root);
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/navigation/AppMap.h"
 #include "platform/framework/table/TableScreen.h"
+#include "platform/framework/table/TableViewDelegate.h"
 #include "platform/kit/Animator.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/ScreenDriver.h"
@@ -48,6 +49,8 @@ protected:
                     return nullptr;
                 });
         }
+        // As the app does at start: a tapped linked row opens its route.
+        TableViewDelegate::setUrlOpener([](const QString& url) { AppMap::map()->openUrl(url); });
         window = std::make_unique<Window>();
         AppMap::map()->navigator()->setWindow(window.get());
         driver = std::make_unique<ScreenDriver>(window.get());
@@ -55,6 +58,7 @@ protected:
 
     void TearDown() override
     {
+        TableViewDelegate::setUrlOpener({});
         driver.reset();
         window.reset();
         QXAlertViewManager::sharedAlertViewManager()->cleanupAllViews();
@@ -78,12 +82,52 @@ protected:
         return screen;
     }
 
+    // Waits until the screen's model has ended a load (finished or failed) and runs
+    // nothing.
     static void waitIdle(TableScreen* screen)
     {
-        QTest::qWait(20);
         EXPECT_TRUE(QTest::qWaitFor(
-            [screen] { return screen->model() && !screen->model()->isLoading(); }, 5000));
+            [screen] {
+                const RequestModel* model = screen->model();
+                return model && !model->isLoading() && (model->isLoaded() || model->hasError());
+            },
+            5000));
         QCoreApplication::processEvents();
+    }
+
+    // Media details open as plain screens pushed onto the stack (still recorded), for
+    // tests that follow the member into them and back.
+    void openDetailsAsScreens()
+    {
+        for (const char* initialiser :
+            { "initWithMediaId:", "initWithPhotoId:", "initWithFeelingId:" }) {
+            const QString name = QString::fromLatin1(initialiser);
+            AppMap::map()->registerScreen(QStringLiteral("MediaDetailViewController"), name,
+                [this, name](qint64 id) -> Screen* {
+                    opened << QStringLiteral("%1%2").arg(name).arg(id);
+                    auto* detail = new Screen();
+                    detail->setTitle(QStringLiteral("详情"));
+                    return detail;
+                });
+        }
+    }
+
+    // Taps the row showing `text` once: one screen is pushed over the list, and one Back
+    // brings the list back.
+    void expectOneScreenPerTap(const QString& text)
+    {
+        Screen* list = stack->topScreen();
+        const int depth = stack->count();
+        const qsizetype before = opened.size();
+        ASSERT_TRUE(driver->tap(text).ok) << driver->describeWindow().toStdString();
+        EXPECT_EQ(opened.size(), before + 1) << opened.join(u' ').toStdString();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !stack->isTransitioning() && stack->topScreen() != list; }, 3000));
+        EXPECT_EQ(stack->count(), depth + 1);
+        ASSERT_TRUE(driver->back().ok);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !stack->isTransitioning() && stack->topScreen() == list; }, 3000));
+        EXPECT_EQ(stack->count(), depth);
     }
 
     QList<FakeServerRequest> requestsTo(const QString& path) const

@@ -338,5 +338,5 @@ TEST_F(ChattingViewControllerTest, AFriendshipEndedMeanwhileClosesTheChatAtTheNe
     EXPECT_EQ(alert(), QStringLiteral("请先加对方为好友后再聊天。"));
     EXPECT_TRUE(chat.sent.isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return stack->topScreen() == root; }, 3000));
-    EXPECT_TRUE(!alive || !alive->bannerView());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 3000)) << "the chat is closed";
 }

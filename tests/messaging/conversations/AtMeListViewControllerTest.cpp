@@ -184,7 +184,7 @@ TEST_F(AtMeListTest, ANewNoticeWhileTheListIsInFrontClearsTheCountAndReloads)
     const qsizetype covered = notices.asked.size();
     center->didReceiveEvent(QXServerEventAtMe, 3001);
     center->didReceiveEvent(QXServerEventAtMe, 3002);
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     EXPECT_EQ(notices.asked.size(), covered);
     EXPECT_EQ(center->atMeCount(), 2);
 

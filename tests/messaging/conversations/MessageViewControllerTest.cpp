@@ -274,7 +274,7 @@ TEST_F(MessageListTest, TheButtonsOfARequestRowDoNothingOutsideTheList)
     cell.setObject(TableObjectItem<QXUser>::itemWithObject(
         QXUserCacheManager::sharedUserCacheManager().getUserFromCache(3001)));
     cell.acceptButton()->touchUpInside();
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(requestsTo(QStringLiteral("users/1001/friends")).isEmpty());
 }
 
@@ -329,7 +329,7 @@ TEST_F(MessageListTest, InFrontItRebuildsOnRelationChangesAndCoveredWhenShownDir
     stack->push(new Screen, false);
     AppAccount::account().setFriendsUnapprovedId({ 3001, 3002 });
     QXBroadcasts::kFriendsRelationChange.post(3002);
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(shown(screen).contains(QStringLiteral("小周")));
     center->setIsMessageListDirty(true);
     stack->pop(false);

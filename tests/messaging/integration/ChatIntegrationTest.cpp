@@ -146,6 +146,22 @@ protected:
         return !server.shell(line).isNull();
     }
 
+    // 1001 writes a word straight to `peer` (signed in as "1002/raw") and waits until it
+    // arrives: whatever 1001 sent the peer before has arrived too.
+    void waitForWordFromFirst(XmppStream& peer)
+    {
+        bool arrived = false;
+        const QMetaObject::Connection watch = QObject::connect(&peer, &XmppStream::messageReceived,
+            [&](const XmppMessage& m) { arrived |= m.body == u"over"; });
+        XmppMessage word;
+        word.to = QStringLiteral("1002@%1/raw").arg(server.domain());
+        word.type = QStringLiteral("chat");
+        word.body = QStringLiteral("over");
+        EXPECT_FALSE(first->xmppStream()->sendMessage(word).isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return arrived; }, 5000));
+        QObject::disconnect(watch);
+    }
+
     static QString luaString(const QString& text)
     {
         QString out = QStringLiteral("\"");
@@ -193,9 +209,11 @@ TEST_F(ChatIntegrationTest, MembersChatBothWaysWithStatesAndReceipts)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !firstRecorder.messages.empty(); }, 5000));
     EXPECT_EQ(firstRecorder.states, (QStringList { "1002:2", "1002:1" }));
     EXPECT_EQ(firstRecorder.messages.front().content(), "hi 1001");
-    QTest::qWait(300);
-    EXPECT_TRUE(secondRecorder.delivered.isEmpty()); // no receipt asked for
     EXPECT_EQ(first->store().conversation(1002).size(), 2u);
+    // A receipt 1001 sent for it would reach 1002 before a message 1001 sends next.
+    ASSERT_TRUE(first->sendMessage(QStringLiteral("marker"), 1002, false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return secondRecorder.countOf("marker") == 1; }, 5000));
+    EXPECT_TRUE(secondRecorder.delivered.isEmpty()); // no receipt asked for
 }
 
 TEST_F(ChatIntegrationTest, OfflineMessageArrivesDatedOnTheDeviceClock)
@@ -203,7 +221,8 @@ TEST_F(ChatIntegrationTest, OfflineMessageArrivesDatedOnTheDeviceClock)
     ASSERT_TRUE(signIn(*first, 1001, "secret1"));
     const QDateTime before = QDateTime::currentDateTimeUtc();
     ASSERT_TRUE(first->sendMessage(QStringLiteral("while you were away"), 1002));
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.offlineMessageCount("1002") >= 1; }, 5000))
+        << "the server keeps the message for 1002";
 
     // This device's clock runs an hour behind the server's.
     const qint64 serverNowMs = (QDateTime::currentSecsSinceEpoch() + 3600) * 1000;
@@ -237,10 +256,12 @@ TEST_F(ChatIntegrationTest, KickedMemberComesBackOnScheduleWithoutLosingOrRepeat
     ASSERT_TRUE(QTest::qWaitFor([&] { return secondRecorder.countOf("two") == 1; }, 5000));
     ASSERT_TRUE(first->sendMessage(QStringLiteral("three"), 1002));
     ASSERT_TRUE(QTest::qWaitFor([&] { return secondRecorder.countOf("three") == 1; }, 5000));
-    QTest::qWait(300);
+    // Whatever the server or 1001 sent 1002 before this arrives first.
+    ASSERT_TRUE(first->sendMessage(QStringLiteral("marker"), 1002, false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return secondRecorder.countOf("marker") == 1; }, 5000));
 
-    EXPECT_EQ(secondRecorder.messages.size(), 3u);
-    EXPECT_EQ(second->store().conversation(1001).size(), 3u);
+    EXPECT_EQ(secondRecorder.messages.size(), 4u);
+    EXPECT_EQ(second->store().conversation(1001).size(), 4u);
     EXPECT_TRUE(QTest::qWaitFor([&] { return firstRecorder.delivered.size() == 3; }, 5000))
         << firstRecorder.delivered.join(u' ').toStdString();
 }
@@ -256,6 +277,18 @@ TEST_F(ChatIntegrationTest, StrangersAndForgedEventsAreDroppedAndServerEventsArr
     fromAlice.body = QStringLiteral("I am nobody");
     fromAlice.receiptRequested = true;
     EXPECT_FALSE(alice->sendMessage(fromAlice).isEmpty());
+    // Once 1002's connection sees alice's next message, the server has passed the first
+    // one on to 1001, ahead of anything 1002 sends 1001 afterwards.
+    bool aliceReached1002 = false;
+    const QObject scope;
+    QObject::connect(second->xmppStream(), &XmppStream::messageReceived, &scope,
+        [&](const XmppMessage& m) { aliceReached1002 |= m.body == u"to 1002"; });
+    XmppMessage alsoFromAlice = fromAlice;
+    alsoFromAlice.to = QStringLiteral("1002@localhost/iPhoneClient");
+    alsoFromAlice.body = QStringLiteral("to 1002");
+    alsoFromAlice.receiptRequested = false;
+    EXPECT_FALSE(alice->sendMessage(alsoFromAlice).isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return aliceReached1002; }, 5000));
     // Forged: an event from a member, a chat from another domain, an event from a
     // resource of the domain.
     ASSERT_TRUE(inject(QStringLiteral("1002@localhost/iPhoneClient"), QStringLiteral("normal"),
@@ -269,7 +302,6 @@ TEST_F(ChatIntegrationTest, StrangersAndForgedEventsAreDroppedAndServerEventsArr
         QStringLiteral("<o><type>1</type><userId>1002</userId></o>")));
     ASSERT_TRUE(second->sendMessage(QStringLiteral("marker"), 1001));
     ASSERT_TRUE(QTest::qWaitFor([&] { return firstRecorder.countOf("marker") == 1; }, 5000));
-    QTest::qWait(200);
 
     EXPECT_EQ(firstRecorder.events, QStringList { "1:1002" });
     EXPECT_EQ(firstRecorder.messages.size(), 1u);
@@ -339,7 +371,7 @@ TEST_F(ChatIntegrationTest, UnsavableMessagesAreKeptAndConfirmedOnlyOnceStoredAn
     send(QStringLiteral("1"), QStringLiteral("first session"));
     send(QStringLiteral("1"), QStringLiteral("second session"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return firstRecorder.messages.size() == 2; }, 5000));
-    QTest::qWait(300);
+    waitForWordFromFirst(*peer);
     EXPECT_TRUE(receipts.isEmpty()); // nothing is stored, so nothing is confirmed
     EXPECT_EQ(first->unsavedMessages().size(), 2u);
 
@@ -363,7 +395,15 @@ TEST_F(ChatIntegrationTest, UnsavableMessagesAreKeptAndConfirmedOnlyOnceStoredAn
     XmppMessage other = chatTo1001(QStringLiteral("2"), QStringLiteral("headline"));
     other.type = QStringLiteral("headline");
     EXPECT_EQ(peer->sendMessage(other), QStringLiteral("2"));
-    QTest::qWait(400);
+    // 1001 has taken the headline once it shows the state the peer sends next.
+    const qsizetype statesBefore = firstRecorder.states.size();
+    XmppMessage typing;
+    typing.to = QStringLiteral("1001@localhost/iPhoneClient");
+    typing.type = QStringLiteral("chat");
+    typing.chatState = XmppChatState::Composing;
+    EXPECT_FALSE(peer->sendMessage(typing).isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstRecorder.states.size() > statesBefore; }, 5000));
+    waitForWordFromFirst(*peer);
     EXPECT_EQ(receipts.size(), 3);
     EXPECT_EQ(first->store().conversation(1002).size(), 2u);
 }
@@ -372,10 +412,13 @@ TEST_F(ChatIntegrationTest, DisconnectSignsOutAndStaysOut)
 {
     signInBoth();
     QSignalSpy scheduled(first->xmppReconnect(), &XmppReconnect::scheduled);
+    // The reconnection, had one been due, is scheduled as the stream reports its end.
+    int ended = 0;
+    const QObject scope;
+    QObject::connect(first->xmppStream(), &XmppStream::disconnected, &scope, [&ended] { ++ended; });
     first->disconnect();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return first->xmppStream()->state() == XmppStream::State::Disconnected; }, 5000));
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended == 1; }, 5000));
+    EXPECT_EQ(first->xmppStream()->state(), XmppStream::State::Disconnected);
     EXPECT_EQ(scheduled.count(), 0);
     EXPECT_FALSE(first->sendMessage(QStringLiteral("after"), 1002));
     // Back in with the same manager.

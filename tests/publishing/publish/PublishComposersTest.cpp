@@ -49,10 +49,17 @@ QXPostItemPtr someEvent()
 class StubScreen final : public Screen, public QXReloadable, public QXShowsActivitiesList
 {
 public:
+    ~StubScreen() override
+    {
+        if (reloadsAtEnd)
+            *reloadsAtEnd = reloads;
+    }
     void reload() override { ++reloads; }
     void showActivitiesList() override { ++activitiesShown; }
     int reloads = 0;
     int activitiesShown = 0;
+    // Where the screen leaves its reload count when it goes.
+    int* reloadsAtEnd = nullptr;
 };
 
 class PublishComposersTest : public PublishScreenTest
@@ -249,6 +256,8 @@ TEST_F(PublishComposersTest, MediumTurnedIntoAnEventOpensTheProfilesEventList)
     chooseEvent(someEvent());
     auto* profile = new StubScreen;
     QPointer<StubScreen> created = new StubScreen;
+    int createdReloads = -1;
+    created->reloadsAtEnd = &createdReloads;
     QXTabBarController* tabs = switchScreen(created, new StubScreen);
     pushAll({ profile, tabs });
     QXPublishController* screen = open(make(Composer::Photo));
@@ -260,7 +269,9 @@ TEST_F(PublishComposersTest, MediumTurnedIntoAnEventOpensTheProfilesEventList)
     EXPECT_EQ(profile->activitiesShown, 1);
     EXPECT_EQ(profile->reloads, 0);
     // The switch screen went with the composer, its lists untold.
-    EXPECT_TRUE(!created || created->reloads == 0);
+    EXPECT_FALSE(m_stack->screens().contains(tabs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return created.isNull(); }, 3000));
+    EXPECT_EQ(createdReloads, 0);
 }
 
 struct ShallowCase

@@ -6,6 +6,7 @@
 #include "core/model/QXLocation.h"
 #include "core/model/QXMedia.h"
 #include "platform/net/NetError.h"
+#include "tests/support/LaterReply.h"
 
 #include <QJsonDocument>
 #include <functional>
@@ -340,15 +341,16 @@ TEST_F(PublishHandlerTest, AHandlerThatIsGoneOrHasNoDelegateTellsNoOne)
 {
     handler->setDelegate(nullptr);
     handler->publishMood(QStringLiteral("a"), std::nullopt, std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 1; }, 5000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server.requestCount() == 1 && !handler->hasRequestsInFlight(); }, 5000))
+        << "the reply came";
     EXPECT_TRUE(log->isEmpty());
 
     handler->setDelegate(delegate.get());
     server.route("POST", QStringLiteral("**"), slowReply(R"({"id":1})", 200));
     handler->publishMood(QStringLiteral("a"), std::nullopt, std::nullopt);
     handler.reset();
-    QTest::qWait(400);
+    ASSERT_TRUE(waitForALaterReply(QUrl(server.baseUrl() + QStringLiteral("x")), "POST"));
     EXPECT_TRUE(log->isEmpty());
 }
 
