@@ -1,5 +1,6 @@
 #include "platform/kit/ScreenDriver.h"
 
+#include "platform/kit/Keyboard.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/ScreenDriverScan.h"
 #include "platform/kit/ScreenDriverWatch.h"
@@ -8,8 +9,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -106,6 +105,9 @@ void registerBuiltins()
     }));
     r.insert(QStringLiteral("type"), sync([](ScreenDriver& d, const auto& line) {
         return d.type(line.args.join(QLatin1Char(' ')));
+    }));
+    r.insert(QStringLiteral("key"), sync([](ScreenDriver& d, const auto& line) {
+        return d.key(line.args.join(QLatin1Char(' ')));
     }));
     r.insert(QStringLiteral("focus"), sync([](ScreenDriver& d, const auto& line) {
         return d.focus(line.args.join(QLatin1Char(' ')));
@@ -250,18 +252,20 @@ DriverResult ScreenDriver::type(const QString& text)
         target = m_window ? m_window->focusWidget() : nullptr;
     if (!target || !target->isVisible() || !target->isEnabled())
         return DriverResult::failure(QStringLiteral("no field has the focus"));
-    if (target->testAttribute(Qt::WA_InputMethodEnabled)) {
-        QInputMethodEvent event;
-        event.setCommitString(text);
-        QApplication::sendEvent(target, &event);
-    } else {
-        for (const QChar ch : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(target, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(target, &release);
-        }
-    }
+    Keyboard::typeInto(target, text);
+    return DriverResult::success();
+}
+
+DriverResult ScreenDriver::key(const QString& name)
+{
+    if (name.isEmpty())
+        return DriverResult::failure(QStringLiteral("usage: key NAME"));
+    Keyboard* keyboard = m_window ? Keyboard::of(m_window) : nullptr;
+    const std::optional<QPoint> center = keyboard ? keyboard->keyCenter(name) : std::nullopt;
+    if (!center)
+        return DriverResult::failure(
+            QStringLiteral("the keyboard shows no key \"%1\" (%2)").arg(name, describeWindow()));
+    click(*center);
     return DriverResult::success();
 }
 
