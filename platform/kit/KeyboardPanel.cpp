@@ -16,7 +16,7 @@ namespace {
 constexpr int kRepeatDelayMs = 500;
 constexpr int kRepeatIntervalMs = 100;
 
-const QColor kBackground(208, 211, 217);
+const QColor kLettersBackground(208, 211, 217);
 const QColor kPadBackground(188, 192, 199);
 const QColor kKey(252, 252, 254);
 const QColor kFunctionKey(172, 179, 188);
@@ -125,7 +125,7 @@ void KeyboardPanel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool pad = m_face == Face::NumberPad;
-    painter.fillRect(rect(), pad ? kPadBackground : kBackground);
+    painter.fillRect(rect(), pad ? kPadBackground : kLettersBackground);
     painter.setPen(QColor(170, 174, 182));
     painter.drawLine(0, 0, width(), 0);
 
