@@ -85,7 +85,7 @@ TEST_F(SignupViewControllerTest, TheKeysFillTheFormAndTheReturnKeyLeadsOn)
     EXPECT_TRUE(screen->nicknameField()->hasFocus()) << "the return key led on";
     EXPECT_EQ(panel->face(), KeyboardLayout::Face::Letters);
     EXPECT_EQ(returnTitle(), QStringLiteral("下一项"));
-    keys({ "shift", "x", "i", "n", "return" });
+    keys({ "shift", "X", "i", "n", "return" });
     EXPECT_EQ(screen->nicknameField()->text(), QStringLiteral("Xin"));
 
     EXPECT_TRUE(screen->passwordField()->hasFocus());

@@ -190,7 +190,7 @@ TEST_F(KeyboardTest, TappedKeysTypeIntoTheFocusedField)
     if (!focusField())
         GTEST_SKIP() << "no keyboard focus on this platform";
     ScreenDriver driver(&m_window);
-    tapKeys(driver, { "shift", "h", "i", "space", "t", "o", "m", "delete", "delete", "w", "o" });
+    tapKeys(driver, { "shift", "H", "i", "space", "t", "o", "m", "delete", "delete", "w", "o" });
     EXPECT_EQ(m_field->text(), QStringLiteral("Hi two")) << "shift makes one capital";
     EXPECT_TRUE(m_keyboard->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), m_field) << "the keys never take the focus";
