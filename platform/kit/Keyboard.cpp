@@ -133,6 +133,11 @@ QWidget* Keyboard::panel() const
     return m_panel;
 }
 
+bool Keyboard::isMoving() const
+{
+    return Animator::isAnimating(m_panel);
+}
+
 std::optional<QPoint> Keyboard::keyCenter(const QString& name) const
 {
     if (!m_visible || !m_panel->isVisible())
@@ -140,8 +145,8 @@ std::optional<QPoint> Keyboard::keyCenter(const QString& name) const
     const std::optional<KeyboardKey> key = m_panel->key(name);
     if (!key)
         return std::nullopt;
-    return m_panel->mapTo(m_window ? static_cast<QWidget*>(m_window) : m_panel->window(),
-        key->rect.center().toPoint());
+    // Where the key is once the keyboard has come up, even while it is still sliding.
+    return shownFrame().topLeft() + key->rect.center().toPoint();
 }
 
 void Keyboard::show()

@@ -62,6 +62,8 @@ public:
     /// Where the key called `name` (KeyboardKey::name()) is, in window
     /// coordinates, while the keyboard is up and shows it.
     [[nodiscard]] std::optional<QPoint> keyCenter(const QString& name) const;
+    /// Still sliding up or down.
+    [[nodiscard]] bool isMoving() const;
 
     /// Brings the keyboard up or down as focus would (a screen forcing it).
     void show();

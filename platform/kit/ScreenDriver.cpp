@@ -67,6 +67,21 @@ void pollUntilShown(QPointer<ScreenDriver> driver, const QString& text,
         [driver, text, started, ms, finish] { pollUntilShown(driver, text, started, ms, finish); });
 }
 
+// A finger waits for the keyboard to stop sliding before it taps a key.
+void tapKeyOnceStill(QPointer<ScreenDriver> driver, const QString& name, QElapsedTimer started,
+    ScreenDriver::Done finish)
+{
+    if (!driver)
+        return;
+    const Keyboard* keyboard = Keyboard::of(driver->window());
+    if (keyboard && keyboard->isMoving() && started.elapsed() < Keyboard::kAnimationMs * 4) {
+        QTimer::singleShot(kPollMs, driver,
+            [driver, name, started, finish] { tapKeyOnceStill(driver, name, started, finish); });
+        return;
+    }
+    finish(driver->key(name));
+}
+
 void registerBuiltins()
 {
     static bool done = false;
@@ -106,9 +121,12 @@ void registerBuiltins()
     r.insert(QStringLiteral("type"), sync([](ScreenDriver& d, const auto& line) {
         return d.type(line.args.join(QLatin1Char(' ')));
     }));
-    r.insert(QStringLiteral("key"), sync([](ScreenDriver& d, const auto& line) {
-        return d.key(line.args.join(QLatin1Char(' ')));
-    }));
+    r.insert(QStringLiteral("key"),
+        [](ScreenDriver& d, const ScreenDriver::CommandLine& line, ScreenDriver::Done finish) {
+            QElapsedTimer started;
+            started.start();
+            tapKeyOnceStill(&d, line.args.join(QLatin1Char(' ')), started, std::move(finish));
+        });
     r.insert(QStringLiteral("focus"), sync([](ScreenDriver& d, const auto& line) {
         return d.focus(line.args.join(QLatin1Char(' ')));
     }));

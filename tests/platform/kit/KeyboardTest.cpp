@@ -301,4 +301,23 @@ TEST_F(KeyboardTest, HoldingDeleteKeepsDeleting)
         << "from the end, and not once more on release";
 }
 
+TEST_F(KeyboardTest, AScriptsKeyWaitsForTheKeyboardToStopSliding)
+{
+    Animator::setTimeScale(1);
+    if (!focusField())
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    ASSERT_TRUE(m_keyboard->isMoving());
+    ScreenDriver driver(&m_window);
+    bool finished = false;
+    bool ok = false;
+    driver.runScript({ QStringLiteral("key o"), QStringLiteral("key k") },
+        [&](bool success, int, const QString&, const QString&) {
+            finished = true;
+            ok = success;
+        });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(m_field->text(), QStringLiteral("ok"));
+}
+
 } // namespace
