@@ -6,6 +6,7 @@
 #include "platform/device/Motion.h"
 #include "platform/framework/UrlPattern.h"
 #include "platform/kit/Clock.h"
+#include "platform/kit/Keyboard.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/ScreenDriver.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <cstdio>
@@ -245,10 +245,7 @@ void AppDriving::installCommands()
                 done(DriverResult::failure(QStringLiteral("no field has the focus")));
                 return;
             }
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            QApplication::sendEvent(target, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-            QApplication::sendEvent(target, &release);
+            Keyboard::pressKey(target, Qt::Key_Return);
             done(DriverResult::success());
         });
 }

@@ -5,6 +5,7 @@
 #include "core/app/AppContext.h"
 #include "platform/framework/StyleSheet.h"
 #include "platform/kit/Fonts.h"
+#include "platform/kit/Keyboard.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/store/UserDefaults.h"
 #include "shell/alert/QXAlertViewManager.h"
@@ -137,6 +138,7 @@ void ServerViewController::setupInputField(QWidget* row)
     m_inputField->setFont(Fonts::system(14));
     m_inputField->setFrame(false);
     m_inputField->setClearButtonEnabled(true);
+    Keyboard::setReturnKeyType(m_inputField, Qt::EnterKeyDone);
     m_inputField->setPlaceholderText(kInputPlaceholder);
     m_inputField->setText(m_selectedServer);
     m_inputField->setAttribute(Qt::WA_MacShowFocusRect, false);

@@ -4,6 +4,7 @@
 #include "account/settings/QXSettingsRequestHandler.h"
 #include "core/app/AppAccount.h"
 #include "core/model/QXJson.h"
+#include "platform/kit/Keyboard.h"
 #include "platform/kit/NavigationStack.h"
 #include "shell/alert/QXAlertViewManager.h"
 #include "shell/base/QXListDataSource.h"
@@ -45,6 +46,9 @@ QXModifyPasswordViewController::QXModifyPasswordViewController(QWidget* parent)
     m_curPassword = makeField(QStringLiteral("请输入原密码"));
     m_newPassword = makeField(QStringLiteral("请输入新密码"));
     m_encurePassword = makeField(QStringLiteral("请重输新密码"));
+    Keyboard::setReturnKeyType(m_curPassword, Qt::EnterKeyNext);
+    Keyboard::setReturnKeyType(m_newPassword, Qt::EnterKeyNext);
+    Keyboard::setReturnKeyType(m_encurePassword, Qt::EnterKeyGo);
 }
 
 QXModifyPasswordViewController::~QXModifyPasswordViewController() = default;

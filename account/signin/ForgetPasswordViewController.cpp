@@ -6,6 +6,7 @@
 #include "account/signin/FormField.h"
 #include "account/signin/KeyboardCloser.h"
 #include "platform/framework/table/TableControlItem.h"
+#include "platform/kit/Keyboard.h"
 #include "shell/alert/QXAlertViewManager.h"
 #include "shell/base/QXSectionDataSource.h"
 
@@ -34,6 +35,7 @@ void ForgetPasswordViewController::setupField()
 {
     if (!m_resetField) {
         m_resetField = FormField::make(QString(), this);
+        Keyboard::setReturnKeyType(m_resetField, Qt::EnterKeyDone);
         connect(m_resetField, &QLineEdit::returnPressed, this, [this] {
             if (m_resetField->hasFocus())
                 reset();

@@ -8,6 +8,7 @@
 #include "core/navigation/AppMap.h"
 #include "platform/framework/table/TableControlItem.h"
 #include "platform/framework/table/TableSubtitleItem.h"
+#include "platform/kit/Keyboard.h"
 #include "platform/kit/ModalPresenter.h"
 #include "platform/kit/NavigationStack.h"
 #include "shell/alert/QXAlertViewManager.h"
@@ -46,12 +47,14 @@ void SigninViewController::setupFields()
 {
     m_usernameField = FormField::make(kUsernamePlaceholder, this);
     m_usernameField->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    Keyboard::setReturnKeyType(m_usernameField, Qt::EnterKeyNext);
     connect(m_usernameField, &QLineEdit::returnPressed, this, [this] {
         if (m_passwordField)
             m_passwordField->setFocus();
     });
 
     m_passwordField = FormField::make(kPasswordPlaceholder, this);
+    Keyboard::setReturnKeyType(m_passwordField, Qt::EnterKeyDone);
     m_passwordField->setEchoMode(QLineEdit::Password);
     m_passwordField->setInputMethodHints(
         Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);

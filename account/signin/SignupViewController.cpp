@@ -6,6 +6,7 @@
 #include "account/signin/SignupDelegate.h"
 #include "account/signin/SignupTableViewDelegate.h"
 #include "platform/framework/table/TableControlItem.h"
+#include "platform/kit/Keyboard.h"
 #include "platform/kit/ModalPresenter.h"
 #include "platform/kit/Switch.h"
 #include "shell/alert/QXAlertViewManager.h"
@@ -32,8 +33,11 @@ void SignupViewController::setupFields()
 {
     m_emailField = FormField::make(QStringLiteral("邮箱"), this);
     m_emailField->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    Keyboard::setReturnKeyType(m_emailField, Qt::EnterKeyNext);
     m_nicknameField = FormField::make(QStringLiteral("昵称"), this);
+    Keyboard::setReturnKeyType(m_nicknameField, Qt::EnterKeyNext);
     m_passwordField = FormField::make(QStringLiteral("密码"), this);
+    Keyboard::setReturnKeyType(m_passwordField, Qt::EnterKeyDone);
     m_passwordField->setEchoMode(QLineEdit::Password);
     m_passwordField->setInputMethodHints(
         Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);

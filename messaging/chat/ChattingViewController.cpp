@@ -143,6 +143,7 @@ void ChattingViewController::addInputBanner()
     m_inputTextEditor = new QLineEdit(bar);
     m_inputTextEditor->setGeometry(43, 2, 213, 37);
     m_inputTextEditor->setPlaceholderText(QStringLiteral("请输入内容"));
+    Keyboard::setReturnKeyType(m_inputTextEditor, Qt::EnterKeySend);
     m_inputTextEditor->setFrame(false);
     // The keyboard comes up when the member touches the input, not when the window opens.
     m_inputTextEditor->setFocusPolicy(Qt::ClickFocus);

@@ -3,6 +3,7 @@
 #include "platform/framework/ImageLoader.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/Fonts.h"
+#include "platform/kit/Keyboard.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -20,6 +21,7 @@ FriendSearchBar::FriendSearchBar(QWidget* parent)
     resize(320, kHeight);
     m_field = new QLineEdit(this);
     m_field->setPlaceholderText(kPlaceholder);
+    Keyboard::setReturnKeyType(m_field, Qt::EnterKeySearch);
     m_field->setClearButtonEnabled(true);
     // The keyboard comes up when the member touches the bar, not when the hub opens.
     m_field->setFocusPolicy(Qt::ClickFocus);

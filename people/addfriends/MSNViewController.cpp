@@ -5,6 +5,7 @@
 #include "platform/framework/StyledButton.h"
 #include "platform/framework/table/TableControlItem.h"
 #include "platform/kit/Fonts.h"
+#include "platform/kit/Keyboard.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/Timer.h"
@@ -40,6 +41,8 @@ MSNViewController::MSNViewController(QWidget* parent)
         Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     for (QLineEdit* field : { m_username.data(), m_password.data() })
         field->setClearButtonEnabled(true);
+    Keyboard::setReturnKeyType(m_username, Qt::EnterKeyNext);
+    Keyboard::setReturnKeyType(m_password, Qt::EnterKeyDone);
     connect(m_username, &QLineEdit::returnPressed, this, [this] { m_password->setFocus(); });
     connect(m_password, &QLineEdit::returnPressed, this, &MSNViewController::loginMSN);
 }

@@ -3,6 +3,7 @@
 #include "account/common/QXAccountChecks.h"
 #include "people/editing/ProfileUpdateViewController.h"
 #include "platform/framework/table/TableControlItem.h"
+#include "platform/kit/Keyboard.h"
 #include "shell/alert/QXAlertViewManager.h"
 #include "shell/base/QXSectionDataSource.h"
 #include "shell/style/QXBarButtonItem.h"
@@ -27,6 +28,7 @@ NicknameEditingViewController::NicknameEditingViewController(
     m_textField->setPlaceholderText(QStringLiteral("请输入昵称"));
     m_textField->setClearButtonEnabled(true);
     m_textField->setInputMethodHints(Qt::ImhNoAutoUppercase);
+    Keyboard::setReturnKeyType(m_textField, Qt::EnterKeyDone);
     if (m_form)
         m_textField->setText(m_form->nickname());
     connect(

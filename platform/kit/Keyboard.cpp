@@ -6,6 +6,15 @@
 #include "platform/kit/Window.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+namespace {
+
+// Fields keep their return key type in a property: QWidget answers no query for it.
+constexpr const char* kReturnKeyProperty = "duvReturnKeyType";
+
+} // namespace
 
 Keyboard::Keyboard(Window* window)
     : QObject(window)
@@ -37,6 +46,76 @@ bool Keyboard::acceptsText(const QWidget* widget)
         && widget->inputMethodQuery(Qt::ImEnabled).toBool();
 }
 
+void Keyboard::setReturnKeyType(QWidget* field, Qt::EnterKeyType type)
+{
+    if (!field)
+        return;
+    field->setProperty(kReturnKeyProperty, int(type));
+    if (Keyboard* keyboard = of(field); keyboard && keyboard->m_panel->target() == field)
+        keyboard->m_panel->setTarget(field);
+}
+
+Qt::EnterKeyType Keyboard::returnKeyType(const QWidget* field)
+{
+    const QVariant type = field ? field->property(kReturnKeyProperty) : QVariant();
+    return type.isValid() ? Qt::EnterKeyType(type.toInt()) : Qt::EnterKeyDefault;
+}
+
+QString Keyboard::returnKeyTitle(Qt::EnterKeyType type)
+{
+    switch (type) {
+    case Qt::EnterKeyDone:
+        return QStringLiteral("完成");
+    case Qt::EnterKeyGo:
+        return QStringLiteral("前往");
+    case Qt::EnterKeySend:
+        return QStringLiteral("发送");
+    case Qt::EnterKeySearch:
+        return QStringLiteral("搜索");
+    case Qt::EnterKeyNext:
+        return QStringLiteral("下一项");
+    case Qt::EnterKeyPrevious:
+        return QStringLiteral("上一项");
+    case Qt::EnterKeyDefault:
+    case Qt::EnterKeyReturn:
+        break;
+    }
+    return QStringLiteral("换行");
+}
+
+void Keyboard::typeInto(QWidget* field, const QString& text)
+{
+    if (!field || text.isEmpty())
+        return;
+    if (field->testAttribute(Qt::WA_InputMethodEnabled)) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(field, &event);
+        return;
+    }
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(field, &release);
+    }
+}
+
+void Keyboard::pressKey(QWidget* field, Qt::Key key)
+{
+    if (!field)
+        return;
+    const QString text = key == Qt::Key_Return ? QStringLiteral("\r") : QString();
+    const QPointer<QWidget> guard(field);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(field, &press);
+    // The press may have closed the field's screen.
+    if (guard) {
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(field, &release);
+    }
+}
+
 QRect Keyboard::shownFrame() const
 {
     const int width = m_window ? m_window->width() : Window::kWidth;
@@ -52,6 +131,22 @@ QRect Keyboard::hiddenFrame() const
 QWidget* Keyboard::panel() const
 {
     return m_panel;
+}
+
+bool Keyboard::isMoving() const
+{
+    return Animator::isAnimating(m_panel);
+}
+
+std::optional<QPoint> Keyboard::keyCenter(const QString& name) const
+{
+    if (!m_visible || !m_panel->isVisible())
+        return std::nullopt;
+    const std::optional<KeyboardKey> key = m_panel->key(name);
+    if (!key)
+        return std::nullopt;
+    // Where the key is once the keyboard has come up, even while it is still sliding.
+    return shownFrame().topLeft() + key->rect.center().toPoint();
 }
 
 void Keyboard::show()
@@ -71,10 +166,12 @@ void Keyboard::onFocusChanged(QWidget*, QWidget* now)
     if (!m_window)
         return;
     const bool inWindow = now && now->window() == m_window;
-    if (inWindow && acceptsText(now))
+    if (inWindow && acceptsText(now)) {
+        m_panel->setTarget(now);
         show();
-    else if (!inWindow || !acceptsText(now))
+    } else {
         hide();
+    }
 }
 
 void Keyboard::move(bool up)

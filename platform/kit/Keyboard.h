@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <optional>
 
 class KeyboardPanel;
 class Window;
@@ -12,13 +13,16 @@ class QWidget;
 
 // The phone's on-screen keyboard: a 216-point region at the bottom of the window
 // that comes up while a text input of the window has the focus and goes down when
-// the focus leaves for anything that takes no text. The keys are drawn only;
-// typed text still comes from the real keyboard (and the driver's `type`).
+// the focus leaves for anything that takes no text.
 //
 // Notices: willShow / willHide come before the panel moves, with the begin and
 // end frames and the 0.3 s duration, so a screen can move its own views along;
 // didShow / didHide come once the panel is there. Repeated focus changes between
 // text inputs send nothing. Each window has one keyboard (Window::keyboard()).
+//
+// Its keys type into the focused field (KeyboardPanel); a physical keyboard and
+// the driver's `type` reach the field as before. A field names its return key with
+// setReturnKeyType(); number fields (digit or phone hints) get a number pad.
 class Keyboard final : public QObject
 {
     Q_OBJECT
@@ -35,6 +39,18 @@ public:
     /// Whether `widget` takes typed text (a keyboard comes up for it).
     [[nodiscard]] static bool acceptsText(const QWidget* widget);
 
+    /// What the return key says while `field` has the focus ("完成" for
+    /// Qt::EnterKeyDone, "发送", "搜索", "下一项", "前往"; "换行" by default).
+    static void setReturnKeyType(QWidget* field, Qt::EnterKeyType type);
+    [[nodiscard]] static Qt::EnterKeyType returnKeyType(const QWidget* field);
+    [[nodiscard]] static QString returnKeyTitle(Qt::EnterKeyType type);
+
+    /// Types `text` into `field` as an input method commits it (the keys and the
+    /// driver's `type` share this).
+    static void typeInto(QWidget* field, const QString& text);
+    /// Presses and releases `key` (delete, return) on `field`.
+    static void pressKey(QWidget* field, Qt::Key key);
+
     [[nodiscard]] bool isVisible() const { return m_visible; }
     /// Where the keyboard is (or is going to): shownFrame() or hiddenFrame().
     [[nodiscard]] QRect frame() const { return m_visible ? shownFrame() : hiddenFrame(); }
@@ -43,6 +59,11 @@ public:
     /// Just below the window's bottom edge.
     [[nodiscard]] QRect hiddenFrame() const;
     [[nodiscard]] QWidget* panel() const;
+    /// Where the key called `name` (KeyboardKey::name()) is, in window
+    /// coordinates, while the keyboard is up and shows it.
+    [[nodiscard]] std::optional<QPoint> keyCenter(const QString& name) const;
+    /// Still sliding up or down.
+    [[nodiscard]] bool isMoving() const;
 
     /// Brings the keyboard up or down as focus would (a screen forcing it).
     void show();

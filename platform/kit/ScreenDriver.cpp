@@ -1,5 +1,6 @@
 #include "platform/kit/ScreenDriver.h"
 
+#include "platform/kit/Keyboard.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/ScreenDriverScan.h"
 #include "platform/kit/ScreenDriverSettle.h"
@@ -9,8 +10,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -163,6 +162,21 @@ bool readTextAndTime(const ScreenDriver::CommandLine& line, QString* text, int* 
     return !text->isEmpty() && *ms >= 0;
 }
 
+// A finger waits for the keyboard to stop sliding before it taps a key.
+void tapKeyOnceStill(QPointer<ScreenDriver> driver, const QString& name, QElapsedTimer started,
+    ScreenDriver::Done finish)
+{
+    if (!driver)
+        return;
+    const Keyboard* keyboard = Keyboard::of(driver->window());
+    if (keyboard && keyboard->isMoving() && started.elapsed() < Keyboard::kAnimationMs * 4) {
+        QTimer::singleShot(kPollMs, driver,
+            [driver, name, started, finish] { tapKeyOnceStill(driver, name, started, finish); });
+        return;
+    }
+    finish(driver->key(name));
+}
+
 void registerBuiltins()
 {
     static bool done = false;
@@ -202,6 +216,12 @@ void registerBuiltins()
     r.insert(QStringLiteral("type"), sync([](ScreenDriver& d, const auto& line) {
         return d.type(line.args.join(QLatin1Char(' ')));
     }));
+    r.insert(QStringLiteral("key"),
+        [](ScreenDriver& d, const ScreenDriver::CommandLine& line, ScreenDriver::Done finish) {
+            QElapsedTimer started;
+            started.start();
+            tapKeyOnceStill(&d, line.args.join(QLatin1Char(' ')), started, std::move(finish));
+        });
     r.insert(QStringLiteral("focus"), sync([](ScreenDriver& d, const auto& line) {
         return d.focus(line.args.join(QLatin1Char(' ')));
     }));
@@ -379,18 +399,20 @@ DriverResult ScreenDriver::type(const QString& text)
         target = m_window ? m_window->focusWidget() : nullptr;
     if (!target || !target->isVisible() || !target->isEnabled())
         return DriverResult::failure(QStringLiteral("no field has the focus"));
-    if (target->testAttribute(Qt::WA_InputMethodEnabled)) {
-        QInputMethodEvent event;
-        event.setCommitString(text);
-        QApplication::sendEvent(target, &event);
-    } else {
-        for (const QChar ch : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(target, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(target, &release);
-        }
-    }
+    Keyboard::typeInto(target, text);
+    return DriverResult::success();
+}
+
+DriverResult ScreenDriver::key(const QString& name)
+{
+    if (name.isEmpty())
+        return DriverResult::failure(QStringLiteral("usage: key NAME"));
+    Keyboard* keyboard = m_window ? Keyboard::of(m_window) : nullptr;
+    const std::optional<QPoint> center = keyboard ? keyboard->keyCenter(name) : std::nullopt;
+    if (!center)
+        return DriverResult::failure(
+            QStringLiteral("the keyboard shows no key \"%1\" (%2)").arg(name, describeWindow()));
+    click(*center);
     return DriverResult::success();
 }
 

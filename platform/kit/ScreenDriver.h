@@ -101,6 +101,9 @@ public:
     DriverResult wheel(
         const QPoint& windowPos, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     DriverResult type(const QString& text);
+    /// Taps the on-screen keyboard's key `name`: a character, "shift", "delete",
+    /// "space", "return", "123" or "ABC".
+    DriverResult key(const QString& name);
     DriverResult focus(const QString& placeholder);
     DriverResult back();
     DriverResult shot(const QString& file);

@@ -4,6 +4,7 @@
 #include "platform/framework/table/TableObjectItem.h"
 #include "platform/framework/table/TableViewVarHeightDelegate.h"
 #include "platform/kit/Fonts.h"
+#include "platform/kit/Keyboard.h"
 #include "platform/kit/MapView.h"
 #include "platform/kit/ModalPresenter.h"
 #include "publishing/places/QXPlacesListDataSource.h"
@@ -77,6 +78,7 @@ void QXEventLocationPicker::setupHeader()
     palette.setColor(QPalette::Window, kSearchBarColour);
     m_searchBar->setPalette(palette);
     m_searchView = new QLineEdit(m_searchBar);
+    Keyboard::setReturnKeyType(m_searchView, Qt::EnterKeySearch);
     m_searchView->setPlaceholderText(QStringLiteral("搜索地点"));
     m_searchView->setFont(Fonts::system(14));
     m_searchView->setClearButtonEnabled(true);

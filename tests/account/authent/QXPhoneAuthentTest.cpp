@@ -4,6 +4,7 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/FakeClock.h"
 #include "platform/kit/Keyboard.h"
+#include "platform/kit/KeyboardPanel.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/Window.h"
 
@@ -117,6 +118,41 @@ TEST_F(PhoneAuthentTest, NumberIsSentTrimmedAndAUnderscoreCodePasses)
     EXPECT_EQ(m_server.lastRequest().method, "PUT");
     EXPECT_EQ(credentialOf(m_server.lastRequest()).value(u"phoneAuthCode").toString(),
         QStringLiteral("12_456"));
+}
+
+TEST_F(PhoneAuthentTest, NumberAndCodeAreTappedOnANumberPad)
+{
+    openPhone();
+    // Each digit a finger on the keyboard's keys.
+    const auto tapDigits = [this](const QString& placeholder, const QString& digits) {
+        ASSERT_TRUE(m_driver->focus(placeholder).ok);
+        settle();
+        auto* panel = qobject_cast<KeyboardPanel*>(m_window.keyboard()->panel());
+        ASSERT_NE(panel, nullptr);
+        ASSERT_EQ(panel->face(), KeyboardLayout::Face::NumberPad) << qPrintable(placeholder);
+        for (const QChar digit : digits) {
+            const DriverResult result = m_driver->key(QString(digit));
+            ASSERT_TRUE(result.ok) << qPrintable(result.message);
+        }
+        settle();
+    };
+    tapDigits(kPhonePlaceholder, QStringLiteral("13912345670"));
+    ASSERT_TRUE(m_driver->key(QStringLiteral("delete")).ok);
+    ASSERT_TRUE(m_driver->key(QStringLiteral("8")).ok);
+    EXPECT_EQ(m_screen->phoneField()->text(), QStringLiteral("13912345678"));
+    const qsizetype before = m_server.requestCount();
+    tap(QStringLiteral("发送验证码"));
+    ASSERT_TRUE(waitForRequests(before + 1));
+    waitForReply([this] { return !m_screen->requestHandler()->hasRequestsInFlight(); });
+    EXPECT_EQ(credentialOf(m_server.lastRequest()).value(u"phone").toString(),
+        QStringLiteral("13912345678"));
+
+    tapDigits(kCodePlaceholder, QStringLiteral("204816"));
+    tap(QStringLiteral("立即验证"));
+    waitForReply([this] { return !m_screen->requestHandler()->hasRequestsInFlight(); });
+    EXPECT_EQ(m_server.lastRequest().method, "PUT");
+    EXPECT_EQ(credentialOf(m_server.lastRequest()).value(u"phoneAuthCode").toString(),
+        QStringLiteral("204816"));
 }
 
 TEST_F(PhoneAuthentTest, CountdownDisablesAskingAgainForSixtySeconds)

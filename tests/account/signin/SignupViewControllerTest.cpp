@@ -5,6 +5,7 @@
 #include "core/model/QXEncoding.h"
 #include "platform/framework/styledtext/StyledTextView.h"
 #include "platform/kit/Keyboard.h"
+#include "platform/kit/KeyboardPanel.h"
 #include "platform/kit/Switch.h"
 #include "support/WarningLog.h"
 
@@ -55,6 +56,43 @@ TEST_F(SignupViewControllerTest, ShowsTheFormModally)
     EXPECT_FALSE(screen->passwordField()->hasFocus());
     EXPECT_FALSE(m_window.keyboard()->isVisible());
     keepScreenshot(QStringLiteral("signup.png"));
+}
+
+TEST_F(SignupViewControllerTest, TheKeysFillTheFormAndTheReturnKeyLeadsOn)
+{
+    SignupViewController* screen = openSignup();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(m_driver->focus(QStringLiteral("邮箱")).ok);
+    settle();
+    auto* panel = qobject_cast<KeyboardPanel*>(m_window.keyboard()->panel());
+    ASSERT_NE(panel, nullptr);
+    const auto keys = [this](const QStringList& names) {
+        for (const QString& name : names) {
+            const DriverResult result = m_driver->key(name);
+            ASSERT_TRUE(result.ok) << qPrintable(result.message);
+        }
+        settle();
+    };
+    const auto returnTitle = [panel] {
+        const std::optional<KeyboardKey> key = panel->key(QStringLiteral("return"));
+        return key ? key->label : QString();
+    };
+    EXPECT_EQ(panel->face(), KeyboardLayout::Face::EmailLetters);
+    EXPECT_EQ(returnTitle(), QStringLiteral("下一项"));
+    keys({ "a", "@", "b", ".", "c", "return" });
+    EXPECT_EQ(screen->emailField()->text(), QStringLiteral("a@b.c"));
+
+    EXPECT_TRUE(screen->nicknameField()->hasFocus()) << "the return key led on";
+    EXPECT_EQ(panel->face(), KeyboardLayout::Face::Letters);
+    EXPECT_EQ(returnTitle(), QStringLiteral("下一项"));
+    keys({ "shift", "X", "i", "n", "return" });
+    EXPECT_EQ(screen->nicknameField()->text(), QStringLiteral("Xin"));
+
+    EXPECT_TRUE(screen->passwordField()->hasFocus());
+    EXPECT_EQ(returnTitle(), QStringLiteral("完成"));
+    keys({ "p", "123", "7" });
+    EXPECT_EQ(screen->passwordField()->text(), QStringLiteral("p7"));
+    EXPECT_EQ(m_server.requestCount(), 0) << "nothing sent before the last return";
 }
 
 struct SignupViewControllerCheckCase

@@ -1,6 +1,7 @@
 #include "platform/kit/Keyboard.h"
 
 #include "platform/kit/Animator.h"
+#include "platform/kit/KeyboardPanel.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/ScreenDriver.h"
 #include "platform/kit/Window.h"
@@ -175,6 +176,148 @@ TEST_F(KeyboardTest, OverlaysStayAboveTheKeys)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Animator::isAnimating(m_keyboard->panel()); }, 2000));
     EXPECT_EQ(m_window.childAt(QPoint(160, 350)), overlay);
     EXPECT_EQ(m_window.childAt(QPoint(160, 450)), m_keyboard->panel());
+}
+
+// Taps the keys named in order, as a finger on the screen would.
+void tapKeys(ScreenDriver& driver, const QStringList& names)
+{
+    for (const QString& name : names)
+        ASSERT_TRUE(driver.key(name).ok) << qPrintable(name);
+}
+
+TEST_F(KeyboardTest, TappedKeysTypeIntoTheFocusedField)
+{
+    if (!focusField())
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    ScreenDriver driver(&m_window);
+    tapKeys(driver, { "shift", "H", "i", "space", "t", "o", "m", "delete", "delete", "w", "o" });
+    EXPECT_EQ(m_field->text(), QStringLiteral("Hi two")) << "shift makes one capital";
+    EXPECT_TRUE(m_keyboard->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), m_field) << "the keys never take the focus";
+
+    // The digits and signs, and back to the letters.
+    tapKeys(driver, { "123", "2", "。", "ABC", "x" });
+    EXPECT_EQ(m_field->text(), QStringLiteral("Hi two2。x"));
+    EXPECT_FALSE(driver.key("ABC").ok) << "the letters show again";
+}
+
+TEST_F(KeyboardTest, TheReturnKeyIsTitledAsTheFieldAsksAndReturnsInIt)
+{
+    const QList<QPair<Qt::EnterKeyType, QString>> titles { { Qt::EnterKeyDefault, "换行" },
+        { Qt::EnterKeyDone, "完成" }, { Qt::EnterKeySend, "发送" }, { Qt::EnterKeySearch, "搜索" },
+        { Qt::EnterKeyNext, "下一项" }, { Qt::EnterKeyGo, "前往" } };
+    for (const auto& [type, title] : titles)
+        EXPECT_EQ(Keyboard::returnKeyTitle(type), title);
+
+    Keyboard::setReturnKeyType(m_field, Qt::EnterKeySend);
+    EXPECT_EQ(Keyboard::returnKeyType(m_field), Qt::EnterKeySend);
+    if (!focusField())
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    auto* panel = qobject_cast<KeyboardPanel*>(m_keyboard->panel());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->key(QStringLiteral("return")));
+    EXPECT_EQ(panel->key(QStringLiteral("return"))->label, QStringLiteral("发送"));
+
+    // A field changing its mind while it has the keys shows at once.
+    Keyboard::setReturnKeyType(m_field, Qt::EnterKeySearch);
+    EXPECT_EQ(panel->key(QStringLiteral("return"))->label, QStringLiteral("搜索"));
+
+    QSignalSpy returned(m_field, &QLineEdit::returnPressed);
+    ScreenDriver driver(&m_window);
+    tapKeys(driver, { "o", "k", "return" });
+    EXPECT_EQ(returned.count(), 1);
+    EXPECT_EQ(m_field->text(), QStringLiteral("ok"));
+}
+
+TEST_F(KeyboardTest, NumberFieldsGetANumberPadAndOthersTheLetters)
+{
+    auto* code = new QLineEdit(m_window.rootScreen());
+    code->setGeometry(10, 140, 300, 30);
+    code->setInputMethodHints(Qt::ImhDigitsOnly);
+    code->show();
+    auto* mail = new QLineEdit(m_window.rootScreen());
+    mail->setGeometry(10, 180, 300, 30);
+    mail->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    mail->show();
+    if (!focusField())
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    auto* panel = qobject_cast<KeyboardPanel*>(m_keyboard->panel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->face(), KeyboardLayout::Face::Letters);
+
+    code->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->face(), KeyboardLayout::Face::NumberPad);
+    ScreenDriver driver(&m_window);
+    tapKeys(driver, { "1", "3", "8", "0", "delete", "9" });
+    EXPECT_EQ(code->text(), QStringLiteral("1389"));
+    EXPECT_FALSE(driver.key("q").ok) << "no letters on the pad";
+
+    mail->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->face(), KeyboardLayout::Face::EmailLetters);
+    tapKeys(driver, { "a", "@", "b", ".", "c" });
+    EXPECT_EQ(mail->text(), QStringLiteral("a@b.c"));
+}
+
+TEST_F(KeyboardTest, APhysicalKeyboardStillTypesWhileTheKeysAreUp)
+{
+    if (!focusField())
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    QTest::keyClicks(m_field, QStringLiteral("abc"));
+    QTest::keyClick(m_field, Qt::Key_Backspace);
+    EXPECT_EQ(m_field->text(), QStringLiteral("ab"));
+    ScreenDriver driver(&m_window);
+    ASSERT_TRUE(driver.key(QStringLiteral("c")).ok);
+    EXPECT_EQ(m_field->text(), QStringLiteral("abc"));
+}
+
+TEST_F(KeyboardTest, KeysAreOnlyThereWhileTheKeyboardIsUp)
+{
+    ScreenDriver driver(&m_window);
+    EXPECT_FALSE(m_keyboard->keyCenter(QStringLiteral("a")));
+    EXPECT_FALSE(driver.key(QStringLiteral("a")).ok);
+    if (!focusField())
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    const std::optional<QPoint> a = m_keyboard->keyCenter(QStringLiteral("a"));
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(m_keyboard->shownFrame().contains(*a));
+    EXPECT_FALSE(m_keyboard->keyCenter(QStringLiteral("no such key")));
+}
+
+TEST_F(KeyboardTest, HoldingDeleteKeepsDeleting)
+{
+    if (!focusField())
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    m_field->setText(QStringLiteral("abcdef"));
+    const std::optional<QPoint> del = m_keyboard->keyCenter(QStringLiteral("delete"));
+    ASSERT_TRUE(del);
+    QWidget* panel = m_keyboard->panel();
+    const QPoint at = panel->mapFrom(&m_window, *del);
+    QTest::mousePress(panel, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_field->text().size() <= 3; }, 5000));
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, at);
+    EXPECT_EQ(m_field->text(), QStringLiteral("abc"))
+        << "from the end, and not once more on release";
+}
+
+TEST_F(KeyboardTest, AScriptsKeyWaitsForTheKeyboardToStopSliding)
+{
+    Animator::setTimeScale(1);
+    if (!focusField())
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    ASSERT_TRUE(m_keyboard->isMoving());
+    ScreenDriver driver(&m_window);
+    bool finished = false;
+    bool ok = false;
+    driver.runScript({ QStringLiteral("key o"), QStringLiteral("key k") },
+        [&](bool success, int, const QString&, const QString&) {
+            finished = true;
+            ok = success;
+        });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(m_field->text(), QStringLiteral("ok"));
 }
 
 } // namespace
