@@ -73,7 +73,7 @@ private:
     // by setText(text, layout): then it holds for any size it fits in.
     mutable std::optional<TextPainter::Layout> m_layout;
     mutable QSize m_layoutFor;
-    bool m_layoutGiven = false;
+    mutable bool m_layoutGiven = false;
     TextPainter::Attributes m_attributes;
     QColor m_textColor = Qt::black;
     QColor m_highlightedTextColor;
