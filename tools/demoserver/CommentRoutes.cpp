@@ -47,6 +47,12 @@ DemoReply reply(DemoCall& call)
 {
     const qint64 me = call.requireMember();
     const StoredComment answered = find(call, call.param(0));
+    call.users().refuseIfBlocked(me, answered.author);
+    if (answered.medium) {
+        call.users().refuseIfBlocked(me,
+            call.store().count(
+                QStringLiteral("SELECT user_id FROM media WHERE id = ?"), { answered.medium }));
+    }
     const QString body = DemoJson::text(call.entity(u"comment"), u"body", true).trimmed();
     if (body.isEmpty() || body.size() > 500)
         demoFail(400);
