@@ -5,10 +5,11 @@
 
 class QObject;
 
-// Links handed to the running app: a later start on the same data folder given
-// `--open URL` passes the URL to this instance (through "duv.socket" in the data
-// folder) and ends; here it goes to the application delegate as a URL from outside,
-// which opens only the routes another program may open for a signed-in member.
+// Links handed to the running app: the first start holds the data folder; a later
+// start on it given `--open URL` passes the URL to this instance (through "duv.socket"
+// in the data folder) and ends, and one without a URL just ends; here it goes to the application
+// delegate as a URL from outside, which opens only the routes another program may open for a
+// signed-in member.
 //
 // Journeys hand a URL over with the driver command "handover URL": a second start of
 // this program on the same data folder, which must end having handed it over.
@@ -16,7 +17,11 @@ namespace UrlHandoverSetup {
 
 /// The socket file of the data folder.
 [[nodiscard]] QString socketPath();
-/// Gives `url` to an instance already running on this data folder; true when it took it.
+/// Holds the data folder for this start until it ends; false when another instance
+/// runs on it.
+bool claimDataFolder();
+/// Gives `url` to the instance running on this data folder, waiting a few seconds for
+/// a busy one; true when it took it.
 bool handToRunningInstance(const QUrl& url);
 /// Listens for later starts (owned by `owner`) and registers the driver command.
 void install(QObject* owner);

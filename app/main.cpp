@@ -151,11 +151,21 @@ int main(int argc, char** argv)
     LaunchOptions::setCurrent(*options);
     if (!options->dataDirectory.isEmpty())
         AppPaths::setDataDirectory(options->dataDirectory);
-    // An instance already running on this data folder takes the URL (as a phone hands
-    // a link to the running app) and this start ends.
-    if (!options->openUrl.isEmpty()
-        && UrlHandoverSetup::handToRunningInstance(QUrl(options->openUrl)))
-        return 0;
+    // One instance per data folder. A start that finds one running hands it the URL
+    // (as a phone hands a link to the running app) or says why not, and ends without
+    // touching the folder.
+    if (!options->listRoutes && !UrlHandoverSetup::claimDataFolder()) {
+        const QString inUse = QStringLiteral("the data folder %1 is in use by another start of duv")
+                                  .arg(AppPaths::dataDirectory());
+        if (options->openUrl.isEmpty()) {
+            printError(inUse);
+            return 1;
+        }
+        if (UrlHandoverSetup::handToRunningInstance(QUrl(options->openUrl)))
+            return 0;
+        printError(inUse + QStringLiteral(", which did not take the link"));
+        return 1;
+    }
     Fonts::installDefaultsInBackground();
     installChineseTexts(app);
     if (!installMotion(*options, app))

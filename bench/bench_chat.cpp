@@ -3,7 +3,11 @@
 //   is drawn: all read (the chat shows the newest six), and all unread (every one
 //   is shown and marked read);
 // - a burst of 1,000 messages arriving while the chat is open: the time of each frame
-//   (the message stored, its row added, the table scrolled to it and drawn).
+//   (the message stored, its row added, the table scrolled to it and drawn);
+// - 3,000 messages heard in one turn of the loop while the chat is open: the frame that
+//   shows them (stored, read, rows added, drawn);
+// - a message of 260,000 letters without a space: its row measured and drawn the first
+//   time, and each frame after.
 #include "bench/support/WidgetBenchMain.h"
 #include "core/app/AppAccount.h"
 #include "core/app/AppContext.h"
@@ -168,6 +172,63 @@ void BM_ChatBurstFrame(benchmark::State& state)
     state.counters["rows"] = double(chat.screen->tableView()->numberOfRowsInSection(1));
 }
 BENCHMARK(BM_ChatBurstFrame)->Unit(benchmark::kMillisecond)->Iterations(kBurst);
+
+void BM_ChatThreeThousandInOneTurn(benchmark::State& state)
+{
+    constexpr int kMany = 3000;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        auto chat = std::make_unique<OpenChat>(dir.filePath(QStringLiteral("many.sqlite")));
+        chat->open();
+        std::vector<XmppMessage> stanzas(kMany);
+        for (int i = 0; i < kMany; ++i) {
+            stanzas[i].from = QStringLiteral("7@chat.bench/phone");
+            stanzas[i].to = QStringLiteral("1@chat.bench/iPhoneClient");
+            stanzas[i].id = QStringLiteral("t%1-%2").arg(round).arg(i);
+            stanzas[i].type = QStringLiteral("chat");
+            stanzas[i].body = QStringLiteral("第%1条消息").arg(i);
+        }
+        ++round;
+        state.ResumeTiming();
+        for (const XmppMessage& stanza : stanzas)
+            emit chat->manager->xmppStream()->messageReceived(stanza);
+        QCoreApplication::processEvents();
+        chat->draw();
+        state.PauseTiming();
+        state.counters["rows"] = double(chat->screen->tableView()->numberOfRowsInSection(1));
+        chat.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ChatThreeThousandInOneTurn)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A word of 260,000 letters: the first frame lays the row out, the later ones draw it.
+void BM_ChatLongMessageFrames(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    OpenChat chat(dir.filePath(QStringLiteral("long.sqlite")));
+    chat.open();
+    XmppMessage stanza;
+    stanza.from = QStringLiteral("7@chat.bench/phone");
+    stanza.to = QStringLiteral("1@chat.bench/iPhoneClient");
+    stanza.id = QStringLiteral("long");
+    stanza.type = QStringLiteral("chat");
+    stanza.body = QString(260000, QLatin1Char('w'));
+    QElapsedTimer timer;
+    timer.start();
+    emit chat.manager->xmppStream()->messageReceived(stanza);
+    QCoreApplication::processEvents();
+    chat.draw();
+    state.counters["first_ms"] = double(timer.nsecsElapsed()) / 1e6;
+    for (auto _ : state) {
+        chat.screen->tableView()->reloadData();
+        chat.draw();
+    }
+}
+BENCHMARK(BM_ChatLongMessageFrames)->Unit(benchmark::kMillisecond);
 
 void setUp()
 {

@@ -12,6 +12,7 @@
 #include "shell/menu/QXMenuImageView.h"
 #include "shell/style/QXConatinerButton.h"
 
+#include <QCache>
 #include <QtMath>
 #include <algorithm>
 
@@ -80,11 +81,34 @@ ChattingCell::ChattingCell(QWidget* parent)
 
 ChattingCell::~ChattingCell() = default;
 
+QString ChattingCell::shownText(const QString& text)
+{
+    if (text.size() <= kMaxShownCharacters)
+        return text;
+    qsizetype cut = kMaxShownCharacters;
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QChar(0x2026);
+}
+
+TextPainter::Layout ChattingCell::contentLayout(const QString& shown)
+{
+    // Costed in characters: a few thousand rows of any length.
+    static QCache<QString, TextPainter::Layout> laidOut(2 * 1024 * 1024);
+    if (const TextPainter::Layout* kept = laidOut.object(shown))
+        return *kept;
+    auto layout = std::make_unique<TextPainter::Layout>(
+        TextPainter::layout(shown, contentAttributes(), kTextWidth));
+    TextPainter::Layout result = *layout;
+    laidOut.insert(shown, layout.release(), shown.size() + 1);
+    return result;
+}
+
 QSizeF ChattingCell::contentSize(const QString& text)
 {
     if (text.isEmpty())
         return { 0, 0 };
-    return TextPainter::measure(text, contentAttributes(), kTextWidth);
+    return contentLayout(shownText(text)).size;
 }
 
 qreal ChattingCell::rowHeightForObject(const TableView*, const TableItemPtr& object)
@@ -139,9 +163,11 @@ void ChattingCell::showTexts(const QXMessageEntity& message)
 {
     m_messageTime->setText(
         QXUtilities::formaterDateString(message.createDate(), QStringLiteral("HH:mm")));
-    m_messageContent->setText(message.content());
+    const QString shown = shownText(message.content());
+    const TextPainter::Layout layout = contentLayout(shown);
+    m_messageContent->setText(shown, layout);
 
-    const QSizeF text = contentSize(message.content());
+    const QSizeF text = message.content().isEmpty() ? QSizeF(0, 0) : layout.size;
     const QSize content(qCeil(text.width()), qCeil(text.height()));
     const QSize bubble = message.content().isEmpty()
         ? QSize(26, 20)

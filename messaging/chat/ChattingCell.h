@@ -3,6 +3,7 @@
 #include "messaging/QXMessageEntity.h"
 #include "messaging/chat/ChattingAvatar.h"
 #include "platform/framework/table/TableCell.h"
+#include "platform/kit/TextPainter.h"
 
 #include <optional>
 
@@ -28,11 +29,19 @@ public:
     explicit ChattingCell(QWidget* parent = nullptr);
     ~ChattingCell() override;
 
+    /// Longer messages are cut here, with "…": a row shows no more than a few screens.
+    static constexpr qsizetype kMaxShownCharacters = 1000;
+
     /// Text height in system 16 within 220 points, + 35; at least 60.
     [[nodiscard]] static qreal rowHeightForObject(
         const TableView* tableView, const TableItemPtr& object);
     /// The size the message text takes in the bubble.
     [[nodiscard]] static QSizeF contentSize(const QString& text);
+    /// What the bubble shows of a message's text.
+    [[nodiscard]] static QString shownText(const QString& text);
+    /// `shown` laid out in the bubble, made once per text and kept for the rows to
+    /// measure and draw (row reloads and reused cells do not lay it out again).
+    [[nodiscard]] static TextPainter::Layout contentLayout(const QString& shown);
 
     void setObject(const TableItemPtr& object) override;
 

@@ -17,6 +17,7 @@
 #include "platform/kit/Clock.h"
 #include "platform/kit/Fonts.h"
 #include "platform/kit/Keyboard.h"
+#include "platform/kit/MainQueue.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/Timer.h"
 #include "shell/alert/QXAlertViewManager.h"
@@ -266,8 +267,9 @@ void ChattingViewController::sendMessage()
         m_inputTextEditor->clear();
     }
     m_composingTimestamp = 0;
+    showArrived();
     if (conversationRowCount() > 0)
-        addChattingMessage(*sent);
+        addChattingMessages({ *sent });
     else
         reloadChat();
     // The message itself carries the active state.
@@ -339,6 +341,7 @@ void ChattingViewController::didReceiveChatStateUpdate(QXChatState state, qint64
 {
     if (userId != m_userId)
         return;
+    showArrived(); // what came before the state is shown before it
     setTitle(state == QXChatStateComposing ? kComposingTitle : kTitle);
     showComposing(state == QXChatStateComposing);
 }
@@ -347,12 +350,23 @@ void ChattingViewController::didReceiveMessage(const QXMessageEntity& message)
 {
     if (message.userId() != m_userId)
         return;
+    // A burst is shown as one change: one read mark, one reload, one sound.
+    m_arrived.push_back(message);
+    if (m_arrived.size() == 1)
+        MainQueue::post(this, [this] { showArrived(); });
+}
+
+void ChattingViewController::showArrived()
+{
+    if (m_arrived.empty())
+        return;
+    std::vector<QXMessageEntity> read = std::move(m_arrived);
+    m_arrived.clear();
     showComposing(false);
-    std::vector<QXMessageEntity> read { message };
     if (QXMessageManager* chat = manager())
         chat->store().markRead(read);
     if (conversationRowCount() > 0)
-        addChattingMessage(read.front());
+        addChattingMessages(read);
     else
         reloadChat();
     m_chat->playSystemSound(QXSoundTypeReceivedChat);
@@ -360,6 +374,7 @@ void ChattingViewController::didReceiveMessage(const QXMessageEntity& message)
 
 void ChattingViewController::didReceiveDeliverdResponse(const QString& messageId)
 {
+    showArrived();
     QXMessageManager* chat = manager();
     if (!chat || !chat->store().sentMessage(messageId, m_userId))
         return;
@@ -387,10 +402,10 @@ int ChattingViewController::conversationRowCount() const
     return source->numberOfRowsInSection(ChattingDataSource::kConversationSection);
 }
 
-void ChattingViewController::addChattingMessage(const QXMessageEntity& message)
+void ChattingViewController::addChattingMessages(const std::vector<QXMessageEntity>& messages)
 {
     ChattingDataSource* source = chattingDataSource();
-    if (!source || source->numberOfSections() < 2)
+    if (!source || source->numberOfSections() < 2 || messages.empty())
         return;
     QList<TableItemPtr>& rows = source->sections()[ChattingDataSource::kConversationSection].items;
 
@@ -408,14 +423,19 @@ void ChattingViewController::addChattingMessage(const QXMessageEntity& message)
     }
     if (!last)
         return;
-    int position = anchor + 1;
-    if (ChattingDataSource::dayOf(last->createDate())
-        != ChattingDataSource::dayOf(message.createDate())) {
-        rows.insert(position, std::make_shared<ChattingDateItem>(message.createDate()));
-        ++position;
+    QList<TableItemPtr> added;
+    QString lastDay = ChattingDataSource::dayOf(last->createDate());
+    for (const QXMessageEntity& message : messages) {
+        const QString day = ChattingDataSource::dayOf(message.createDate());
+        if (day != lastDay) {
+            added.append(std::make_shared<ChattingDateItem>(message.createDate()));
+            lastDay = day;
+        }
+        added.append(
+            std::make_shared<ChattingMessageItem>(std::make_shared<QXMessageEntity>(message)));
     }
-    rows.insert(position,
-        std::make_shared<ChattingMessageItem>(std::make_shared<QXMessageEntity>(message)));
+    rows.insert(anchor + 1, added.size(), TableItemPtr());
+    std::copy(added.begin(), added.end(), rows.begin() + anchor + 1);
     tableView()->reloadData();
     scrollToBottomAnimated(true);
 }

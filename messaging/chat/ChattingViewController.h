@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <memory>
+#include <vector>
 
 class ChattingDataSource;
 class QXMessageEntity;
@@ -102,7 +103,8 @@ private:
     void setChatState(int state);
     void textEditorDidChange();
     void textEditorDidEndEditing();
-    void addChattingMessage(const QXMessageEntity& message);
+    void addChattingMessages(const std::vector<QXMessageEntity>& messages);
+    void showArrived();
     void showComposing(bool composing);
     void scrollToBottomAnimated(bool animated);
     void delayedScrollToBottomAnimated(bool animated);
@@ -135,4 +137,6 @@ private:
     QPointer<QWidget> m_emojiKeyboard;
     QPointer<QXEmojiView> m_emojiView;
     QList<QMetaObject::Connection> m_keyboardConnections;
+    // Messages of the peer heard since the last turn of the loop, shown together.
+    std::vector<QXMessageEntity> m_arrived;
 };

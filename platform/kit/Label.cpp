@@ -35,6 +35,14 @@ void Label::setText(const QString& text)
     changed();
 }
 
+void Label::setText(const QString& text, const TextPainter::Layout& layout)
+{
+    m_text = text;
+    changed();
+    m_layout = layout;
+    m_layoutGiven = true;
+}
+
 void Label::setTextColor(const QColor& color)
 {
     m_textColor = color;
@@ -133,7 +141,23 @@ void Label::paintEvent(QPaintEvent*)
         painter.setOpacity(kDisabledOpacity);
     const QColor color
         = m_highlighted && m_highlightedTextColor.isValid() ? m_highlightedTextColor : m_textColor;
-    TextPainter::draw(painter, QRectF(rect()), m_text, m_attributes, color, m_shadow);
+    TextPainter::drawLayout(
+        painter, QRectF(rect()), layoutForSize(), m_attributes.alignment, color, m_shadow);
+}
+
+const TextPainter::Layout& Label::layoutForSize() const
+{
+    if (m_layout) {
+        const bool fits
+            = m_layout->size.width() <= width() + 0.5 && m_layout->size.height() <= height() + 0.5;
+        if (m_layoutGiven ? fits : m_layoutFor == size())
+            return *m_layout;
+    }
+    // Lines beyond the label's height are not drawn, so the limit follows the frame.
+    m_layout = TextPainter::layout(m_text, m_attributes, width(), height() + 0.5);
+    m_layoutFor = size();
+    m_layoutGiven = false;
+    return *m_layout;
 }
 
 void Label::changeEvent(QEvent* event)
@@ -149,6 +173,8 @@ void Label::changeEvent(QEvent* event)
 
 void Label::changed()
 {
+    m_layout.reset();
+    m_layoutGiven = false;
     updateGeometry();
     update();
 }

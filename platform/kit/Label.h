@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QWidget>
+#include <optional>
 
 // A read-only text: font, colour (another while highlighted), shadow, alignment (the
 // vertical flag places the text block; default centred), line breaking and a line limit
@@ -23,6 +24,10 @@ public:
 
     [[nodiscard]] QString text() const { return m_text; }
     void setText(const QString& text);
+    /// Shows `text` as laid out already in `layout` (made with this label's attributes
+    /// for a width at least the label's): a list row that keeps its rows' layouts has
+    /// them drawn without laying the text out again.
+    void setText(const QString& text, const TextPainter::Layout& layout);
 
     [[nodiscard]] QColor textColor() const { return m_textColor; }
     void setTextColor(const QColor& color);
@@ -61,8 +66,14 @@ protected:
 
 private:
     void changed();
+    [[nodiscard]] const TextPainter::Layout& layoutForSize() const;
 
     QString m_text;
+    // The text laid out for m_layoutFor (the label's size when it was drawn), or given
+    // by setText(text, layout): then it holds for any size it fits in.
+    mutable std::optional<TextPainter::Layout> m_layout;
+    mutable QSize m_layoutFor;
+    mutable bool m_layoutGiven = false;
     TextPainter::Attributes m_attributes;
     QColor m_textColor = Qt::black;
     QColor m_highlightedTextColor;

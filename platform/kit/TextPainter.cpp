@@ -44,7 +44,46 @@ QStringList paragraphsOf(const QString& text)
     return normalised.split(QLatin1Char('\n'));
 }
 
-// Breaks one paragraph into lines no wider than `width`, as (start, text) pairs.
+// Lays out `paragraph` from `from` to `to` and appends its lines (offsets in the
+// paragraph). Answers the start of the last line when `keepLast` is false and more
+// than one line came out: the caller lays out again from there.
+qsizetype wrapPiece(const QString& paragraph, qsizetype from, qsizetype to, const QFont& font,
+    qreal width, LineBreakMode mode, bool keepLast, QList<QPair<int, QString>>& result)
+{
+    const QString piece = paragraph.mid(from, to - from);
+    QTextLayout layout(piece, font);
+    QTextOption option;
+    option.setWrapMode(mode == LineBreakMode::CharacterWrap
+            ? QTextOption::WrapAnywhere
+            : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QList<QPair<int, int>> spans;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        spans.append({ line.textStart(), line.textLength() });
+    }
+    layout.endLayout();
+    qsizetype next = to;
+    if (!keepLast) {
+        if (spans.size() < 2)
+            return -1;
+        next = from + spans.takeLast().first;
+    }
+    for (const auto& [start, length] : spans) {
+        // A break at a space leaves the space at the line's end; it takes no room there.
+        qsizetype end = length;
+        while (end > 0 && piece.at(start + end - 1) == QLatin1Char(' '))
+            --end;
+        result.append({ int(from + start), piece.mid(start, end) });
+    }
+    return next;
+}
+
+// Breaks one paragraph into lines no wider than `width`, as (start, text) pairs. A long
+// paragraph is laid out a window at a time, so one word without a break opportunity
+// costs time in proportion to its length: the last line of each window is laid out
+// again with the next one, as it may go on past the window's end.
 QList<QPair<int, QString>> wrapParagraph(
     const QString& paragraph, const QFont& font, qreal width, LineBreakMode mode)
 {
@@ -53,23 +92,22 @@ QList<QPair<int, QString>> wrapParagraph(
         result.append({ 0, QString() });
         return result;
     }
-    QTextLayout layout(paragraph, font);
-    QTextOption option;
-    option.setWrapMode(mode == LineBreakMode::CharacterWrap
-            ? QTextOption::WrapAnywhere
-            : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        const QString piece = paragraph.mid(line.textStart(), line.textLength());
-        // A break at a space leaves the space at the line's end; it takes no room there.
-        qsizetype end = piece.size();
-        while (end > 0 && piece.at(end - 1) == QLatin1Char(' '))
-            --end;
-        result.append({ line.textStart(), piece.left(end) });
+    constexpr qsizetype kWindow = 512;
+    qsizetype from = 0;
+    qsizetype window = kWindow;
+    while (from < paragraph.size()) {
+        qsizetype to = std::min(paragraph.size(), from + window);
+        if (to < paragraph.size() && paragraph.at(to - 1).isHighSurrogate())
+            --to;
+        const bool last = to == paragraph.size();
+        const qsizetype next = wrapPiece(paragraph, from, to, font, width, mode, last, result);
+        if (next < 0) {
+            window *= 2; // one line wider than the window: take more at once
+            continue;
+        }
+        from = next;
+        window = kWindow;
     }
-    layout.endLayout();
     return result;
 }
 

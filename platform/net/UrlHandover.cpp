@@ -30,6 +30,16 @@ bool peerIsThisUser(const QLocalSocket* socket)
 
 } // namespace
 
+bool UrlHandover::isAnswered(const QString& socketPath)
+{
+    // The kernel accepts for a listening server even while its app is busy.
+    QLocalSocket probe;
+    probe.connectToServer(socketPath);
+    const bool answered = probe.waitForConnected(kTimeoutMs);
+    probe.abort();
+    return answered;
+}
+
 UrlHandover::UrlHandover(QString socketPath, QObject* parent)
     : QObject(parent)
     , m_socketPath(std::move(socketPath))
@@ -46,8 +56,11 @@ bool UrlHandover::listen()
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
         connect(m_server, &QLocalServer::newConnection, this, &UrlHandover::accept);
     }
-    // A file left behind by an instance that did not end cleanly; a live one would
-    // have taken the hand-over before this start got here.
+    // A socket a live instance still answers on is its own: it is never replaced (a
+    // start that cannot take it has no business here). A file left behind by an
+    // instance that did not end cleanly is.
+    if (isAnswered(m_socketPath))
+        return false;
     QLocalServer::removeServer(m_socketPath);
     return m_server->listen(m_socketPath);
 }

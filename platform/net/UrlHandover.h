@@ -28,8 +28,8 @@ public:
     ~UrlHandover() override;
 
     /// Starts listening, replacing a socket file left by an instance that ended
-    /// without removing it; false when the socket cannot be made (e.g. a path too
-    /// long for a socket).
+    /// without removing it; false when a live instance listens there, or the socket
+    /// cannot be made (e.g. a path too long for a socket).
     bool listen();
     [[nodiscard]] bool isListening() const;
     [[nodiscard]] const QString& socketPath() const { return m_socketPath; }
@@ -37,6 +37,8 @@ public:
     /// Sends `url` to the instance listening on `socketPath`; true once that instance
     /// has it. False, at once, when none listens.
     static bool handOver(const QString& socketPath, const QUrl& url, int timeoutMs = kTimeoutMs);
+    /// Whether an instance listens on `socketPath` now.
+    [[nodiscard]] static bool isAnswered(const QString& socketPath);
 
 signals:
     void urlReceived(const QUrl& url);

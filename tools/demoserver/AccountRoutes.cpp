@@ -1,5 +1,6 @@
 // Sign-up, password change and reset, authentication, real information, rating.
-#include "tools/demoserver/DemoChatEvents.h"
+#include "tools/demoserver/DemoAccountNames.h"
+#include "tools/demoserver/DemoChatAccounts.h"
 #include "tools/demoserver/DemoJobTypes.h"
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
@@ -7,24 +8,13 @@
 #include "tools/demoserver/DemoStore.h"
 #include "tools/demoserver/PasswordHasher.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 // The code the demo "sends" by text message; there is no telephone network.
 const QString kDemoAuthCode = QStringLiteral("123456");
 
-bool plausibleEmail(const QString& text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
-    return text.size() <= 100 && pattern.match(text).hasMatch();
-}
-
-bool plausiblePhone(const QString& text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^\\+?[0-9()\\- ]{6,20}$"));
-    return pattern.match(text).hasMatch();
-}
+using DemoAccountNames::plausibleEmail;
+using DemoAccountNames::plausiblePhone;
 
 void checkPassword(const QString& password)
 {
@@ -38,7 +28,7 @@ DemoReply signUp(DemoCall& call)
     const QString email = DemoJson::text(body, u"email", true).trimmed().toLower();
     const QString nickname = DemoJson::text(body, u"nickname", true).trimmed();
     const QString password = DemoSessions::decodePassword(DemoJson::text(body, u"password", true));
-    if (!plausibleEmail(email) || nickname.isEmpty() || nickname.size() > 20)
+    if (!plausibleEmail(email) || !DemoAccountNames::isAllowedNickname(nickname))
         demoFail(400);
     checkPassword(password);
     DemoStore& store = call.store();
@@ -54,11 +44,13 @@ DemoReply signUp(DemoCall& call)
                        " gender, login_time, created) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
         { email, hash.hash, hash.salt, hash.iterations, nickname,
             gender >= 0 && gender <= 2 ? gender : 2, now, now });
-    // The password is in hand only now: the chat account is made from it here.
-    DemoChatEvents::setAccount(call.config(), id, password);
     const QString token = DemoSessions::open(call, id);
     // The app reads this reply as the "session" part of a sign-in.
-    return DemoReply::json(DemoSessions::sessionPart(call, id, token));
+    DemoReply reply = DemoReply::json(DemoSessions::sessionPart(call, id, token));
+    // The password is in hand only now: the chat account is made from it, off this
+    // thread. The app signs in to chat right after the reply, so it waits for that.
+    reply.gate = call.chatAccounts().set(id, password);
+    return reply;
 }
 
 DemoReply changePassword(DemoCall& call)
@@ -81,11 +73,13 @@ DemoReply changePassword(DemoCall& call)
     store.run(
         QStringLiteral("UPDATE users SET pw_hash = ?, pw_salt = ?, pw_iterations = ? WHERE id = ?"),
         { hash.hash, hash.salt, hash.iterations, me });
-    // The app's chat password follows the account password.
-    DemoChatEvents::setAccount(call.config(), me, newPassword);
     // Every other session of the account ends with the old password.
     store.run(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"), { me });
-    return DemoReply::json({ { QStringLiteral("sessionToken"), DemoSessions::open(call, me) } });
+    DemoReply reply
+        = DemoReply::json({ { QStringLiteral("sessionToken"), DemoSessions::open(call, me) } });
+    // The app's chat password follows the account password.
+    reply.gate = call.chatAccounts().set(me, newPassword);
+    return reply;
 }
 
 DemoReply resetPassword(DemoCall& call)
@@ -131,8 +125,8 @@ DemoReply startAuthentication(DemoCall& call)
     }
     if (!plausibleEmail(email))
         demoFail(412);
-    if (store.count(QStringLiteral("SELECT COUNT(*) FROM users WHERE email = ? AND id != ? AND"
-                                   " primary_auth = 1"),
+    // Another member's address, proven or not, is his: the same refusal either way.
+    if (store.count(QStringLiteral("SELECT COUNT(*) FROM users WHERE email = ? AND id != ?"),
             { email, me }))
         demoFail(400);
     // The confirmation mail counts as opened at once.
@@ -154,8 +148,14 @@ DemoReply verifyPhone(DemoCall& call)
         demoFail(412);
     if (row.value(1).toString() != code)
         demoFail(401);
-    store.run(QStringLiteral("UPDATE users SET phone = ?, advance_auth = 1 WHERE id = ?"),
-        { row.value(0).toString(), me });
+    // Another member may have proven the number since the code was asked for.
+    const QString phone = row.value(0).toString();
+    if (store.count(QStringLiteral("SELECT COUNT(*) FROM users WHERE phone = ? AND"
+                                   " advance_auth = 1 AND id != ?"),
+            { phone, me }))
+        demoFail(400);
+    store.run(
+        QStringLiteral("UPDATE users SET phone = ?, advance_auth = 1 WHERE id = ?"), { phone, me });
     store.run(QStringLiteral("DELETE FROM auth_codes WHERE user_id = ?"), { me });
     return DemoReply::empty();
 }

@@ -3,6 +3,7 @@
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/DemoUsers.h"
 
 namespace {
 
@@ -47,6 +48,12 @@ DemoReply reply(DemoCall& call)
 {
     const qint64 me = call.requireMember();
     const StoredComment answered = find(call, call.param(0));
+    call.users().refuseIfBlocked(me, answered.author);
+    if (answered.medium) {
+        call.users().refuseIfBlocked(me,
+            call.store().count(
+                QStringLiteral("SELECT user_id FROM media WHERE id = ?"), { answered.medium }));
+    }
     const QString body = DemoJson::text(call.entity(u"comment"), u"body", true).trimmed();
     if (body.isEmpty() || body.size() > 500)
         demoFail(400);

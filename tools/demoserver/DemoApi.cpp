@@ -72,7 +72,8 @@ DemoReply DemoApi::handle(const DemoRequest& request)
     const bool writes = request.method != "GET";
     if (writes)
         m_store.begin();
-    const DemoReply reply = m_router.dispatch(request, { m_store, m_users, *m_images, m_config });
+    const DemoReply reply
+        = m_router.dispatch(request, { m_store, m_users, *m_images, m_config, m_chatAccounts });
     if (writes) {
         if (reply.status >= 200 && reply.status < 300)
             m_store.commit();

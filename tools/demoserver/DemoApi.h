@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/demoserver/DemoChatAccounts.h"
 #include "tools/demoserver/DemoConfig.h"
 #include "tools/demoserver/DemoImages.h"
 #include "tools/demoserver/DemoOAuth.h"
@@ -34,11 +35,13 @@ public:
     [[nodiscard]] const DemoConfig& config() const { return m_config; }
     [[nodiscard]] DemoStore& store() { return m_store; }
     [[nodiscard]] DemoImages& images() { return *m_images; }
+    [[nodiscard]] DemoChatAccounts& chatAccounts() { return m_chatAccounts; }
 
 private:
     DemoConfig m_config;
     DemoStore m_store;
     DemoUsers m_users { m_store };
+    DemoChatAccounts m_chatAccounts { m_config, m_store };
     std::unique_ptr<DemoImages> m_images;
     DemoRouter m_router;
     QString m_error;

@@ -9,6 +9,7 @@
 #include <QVariantList>
 #include <optional>
 
+class DemoChatAccounts;
 class DemoImages;
 class DemoStore;
 class DemoUsers;
@@ -21,6 +22,7 @@ struct DemoServices
     DemoUsers& users;
     DemoImages& images;
     const DemoConfig& config;
+    DemoChatAccounts& chatAccounts;
 };
 
 struct DemoSession
@@ -44,6 +46,7 @@ public:
     [[nodiscard]] DemoUsers& users() const { return m_services.users; }
     [[nodiscard]] DemoImages& images() const { return m_services.images; }
     [[nodiscard]] const DemoConfig& config() const { return m_services.config; }
+    [[nodiscard]] DemoChatAccounts& chatAccounts() const { return m_services.chatAccounts; }
     // LIMIT and OFFSET of the asked page.
     [[nodiscard]] QVariantList pageBounds(int fallbackSize = 25) const;
 

@@ -72,32 +72,6 @@ QString accountShellLine(const QString& domain, qint64 userId, const QString& ch
         .arg(luaString(QString::number(userId)), luaString(chatPassword), luaString(domain));
 }
 
-bool setAccount(const DemoConfig& config, qint64 userId, const QString& accountPassword)
-{
-    if (config.chatAdmin.isEmpty())
-        return false;
-    const QString line = accountShellLine(config.chatDomain, userId, chatPassword(accountPassword));
-    if (line.isEmpty()) {
-        qWarning("demo chat: no chat account for %lld (bad domain or id)", userId);
-        return false;
-    }
-    QProcess process;
-    process.start(QStringLiteral("prosodyctl"),
-        { QStringLiteral("--config"), config.chatAdmin, QStringLiteral("shell"), line });
-    if (!process.waitForFinished(15000)) {
-        qWarning("demo chat: setting the chat account of %lld did not finish", userId);
-        process.kill();
-        process.waitForFinished(1000);
-        return false;
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qWarning("demo chat: setting the chat account of %lld failed: %s", userId,
-            process.readAllStandardError().constData());
-        return false;
-    }
-    return true;
-}
-
 QString shellLine(const QString& domain, qint64 to, int type, qint64 userId)
 {
     if (!isHostName(domain) || to <= 0 || userId <= 0 || type <= 0)

@@ -11,7 +11,7 @@ struct DemoConfig;
 // Nothing is sent without --chat-admin. The command is built from numbers and the
 // checked domain only and run without a shell; it runs in the background, and a
 // failure is only logged. Members' chat accounts go through the same shell, every
-// value a quoted Lua string (setAccount).
+// value a quoted Lua string (accountShellLine, run by DemoChatAccounts).
 namespace DemoChatEvents {
 
 inline constexpr int kFriendRequest = 1;
@@ -43,10 +43,5 @@ void sendChat(const DemoConfig& config, qint64 from, qint64 to, int line);
 /// existing one that password; empty for a bad domain or id.
 [[nodiscard]] QString accountShellLine(
     const QString& domain, qint64 userId, const QString& chatPassword);
-/// Gives member `userId` a chat account for `accountPassword` (a new member, a changed
-/// password). Waits for the chat server: the app signs in to chat right after the
-/// reply, and a refused password is not retried. False when it failed or there is no
-/// chat server.
-bool setAccount(const DemoConfig& config, qint64 userId, const QString& accountPassword);
 
 } // namespace DemoChatEvents

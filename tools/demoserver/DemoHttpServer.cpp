@@ -1,6 +1,7 @@
 #include "tools/demoserver/DemoHttpServer.h"
 
 #include "tools/demoserver/DemoApi.h"
+#include "tools/demoserver/DemoBodyGuard.h"
 #include "tools/demoserver/DemoGeocoder.h"
 #include "tools/demoserver/DemoPlaceSearch.h"
 #include "tools/demoserver/DemoTrickle.h"
@@ -8,7 +9,9 @@
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <cstdio>
 
 namespace {
@@ -31,6 +34,17 @@ QByteArray methodName(QHttpServerRequest::Method method)
     }
 }
 
+// A reply written after its request was handled, on a connection that closes then.
+void writeLater(QTcpSocket& socket, const DemoReply& reply)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status)
+        + (reply.status < 400 ? " OK" : " Error") + "\r\nContent-Type: " + reply.contentType
+        + "\r\nContent-Length: " + QByteArray::number(reply.body.size())
+        + "\r\nConnection: close\r\n\r\n";
+    socket.write(head + reply.body);
+    socket.disconnectFromHost();
+}
+
 } // namespace
 
 DemoHttpServer::DemoHttpServer(DemoApi& api, QObject* parent)
@@ -42,7 +56,7 @@ quint16 DemoHttpServer::listenLoopback(quint16 port)
 {
     // A deep backlog: a burst of clients connecting at once (the bench starts
     // a hundred) would otherwise wait a second for the kernel to retry.
-    auto* tcp = new QTcpServer(this);
+    auto* tcp = new DemoBodyGuard(this);
     tcp->setListenBacklogSize(1024);
     tcp->setMaxPendingConnections(1024);
     if (!tcp->listen(QHostAddress::LocalHost, port)) {
@@ -89,6 +103,17 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
     if (m_logging) {
         // Method and path only: the query carries session tokens.
         std::fprintf(stderr, "%s %s -> %d\n", method.constData(), qPrintable(path), reply.status);
+    }
+    if (reply.gate && !reply.gate->isOpen()) {
+        // Written once the gate opens; this connection waits, the others are served.
+        QPointer<QTcpSocket> waiting(socket);
+        DemoReply later = reply;
+        later.gate.reset();
+        reply.gate->then([waiting, later] {
+            if (waiting)
+                writeLater(*waiting, later);
+        });
+        return true;
     }
     if (trickle) {
         DemoTrickle::send(socket, reply, m_trickleIntervalMs);

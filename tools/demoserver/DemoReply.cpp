@@ -26,3 +26,20 @@ DemoReply DemoReply::list(const QString& key, qint64 total, const QJsonArray& it
         object.insert(key, items);
     return json(object);
 }
+
+void DemoReplyGate::open()
+{
+    if (m_open)
+        return;
+    m_open = true;
+    for (auto& fn : std::exchange(m_waiting, {}))
+        fn();
+}
+
+void DemoReplyGate::then(std::function<void()> fn)
+{
+    if (m_open)
+        fn();
+    else
+        m_waiting.push_back(std::move(fn));
+}

@@ -4,6 +4,23 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Opens once something the reply waits for has happened (a chat account made); what
+// waits on it runs then, or at once when it is open already. Main thread only.
+class DemoReplyGate final
+{
+public:
+    void open();
+    void then(std::function<void()> fn);
+    [[nodiscard]] bool isOpen() const { return m_open; }
+
+private:
+    bool m_open = false;
+    std::vector<std::function<void()>> m_waiting;
+};
 
 // An API reply: status, body and its type.
 struct DemoReply
@@ -12,6 +29,9 @@ struct DemoReply
     QByteArray body;
     QByteArray contentType = QByteArrayLiteral("application/json; charset=UTF-8");
     QByteArray location; // where a redirect sends the browser
+    // Set when the reply goes out only once the gate opens: the HTTP layer holds the
+    // connection meanwhile and the server serves everyone else.
+    std::shared_ptr<DemoReplyGate> gate;
 
     static DemoReply json(const QJsonObject& object, int status = 200);
     // The API's error shape: {"error":{"@code":code}}.

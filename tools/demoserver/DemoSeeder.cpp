@@ -337,6 +337,9 @@ void DemoSeeder::seedEventCrowd()
     if (!first.next() || first.value(0).isNull())
         return;
     const qint64 event = first.value(0).toLongLong();
+    // A crowd fits its event: the limit leaves room for a few more.
+    m_store.run(
+        QStringLiteral("UPDATE events SET user_limit = ? WHERE id = ?"), { kCrowd + 20, event });
     // Strangers to both demo members, long ago: their feeds stay as they were.
     qint64 user = kFirstUserId + 12;
     qint64 count = m_store.count(

@@ -128,6 +128,15 @@ const char* const kSchema[] = {
     "CREATE INDEX IF NOT EXISTS comments_by_medium ON comments (medium_id, created)",
     "CREATE INDEX IF NOT EXISTS relations_by_to ON relations (to_id, kind)",
     "CREATE INDEX IF NOT EXISTS sessions_by_expiry ON sessions (expires)",
+    // A phone number is proven by one member at most. A world kept from before this
+    // rule keeps the first member's proof of a number two had proven.
+    "UPDATE users SET advance_auth = 0 WHERE advance_auth = 1 AND phone IS NOT NULL"
+    " AND id NOT IN (SELECT MIN(id) FROM users WHERE advance_auth = 1 AND phone IS NOT NULL"
+    " GROUP BY phone)",
+    "CREATE UNIQUE INDEX IF NOT EXISTS users_by_proven_phone ON users (phone)"
+    " WHERE advance_auth = 1",
+    // Members whose chat account is still to be made (DemoChatAccounts).
+    "CREATE TABLE IF NOT EXISTS chat_pending (user_id INTEGER PRIMARY KEY)",
 };
 
 } // namespace

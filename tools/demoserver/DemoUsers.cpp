@@ -243,6 +243,12 @@ bool DemoUsers::isBlocked(qint64 by, qint64 other)
         > 0;
 }
 
+void DemoUsers::refuseIfBlocked(qint64 a, qint64 b)
+{
+    if (a != b && (isBlocked(a, b) || isBlocked(b, a)))
+        demoFail(403);
+}
+
 QString demoJoinIds(const QList<qint64>& ids)
 {
     QStringList parts;

@@ -34,6 +34,9 @@ public:
     [[nodiscard]] QList<qint64> invitedIds(qint64 id);
     [[nodiscard]] QList<qint64> unapprovedIds(qint64 id);
     [[nodiscard]] bool isBlocked(qint64 by, qint64 other);
+    /// Ends the request with 403 when either of the two has blocked the other: a
+    /// blocked user writes nothing on the blocker's things, nor the blocker on his.
+    void refuseIfBlocked(qint64 a, qint64 b);
 
     // An image path of the media server for a stored image name.
     [[nodiscard]] static QString imagePath(const QString& name);

@@ -35,8 +35,8 @@ StoredEvent findEvent(DemoCall& call)
     return { row.value(0).toLongLong(), row.value(1).toString(), row.value(2).toLongLong() };
 }
 
-// Signing up needs a proven phone number; an ended event takes nobody. Signing up
-// twice changes nothing.
+// Signing up needs a proven phone number; an ended event takes nobody, nor a full one
+// (its user limit, 0 for none, reached). Signing up twice changes nothing.
 DemoReply apply(DemoCall& call)
 {
     const qint64 me = call.requireMember();
@@ -47,6 +47,17 @@ DemoReply apply(DemoCall& call)
              .scalar(QStringLiteral("SELECT advance_auth FROM users WHERE id = ?"), { me })
              .toInt())
         demoFail(403);
+    const qint64 limit = call.store().count(
+        QStringLiteral("SELECT user_limit FROM events WHERE id = ?"), { call.param(0) });
+    const bool joined = call.store().count(
+        QStringLiteral("SELECT COUNT(*) FROM participants WHERE event_id = ? AND user_id = ?"),
+        { call.param(0), me });
+    if (!joined && limit > 0
+        && call.store().count(
+               QStringLiteral("SELECT COUNT(*) FROM participants WHERE event_id = ?"),
+               { call.param(0) })
+            >= limit)
+        demoFail(400);
     call.store().run(
         QStringLiteral("INSERT OR IGNORE INTO participants (event_id, user_id, created)"
                        " VALUES (?, ?, ?)"),

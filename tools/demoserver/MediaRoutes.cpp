@@ -101,6 +101,7 @@ DemoReply mediaRoutesComment(DemoCall& call)
     const qint64 me = call.requireMember();
     const qint64 medium = call.param(0);
     const qint64 owner = mediumOwner(call, medium);
+    call.users().refuseIfBlocked(me, owner);
     const QString body = checkedText(call.entity(u"comment"), u"body");
     const qint64 now = DemoStore::nowMs();
     const qint64 id = call.store().insert(
@@ -181,6 +182,7 @@ DemoReply postOnWall(DemoCall& call)
     const qint64 owner = call.param(0);
     if (!call.users().exists(owner))
         demoFail(404);
+    call.users().refuseIfBlocked(me, owner);
     const QJsonObject medium = call.entity(u"medium");
     const QString text = checkedText(medium, u"description");
     const DemoPlace place = DemoPlace::read(medium);

@@ -1,4 +1,6 @@
 // Guest sessions, sign-in, keep-alive and sign-out.
+#include "tools/demoserver/DemoAccountNames.h"
+#include "tools/demoserver/DemoChatAccounts.h"
 #include "tools/demoserver/DemoMicroBlogs.h"
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
@@ -8,8 +10,8 @@
 
 namespace {
 
-// The stored hash of the account named by an e-mail address (any case), phone number
-// or nickname; id 0 when there is none.
+// The stored hash of the account named by an e-mail address (any case), proven phone
+// number or nickname, by the shape of the name; id 0 when there is none.
 struct StoredAccount
 {
     qint64 id = 0;
@@ -20,11 +22,23 @@ struct StoredAccount
 StoredAccount findAccount(DemoStore& store, const QString& name)
 {
     StoredAccount account;
+    QString where;
+    switch (DemoAccountNames::shapeOf(name)) {
+    case DemoAccountNames::Shape::Email:
+        where = QStringLiteral("email = ?");
+        break;
+    case DemoAccountNames::Shape::Phone:
+        where = QStringLiteral("phone = ? AND advance_auth = 1");
+        break;
+    case DemoAccountNames::Shape::Nickname:
+        where = QStringLiteral("nickname = ?");
+        break;
+    }
     QSqlQuery row = store.run(
-        QStringLiteral("SELECT id, pw_hash, pw_salt, pw_iterations, banned FROM users"
-                       " WHERE email = ? OR (phone = ? AND advance_auth = 1) OR nickname = ?"
-                       " ORDER BY id LIMIT 1"),
-        { name.toLower(), name, name });
+        QStringLiteral("SELECT id, pw_hash, pw_salt, pw_iterations, banned FROM users WHERE ")
+            + where + QStringLiteral(" ORDER BY id LIMIT 1"),
+        { DemoAccountNames::shapeOf(name) == DemoAccountNames::Shape::Email ? name.toLower()
+                                                                            : name });
     if (row.next()) {
         account.id = row.value(0).toLongLong();
         account.hash
@@ -92,9 +106,13 @@ DemoReply signIn(DemoCall& call)
     call.store().run(QStringLiteral("UPDATE users SET login_time = ? WHERE id = ?"),
         { DemoStore::nowMs(), account.id });
     const QString token = DemoSessions::open(call, account.id);
-    return DemoReply::json(
+    DemoReply reply = DemoReply::json(
         { { QStringLiteral("session"), DemoSessions::sessionPart(call, account.id, token) },
             { QStringLiteral("client"), DemoSessions::clientPart(call) } });
+    // A chat account that could not be made at sign-up is made now, before the app
+    // signs in to chat.
+    reply.gate = call.chatAccounts().retryPending(account.id, password);
+    return reply;
 }
 
 DemoReply keepAlive(DemoCall& call)

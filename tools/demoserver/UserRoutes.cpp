@@ -1,4 +1,5 @@
 // Users: look-ups, profiles and their edits, pictures, reports and blocks.
+#include "tools/demoserver/DemoAccountNames.h"
 #include "tools/demoserver/DemoImages.h"
 #include "tools/demoserver/DemoNearby.h"
 #include "tools/demoserver/DemoRouter.h"
@@ -131,7 +132,7 @@ DemoReply updateProfile(DemoCall& call)
     };
     if (user.contains(u"nickname")) {
         const QString nickname = DemoJson::text(user, u"nickname").trimmed();
-        if (nickname.isEmpty() || nickname.size() > 20)
+        if (!DemoAccountNames::isAllowedNickname(nickname))
             demoFail(400);
         if (store.count(QStringLiteral("SELECT COUNT(*) FROM users WHERE nickname = ? AND id != ?"),
                 { nickname, me }))

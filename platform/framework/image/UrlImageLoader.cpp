@@ -1,11 +1,13 @@
 #include "platform/framework/image/UrlImageLoader.h"
 
+#include "platform/framework/image/NetImageDecoder.h"
 #include "platform/kit/IdleMemoryTrim.h"
 #include "platform/net/CachePolicy.h"
 #include "platform/net/Request.h"
 #include "platform/net/RequestQueue.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
 #include <QTimer>
 
 UrlImageLoader::UrlImageLoader(RequestQueue* queue, QObject* parent)
@@ -143,11 +145,31 @@ void UrlImageLoader::onStarted(const QString& key)
 
 void UrlImageLoader::onFinished(const QString& key, Request* request)
 {
-    QImage image = QImage::fromData(request->responseData());
+    // Decoded on a pooled thread: a large picture does not stop the screen.
+    const auto it = m_pending.find(key);
+    if (it == m_pending.end())
+        return;
+    it->decoding = true;
+    QPointer<UrlImageLoader> guard(this);
+    QThreadPool::globalInstance()->start([guard, key, bytes = request->responseData()] {
+        QImage image = NetImageDecoder::decode(bytes);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, key, image = std::move(image)] {
+                if (guard)
+                    guard->onDecoded(key, image);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void UrlImageLoader::onDecoded(const QString& key, const QImage& image)
+{
     if (image.isNull()) {
         finishAll(key, {}, NetError::network(NetErrorCode::kBadServerResponse));
         return;
     }
+    // One decoded copy per address: every view that shows it shares these pixels.
     m_cache.insert(key, new QImage(image), image.sizeInBytes());
     finishAll(key, image, {});
 }
@@ -190,7 +212,7 @@ void UrlImageLoader::dropTicket(quint64 ticket, bool abandonIfIdle)
     if (it == m_pending.end())
         return;
     it->waiters.removeIf([ticket](const Waiter& w) { return w.ticket == ticket; });
-    if (it->waiters.isEmpty() && abandonIfIdle) {
+    if (it->waiters.isEmpty() && abandonIfIdle && !it->decoding) {
         // Nobody waits any more: the bytes are not worth fetching.
         if (it->request)
             it->request->abandon();

@@ -25,7 +25,9 @@ struct UrlImageCallbacks
 };
 
 // Network images (http/https) loaded through a RequestQueue, so its reply cap and
-// time-outs hold. Decoded images are kept in a memory cache bounded in bytes. Every
+// time-outs hold. Replies are decoded on a pooled thread by NetImageDecoder (refused
+// past its pixel limit, decoded no larger than the screen) and kept, one copy per
+// address, in a memory cache bounded in bytes. Every
 // URL has at most one request in flight, shared by all who wait for it; when the last
 // waiter cancels or its context object dies, the request is dropped. Callbacks always
 // arrive after load() has returned, on the main thread.
@@ -34,7 +36,8 @@ class UrlImageLoader final : public QObject
     Q_OBJECT
 
 public:
-    static constexpr qint64 kDefaultMemoryLimit = 8 * 1024 * 1024;
+    /// Room for a screenful of pictures decoded at the screen's size.
+    static constexpr qint64 kDefaultMemoryLimit = 24 * 1024 * 1024;
     static constexpr int kDefaultTimeoutMs = 30000;
 
     explicit UrlImageLoader(RequestQueue* queue = nullptr, QObject* parent = nullptr);
@@ -99,11 +102,13 @@ private:
         QPointer<Request> request;
         QList<Waiter> waiters;
         bool started = false;
+        bool decoding = false; // the reply is in; its picture is being decoded
     };
 
     void startRequest(const QString& key, const QUrl& url);
     void onStarted(const QString& key);
     void onFinished(const QString& key, Request* request);
+    void onDecoded(const QString& key, const QImage& image);
     void finishAll(const QString& key, const QImage& image, const NetError& error);
     void answerLater(quint64 ticket, const QImage& image, const NetError& error);
     void dropTicket(quint64 ticket, bool abandonIfIdle);

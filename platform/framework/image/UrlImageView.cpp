@@ -34,6 +34,7 @@ void UrlImageView::setUrlPath(const QString& urlPath)
     cancelTicket();
     m_urlPath = urlPath;
     m_image = QImage();
+    m_scaled = QImage();
     m_failed = false;
     update();
     if (m_urlPath.isEmpty())
@@ -148,7 +149,20 @@ void UrlImageView::paintEvent(QPaintEvent*)
     const QRectF bounds(rect());
     if (!m_image.isNull()) {
         const QSizeF size = QSizeF(m_image.size()) / m_image.devicePixelRatio();
-        painter.drawImage(rectForContentMode(m_contentMode, size, bounds), m_image);
+        const QRectF target = rectForContentMode(m_contentMode, size, bounds);
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels = (target.size() * ratio).toSize();
+        if (pixels.isEmpty() || m_image.width() < pixels.width() * 2
+            || m_image.height() < pixels.height() * 2) {
+            painter.drawImage(target, m_image);
+        } else {
+            if (m_scaledFrom != m_image.cacheKey() || m_scaled.size() != pixels) {
+                m_scaled = m_image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                m_scaled.setDevicePixelRatio(ratio);
+                m_scaledFrom = m_image.cacheKey();
+            }
+            painter.drawImage(target, m_scaled);
+        }
     } else if (!m_defaultImage.isNull()) {
         const QSizeF size = m_defaultImage.deviceIndependentSize();
         painter.drawPixmap(rectForContentMode(m_contentMode, size, bounds), m_defaultImage,

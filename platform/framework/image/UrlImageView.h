@@ -75,6 +75,10 @@ private:
     QString m_urlPath;
     QPixmap m_defaultImage;
     QImage m_image;
+    // m_image scaled down to where it was drawn last, when it is much larger: the
+    // shared picture is not scaled again at every paint.
+    QImage m_scaled;
+    qint64 m_scaledFrom = 0;
     quint64 m_ticket = 0;
     bool m_failed = false;
     ContentMode m_contentMode = ContentMode::ScaleToFill;

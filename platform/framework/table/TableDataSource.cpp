@@ -14,6 +14,7 @@
 #include "platform/framework/table/TableTextItemCell.h"
 #include "platform/framework/table/TableTexts.h"
 #include "platform/framework/table/TableView.h"
+#include "platform/net/NetError.h"
 
 TableDataSource::TableDataSource(QObject* parent)
     : QObject(parent)
@@ -84,7 +85,10 @@ TableCell* TableDataSource::cellForRowAtIndexPath(TableView* tableView, const In
 
 QString TableDataSource::titleForError(const ModelError& error) const
 {
-    return error.isNetworkFailure() ? TableTexts::noConnection() : TableTexts::connectionError();
+    // A reply past the cap did come: it is the server's error, not a lost connection.
+    const bool noConnection
+        = error.isNetworkFailure() && error.code != NetErrorCode::kReplyTooLarge;
+    return noConnection ? TableTexts::noConnection() : TableTexts::connectionError();
 }
 
 QString TableDataSource::subtitleForError(const ModelError& error) const

@@ -13,6 +13,7 @@
 #include "messaging/chat/ChattingModel.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/Label.h"
+#include "platform/kit/TextPainter.h"
 #include "shell/menu/QXMenuImageView.h"
 #include "shell/style/QXConatinerButton.h"
 #include "tests/messaging/chat/ChatTestSupport.h"
@@ -157,6 +158,38 @@ TEST_F(ChattingRowsTest, AMessageRowIsItsTextPlus35AndAtLeast60High)
     EXPECT_GT(textHeight, 100);
     EXPECT_EQ(row(longText), textHeight + 35);
     EXPECT_LE(ChattingCell::contentSize(longText).width(), ChattingCell::kTextWidth);
+}
+
+TEST_F(ChattingRowsTest, AVeryLongMessageIsCutWithAnEllipsisAndDrawnAsMeasured)
+{
+    // One word of 260,000 letters, as a hostile peer may send: the row shows the
+    // first part of it, as high as that part's lines, and draws it.
+    const QString word(260000, QLatin1Char('w'));
+    const QString shown = ChattingCell::shownText(word);
+    EXPECT_EQ(shown.size(), ChattingCell::kMaxShownCharacters + 1);
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_TRUE(word.startsWith(shown.chopped(1)));
+    EXPECT_EQ(ChattingCell::shownText(QStringLiteral("短")), QStringLiteral("短"));
+    // A character outside the basic plane is not split at the cut.
+    const QString faces = QString(QStringLiteral("\U0001F600")).repeated(600);
+    EXPECT_FALSE(ChattingCell::shownText(faces).chopped(1).back().isHighSurrogate());
+
+    ChattingCell cell;
+    cell.resize(320, 60);
+    const auto item = std::make_shared<ChattingMessageItem>(
+        std::make_shared<QXMessageEntity>(message(QStringLiteral("long"), false, kDay1, word)));
+    cell.setObject(item);
+    EXPECT_EQ(cell.messageContent()->text(), shown);
+    const TextPainter::Layout layout = ChattingCell::contentLayout(shown);
+    EXPECT_EQ(layout.lines.join(QString()), shown) << "every letter on some line";
+    EXPECT_EQ(cell.messageContent()->size(), layout.size.toSize());
+    EXPECT_EQ(ChattingCell::rowHeightForObject(nullptr, item), layout.size.height() + 35);
+    const QImage drawn = cell.messageContent()->grab().toImage();
+    bool inked = false;
+    for (int y = 0; y < drawn.height() && !inked; y += 2)
+        for (int x = 0; x < drawn.width() && !inked; ++x)
+            inked = qGray(drawn.pixel(x, y)) < 128 && qAlpha(drawn.pixel(x, y)) > 128;
+    EXPECT_TRUE(inked) << "the text is drawn";
 }
 
 TEST_F(ChattingRowsTest, ReceivedMessagesStandLeftAndSentOnesRightWithTheirTime)

@@ -211,6 +211,38 @@ TEST_F(ChattingViewControllerTest, TheFirstMessageBuildsTheConversationAndLaterO
     EXPECT_EQ(manager->store().unreadCount(8), 1);
 }
 
+TEST_F(ChattingViewControllerTest, ABurstOfMessagesIsShownAtOnceWithOneSound)
+{
+    store(message(QStringLiteral("m0"), true, Clock::now(), QStringLiteral("在吗")));
+    ChattingViewController* screen = open();
+    screen->didReceiveChatStateUpdate(QXChatStateComposing, kPeer);
+
+    // Heard in one turn of the loop, as a full socket read delivers them.
+    constexpr int kBurst = 200;
+    QStringList expected { "<day>", "在吗" };
+    for (int i = 0; i < kBurst; ++i) {
+        XmppMessage stanza;
+        stanza.from = QStringLiteral("7@chat.test/phone");
+        stanza.to = QStringLiteral("1001@chat.test/iPhoneClient");
+        stanza.id = QStringLiteral("b%1").arg(i);
+        stanza.type = QStringLiteral("chat");
+        stanza.body = QStringLiteral("第%1条").arg(i);
+        emit manager->xmppStream()->messageReceived(stanza);
+        if (i == 0)
+            expected << QStringLiteral("<day>");
+        expected << stanza.body;
+    }
+    QTRY_COMPARE(conversation(screen).size(), expected.size());
+    EXPECT_EQ(conversation(screen), expected) << "in order, the typing row gone";
+    EXPECT_EQ(chat.sounds, QList<int> { QXSoundTypeReceivedChat });
+    EXPECT_EQ(manager->store().unreadCount(kPeer), 0);
+
+    // A later message joins the rows the burst left.
+    receive(QStringLiteral("7@chat.test/phone"), QStringLiteral("c1"), QStringLiteral("最后"));
+    EXPECT_EQ(conversation(screen).last(), QStringLiteral("最后"));
+    EXPECT_EQ(chat.sounds.size(), 2);
+}
+
 TEST_F(ChattingViewControllerTest, AReceiptMovesTheMarkerOnlyForward)
 {
     store(message(QStringLiteral("m1"), true, Clock::now().addSecs(-300), QStringLiteral("一")));

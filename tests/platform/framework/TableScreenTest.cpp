@@ -8,6 +8,7 @@
 #include "platform/framework/table/TableRefreshHeaderView.h"
 #include "platform/framework/table/TableTexts.h"
 #include "platform/framework/table/TableViewDragRefreshDelegate.h"
+#include "platform/net/NetError.h"
 #include "platform/kit/Animator.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/FakeClock.h"
@@ -153,7 +154,9 @@ TEST_F(TableScreenTest, AFailedFirstLoadShowsTheErrorViewWhoseButtonTriesAgain)
     {
         int code;
         QString title;
-    } cases[] = { { -1004, TableTexts::noConnection() }, { 500, TableTexts::connectionError() } };
+    } cases[] = { { -1004, TableTexts::noConnection() }, { 500, TableTexts::connectionError() },
+        // A reply past the cap came from the server: its error, not a lost connection.
+        { NetErrorCode::kReplyTooLarge, TableTexts::connectionError() } };
     for (const auto& c : cases) {
         ListScreen screen(false);
         screen.appear();

@@ -197,3 +197,29 @@ TEST_F(UrlImageLoaderTest, MemoryCacheStaysWithinItsLimit)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UrlImageLoaderTest, ALargePictureIsDecodedToTheScreenOnceForAllItsViews)
+{
+    // 3,000 x 2,000 served for small tiles: decoded down to fit the screen, and the
+    // tiles that show it share one copy of the pixels.
+    m_images.server().route(
+        "GET", QStringLiteral("/img/large.png"), pngReply(Qt::darkGreen, 0, QSize(3000, 2000)));
+    Outcome a;
+    Outcome b;
+    load(QStringLiteral("/img/large.png"), a);
+    load(QStringLiteral("/img/large.png"), b);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.done() && b.done(); }, 10000));
+    ASSERT_TRUE(a.image && b.image);
+    EXPECT_EQ(a.image->size(), QSize(960, 640));
+    Outcome later;
+    load(QStringLiteral("/img/large.png"), later);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later.done(); }, 5000));
+    ASSERT_TRUE(later.image.has_value());
+    EXPECT_EQ(a.image->constBits(), b.image->constBits());
+    EXPECT_EQ(a.image->constBits(), later.image->constBits());
+    EXPECT_EQ(m_images.count(QStringLiteral("/img/large.png")), 1);
+}
+
+} // namespace

@@ -68,3 +68,40 @@ TEST(LabelTest, OffersItsTextToTheDriver)
     label.setText(QString());
     EXPECT_TRUE(label.textTargets().isEmpty());
 }
+
+TEST(LabelTest, DrawsWhatItsTextAndSizeSayAfterEveryChange)
+{
+    // A label keeps its text's layout between paints; each change must lay it out
+    // again, and a layout handed in must be the one drawn.
+    const auto pixels = [](Label& label) {
+        QImage image(label.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        label.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    const auto fresh = [&](const QString& text, QSize size) {
+        Label label(text);
+        label.setNumberOfLines(0);
+        label.setLineBreakMode(LineBreakMode::WordWrap);
+        label.resize(size);
+        return pixels(label);
+    };
+    const QString first = QStringLiteral("今天天气很好我们一起去公园散步");
+    const QString second = QStringLiteral("然后去吃晚饭再看一场电影吧");
+    Label label(first);
+    label.setNumberOfLines(0);
+    label.setLineBreakMode(LineBreakMode::WordWrap);
+    label.resize(200, 80);
+    EXPECT_EQ(pixels(label), fresh(first, { 200, 80 }));
+    label.resize(90, 120);
+    EXPECT_EQ(pixels(label), fresh(first, { 90, 120 })) << "resized";
+    label.setText(second);
+    EXPECT_EQ(pixels(label), fresh(second, { 90, 120 })) << "new text";
+    label.setFont(Fonts::system(12));
+    EXPECT_NE(pixels(label), fresh(second, { 90, 120 })) << "new font";
+
+    label.setFont(Fonts::system(17));
+    const auto given = TextPainter::layout(first, label.attributes(), 90);
+    label.setText(first, given);
+    EXPECT_EQ(pixels(label), fresh(first, { 90, 120 })) << "a layout handed in";
+}

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -141,4 +142,47 @@ TEST(TextPainterTest, DrawsAlignedWithShadow)
     EXPECT_EQ(leftDark, 0);
     EXPECT_GT(rightDark, 10);
     EXPECT_GT(red, 3) << "the shadow shows below the text";
+}
+
+TEST(TextPainterTest, ALongParagraphBreaksWhereOneLayoutOfItWould)
+{
+    // Long enough to be laid out in several windows; the lines must not show where
+    // one window ended and the next began.
+    struct Case
+    {
+        const char* name;
+        QString text;
+        LineBreakMode mode;
+    };
+    QString words;
+    for (int i = 0; words.size() < 3000; ++i)
+        words += QStringLiteral("word%1 ").arg(i * 37 % 1000) + kChinese.left(i % 7);
+    const Case cases[] = {
+        { "words and CJK", words, LineBreakMode::WordWrap },
+        { "one word", QString(3000, QLatin1Char('m')), LineBreakMode::WordWrap },
+        { "characters", words, LineBreakMode::CharacterWrap },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QFont font = Fonts::system(14);
+        QTextLayout whole(c.text, font);
+        QTextOption option;
+        option.setWrapMode(c.mode == LineBreakMode::CharacterWrap
+                ? QTextOption::WrapAnywhere
+                : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        whole.setTextOption(option);
+        QStringList expected;
+        whole.beginLayout();
+        for (QTextLine line = whole.createLine(); line.isValid(); line = whole.createLine()) {
+            line.setLineWidth(150);
+            QString piece = c.text.mid(line.textStart(), line.textLength());
+            while (piece.endsWith(QLatin1Char(' ')))
+                piece.chop(1);
+            expected << piece;
+        }
+        whole.endLayout();
+        const auto laidOut = TextPainter::layout(c.text, attributes(0, c.mode), 150);
+        EXPECT_GT(laidOut.lines.size(), 20);
+        EXPECT_EQ(laidOut.lines, expected);
+    }
 }

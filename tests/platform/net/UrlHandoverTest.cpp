@@ -8,14 +8,14 @@
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 
 namespace {
 
 // The sending start is another process in use; here another thread, so this one's
 // event loop can serve the listening side meanwhile.
-template <typename Result>
-Result whileServing(std::function<Result()> client)
+template <typename Result> Result whileServing(std::function<Result()> client)
 {
     Result result {};
     std::atomic<bool> finished = false;
@@ -89,6 +89,23 @@ TEST_F(UrlHandoverTest, WithoutARunningInstanceTheStartGoesOnByItself)
     EXPECT_FALSE(tooLong.listen()) << "a path too long for a socket";
 }
 
+TEST_F(UrlHandoverTest, ALiveInstancesSocketIsNeverTakenOver)
+{
+    auto running = std::make_unique<UrlHandover>(socketPath());
+    ASSERT_TRUE(running->listen());
+    QSignalSpy received(running.get(), &UrlHandover::urlReceived);
+    {
+        UrlHandover second(socketPath());
+        EXPECT_FALSE(second.listen()) << "a live instance answers there";
+    }
+    const QUrl url(QStringLiteral("qx://user/me/friends/list"));
+    const QString path = socketPath();
+    EXPECT_TRUE(whileServing<bool>([&] { return UrlHandover::handOver(path, url); }))
+        << "the second one going left the first one's socket in place";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(received.count(), 1);
+}
+
 TEST_F(UrlHandoverTest, OnlyOneWholeAbsoluteUrlLineIsTaken)
 {
     UrlHandover running(socketPath());
@@ -113,8 +130,7 @@ TEST_F(UrlHandoverTest, OnlyOneWholeAbsoluteUrlLineIsTaken)
     };
     int taken = 0;
     for (const auto& c : cases) {
-        const QByteArray answer
-            = whileServing<QByteArray>([&] { return sendRaw(path, c.bytes); });
+        const QByteArray answer = whileServing<QByteArray>([&] { return sendRaw(path, c.bytes); });
         EXPECT_EQ(answer, c.answer) << c.what;
         taken += c.answer == "ok";
     }

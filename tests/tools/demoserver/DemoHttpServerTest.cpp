@@ -2,6 +2,7 @@
 #include "tools/demoserver/DemoHttpServer.h"
 
 #include "DemoServerTestSupport.h"
+#include "tools/demoserver/DemoBodyGuard.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -9,6 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 namespace {
@@ -164,3 +166,49 @@ TEST_F(DemoHttpServerTest, UploadedAvatarIsServedInTheAskedSize)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DemoBodyGuardTest, ReadsTheAnnouncedLengthFromTheHeadOnly)
+{
+    const struct
+    {
+        QByteArray bytes;
+        std::optional<qint64> length;
+    } cases[] = {
+        { "POST /api/x HTTP/1.1\r\nHost: h\r\nContent-Length: 12\r\n\r\n{}", 12 },
+        { "POST /api/x HTTP/1.1\r\ncontent-length:104857600\r\n", 104857600 },
+        { "POST /api/x HTTP/1.1\r\nContent-Length: lots\r\n\r\n",
+            std::numeric_limits<qint64>::max() },
+        { "GET /api/x HTTP/1.1\r\nHost: h\r\n\r\n", std::nullopt },
+        { "{\"a\":1}\r\n\r\nContent-Length: 99999999999\r\n", std::nullopt },
+        { "  \"text\": \"Content-Length: 99999999999\"\n", std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DemoBodyGuard::announcedLength(c.bytes), c.length) << c.bytes.toStdString();
+}
+
+} // namespace
+
+TEST_F(DemoHttpServerTest, AHugeBodyIsRefusedFromItsHeadAndTheServerGoesOn)
+{
+    // 100 MB announced: refused before any of it is sent, the connection closed.
+    QTcpSocket raw;
+    raw.connectToHost(QHostAddress::LocalHost, m_port);
+    ASSERT_TRUE(raw.waitForConnected(5000));
+    raw.write("POST /api/sessions.cn.json HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+              "Content-Type: application/json\r\nContent-Length: 104857600\r\n\r\n");
+    QByteArray answer;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            answer += raw.readAll();
+            return raw.state() == QAbstractSocket::UnconnectedState;
+        },
+        5000));
+    answer += raw.readAll();
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 413")) << answer.toStdString();
+
+    const Answer next
+        = fetch("POST", QStringLiteral("/api/anonymities.cn.json"), R"({"anonymity":{}})");
+    EXPECT_EQ(next.status, 200);
+}

@@ -4,7 +4,9 @@
 
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 // A demo world in a temporary folder, seeded without pictures and with cheap
 // password hashing, answering requests without HTTP.
@@ -34,6 +36,17 @@ protected:
         request.query = QUrlQuery(query);
         request.body = body;
         return m_api->handle(request);
+    }
+
+    // Waits until the reply may go out (what the HTTP layer waits for); false when it
+    // did not within `ms`.
+    static bool waitForGate(const DemoReply& reply, int ms = 20000)
+    {
+        if (!reply.gate)
+            return true;
+        auto open = std::make_shared<bool>(false);
+        reply.gate->then([open] { *open = true; });
+        return QTest::qWaitFor([open] { return *open; }, ms);
     }
 
     static QJsonObject json(const DemoReply& reply)

@@ -70,7 +70,9 @@ TEST_F(DemoChatAccountIntegrationTest, SignUpAndPasswordChangeSetTheChatAccount)
     const QJsonObject session = json(reply);
     const qint64 id = session.value(u"user").toObject().value(u"id").toInteger();
     ASSERT_GT(id, 0);
-    // Set before the reply: the app signs in to chat as soon as it has it.
+    // Set before the reply goes out: the app signs in to chat as soon as it has it.
+    ASSERT_TRUE(reply.gate);
+    ASSERT_TRUE(waitForGate(reply));
     EXPECT_TRUE(chatTakes(id, password));
     EXPECT_FALSE(chatTakes(id, QStringLiteral("other")));
 
@@ -78,10 +80,11 @@ TEST_F(DemoChatAccountIntegrationTest, SignUpAndPasswordChangeSetTheChatAccount)
     const QJsonObject change { { QStringLiteral("oldPassword"),
                                    QString::fromLatin1(password.toUtf8().toBase64()) },
         { QStringLiteral("newPassword"), QStringLiteral("bmV3cGFzcw==") } }; // "newpass"
-    ASSERT_EQ(send("PUT", QStringLiteral("accounts.cn.json"), QStringLiteral("session=") + token,
-                  QJsonDocument(QJsonObject { { QStringLiteral("account"), change } }).toJson())
-                  .status,
-        200);
+    const DemoReply changed
+        = send("PUT", QStringLiteral("accounts.cn.json"), QStringLiteral("session=") + token,
+            QJsonDocument(QJsonObject { { QStringLiteral("account"), change } }).toJson());
+    ASSERT_EQ(changed.status, 200);
+    ASSERT_TRUE(waitForGate(changed));
     EXPECT_TRUE(chatTakes(id, QStringLiteral("newpass")));
     EXPECT_FALSE(chatTakes(id, password));
 }

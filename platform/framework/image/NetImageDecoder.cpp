@@ -1,0 +1,27 @@
+#include "platform/framework/image/NetImageDecoder.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+QImage NetImageDecoder::decode(const QByteArray& bytes, int maxSide, qint64 maxPixels)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer);
+    // A format that names no size in its header is still held to the limit while it
+    // decodes: the reader refuses an allocation past it.
+    reader.setAllocationLimit(int(maxPixels * 4 / (1024 * 1024)) + 1);
+    const QSize full = reader.size();
+    if (full.isValid()) {
+        if (qint64(full.width()) * full.height() > maxPixels)
+            return {};
+        if (full.width() > maxSide || full.height() > maxSide)
+            reader.setScaledSize(full.scaled(maxSide, maxSide, Qt::KeepAspectRatio));
+    }
+    QImage image = reader.read();
+    if (!image.isNull() && (image.width() > maxSide || image.height() > maxSide))
+        image = image.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}

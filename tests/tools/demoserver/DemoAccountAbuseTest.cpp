@@ -1,0 +1,212 @@
+// What one member must not be able to do to another through names, proofs, blocks and
+// full events.
+#include "DemoServerTestSupport.h"
+#include "tools/demoserver/DemoStore.h"
+
+#include <QJsonObject>
+#include <QSqlQuery>
+
+namespace {
+
+class DemoAccountAbuseTest : public DemoServerTest
+{
+protected:
+    QString session(qint64 id)
+    {
+        return QStringLiteral("session=")
+            + signIn(QStringLiteral("user%1@duv.local").arg(id), QStringLiteral("demo%1").arg(id));
+    }
+
+    static QByteArray wrapped(const char* key, const QJsonObject& object)
+    {
+        return QJsonDocument(QJsonObject { { QString::fromLatin1(key), object } }).toJson();
+    }
+
+    DemoReply setNickname(const QString& query, qint64 id, const QString& nickname)
+    {
+        return send("PUT", QStringLiteral("users/%1.cn.json").arg(id), query,
+            wrapped("user", { { QStringLiteral("nickname"), nickname } }));
+    }
+
+    qint64 signedInId(const QString& account, const QString& password)
+    {
+        const DemoReply reply = send("POST", QStringLiteral("sessions.cn.json"),
+            QStringLiteral("fields=session,client"), signInBody(account, password));
+        return json(reply)
+            .value(u"session")
+            .toObject()
+            .value(u"user")
+            .toObject()
+            .value(u"id")
+            .toInteger();
+    }
+};
+
+TEST_F(DemoAccountAbuseTest, ANicknameCannotStandForAnAddressANumberOrALineBreak)
+{
+    const QString me = session(1004);
+    const QString nul = QStringLiteral("名") + QChar(0) + QStringLiteral("字");
+    const struct
+    {
+        const char* name;
+        QString nickname;
+        int status;
+    } cases[] = {
+        { "another member's address", QStringLiteral("user1010@duv.local"), 400 },
+        { "any address shape", QStringLiteral("a@b"), 400 },
+        { "a proven phone number", QStringLiteral("13800000001"), 400 },
+        { "any phone shape", QStringLiteral("+86 139-1234-5678"), 400 },
+        { "NUL", nul, 400 },
+        { "line break", QStringLiteral("第一行\n第二行"), 400 },
+        { "tab", QStringLiteral("名\t字"), 400 },
+        { "line separator", QStringLiteral("名") + QChar(0x2028) + QStringLiteral("字"), 400 },
+        { "plain", QStringLiteral("小明2号"), 200 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(setNickname(me, 1004, c.nickname).status, c.status);
+    }
+    // Sign-up holds nicknames to the same rule.
+    const QJsonObject account { { QStringLiteral("email"), QStringLiteral("new@duv.local") },
+        { QStringLiteral("password"), QStringLiteral("c2VjcmV0") },
+        { QStringLiteral("nickname"), QStringLiteral("demo@duv.local") } };
+    EXPECT_EQ(
+        send("POST", QStringLiteral("accounts.cn.json"), {}, wrapped("account", account)).status,
+        400);
+}
+
+TEST_F(DemoAccountAbuseTest, AnAccountNameIsLookedUpOnlyAsWhatItLooksLike)
+{
+    // A nickname kept from before the rule that names another member's address, on
+    // an account of a lower id: the address still signs in its own member.
+    m_api->store().run(QStringLiteral("UPDATE users SET nickname = 'user1010@duv.local',"
+                                      " pw_hash = (SELECT pw_hash FROM users WHERE id = 1010),"
+                                      " pw_salt = (SELECT pw_salt FROM users WHERE id = 1010),"
+                                      " pw_iterations = (SELECT pw_iterations FROM users"
+                                      " WHERE id = 1010) WHERE id = 1004"));
+    EXPECT_EQ(signedInId(QStringLiteral("user1010@duv.local"), QStringLiteral("demo1010")), 1010);
+    // The same with the number the second demo member proved, named by the first.
+    m_api->store().run(QStringLiteral("UPDATE users SET nickname = '13800000002' WHERE id = 1001"));
+    EXPECT_EQ(signedInId(QStringLiteral("13800000002"), QStringLiteral("secret2")), 1002);
+    EXPECT_EQ(signedInId(QStringLiteral("陈一舟"), QStringLiteral("secret2")), 1002)
+        << "a nickname still signs in";
+}
+
+TEST_F(DemoAccountAbuseTest, APhoneNumberIsProvenByOneMemberOnly)
+{
+    const QString first = session(1010);
+    const QString second = session(1011);
+    const QByteArray ask = R"({"credential":{"phone":"13912345678"}})";
+    const QByteArray code = R"({"credential":{"phoneAuthCode":"123456"}})";
+    // Both ask while nobody has proven it yet.
+    ASSERT_EQ(
+        send("POST", QStringLiteral("accounts/authentication.cn.json"), first, ask).status, 200);
+    ASSERT_EQ(
+        send("POST", QStringLiteral("accounts/authentication.cn.json"), second, ask).status, 200);
+    EXPECT_EQ(
+        send("PUT", QStringLiteral("accounts/authentication.cn.json"), first, code).status, 200);
+    EXPECT_EQ(
+        send("PUT", QStringLiteral("accounts/authentication.cn.json"), second, code).status, 400);
+    EXPECT_EQ(m_api->store().count(QStringLiteral("SELECT COUNT(*) FROM users WHERE"
+                                                  " phone = '13912345678' AND advance_auth = 1")),
+        1);
+    // The store itself holds the rule.
+    EXPECT_THROW(m_api->store().run(QStringLiteral("UPDATE users SET phone = '13912345678',"
+                                                   " advance_auth = 1 WHERE id = 1011")),
+        DemoFailure);
+}
+
+TEST_F(DemoAccountAbuseTest, AnotherMembersUnprovenAddressIsRefusedAsTaken)
+{
+    const qint64 owner = m_api->store().count(QStringLiteral(
+        "SELECT id FROM users WHERE primary_auth = 0 AND email IS NOT NULL AND id != 1004"
+        " ORDER BY id LIMIT 1"));
+    ASSERT_GT(owner, 0);
+    const QString email = QStringLiteral("user%1@duv.local").arg(owner);
+    const DemoReply reply = send("POST", QStringLiteral("accounts/authentication.cn.json"),
+        session(1004), wrapped("credential", { { QStringLiteral("email"), email } }));
+    EXPECT_EQ(reply.status, 400);
+    EXPECT_EQ(m_api->store().count(
+                  QStringLiteral("SELECT COUNT(*) FROM users WHERE email = ? AND id = ?"),
+                  { email, owner }),
+        1);
+}
+
+TEST_F(DemoAccountAbuseTest, ABlockedUserWritesNothingOnTheBlockersThings)
+{
+    const qint64 blocked = m_api->store().count(QStringLiteral(
+        "SELECT to_id FROM relations WHERE from_id = 1001 AND kind = 'block' ORDER BY to_id"));
+    ASSERT_GT(blocked, 0);
+    const qint64 photo = m_api->store().count(QStringLiteral(
+        "SELECT id FROM media WHERE user_id = 1001 AND type = 1 ORDER BY id LIMIT 1"));
+    ASSERT_GT(photo, 0);
+    const qint64 ownComment = m_api->store().insert(
+        QStringLiteral("INSERT INTO comments (medium_id, user_id, body, created)"
+                       " VALUES (?, 1001, '我的照片', 1700000000000)"),
+        { photo });
+    const QString theBlocked = session(blocked);
+    const QString theBlocker = QStringLiteral("session=")
+        + signIn(QStringLiteral("demo@duv.local"), QStringLiteral("secret1"));
+    const QByteArray post
+        = wrapped("medium", { { QStringLiteral("description"), QStringLiteral("你好") } });
+    const QByteArray comment
+        = wrapped("comment", { { QStringLiteral("body"), QStringLiteral("你好") } });
+    const struct
+    {
+        const char* name;
+        QString path;
+        QString session;
+        QByteArray body;
+    } cases[] = {
+        { "on the blocker's wall", QStringLiteral("users/1001/doodles.cn.json"), theBlocked, post },
+        { "on the blocker's photo", QStringLiteral("media/%1/comments.cn.json").arg(photo),
+            theBlocked, comment },
+        { "answering the blocker", QStringLiteral("comments/%1/reply.cn.json").arg(ownComment),
+            theBlocked, comment },
+        { "the blocker on the blocked one's wall",
+            QStringLiteral("users/%1/doodles.cn.json").arg(blocked), theBlocker, post },
+    };
+    const qint64 before = m_api->store().count(
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM media) + (SELECT COUNT(*) FROM comments)"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(send("POST", c.path, c.session, c.body).status, 403);
+    }
+    EXPECT_EQ(m_api->store().count(QStringLiteral(
+                  "SELECT (SELECT COUNT(*) FROM media) + (SELECT COUNT(*) FROM comments)")),
+        before);
+    // A friend still writes there.
+    const QString aFriend = QStringLiteral("session=")
+        + signIn(QStringLiteral("demo2@duv.local"), QStringLiteral("secret2"));
+    EXPECT_EQ(
+        send("POST", QStringLiteral("users/1001/doodles.cn.json"), aFriend, post).status, 200);
+}
+
+TEST_F(DemoAccountAbuseTest, AFullEventTakesNobodyMore)
+{
+    // Members with a proven phone number: the demo pair, then every fifth seeded user.
+    const QString first = QStringLiteral("session=")
+        + signIn(QStringLiteral("demo@duv.local"), QStringLiteral("secret1"));
+    const QString second = QStringLiteral("session=")
+        + signIn(QStringLiteral("demo2@duv.local"), QStringLiteral("secret2"));
+    const qint64 event = m_api->store().count(
+        QStringLiteral("SELECT id FROM events WHERE end_time > ? AND user_id NOT IN (1001, 1002)"
+                       " AND id NOT IN (SELECT event_id FROM participants WHERE user_id IN"
+                       " (1001, 1002)) ORDER BY id LIMIT 1"),
+        { DemoStore::nowMs() });
+    ASSERT_GT(event, 0);
+    m_api->store().run(QStringLiteral("UPDATE events SET user_limit = (SELECT COUNT(*) FROM"
+                                      " participants WHERE event_id = ?) + 1 WHERE id = ?"),
+        { event, event });
+    const QString path = QStringLiteral("events/%1/applicant.cn.json").arg(event);
+    EXPECT_EQ(send("POST", path, first).status, 200) << "the last place";
+    EXPECT_EQ(send("POST", path, second).status, 400) << "full";
+    EXPECT_EQ(send("POST", path, first).status, 200) << "signing up twice changes nothing";
+    EXPECT_EQ(
+        m_api->store().count(
+            QStringLiteral("SELECT COUNT(*) FROM participants WHERE event_id = ?"), { event }),
+        m_api->store().count(
+            QStringLiteral("SELECT user_limit FROM events WHERE id = ?"), { event }));
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+#include "tools/demoserver/DemoAccountNames.h"
+
+#include <QRegularExpression>
+
+namespace DemoAccountNames {
+
+bool plausibleEmail(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+    return text.size() <= 100 && pattern.match(text).hasMatch();
+}
+
+bool plausiblePhone(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\+?[0-9()\\- ]{6,20}$"));
+    return pattern.match(text).hasMatch();
+}
+
+Shape shapeOf(const QString& accountName)
+{
+    if (accountName.contains(u'@'))
+        return Shape::Email;
+    if (plausiblePhone(accountName))
+        return Shape::Phone;
+    return Shape::Nickname;
+}
+
+bool isAllowedNickname(const QString& nickname)
+{
+    if (nickname.isEmpty() || nickname.size() > 20)
+        return false;
+    for (const QChar c : nickname) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            return false;
+    }
+    return shapeOf(nickname) == Shape::Nickname;
+}
+
+} // namespace DemoAccountNames

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QTcpServer>
+#include <optional>
+
+// The listening socket of the demo server. Each connection's bytes are looked at
+// before the HTTP server reads them: a request whose head announces a body past
+// kMaxBodyBytes is answered 413 and its connection closed at once, so not one byte of
+// that body is read or kept (a 100 MB upload no longer fills the server's memory).
+class DemoBodyGuard final : public QTcpServer
+{
+    Q_OBJECT
+
+public:
+    /// A picture upload (4 MB, in base64 within JSON) and then some.
+    static constexpr qint64 kMaxBodyBytes = 8 * 1024 * 1024;
+
+    explicit DemoBodyGuard(QObject* parent = nullptr);
+
+    /// The body length a request head announces (the bytes of a request up to its
+    /// blank line, or the start of them); nothing when it names none, or not yet.
+    [[nodiscard]] static std::optional<qint64> announcedLength(const QByteArray& head);
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+};
