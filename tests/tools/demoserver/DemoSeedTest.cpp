@@ -120,12 +120,10 @@ TEST(DemoImageGeneratorTest, EachCaptionGetsThePictureItSpeaksOf)
                 = DemoImageGenerator::photo(seed, caption.scene, caption.evening);
             ASSERT_EQ(picture.size(), QSize(800, 600));
             const int hue = picture.pixelColor(3, 3).hsvHue();
-            if (caption.scene == DemoImageGenerator::Scene::Coffee)
-                EXPECT_TRUE(hue >= 15 && hue <= 40) << hue;
-            else if (caption.evening)
-                EXPECT_TRUE(hue >= 225 && hue <= 265) << hue;
-            else
-                EXPECT_TRUE(hue >= 195 && hue <= 220) << hue;
+            const auto [low, high] = caption.scene == DemoImageGenerator::Scene::Coffee
+                ? std::pair(15, 40)
+                : caption.evening ? std::pair(225, 265) : std::pair(195, 220);
+            EXPECT_TRUE(hue >= low && hue <= high) << hue;
         }
     }
     const auto sea = [](bool evening) {
