@@ -226,7 +226,8 @@ QImage DemoImageGenerator::photo(quint32 seed, Scene scene, bool evening)
     drawSky(painter, rng, image.rect(), evening);
     painter.setPen(Qt::NoPen);
     // An evening sun sits low over the horizon.
-    const QPointF sunAt(rng.bounded(100, 700), evening ? rng.bounded(300, 400) : rng.bounded(80, 220));
+    const QPointF sunAt(
+        rng.bounded(100, 700), evening ? rng.bounded(300, 400) : rng.bounded(80, 220));
     QRadialGradient sun(sunAt, 60);
     sun.setColorAt(0, evening ? QColor(255, 200, 120) : QColor(255, 250, 220));
     sun.setColorAt(1, QColor(255, 255, 255, 0));

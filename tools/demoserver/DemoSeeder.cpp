@@ -236,7 +236,8 @@ void DemoSeeder::seedMedia()
         for (int n = 0; n < photos + moods; ++n) {
             const bool photo = n < photos;
             const qint64 created = ago(20, 30 * 24 * 60);
-            const PhotoText* caption = photo ? &kPhotoTexts[m_rng.bounded(kPhotoTextCount)] : nullptr;
+            const PhotoText* caption
+                = photo ? &kPhotoTexts[m_rng.bounded(kPhotoTextCount)] : nullptr;
             const qint64 id = m_store.insert(
                 QStringLiteral("INSERT INTO media (user_id, type, description, latitude, longitude,"
                                " city, district, street, hot, home_page, created, updated)"
@@ -454,12 +455,13 @@ void DemoSeeder::seedFarEvent()
     m_store.run(QStringLiteral("INSERT INTO events (id, user_id, description, latitude, longitude,"
                                " city, district, street, mark, start_time, end_time, user_limit,"
                                " created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        { kFarEventId, creator, QStringLiteral("国贸楼顶露天电影，自带坐垫"), place.latitude + 0.004,
-            place.longitude + 0.006, text(place.city), text(place.district), text(place.street),
-            QStringLiteral("国贸三期北侧天台"), start, start + 3 * 60 * kMinute, 30,
-            m_now - 26 * 60 * kMinute });
+        { kFarEventId, creator, QStringLiteral("国贸楼顶露天电影，自带坐垫"),
+            place.latitude + 0.004, place.longitude + 0.006, text(place.city), text(place.district),
+            text(place.street), QStringLiteral("国贸三期北侧天台"), start, start + 3 * 60 * kMinute,
+            30, m_now - 26 * 60 * kMinute });
     const QString cover = QStringLiteral("event-%1").arg(kFarEventId);
-    picture(cover, [] { return DemoImageGenerator::photo(quint32(kFarEventId % 100000) * 40503u + 7); });
+    picture(cover,
+        [] { return DemoImageGenerator::photo(quint32(kFarEventId % 100000) * 40503u + 7); });
     m_store.run(QStringLiteral("UPDATE events SET url = ? WHERE id = ?"), { cover, kFarEventId });
     const qint64 joined[] = { creator, kFirstUserId + 6, kFirstUserId + 7 };
     for (int n = 0; n < 3; ++n) {

@@ -10,6 +10,7 @@
 #include "content/detail/WelcomeDetailViewController.h"
 #include "content/rows/QXCommentTableViewItem.h"
 #include "core/app/AppAccount.h"
+#include "core/app/QXBroadcasts.h"
 #include "people/profile/ProfileViewController.h"
 #include "platform/framework/image/PhotoBrowser.h"
 #include "platform/framework/table/TableObjectItem.h"
@@ -17,7 +18,6 @@
 #include "shell/alert/InstallShellAlerts.h"
 #include "shell/base/QXReloadable.h"
 #include "shell/style/QXToolBar.h"
-#include "core/app/QXBroadcasts.h"
 #include "tests/content/detail/MediaDetailTestSupport.h"
 #include "tests/support/FakeTextMessageSender.h"
 

@@ -83,8 +83,8 @@ TEST_F(FeedListTest, ARowTakesTheCommentCountItsDetailShowed)
     QXBroadcasts::kCommentCountChange.post({ medium->id(), int(QXEntity::Kind::Media), 3 });
     settle();
     EXPECT_EQ(medium->commentsSize(), 3);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return driver.isShowing(QStringLiteral("3评论")); }, kWaitMs));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return driver.isShowing(QStringLiteral("3评论")); }, kWaitMs));
     EXPECT_EQ(rows(list), 26) << "the rows stay, only the count changes";
 }
 

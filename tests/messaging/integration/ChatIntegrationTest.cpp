@@ -403,4 +403,3 @@ TEST_F(ChatIntegrationTest, AnUntrustedServerIsReportedOnceAndNotWaitedFor)
     EXPECT_EQ(scheduled.count(), 0) << "no reconnect is scheduled for a certificate";
     EXPECT_FALSE(manager->sendMessage(QStringLiteral("hello"), 1002));
 }
-

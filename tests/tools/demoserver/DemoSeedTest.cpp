@@ -116,13 +116,13 @@ TEST(DemoImageGeneratorTest, EachCaptionGetsThePictureItSpeaksOf)
         const DemoSeedData::PhotoText& caption = DemoSeedData::kPhotoTexts[i];
         SCOPED_TRACE(caption.text);
         for (const quint32 seed : { 1u, 77u, 4096u }) {
-            const QImage picture
-                = DemoImageGenerator::photo(seed, caption.scene, caption.evening);
+            const QImage picture = DemoImageGenerator::photo(seed, caption.scene, caption.evening);
             ASSERT_EQ(picture.size(), QSize(800, 600));
             const int hue = picture.pixelColor(3, 3).hsvHue();
             const auto [low, high] = caption.scene == DemoImageGenerator::Scene::Coffee
                 ? std::pair(15, 40)
-                : caption.evening ? std::pair(225, 265) : std::pair(195, 220);
+                : caption.evening ? std::pair(225, 265)
+                                  : std::pair(195, 220);
             EXPECT_TRUE(hue >= low && hue <= high) << hue;
         }
     }
