@@ -9,19 +9,19 @@
 #include "content/events/ActivityReportViewController.h"
 #include "content/place/MapScanViewController.h"
 #include "core/app/AppAccount.h"
-#include "core/model/QXUtilities.h"
 #include "core/model/QXThirdPart.h"
+#include "core/model/QXUtilities.h"
 #include "platform/device/TextMessageSender.h"
-#include "platform/net/NetError.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/ModalPresenter.h"
+#include "platform/net/NetError.h"
 #include "shell/alert/InstallShellAlerts.h"
 #include "shell/menu/QXMenuImageView.h"
 #include "shell/style/QXBarButtonItem.h"
 #include "shell/style/QXImageButton.h"
-#include "shell/style/QXToolBar.h"
 #include "shell/style/QXIndexButton.h"
+#include "shell/style/QXToolBar.h"
 #include "shell/widgets/QXLinkLabel.h"
 #include "tests/content/eventdetail/EventDetailTestSupport.h"
 
@@ -47,12 +47,12 @@ protected:
     {
         EventDetailFixture::SetUp();
         installShellAlerts();
-        server.route("POST", QStringLiteral("events/*/applicant.cn.json"),
-            [this](const FakeServerRequest&) {
+        server.route(
+            "POST", QStringLiteral("events/*/applicant.cn.json"), [this](const FakeServerRequest&) {
                 return refuseSignUp ? FakeServerReply::json("{}", 403) : FakeServerReply::json("");
             });
-        server.route("DELETE", QStringLiteral("comments/*.cn.json"),
-            [this](const FakeServerRequest&) {
+        server.route(
+            "DELETE", QStringLiteral("comments/*.cn.json"), [this](const FakeServerRequest&) {
                 return refuseDelete ? FakeServerReply::json("{}", 500) : FakeServerReply::json("");
             });
         AppAccount::account().setIsPrimaryAuthenticate(true);
@@ -97,7 +97,8 @@ struct ButtonCase
 
 class ActivityDetailButtons : public ActivityDetailScreenTest,
                               public ::testing::WithParamInterface<ButtonCase>
-{ };
+{
+};
 
 TEST_P(ActivityDetailButtons, FollowTheMembersPlaceInTheEvent)
 {
@@ -126,14 +127,12 @@ const QStringList kWithInvite { "分享", "邀请", "评论", "举报" };
 const QStringList kWithoutInvite { "分享", "评论", "举报" };
 
 INSTANTIATE_TEST_SUITE_P(States, ActivityDetailButtons,
-    ::testing::Values(ButtonCase { "Own", kMember, false, false,
-                          false, false, false, kWithInvite },
+    ::testing::Values(ButtonCase { "Own", kMember, false, false, false, false, false, kWithInvite },
         ButtonCase { "Others", kOrganiser, false, false, false, false, true, kWithoutInvite },
         ButtonCase { "JoinedBefore", kOrganiser, false, true, false, false, false, kWithInvite },
         ButtonCase { "Participant", kOrganiser, false, false, true, false, false, kWithInvite },
         ButtonCase { "Ended", kOrganiser, true, false, false, false, false, kWithoutInvite },
-        ButtonCase { "OwnEnded", kMember, true, false, false,
-            false, false, kWithoutInvite },
+        ButtonCase { "OwnEnded", kMember, true, false, false, false, false, kWithoutInvite },
         ButtonCase { "Guest", kOrganiser, false, false, false, true, false, kWithoutInvite }),
     [](const ::testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
 
@@ -235,7 +234,8 @@ TEST_F(ActivityDetailScreenTest, ANewCommentShowsFirstWithoutReloadingAndAReplyR
     const qsizetype asked = served.asked.size();
     screen->didFinishCommentUpdating(commentJson(99));
     QCoreApplication::processEvents();
-    EXPECT_EQ(rowsOf(screen), (QStringList { "event", "[评论(3)]", "comment 99", "comment 2", "comment 1" }));
+    EXPECT_EQ(rowsOf(screen),
+        (QStringList { "event", "[评论(3)]", "comment 99", "comment 2", "comment 1" }));
     EXPECT_EQ(served.asked.size(), asked);
 
     screen->didFinishCommentUpdating({});
@@ -257,9 +257,12 @@ TEST_F(ActivityDetailScreenTest, DeletingACommentAsksFirst)
     screen->deleteCommentId(2);
     answerAlert(QStringLiteral("删除"));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return rowsOf(screen) == QStringList { "event", "[评论(2)]", "comment 3", "comment 1" }; },
+        [&] {
+            return rowsOf(screen) == QStringList { "event", "[评论(2)]", "comment 3", "comment 1" };
+        },
         5000));
-    EXPECT_EQ(requestsTo(QStringLiteral("comments/2.cn.json")).value(0).method, QByteArray("DELETE"));
+    EXPECT_EQ(
+        requestsTo(QStringLiteral("comments/2.cn.json")).value(0).method, QByteArray("DELETE"));
 }
 
 TEST_F(ActivityDetailScreenTest, AFailedDeletionSaysSoAndKeepsTheComment)
@@ -306,7 +309,8 @@ struct TextCase
 
 class ActivityShareText : public ActivityDetailScreenTest,
                           public ::testing::WithParamInterface<TextCase>
-{ };
+{
+};
 
 TEST_P(ActivityShareText, NeverCarriesAPlaceholder)
 {
@@ -330,14 +334,16 @@ TEST_P(ActivityShareText, NeverCarriesAPlaceholder)
 
 INSTANTIATE_TEST_SUITE_P(Texts, ActivityShareText,
     ::testing::Values(TextCase { "WithPlace", true, true, QStringLiteral("香山公园东门"),
-                          QStringLiteral("看日落"), QStringLiteral("来自duv活动分享:看日落（<span>、香山公园东门）") },
+                          QStringLiteral("看日落"),
+                          QStringLiteral("来自duv活动分享:看日落（<span>、香山公园东门）") },
         TextCase { "WithoutRemark", true, true, QString(), QStringLiteral("看日落"),
             QStringLiteral("来自duv活动分享:看日落（<span>）") },
         TextCase { "WithoutPlace", true, false, QString(), QStringLiteral("看日落"),
             QStringLiteral("来自duv活动分享:看日落（<span>）") },
         TextCase { "WithoutDates", false, true, QStringLiteral("东门"), QString(),
             QStringLiteral("来自duv活动分享:（东门）") },
-        TextCase { "Nothing", false, false, QString(), QString(), QStringLiteral("来自duv活动分享:") }),
+        TextCase {
+            "Nothing", false, false, QString(), QString(), QStringLiteral("来自duv活动分享:") }),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ActivityDetailScreenTest, ShareByTextPresentsTheComposerWithTheText)
@@ -355,7 +361,8 @@ TEST_F(ActivityDetailScreenTest, ShareByTextPresentsTheComposerWithTheText)
     auto* composer = qobject_cast<SendMessageViewController*>(presenter->topStack()->topScreen());
     ASSERT_NE(composer, nullptr);
     EXPECT_EQ(composer->body(), ActivityDetailViewController::shareMessage(*screen->activity()));
-    EXPECT_TRUE(composer->body().startsWith(QStringLiteral("来自duv活动分享:周六一起去香山看日落（")));
+    EXPECT_TRUE(
+        composer->body().startsWith(QStringLiteral("来自duv活动分享:周六一起去香山看日落（")));
 }
 
 TEST_F(ActivityDetailScreenTest, WithoutTextMessagesTheShareDoesNothing)
@@ -403,7 +410,8 @@ struct CrowdCase
 
 class ActivityParticipators : public ActivityDetailScreenTest,
                               public ::testing::WithParamInterface<CrowdCase>
-{ };
+{
+};
 
 TEST_P(ActivityParticipators, ShowSixAtMost)
 {
@@ -420,12 +428,14 @@ TEST_P(ActivityParticipators, ShowSixAtMost)
     EXPECT_EQ(view->fetchMoreButton()->isVisible(), c.more);
     for (int i = 0; i < view->avatarButtons().size(); ++i)
         EXPECT_EQ(view->avatarButtons().at(i)->geometry(), QRect(5 + 38 * i, 20, 30, 30));
-    if (c.more)
+    if (c.more) {
         EXPECT_EQ(view->fetchMoreButton()->geometry(), QRect(233, 20, 50, 30));
+    }
     // The row's height follows from the text and whether anyone signed up.
     const int expected = ActivityBodyView::textHeight(served.body) + (c.count ? 250 : 185);
     EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath(IndexPath { 0, 0 }).height(), expected);
-    EXPECT_EQ(cell->bodyView()->height(), ActivityBodyView::textHeight(served.body) + (c.count ? 160 : 100));
+    EXPECT_EQ(cell->bodyView()->height(),
+        ActivityBodyView::textHeight(served.body) + (c.count ? 160 : 100));
 
     // Filled again after every rebuild, the avatars never pile up.
     qobject_cast<ActivityDetailModel*>(screen->model())->activityDidChange();
@@ -482,8 +492,8 @@ TEST_F(ActivityDetailScreenTest, SharingToABoundMicroBlogPostsAtOnce)
 {
     server.route("POST", QStringLiteral("events/*/share.cn.json"), FakeServerReply::json(""));
     AppAccount::account().setThirdpart(QXThirdPartSina,
-        std::make_shared<QXThirdPart>(QXThirdPartSina, QStringLiteral("sina-1"),
-            QStringLiteral("token"), QString()));
+        std::make_shared<QXThirdPart>(
+            QXThirdPartSina, QStringLiteral("sina-1"), QStringLiteral("token"), QString()));
     auto* screen = open();
     ASSERT_TRUE(driver->tap(QStringLiteral("分享")).ok);
     QCoreApplication::processEvents();
@@ -512,8 +522,8 @@ TEST_F(ActivityDetailScreenTest, AFailedBindingIsSaidButALeftAuthorizationIsNot)
 
 TEST_F(ActivityDetailScreenTest, ARefusedFriendRequestFromACommentIsSaid)
 {
-    server.route("POST", QStringLiteral("users/1001/friends/*.cn.json"),
-        FakeServerReply::error(400, 2015));
+    server.route(
+        "POST", QStringLiteral("users/1001/friends/*.cn.json"), FakeServerReply::error(400, 2015));
     auto* screen = open();
     screen->addUserId(5003);
     ASSERT_TRUE(QTest::qWaitFor(

@@ -131,7 +131,7 @@ TEST_F(TableScreenTest, TheFirstPageLoadsUnderALoadingViewThenShowsItsRows)
 
 TEST_F(TableScreenTest, AnEmptyListShowsTheDataSourcesEmptyView)
 {
-    for (const QString image : { QStringLiteral("list_none@2x.png"), QString() }) {
+    for (const QString& image : { QStringLiteral("list_none@2x.png"), QString() }) {
         ListScreen screen(false);
         screen.appear();
         screen.source->emptyImage = image;
