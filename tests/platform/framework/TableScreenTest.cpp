@@ -341,7 +341,7 @@ TEST_F(TableScreenTest, TheLoadMoreRowLoadsTheNextPageOnce)
 TEST_F(TableScreenTest, ATouchedRowReachesTheScreenAndIsUnmarkedAfterwards)
 {
     auto screen = loadedScreen(false);
-    screen->tableView();
+    (void)screen->tableView();
     touch::tap(screen->tableView(), QPointF(100, 44 + 10));
     ASSERT_EQ(screen->selected.size(), 1);
     EXPECT_EQ(screen->selected.first(), screen->source->items().at(1));
