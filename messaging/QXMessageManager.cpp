@@ -114,6 +114,27 @@ void QXMessageManager::setupStream(std::unique_ptr<XmppTimer> reconnectTimer)
 
     QObject::connect(
         m_stream, &XmppStream::messageReceived, this, &QXMessageManager::handleMessage);
+    QObject::connect(m_stream, &XmppStream::disconnected, this, &QXMessageManager::streamEnded);
+    QObject::connect(m_stream, &XmppStream::stateChanged, this, [this](XmppStream::State state) {
+        if (state == XmppStream::State::Connecting)
+            m_givenUp = false;
+    });
+}
+
+void QXMessageManager::streamEnded(const XmppStreamError& reason)
+{
+    if (!reason.isError() || reason.allowsReconnect())
+        return;
+    m_givenUp = true;
+    if (std::exchange(m_toldGivenUp, true))
+        return;
+    qWarning().noquote() << "chat: the chat server cannot be used:" << reason.describe();
+    showConnectError();
+}
+
+bool QXMessageManager::hasGivenUp() const
+{
+    return m_givenUp && m_stream && m_stream->state() == XmppStream::State::Disconnected;
 }
 
 void QXMessageManager::teardownStream()

@@ -69,6 +69,9 @@ public:
     // Unavailable presence, then the stream closes once everything queued is written.
     void disconnect();
     [[nodiscard]] bool isAuthenticated() const { return m_stream->isReady(); }
+    /// The stream ended for a reason that waiting will not mend (an untrusted
+    /// certificate, a refused password) and nothing connects it again by itself.
+    [[nodiscard]] bool hasGivenUp() const;
 
     void addDelegate(QXMessageManagerDelegate* listener);
     void removeDelegate(QXMessageManagerDelegate* listener);
@@ -107,6 +110,8 @@ signals:
     void messagesCannotBeSaved();
 
 private:
+    // A stream that ended for good says so once (the alert, and why on the console).
+    void streamEnded(const XmppStreamError& reason);
     // Reports a store that did not open; an open one first takes the kept messages.
     bool storeOpened(const QXMessageStore::OpenResult& result);
     // A received message waiting for the store, with what its receipt needs.
@@ -147,4 +152,6 @@ private:
     qint64 m_ownUserId = 0; // the member signed in at connect()
     qint64 m_storeTriedFor = 0; // the member whose store initCoreData() last tried
     bool m_tornDown = false;
+    bool m_givenUp = false;
+    bool m_toldGivenUp = false;
 };

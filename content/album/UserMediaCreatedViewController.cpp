@@ -1,5 +1,6 @@
 #include "content/album/UserMediaCreatedViewController.h"
 
+#include "content/rows/QXCommentCountFollower.h"
 #include "content/rows/QXEntityTableViewItem.h"
 #include "platform/framework/table/TableStringItem.h"
 #include "platform/kit/NavigationStack.h"
@@ -17,6 +18,7 @@ UserMediaCreatedViewController::UserMediaCreatedViewController(
     , m_kind(std::move(kind))
 {
     setTitle(QStringLiteral("发布的"));
+    QXCommentCountFollower::follow(this);
 }
 
 UserMediaCreatedViewController::~UserMediaCreatedViewController() = default;

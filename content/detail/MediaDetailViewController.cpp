@@ -10,6 +10,7 @@
 #include "content/rows/QXCommentTableViewItem.h"
 #include "core/app/AppAccount.h"
 #include "core/app/AppContext.h"
+#include "core/app/QXBroadcasts.h"
 #include "core/binding/QXThirdpartManager.h"
 #include "core/model/QXUtilities.h"
 #include "core/navigation/AppMap.h"
@@ -214,7 +215,18 @@ void MediaDetailViewController::reloadIfAsked()
 void MediaDetailViewController::modelDidFinishLoad(RequestModel* model)
 {
     QXTableViewController::modelDidFinishLoad(model);
+    postCommentCount();
     reloadIfAsked();
+}
+
+void MediaDetailViewController::postCommentCount()
+{
+    // Once the comments are in, the count shown here is the one the lists should show.
+    const MediaDetailModel* detail = mediaModel();
+    if (!detail || !detail->media() || detail->isWaitingForComments())
+        return;
+    QXBroadcasts::kCommentCountChange.post(
+        { m_mediaId, int(QXEntity::Kind::Media), detail->maxCommentCount() });
 }
 
 void MediaDetailViewController::modelDidFailLoadWithError(

@@ -150,6 +150,8 @@ private:
     void presentComposer(const QString& message);
     void pushComposer(Screen* composer);
     void rebuildRows();
+    /// Tells the lists the comment count shown here.
+    void postCommentCount();
     void reloadIfAsked();
     void reloadScreenBelow();
     void detachRows();

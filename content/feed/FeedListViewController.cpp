@@ -1,6 +1,7 @@
 #include "content/feed/FeedListViewController.h"
 
 #include "content/feed/FeedListDataSource.h"
+#include "content/rows/QXCommentCountFollower.h"
 #include "shell/list/QXBaseTableViewDragRefreshDelegate.h"
 
 #include <QResizeEvent>
@@ -35,6 +36,7 @@ FeedListViewController::FeedListViewController(QXFeedScope type, QWidget* parent
     , m_type(type)
 {
     setTitle(FeedListModel::titleForType(type));
+    QXCommentCountFollower::follow(this);
 }
 
 // The banner is a child of the screen or of the table's header holder: it goes with us.

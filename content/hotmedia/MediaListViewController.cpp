@@ -1,6 +1,7 @@
 #include "content/hotmedia/MediaListViewController.h"
 
 #include "content/hotmedia/MediaDataSource.h"
+#include "content/rows/QXCommentCountFollower.h"
 #include "content/rows/QXEntityTableViewItem.h"
 #include "core/navigation/AppMap.h"
 #include "platform/kit/NavigationStack.h"
@@ -12,6 +13,7 @@ MediaListViewController::MediaListViewController(int type, QWidget* parent)
     , m_type(type)
 {
     setTitle(titleForType(type));
+    QXCommentCountFollower::follow(this);
 }
 
 MediaListViewController::~MediaListViewController() = default;

@@ -258,7 +258,11 @@ void ChattingViewController::sendMessage()
     }
     const std::optional<QXMessageEntity> sent = m_chat->sendMessage(text, m_userId);
     if (!sent) {
-        showAlert(kNotConnectedText); // the text stays for another try
+        // The text stays for another try; a chat that gave up says so, not "connecting".
+        QXMessageManager* manager = m_chat->manager();
+        showAlert(manager && manager->hasGivenUp()
+                ? QString::fromUtf8(QXMessageManager::kConnectErrorText)
+                : kNotConnectedText);
         return;
     }
     {

@@ -47,7 +47,8 @@ TableViewDelegate* AddressBookFriendsViewController::createDelegate()
 
 AddressBookFriendsDataSource* AddressBookFriendsViewController::addressBookDataSource()
 {
-    model();
+    // Asking for the model creates the data source on first use.
+    (void)model();
     return qobject_cast<AddressBookFriendsDataSource*>(dataSource());
 }
 

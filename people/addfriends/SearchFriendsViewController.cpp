@@ -35,7 +35,8 @@ void SearchFriendsViewController::viewWillAppear(bool animated)
 
 SearchFriendsDataSource* SearchFriendsViewController::searchDataSource()
 {
-    model();
+    // Asking for the model creates the data source on first use.
+    (void)model();
     return qobject_cast<SearchFriendsDataSource*>(dataSource());
 }
 

@@ -170,13 +170,14 @@ void SidePanelContainer::closeLeftView(bool animated, Completion completion)
     startStep(Step::Closing, 0, kCloseMs, animated);
 }
 
-void SidePanelContainer::closeLeftViewBouncing(Completion whileOffScreen, bool animated)
+void SidePanelContainer::closeLeftViewBouncing(
+    Completion whileOffScreen, bool animated, Completion closed)
 {
     finishSliding();
     if (m_state == PanelState::Closed)
         return;
     m_state = PanelState::Closing;
-    m_completion = {};
+    m_completion = std::move(closed);
     m_whileOffScreen = std::move(whileOffScreen);
     if (m_left && isOnScreen())
         m_left->beginAppearanceTransition(false, animated);

@@ -70,6 +70,12 @@ public:
         return m_state == PanelState::Open || m_state == PanelState::Opening;
     }
     [[nodiscard]] bool isSliding() const { return m_step != 0; }
+    /// True only while a bounce's `whileOffScreen` runs: the centre is away and may be
+    /// swapped at once.
+    [[nodiscard]] bool isCenterAway() const
+    {
+        return m_state == PanelState::Closing && m_step == 0;
+    }
 
     /// Opens the panel unless leftPanelWillOpen() says no. `completion` runs once it
     /// is open (at once when it already is; never when the hook refused).
@@ -77,8 +83,10 @@ public:
     /// Slides the centre back; `completion` runs once the panel is closed.
     void closeLeftView(bool animated = true, Completion completion = {});
     /// Closes with the bounce described above; `whileOffScreen` runs while the centre
-    /// is away. Without animation the centre jumps back after `whileOffScreen`.
-    void closeLeftViewBouncing(Completion whileOffScreen, bool animated = true);
+    /// is away, `closed` once the centre is back and the panel closed. Without animation
+    /// the centre jumps back after `whileOffScreen`.
+    void closeLeftViewBouncing(
+        Completion whileOffScreen, bool animated = true, Completion closed = {});
     /// Jumps a running slide to its end, running its steps and completions now.
     void finishSliding();
 

@@ -33,19 +33,21 @@ void MenuPostController::requestHandlerDidFinishPublishRequest(
             stack->pop(true);
         return;
     }
-    // The menu opens and closes again on the news feed, which shows its newest page.
+    // The menu opens and closes again on the news feed, which shows its newest page once
+    // it is back in place (the centre is another stack until the swap while it is away).
     container->openLeftView(true, [container] {
         if (!container)
             return;
         container->closeLeftViewBouncing(
             [container] {
-                if (!container)
-                    return;
-                container->setSelectedIndex(MenuViewController::kFeedIndex, true);
-                NavigationStack* stack = container->centerController();
+                if (container)
+                    container->setSelectedIndex(MenuViewController::kFeedIndex, true);
+            },
+            true,
+            [container] {
+                NavigationStack* stack = container ? container->centerController() : nullptr;
                 if (Screen* top = stack ? stack->topScreen() : nullptr)
                     QXPublishReturn::refreshSwitchScreen(top);
-            },
-            true);
+            });
     });
 }

@@ -78,8 +78,9 @@ void MenuViewController::setSelectedIndex(int index, bool animated)
         if (stack)
             setCenterScreen(stack);
     };
-    // With the menu closed there is nothing to slide: the swap happens at once.
-    if (panelState() == PanelState::Closed)
+    // With the menu closed there is nothing to slide, and in the middle of a bounce the
+    // centre is away already: the swap happens at once.
+    if (panelState() == PanelState::Closed || isCenterAway())
         select();
     else if (animated)
         closeLeftViewBouncing(select);

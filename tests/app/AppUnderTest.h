@@ -119,8 +119,9 @@ protected:
             15000))
             << "the first screen never came: "
             << AppMap::map()->navigator()->currentUrl().toStdString();
-        if (start == Start::Member)
+        if (start == Start::Member) {
             ASSERT_FALSE(AppAccount::account().isAnonymous());
+        }
         settle();
     }
 

@@ -315,8 +315,9 @@ protected:
             return true;
         }
         // A screen may close itself on the alert's answer (the address book refused).
-        if (screen)
+        if (screen) {
             EXPECT_TRUE(close(screen)) << what.toStdString() << " is in no stack";
+        }
         if (round == Round::WhileLoading) {
             // The replies of a closed screen land on nothing.
             waitForReplies();

@@ -169,10 +169,11 @@ TEST_P(ReplyBodyTest, OnlyJsonObjectsAndArraysSucceed)
     const Outcome outcome = run(s);
     EXPECT_EQ(outcome.ok, c.ok);
     if (c.ok) {
-        if (!c.body.trimmed().isEmpty())
+        if (!c.body.trimmed().isEmpty()) {
             EXPECT_EQ(QJsonDocument::fromJson(c.body).toVariant(), outcome.response.toVariant());
-        else
+        } else {
             EXPECT_TRUE(outcome.response.isUndefined());
+        }
     } else {
         EXPECT_EQ(outcome.error.code(), NetErrorCode::kBadServerResponse);
         EXPECT_EQ(outcome.error.subCode(), NetErrorCode::kBadServerResponse);

@@ -69,8 +69,9 @@ TEST_F(QXJsonTest, IntegersAreReadExactlyUpTo64BitsAndRefusedBeyond)
     for (const auto& c : cases) {
         const QJsonObject object = json(c.text);
         EXPECT_EQ(QXJson::toInteger(object.value(u"v")), c.expected) << c.text;
-        if (c.expected && !QByteArray(c.text).contains('.'))
+        if (c.expected && !QByteArray(c.text).contains('.')) {
             EXPECT_EQ(QXJson::string(object, u"v"), QString::number(*c.expected)) << c.text;
+        }
     }
     EXPECT_EQ(QXJson::ids(json(R"({"v":[9007199254740993, 9007199254740995]})").value(u"v")),
         (QList<qint64> { 9007199254740993, 9007199254740995 }));

@@ -364,8 +364,9 @@ TEST_F(MessageStoreTest, OnlyAMessageMatchingInIdPeerDirectionAndBodyIsARedelive
         QXMessageEntity m = c.message;
         EXPECT_EQ(m_store.insert(m), c.result);
         EXPECT_GT(m.rowId(), 0);
-        if (c.result == QXMessageStore::InsertResult::Duplicate)
+        if (c.result == QXMessageStore::InsertResult::Duplicate) {
             EXPECT_EQ(m.rowId(), first.rowId());
+        }
     }
     // The redelivery of the second "1" is also recognised.
     auto secondAgain = message("1", 7, 30, false, false, "晚安");

@@ -318,10 +318,11 @@ TEST_F(LeftMenuTest, MenuStylesAreInTheGlobalSheet)
 {
     StyleSheet& sheet = StyleSheet::globalStyleSheet();
     for (const QString& name : QXMenuStyles::names()) {
-        if (name == QLatin1String(QXMenuStyles::kMenuBackgroundColor))
+        if (name == QLatin1String(QXMenuStyles::kMenuBackgroundColor)) {
             EXPECT_EQ(sheet.colorNamed(name), QColor(66, 66, 66));
-        else
+        } else {
             EXPECT_TRUE(sheet.styleWithSelector(name)) << name.toStdString();
+        }
     }
 }
 

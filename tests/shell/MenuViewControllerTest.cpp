@@ -165,6 +165,30 @@ TEST_F(
     EXPECT_EQ(main->selectedIndex(), 4);
 }
 
+TEST_F(MenuViewControllerTest, SelectingWhileABounceHasTheCentreAwaySwapsThenAndThere)
+{
+    // As a published post returns: the menu opens over another destination, and the
+    // bounce that closes it brings the feed.
+    MenuViewController* main = openMain();
+    main->setSelectedIndex(4, false);
+    tapMenuButton();
+    dismissCoachMark();
+    NavigationStack* centreAfterSwap = nullptr;
+    NavigationStack* centreWhenClosed = nullptr;
+    main->closeLeftViewBouncing(
+        [&] {
+            main->setSelectedIndex(MenuViewController::kFeedIndex, true);
+            centreAfterSwap = main->centerController();
+        },
+        true, [&] { centreWhenClosed = main->centerController(); });
+    settle();
+    NavigationStack* feed = main->viewControllers().at(MenuViewController::kFeedIndex);
+    EXPECT_EQ(centreAfterSwap, feed);
+    EXPECT_EQ(centreWhenClosed, feed);
+    EXPECT_EQ(main->panelState(), SidePanelContainer::PanelState::Closed);
+    EXPECT_TRUE(menuButtonOf(feed));
+}
+
 TEST_F(MenuViewControllerTest, TheVisibleStripClosesTheMenuWithoutABounce)
 {
     MenuViewController* main = openMain();

@@ -203,10 +203,11 @@ TEST_F(QXAlertViewManagerTest, LeftButtonSaysYesRightButtonSaysNoAfterThePanelLe
         EXPECT_EQ(stage->rightButton()->geometry(), QRect(150, 107, 90, 44));
         const QImage face = stage->leftButton()->grab().toImage();
         const QColor middle = face.pixelColor(8, 30);
-        if (c.deleting)
+        if (c.deleting) {
             EXPECT_GT(middle.red(), middle.green() + 60) << "red delete button";
-        else
+        } else {
             EXPECT_GT(middle.green(), middle.red() + 40) << "green confirm button";
+        }
         if (!c.deleting && c.expected)
             keepScreenshot(QStringLiteral("shell-two-button-alert.png"));
 

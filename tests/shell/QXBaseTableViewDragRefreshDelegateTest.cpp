@@ -90,8 +90,9 @@ TEST_P(ListDelegateTest, TitledSectionsGetTheirOwnHeaderViews)
     ASSERT_TRUE(first);
     EXPECT_EQ(first->size(), QSize(320, 30));
     EXPECT_EQ(isDateHeader(first), GetParam() == Kind::Date);
-    if (auto* plain = qobject_cast<QXBaseSectionHeaderView*>(first))
+    if (auto* plain = qobject_cast<QXBaseSectionHeaderView*>(first)) {
         EXPECT_EQ(plain->title(), "400000000");
+    }
 
     EXPECT_EQ(delegate->viewForHeaderInSection(table.get(), 0), first) << "kept, not remade";
     EXPECT_EQ(delegate->viewForHeaderInSection(table.get(), 1), nullptr) << "untitled";

@@ -205,45 +205,68 @@ void drawFlowers(QPainter& painter, QRandomGenerator& rng, const QRect& area)
 QImage DemoImageGenerator::photo(quint32 seed)
 {
     QRandomGenerator rng(seed);
+    if (rng.bounded(5) == 0)
+        return photo(seed, Scene::Coffee, false);
+    const bool evening = rng.bounded(3) == 0;
+    static constexpr Scene kLandscapes[]
+        = { Scene::Lake, Scene::Riverside, Scene::Meadow, Scene::Flowers };
+    return photo(seed, kLandscapes[rng.bounded(4)], evening);
+}
+
+QImage DemoImageGenerator::photo(quint32 seed, Scene scene, bool evening)
+{
+    QRandomGenerator rng(seed);
     QImage image(800, 600, QImage::Format_RGB32);
-    if (rng.bounded(5) == 0) {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (scene == Scene::Coffee) {
         drawCoffee(painter, rng, image.rect());
         return image;
     }
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const bool evening = rng.bounded(3) == 0;
     drawSky(painter, rng, image.rect(), evening);
     painter.setPen(Qt::NoPen);
-    QRadialGradient sun(QPointF(rng.bounded(100, 700), rng.bounded(80, 220)), 60);
+    // An evening sun sits low over the horizon.
+    const QPointF sunAt(
+        rng.bounded(100, 700), evening ? rng.bounded(300, 400) : rng.bounded(80, 220));
+    QRadialGradient sun(sunAt, 60);
     sun.setColorAt(0, evening ? QColor(255, 200, 120) : QColor(255, 250, 220));
     sun.setColorAt(1, QColor(255, 255, 255, 0));
     painter.setBrush(sun);
     painter.drawEllipse(sun.center(), 60, 60);
-    for (int i = 0; i < rng.bounded(2, 6); ++i) {
+    const int clouds = rng.bounded(2, 6);
+    for (int i = 0; i < clouds; ++i) {
         painter.setBrush(QColor(255, 255, 255, 170));
         const QPointF at(rng.bounded(0, 800), rng.bounded(40, 200));
         for (int puff = 0; puff < 4; ++puff)
             painter.drawEllipse(at + QPointF(puff * 28, (puff % 2) * -12), 36, 22);
     }
-    switch (rng.bounded(4)) {
-    case 0:
+    switch (scene) {
+    case Scene::Lake:
         drawHills(painter, rng, image.rect(), 3);
         drawWater(painter, rng, image.rect());
         break;
-    case 1:
-        drawSkyline(painter, rng, image.rect());
-        drawWater(painter, rng, image.rect());
+    case Scene::Mountains:
+        drawHills(painter, rng, image.rect(), 4);
         break;
-    case 2:
+    case Scene::Meadow:
         drawHills(painter, rng, image.rect(), 2);
         painter.fillRect(QRect(0, 470, 800, 130), hsv(rng, 40, 110, 120, 190));
         break;
-    default:
+    case Scene::City:
+        drawSkyline(painter, rng, image.rect());
+        break;
+    case Scene::Riverside:
+        drawSkyline(painter, rng, image.rect());
+        drawWater(painter, rng, image.rect());
+        break;
+    case Scene::Flowers:
         drawHills(painter, rng, image.rect(), 1);
         drawFlowers(painter, rng, image.rect());
+        break;
+    case Scene::Sea:
+        drawWater(painter, rng, image.rect().adjusted(0, -300, 0, 0));
+        break;
+    case Scene::Coffee:
         break;
     }
     return image;

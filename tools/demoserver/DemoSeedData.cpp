@@ -127,23 +127,24 @@ const Place kPlaces[] = {
 };
 const int kPlaceCount = int(std::size(kPlaces));
 
-const char* const kPhotoTexts[] = {
-    "傍晚的天空，颜色刚刚好",
-    "周末爬山，山顶风很大",
-    "今天的晚饭，自己做的",
-    "湖边散步随手拍",
-    "下班路上看到的晚霞",
-    "新买的镜头试拍",
-    "老胡同里的午后",
-    "江边的夜景",
-    "早晨的第一杯咖啡",
-    "公园里的银杏黄了",
-    "和朋友们的露营",
-    "城市的天际线",
-    "雨后的街道",
-    "路边的小花",
-    "山里的小溪",
-    "海边的日落",
+using Scene = DemoImageGenerator::Scene;
+const PhotoText kPhotoTexts[] = {
+    { "傍晚的天空，颜色刚刚好", Scene::Meadow, true },
+    { "周末爬山，山顶风很大", Scene::Mountains, false },
+    { "午后的一杯拿铁", Scene::Coffee, false },
+    { "湖边散步随手拍", Scene::Lake, false },
+    { "下班路上看到的晚霞", Scene::City, true },
+    { "新买的镜头试拍", Scene::Flowers, false },
+    { "周末去郊外野餐", Scene::Meadow, false },
+    { "江边的夜景", Scene::Riverside, true },
+    { "早晨的第一杯咖啡", Scene::Coffee, false },
+    { "公园里的花开了", Scene::Flowers, false },
+    { "和朋友们的露营", Scene::Lake, true },
+    { "城市的天际线", Scene::City, false },
+    { "雨后的街道", Scene::City, false },
+    { "路边的小花", Scene::Flowers, false },
+    { "山里的小溪", Scene::Lake, false },
+    { "海边的日落", Scene::Sea, true },
 };
 const int kPhotoTextCount = int(std::size(kPhotoTexts));
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/demoserver/DemoImageGenerator.h"
+
 #include <QString>
 
 // Word lists the seeder draws the demo world from.
@@ -23,7 +25,15 @@ extern const char* const kTags[];
 extern const int kTagCount;
 extern const Place kPlaces[];
 extern const int kPlaceCount; // the first half in Beijing, the rest in Shanghai
-extern const char* const kPhotoTexts[];
+// A photo's caption and the picture drawn for it.
+struct PhotoText
+{
+    const char* text;
+    DemoImageGenerator::Scene scene;
+    bool evening;
+};
+
+extern const PhotoText kPhotoTexts[];
 extern const int kPhotoTextCount;
 extern const char* const kMoods[];
 extern const int kMoodCount;

@@ -235,21 +235,27 @@ void DemoSeeder::seedMedia()
         for (int n = 0; n < photos + moods; ++n) {
             const bool photo = n < photos;
             const qint64 created = ago(20, 30 * 24 * 60);
+            const DemoSeedData::PhotoText* caption
+                = photo ? &DemoSeedData::kPhotoTexts[m_rng.bounded(DemoSeedData::kPhotoTextCount)] : nullptr;
             const qint64 id = m_store.insert(
                 QStringLiteral("INSERT INTO media (user_id, type, description, latitude, longitude,"
                                " city, district, street, hot, home_page, created, updated)"
                                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 { user, photo ? 1 : 0,
-                    photo ? text(
-                        DemoSeedData::kPhotoTexts[m_rng.bounded(DemoSeedData::kPhotoTextCount)])
-                          : text(DemoSeedData::kMoods[m_rng.bounded(DemoSeedData::kMoodCount)]),
+                    caption ? text(caption->text)
+                            : text(DemoSeedData::kMoods[m_rng.bounded(DemoSeedData::kMoodCount)]),
                     row.value(0).toDouble() + (m_rng.bounded(400) - 200) / 100000.0,
                     row.value(1).toDouble() + (m_rng.bounded(400) - 200) / 100000.0, row.value(2),
                     row.value(3), row.value(4), int(m_rng.bounded(100)),
                     photo && m_rng.bounded(3) > 0 ? 1 : 0, created, created });
             if (photo) {
                 const QString name = QStringLiteral("photo-%1").arg(id);
-                picture(name, [=] { return DemoImageGenerator::photo(quint32(id) * 2654435761u); });
+                // The picture shows what its caption says.
+                const DemoImageGenerator::Scene scene = caption->scene;
+                const bool evening = caption->evening;
+                picture(name, [=] {
+                    return DemoImageGenerator::photo(quint32(id) * 2654435761u, scene, evening);
+                });
                 m_store.run(QStringLiteral("UPDATE media SET url = ? WHERE id = ?"), { name, id });
             }
             m_mediumIds.append(id);

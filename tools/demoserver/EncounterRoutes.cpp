@@ -140,7 +140,7 @@ DemoReply shareCard(DemoCall& call, const QString& platformName)
 void installEncounterRoutes(DemoRouter& router)
 {
     router.add("GET", QStringLiteral("encounters.cn.json"), encounter);
-    for (const QString name : { QStringLiteral("sina"), QStringLiteral("tencent") }) {
+    for (const QString& name : { QStringLiteral("sina"), QStringLiteral("tencent") }) {
         router.add("POST", QStringLiteral("systems/thirdpartUsers/%1/card.cn.json").arg(name),
             [name](DemoCall& call) { return shareCard(call, name); });
     }

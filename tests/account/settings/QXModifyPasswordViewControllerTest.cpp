@@ -38,8 +38,9 @@ protected:
         for (const auto& field : fields) {
             ASSERT_TRUE(m_driver->focus(QString::fromUtf8(field.placeholder)).ok)
                 << field.placeholder;
-            if (!field.text.isEmpty())
+            if (!field.text.isEmpty()) {
                 ASSERT_TRUE(m_driver->type(field.text).ok);
+            }
         }
         settle();
     }

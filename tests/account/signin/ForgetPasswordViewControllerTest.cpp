@@ -51,7 +51,7 @@ TEST_F(ForgetPasswordViewControllerTest, SegmentChoosesEmailOrMobile)
     EXPECT_EQ(byEmail->resetField()->placeholderText(), QStringLiteral("请输入登录邮箱"));
     typeInto(QStringLiteral("请输入登录邮箱"), QStringLiteral("demo@duv.local"));
     keepScreenshot(QStringLiteral("forget-password.png"));
-    for (const QString segment : { QStringLiteral("2"), QStringLiteral("7") }) {
+    for (const QString& segment : { QStringLiteral("2"), QStringLiteral("7") }) {
         auto* screen = open<ForgetPasswordViewController>(
             QStringLiteral("qx://account/forgetpassword/") + segment);
         ASSERT_NE(screen, nullptr) << qPrintable(segment);
@@ -179,8 +179,9 @@ TEST_P(ForgetPasswordFailureTest, SaysWhyAndStays)
     EXPECT_EQ(screen->resetField()->text(), text);
     ASSERT_TRUE(runLine(QStringLiteral("alert 确定")).ok);
     settle();
-    if (c.focuses)
+    if (c.focuses) {
         EXPECT_TRUE(screen->resetField()->hasFocus());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, ForgetPasswordFailureTest,

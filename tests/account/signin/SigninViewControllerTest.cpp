@@ -152,8 +152,9 @@ TEST_P(SigninFailureTest, SaysWhyAndKeepsTheForm)
     // The refused name is where the keyboard comes back once the alert is answered.
     ASSERT_TRUE(runLine(QStringLiteral("alert 确定")).ok);
     settle();
-    if (c.focuses)
+    if (c.focuses) {
         EXPECT_TRUE(screen->usernameField()->hasFocus());
+    }
     EXPECT_TRUE(AppAccount::account().isAnonymous());
 }
 

@@ -10,6 +10,7 @@
 #include "content/detail/WelcomeDetailViewController.h"
 #include "content/rows/QXCommentTableViewItem.h"
 #include "core/app/AppAccount.h"
+#include "core/app/QXBroadcasts.h"
 #include "people/profile/ProfileViewController.h"
 #include "platform/framework/image/PhotoBrowser.h"
 #include "platform/framework/table/TableObjectItem.h"
@@ -373,6 +374,26 @@ TEST_F(MediaDetailViewControllerTest, ReloadsOnceAfterAComment)
     settle();
     waitIdle(detail);
     EXPECT_EQ(mediumLoads(), 2);
+}
+
+TEST_F(MediaDetailViewControllerTest, TellsTheListsTheCommentCountItShows)
+{
+    QList<QXCommentCount> told;
+    QObject observer;
+    QXBroadcasts::kCommentCountChange.observe(
+        &observer, [&](const QXCommentCount& count) { told.append(count); });
+    comments.setCount(3);
+    auto* detail = open(MediaDetailViewController::initWithPhotoId(kMedium));
+    waitIdle(detail);
+    ASSERT_FALSE(told.isEmpty()) << "once the comments are in";
+    EXPECT_EQ(told.last().entityId, kMedium);
+    EXPECT_EQ(told.last().kind, int(QXEntity::Kind::Media));
+    EXPECT_EQ(told.last().commentsSize, 3);
+
+    // A comment written here: the reload that follows tells the new count.
+    comments.setCount(4);
+    detail->reload();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told.last().commentsSize == 4; }, 5000));
 }
 
 // The comment's row goes at once; a failed deletion puts it back where it was and says

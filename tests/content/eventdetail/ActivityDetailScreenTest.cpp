@@ -450,8 +450,9 @@ TEST_P(ActivityParticipators, ShowSixAtMost)
     EXPECT_EQ(view->fetchMoreButton()->isVisible(), c.more);
     for (int i = 0; i < view->avatarButtons().size(); ++i)
         EXPECT_EQ(view->avatarButtons().at(i)->geometry(), QRect(5 + 38 * i, 20, 30, 30));
-    if (c.more)
+    if (c.more) {
         EXPECT_EQ(view->fetchMoreButton()->geometry(), QRect(233, 20, 50, 30));
+    }
     // The row's height follows from the text and whether anyone signed up.
     const int expected = ActivityBodyView::textHeight(served.body) + (c.count ? 250 : 185);
     EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath(IndexPath { 0, 0 }).height(), expected);

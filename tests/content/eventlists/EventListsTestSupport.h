@@ -141,8 +141,9 @@ protected:
     {
         settle();
         const QString dir = qEnvironmentVariable("DUV_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
+        if (!dir.isEmpty()) {
             EXPECT_TRUE(window->grabPng(QDir(dir).filePath(name)));
+        }
     }
 
     ServedEvents served;

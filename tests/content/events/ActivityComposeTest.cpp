@@ -139,8 +139,9 @@ TEST_F(ActivityComposeTest, ShowsItsOwnLoadingNoteWhileTheTextTravels)
         tapDone(composer);
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_stack->topScreen() == below; }, 8000));
         settle();
-        if (!topAlert().isEmpty())
+        if (!topAlert().isEmpty()) {
             ASSERT_TRUE(runLine(QStringLiteral("alert 确定")).ok);
+        }
         settle();
     }
     EXPECT_EQ(m_server.requestCount(), 2);

@@ -133,10 +133,11 @@ TEST_F(ActivityDelegateTest, EachOperationPostsItsBodyToItsPathAndHearsItsCallba
         EXPECT_EQ(sent.apiPath, c.path);
         EXPECT_EQ(sent.queryItems, (QList<QPair<QString, QString>> { { "session", kToken } }));
         EXPECT_TRUE(sent.header("content-type").startsWith("application/json; charset=UTF-8"));
-        if (QByteArray(c.body).isEmpty())
+        if (QByteArray(c.body).isEmpty()) {
             EXPECT_TRUE(sent.body.isEmpty());
-        else
+        } else {
             EXPECT_EQ(sent.jsonBody(), QJsonDocument::fromJson(c.body).object());
+        }
     }
 }
 

@@ -3,6 +3,9 @@
 // notices, the empty feed, and a row that opens its link.
 
 #include "content/feed/FeedListModel.h"
+#include "content/rows/QXNotifyTableViewItem.h"
+#include "core/app/QXBroadcasts.h"
+#include "platform/kit/ScreenDriver.h"
 #include "tests/content/feed/FeedTestSupport.h"
 
 #include <QLocale>
@@ -58,6 +61,31 @@ TEST_F(FeedListTest, EachTabSendsItsScopeUnderItsTitle)
                         .queryValue(QStringLiteral("pageFilter"))
                         .contains(QString::fromUtf16(c.scope)));
     }
+}
+
+TEST_F(FeedListTest, ARowTakesTheCommentCountItsDetailShowed)
+{
+    FeedListViewController* list = openList();
+    ASSERT_TRUE(list);
+    const auto first = std::dynamic_pointer_cast<QXNotifyTableViewItem>(rowAt(list, 0));
+    ASSERT_TRUE(first && first->object()->entity());
+    const QXEntityPtr medium = first->object()->entity();
+    ASSERT_EQ(medium->commentsSize(), 0);
+    ScreenDriver driver(window.get());
+    EXPECT_FALSE(driver.isShowing(QStringLiteral("3评论")));
+
+    // Another medium, and an event of the same id, leave the row as it was.
+    QXBroadcasts::kCommentCountChange.post({ medium->id() + 1, int(QXEntity::Kind::Media), 7 });
+    QXBroadcasts::kCommentCountChange.post({ medium->id(), int(QXEntity::Kind::Activity), 7 });
+    EXPECT_EQ(medium->commentsSize(), 0);
+
+    // A comment written on its detail: the row shows the detail's count.
+    QXBroadcasts::kCommentCountChange.post({ medium->id(), int(QXEntity::Kind::Media), 3 });
+    settle();
+    EXPECT_EQ(medium->commentsSize(), 3);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return driver.isShowing(QStringLiteral("3评论")); }, kWaitMs));
+    EXPECT_EQ(rows(list), 26) << "the rows stay, only the count changes";
 }
 
 TEST_F(FeedListTest, WithoutAPositionBothCoordinatesAreZero)

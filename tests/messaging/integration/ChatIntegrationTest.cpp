@@ -424,3 +424,25 @@ TEST_F(ChatIntegrationTest, DisconnectSignsOutAndStaysOut)
     // Back in with the same manager.
     EXPECT_TRUE(signIn(*first, 1001, "secret1"));
 }
+
+TEST_F(ChatIntegrationTest, AnUntrustedServerIsReportedOnceAndNotWaitedFor)
+{
+    // No CA file: the private server's certificate is trusted by nobody here.
+    LaunchOptions::setCurrent(LaunchOptions {});
+    QStringList alerts;
+    QXMessageManager::setAlertHandler([&](const QString& text) { alerts.append(text); });
+    auto manager = makeMember(1003, &firstRecorder); // a store of its own
+    AppAccount::account().setId(1001);
+    AppAccount::account().setMessageToken(chatPassword("secret1"));
+    QSignalSpy scheduled(manager->xmppReconnect(), &XmppReconnect::scheduled);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ASSERT_TRUE(manager->connect());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return manager->hasGivenUp(); }, 10000)) << attempt;
+        EXPECT_FALSE(manager->isAuthenticated());
+    }
+    QXMessageManager::setAlertHandler({});
+    EXPECT_EQ(alerts, QStringList { QString::fromUtf8(QXMessageManager::kConnectErrorText) })
+        << "said once, not at every try";
+    EXPECT_EQ(scheduled.count(), 0) << "no reconnect is scheduled for a certificate";
+    EXPECT_FALSE(manager->sendMessage(QStringLiteral("hello"), 1002));
+}

@@ -173,8 +173,9 @@ TEST_F(ProfileViewControllerPictureTest, DeletingAPictureReloadsOrLeavesItInPlac
         const QString& picture = c.avatar ? account.avatar() : account.background();
         EXPECT_EQ(picture.isEmpty(), ok) << c.name;
         // Success reloads the profile; a failure leaves it as it is.
-        if (ok)
+        if (ok) {
             EXPECT_TRUE(waitForRequests("GET", QStringLiteral("users/1001.cn.json"), 1)) << c.name;
+        }
         waitForLoad(screen);
         EXPECT_EQ(requestCount("GET", QStringLiteral("users/1001.cn.json")) > 0, ok) << c.name;
         EXPECT_EQ(picture.isEmpty(), ok) << c.name;

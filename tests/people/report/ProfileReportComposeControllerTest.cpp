@@ -41,8 +41,9 @@ protected:
         report->textView()->selectAll();
         if (text.isEmpty())
             QTest::keyClick(report->textView(), Qt::Key_Backspace);
-        else
+        else {
             ASSERT_TRUE(runLine(QStringLiteral("type ") + text).ok);
+        }
         settle();
     }
 

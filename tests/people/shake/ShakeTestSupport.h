@@ -41,7 +41,7 @@ protected:
         AppAccount::installModelHooks();
         signInMember();
         ComposeTest::SetUp();
-        for (const QString pattern : { QStringLiteral("qx://message/chat/(initWithUserId:)"),
+        for (const QString& pattern : { QStringLiteral("qx://message/chat/(initWithUserId:)"),
                  QStringLiteral("qx://user/(initWithUserId:)"), QStringLiteral("qx://main") }) {
             Route route;
             route.pattern = pattern;

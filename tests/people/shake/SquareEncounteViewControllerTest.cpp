@@ -122,9 +122,9 @@ TEST_P(EncounterReadingTest, OnlyAStrongReadingInItsOwnDirectionSearches)
     m_motion.tilt(c.sample.x, c.sample.y, c.sample.z);
     EXPECT_EQ(m_screen->status(), c.searches ? Status::Searching : Status::Idle);
     m_clock->advance(SquareEncounteViewController::kRequestDelayMs);
-    if (c.searches)
+    if (c.searches) {
         EXPECT_TRUE(waitForStatus(Status::Found));
-    else
+    } else
         QTest::qWait(50);
     EXPECT_EQ(encounterRequests(), c.searches ? 1 : 0);
 }
@@ -163,8 +163,8 @@ TEST_F(EncounterTest, AShakeAnimatesThenAsksAfterASecondAndShowsTheCard)
     EXPECT_EQ(m_screen->encountingImageName(), QStringLiteral("bg_9332.jpg"));
     m_clock->advance(SquareEncounteViewController::kSearchingIntervalMs);
     EXPECT_EQ(m_screen->encountingImageName(), QStringLiteral("bg_9333.jpg"));
-    m_clock->advance(
-        SquareEncounteViewController::kPictureIntervalMs - SquareEncounteViewController::kSearchingIntervalMs);
+    m_clock->advance(SquareEncounteViewController::kPictureIntervalMs
+        - SquareEncounteViewController::kSearchingIntervalMs);
     EXPECT_EQ(m_screen->girlImageName(), QStringLiteral("bg_9331.jpg"));
     m_clock->advance(SquareEncounteViewController::kPictureIntervalMs);
     EXPECT_EQ(m_screen->girlImageName(), QStringLiteral("bg_9330.jpg"));

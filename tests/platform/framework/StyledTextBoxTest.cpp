@@ -149,10 +149,11 @@ TEST_F(StyledTextBoxTest, ABoxWithAMinimumHeightKeepsWhatFollowsBelowIt)
         SCOPED_TRACE(c.what);
         const StyledTextPtr text = laidOut(c.box + next);
         const QRectF below = text->linkRects(url).first();
-        if (c.nextTop > 0)
+        if (c.nextTop > 0) {
             EXPECT_NEAR(below.top(), c.nextTop, 0.5);
-        else
+        } else {
             EXPECT_GT(below.top(), 100);
+        }
         EXPECT_NEAR(text->height(), below.top() + line, 0.5);
         // Laid out at another width and back: the same.
         text->layout(150);
@@ -238,10 +239,11 @@ TEST_F(StyledTextBoxTest, AFloatedImageHasTheTextBesideIt)
             = laidOut(QStringLiteral("%1<a href=\"qx://x\">%2</a>").arg(image, words));
         const QList<QRectF> lines = longText->linkRects(QStringLiteral("qx://x"));
         ASSERT_GE(lines.size(), 4);
-        if (c.right)
+        if (c.right) {
             EXPECT_LE(lines.first().right(), kWidth - 80 - c.gap + 0.5);
-        else
+        } else {
             EXPECT_GE(lines.first().left(), 80 + c.gap - 0.5);
+        }
         EXPECT_NEAR(lines.last().left(), 0, 0.5); // below the picture: full width
         EXPECT_NEAR(longText->height(), lines.last().bottom(), 1);
         EXPECT_GT(longText->height(), 60);

@@ -72,8 +72,9 @@ TEST_F(StyledTextTest, ReadsKnownMarkupAndSurvivesBadMarkup)
         const StyledTextPtr text = StyledText::fromXhtml(c.markup);
         ASSERT_TRUE(text);
         EXPECT_EQ(text->isWellFormed(), c.wellFormed);
-        if (QByteArray(c.what) != "deep nesting")
+        if (QByteArray(c.what) != "deep nesting") {
             EXPECT_EQ(text->plainText(), c.shown);
+        }
         EXPECT_EQ(text->links(), c.links);
         text->layout(320);
         EXPECT_GE(text->height(), 0);

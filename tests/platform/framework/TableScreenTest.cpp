@@ -132,7 +132,7 @@ TEST_F(TableScreenTest, TheFirstPageLoadsUnderALoadingViewThenShowsItsRows)
 
 TEST_F(TableScreenTest, AnEmptyListShowsTheDataSourcesEmptyView)
 {
-    for (const QString image : { QStringLiteral("list_none@2x.png"), QString() }) {
+    for (const QString& image : { QStringLiteral("list_none@2x.png"), QString() }) {
         ListScreen screen(false);
         screen.appear();
         screen.source->emptyImage = image;
@@ -344,7 +344,7 @@ TEST_F(TableScreenTest, TheLoadMoreRowLoadsTheNextPageOnce)
 TEST_F(TableScreenTest, ATouchedRowReachesTheScreenAndIsUnmarkedAfterwards)
 {
     auto screen = loadedScreen(false);
-    screen->tableView();
+    (void)screen->tableView();
     touch::tap(screen->tableView(), QPointF(100, 44 + 10));
     ASSERT_EQ(screen->selected.size(), 1);
     EXPECT_EQ(screen->selected.first(), screen->source->items().at(1));

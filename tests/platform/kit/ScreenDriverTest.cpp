@@ -585,12 +585,13 @@ TEST_F(StrictDriverTest, NullAndNilShownAnywhereFail)
         label->setText(QString::fromUtf8(c.text));
         QTimer::singleShot(50, label, &QWidget::show);
         const QString outcome = runScript({ QStringLiteral("wait 300") });
-        if (c.fails)
+        if (c.fails) {
             EXPECT_TRUE(outcome.startsWith(QStringLiteral("line 1: the window shows \"%1\" (QLabel")
                                                .arg(QString::fromUtf8(c.text))))
                 << c.text << ": " << outcome.toStdString();
-        else
+        } else {
             EXPECT_EQ(outcome, "ok") << c.text;
+        }
     }
     label->setText(QStringLiteral("(null)"));
     label->show();

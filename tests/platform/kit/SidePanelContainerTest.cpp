@@ -240,6 +240,36 @@ TEST_P(SidePanelContainerTest, BounceRunsItsCompletionWhileTheCentreIsAway)
     EXPECT_TRUE(old.isNull()) << "a replaced centre is deleted";
 }
 
+TEST_P(SidePanelContainerTest, BounceTellsWhenTheNewCentreIsBackInPlace)
+{
+    openAndSettle();
+    EXPECT_FALSE(m_container->isCenterAway());
+    auto* next = new LoggingScreen(QStringLiteral("next"), &m_log);
+    bool awayDuringSwap = false;
+    Screen* centreWhenClosed = nullptr;
+    int offsetWhenClosed = -1;
+    SidePanelContainer::PanelState stateWhenClosed = SidePanelContainer::PanelState::Open;
+    m_container->closeLeftViewBouncing(
+        [&] {
+            awayDuringSwap = m_container->isCenterAway();
+            m_container->setCenterScreen(next);
+        },
+        true,
+        [&] {
+            centreWhenClosed = m_container->centerScreen();
+            offsetWhenClosed = m_container->centerOffset();
+            stateWhenClosed = m_container->panelState();
+        });
+    EXPECT_FALSE(m_container->isCenterAway()) << "not while the centre runs off";
+    settle();
+
+    EXPECT_TRUE(awayDuringSwap);
+    EXPECT_EQ(centreWhenClosed, next);
+    EXPECT_EQ(offsetWhenClosed, 0);
+    EXPECT_EQ(stateWhenClosed, SidePanelContainer::PanelState::Closed);
+    EXPECT_FALSE(m_container->isCenterAway());
+}
+
 TEST_P(SidePanelContainerTest, ClosingAClosedPanelDoesNothingAtAll)
 {
     int runs = 0;

@@ -70,8 +70,9 @@ TEST(TextPainterTest, OneLineTruncationModes)
         const QString line = laidOut.lines.first();
         EXPECT_EQ(line.startsWith(kEllipsis), c.ellipsisFirst) << line.toStdString();
         EXPECT_EQ(line.endsWith(kEllipsis), c.ellipsisLast) << line.toStdString();
-        if (c.mode == LineBreakMode::TruncateMiddle)
+        if (c.mode == LineBreakMode::TruncateMiddle) {
             EXPECT_TRUE(line.contains(kEllipsis));
+        }
         EXPECT_LE(laidOut.size.width(), 80);
     }
 }

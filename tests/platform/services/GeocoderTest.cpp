@@ -169,10 +169,11 @@ TEST_F(GeocoderTest, EveryBadAnswerIsAFailureNeverAnEmptyPlacemark)
         EXPECT_EQ(found.count(), 0);
         ASSERT_EQ(failed.count(), 1);
         EXPECT_EQ(error().kind, c.kind);
-        if (c.kind == Kind::Network)
+        if (c.kind == Kind::Network) {
             EXPECT_LT(error().code, 0);
-        else
+        } else {
             EXPECT_EQ(error().code, c.code);
+        }
         EXPECT_EQ(error().status, QString::fromLatin1(c.status));
         EXPECT_FALSE(geocoder.isRunning());
     }

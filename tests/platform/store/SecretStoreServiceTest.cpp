@@ -157,8 +157,9 @@ TEST_F(SecretStoreServiceTest, WithoutAUsableServiceTheFileServes)
         EXPECT_EQ(store.secret(QStringLiteral("accessToken")), QStringLiteral("in-file"));
         EXPECT_TRUE(store.setSecret(QStringLiteral("accessToken"), QStringLiteral("new")));
         EXPECT_EQ(fileContent().value(u"accessToken").toString(), QStringLiteral("new"));
-        if (!c.entry.isEmpty())
+        if (!c.entry.isEmpty()) {
             EXPECT_EQ(m_service->entries.value(store.serviceEntryName()), c.entry);
+        }
     }
 }
 

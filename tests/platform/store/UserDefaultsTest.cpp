@@ -316,10 +316,11 @@ TEST_F(UserDefaultsTest, UnwritableFileIsSaidOnceAndValuesLiveOnInMemory)
     for (int i = 0; i < 7; ++i) {
         defaults.setValue(QStringLiteral("k%1").arg(i), i);
         // Told from the event loop, or by synchronize().
-        if (i % 2)
+        if (i % 2) {
             QCoreApplication::processEvents();
-        else
+        } else {
             EXPECT_FALSE(defaults.synchronize());
+        }
     }
     EXPECT_EQ(told, 1);
     EXPECT_EQ(defaults.integerValue(QStringLiteral("k6")), 6);

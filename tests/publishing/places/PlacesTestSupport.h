@@ -116,8 +116,9 @@ protected:
     {
         settle();
         const QString dir = qEnvironmentVariable("DUV_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
+        if (!dir.isEmpty()) {
             EXPECT_TRUE(window->grabPng(QDir(dir).filePath(name)));
+        }
     }
 
     std::unique_ptr<Window> window;

@@ -1,6 +1,10 @@
 #include "publishing/publish/MenuPostController.h"
 
+#include "core/navigation/AppMap.h"
 #include "publishing/publish/PublishScreenTestSupport.h"
+#include "shell/base/QXReloadable.h"
+#include "shell/menu/InstallShellMenu.h"
+#include "shell/tabs/QXTabBarController.h"
 
 namespace {
 
@@ -89,6 +93,61 @@ TEST_F(MenuPostControllerTest, MoodIsPublishedBehindTheLoadingIndicatorThatEndsW
         QJsonObject({ { "medium", QJsonObject({ { "description", "今天不错" } }) } }));
     settle();
     EXPECT_EQ(topAlert(), QString());
+}
+
+// A feed tab that counts how often it loads again.
+class CountingTab final : public Screen, public QXReloadable
+{
+public:
+    void reload() override { ++reloads; }
+    int reloads = 0;
+};
+
+// The feed's switch screen with three counting tabs.
+class FeedStandIn final : public QXTabBarController
+{
+public:
+    FeedStandIn()
+    {
+        setViewControllers({ new CountingTab, new CountingTab, new CountingTab });
+        setSelectedIndex(2);
+    }
+    [[nodiscard]] CountingTab* tab(int index) const
+    {
+        return static_cast<CountingTab*>(viewControllers().at(index));
+    }
+};
+
+TEST_F(MenuPostControllerTest, AMoodPublishedOverAnotherDestinationLandsOnTheRefreshedFeed)
+{
+    auto* feed = new FeedStandIn;
+    installShellMenu();
+    AppMap::map()->loadMap();
+    AppMap::map()->registerScreen(
+        QStringLiteral("FeedSwitchController"), [feed](qint64) -> Screen* { return feed; });
+    auto* main = new MenuViewController;
+    m_stack->setDeletesWhenRemoved(false);
+    m_window.setRootScreen(main);
+    settle();
+    // The member is on 身边咕友, the feed left on its last tab.
+    main->setSelectedIndex(4, false);
+    ASSERT_EQ(main->selectedIndex(), 4);
+    NavigationStack* nearby = main->centerController();
+    auto* screen = new MenuPostController(main, QXPostTypeMood);
+    nearby->push(screen, false);
+    settle();
+    screen->setText(QStringLiteral("从身边咕友发的心情"));
+    PublishScreenTest::tapDone(screen);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return feed->tab(0)->reloads > 0; }, 5000))
+        << "the feed's first tab loads the new post";
+    EXPECT_EQ(main->selectedIndex(), MenuViewController::kFeedIndex);
+    EXPECT_EQ(main->panelState(), SidePanelContainer::PanelState::Closed);
+    EXPECT_EQ(feed->selectedIndex(), 0);
+    EXPECT_EQ(feed->tab(0)->reloads, 1);
+    EXPECT_EQ(feed->tab(2)->reloads, 0);
+    EXPECT_EQ(m_server.requestCount(), 1);
+    m_window.setRootScreen(m_stack);
 }
 
 TEST_F(MenuPostControllerTest, PhotoAloneIsPublishedWithAnEmptyText)

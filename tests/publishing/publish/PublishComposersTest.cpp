@@ -186,8 +186,9 @@ TEST_P(ComposerSendTest, SendsTheTrimmedTextToItsPath)
     EXPECT_EQ(sent.apiPath, QString::fromLatin1(c.path));
     const QJsonObject entity = sent.jsonBody().value(QLatin1String(c.entity)).toObject();
     EXPECT_EQ(entity.value(u"description").toString(), QStringLiteral("周末好"));
-    if (c.event)
+    if (c.event) {
         EXPECT_EQ(entity.value(u"startTime").toInteger(), 1'800'000'000'000);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sends, ComposerSendTest,

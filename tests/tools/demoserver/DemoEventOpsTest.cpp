@@ -113,10 +113,11 @@ TEST_F(DemoEventOpsTest, SignUpRefusesGuestsEndedAndMissingEvents)
         if (QByteArray(c.name) == "ended" && ended == 0)
             continue;
         const int status = send("POST", c.path, c.session).status;
-        if (QByteArray(c.name) == "guest")
+        if (QByteArray(c.name) == "guest") {
             EXPECT_GE(status, 400);
-        else
+        } else {
             EXPECT_EQ(status, c.status);
+        }
     }
 }
 

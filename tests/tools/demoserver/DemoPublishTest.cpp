@@ -297,8 +297,9 @@ TEST_F(DemoPublishTest, EventReportIsKeptAsWrittenAndRefusedForOwnOrMissingEvent
                            .scalar(QStringLiteral("SELECT id FROM events WHERE user_id = 1001"
                                                   " ORDER BY id LIMIT 1"))
                            .toLongLong();
-    if (own > 0)
+    if (own > 0) {
         EXPECT_EQ(errorCode(report(own)), 401);
+    }
     EXPECT_EQ(errorCode(report(999999)), 400);
     const qint64 reviews = m_api->store().count(QStringLiteral("SELECT COUNT(*) FROM reviews"));
     EXPECT_EQ(send("POST", QStringLiteral("events/%1/reviews.cn.json").arg(others),

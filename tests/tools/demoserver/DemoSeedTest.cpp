@@ -2,6 +2,7 @@
 #include "DemoServerTestSupport.h"
 #include "tools/demoserver/DemoImageGenerator.h"
 #include "tools/demoserver/DemoImages.h"
+#include "tools/demoserver/DemoSeedData.h"
 #include "tools/demoserver/DemoSeeder.h"
 
 #include <QCryptographicHash>
@@ -106,6 +107,31 @@ TEST(DemoImageGeneratorTest, SameSeedSamePictureOtherSeedAnother)
         DemoImageGenerator::avatar(1002, 1, QStringLiteral("陈")));
     const QImage banner = DemoImageGenerator::banner(1, QStringLiteral("周末去哪儿"));
     EXPECT_EQ(banner.size(), QSize(640, 100));
+}
+
+TEST(DemoImageGeneratorTest, EachCaptionGetsThePictureItSpeaksOf)
+{
+    // The top corner tells a table from a sky, and a day's sky from an evening's.
+    for (int i = 0; i < DemoSeedData::kPhotoTextCount; ++i) {
+        const DemoSeedData::PhotoText& caption = DemoSeedData::kPhotoTexts[i];
+        SCOPED_TRACE(caption.text);
+        for (const quint32 seed : { 1u, 77u, 4096u }) {
+            const QImage picture = DemoImageGenerator::photo(seed, caption.scene, caption.evening);
+            ASSERT_EQ(picture.size(), QSize(800, 600));
+            const int hue = picture.pixelColor(3, 3).hsvHue();
+            const auto [low, high] = caption.scene == DemoImageGenerator::Scene::Coffee
+                ? std::pair(15, 40)
+                : caption.evening ? std::pair(225, 265)
+                                  : std::pair(195, 220);
+            EXPECT_TRUE(hue >= low && hue <= high) << hue;
+        }
+    }
+    const auto sea = [](bool evening) {
+        return DemoImageGenerator::photo(5, DemoImageGenerator::Scene::Sea, evening);
+    };
+    // Open water fills the lower quarter.
+    EXPECT_GE(sea(true).pixelColor(400, 590).hsvHue(), 190);
+    EXPECT_NE(sea(true), sea(false));
 }
 
 TEST(DemoSeederImagesTest, SeedingDrawsEveryPictureTheRowsName)
