@@ -76,6 +76,8 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         reply = DemoPlaceSearch::search(request.query());
     } else if (method == "GET" && path.startsWith(QLatin1String("/media/"))) {
         reply = m_api.media(path);
+    } else if (method == "GET" && path.startsWith(QLatin1String("/tiles/"))) {
+        reply = m_tiles.serve(path);
     } else {
         reply = DemoReply::error(404, 404);
     }
