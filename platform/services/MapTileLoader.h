@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/kit/MapTileFetcher.h"
+#include "platform/net/RequestQueue.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 
 class MapTileCache;
-class RequestQueue;
 
 // The app's map tile fetcher: each tile once at a time through the request queue
 // (its reply cache keeps the files, so a tile seen before comes from disk), decoded

@@ -42,9 +42,11 @@ TEST(MapTileAddress, CornersSquaresAndParents)
         beijing);
     EXPECT_GT(corner.latitude, 39.9042);
     EXPECT_LT(corner.longitude, 116.4074);
-    EXPECT_NEAR(MapTileAddress { 1, 1, 1 }.northWest().latitude, 0, 1e-9);
-    EXPECT_NEAR(MapTileAddress { 1, 1, 1 }.northWest().longitude, 0, 1e-9);
-    EXPECT_NEAR(MapTileAddress { 0, 0, 0 }.northWest().latitude, 85.0511287798, 1e-6);
+    const MapCoordinate middle = MapTileAddress { 1, 1, 1 }.northWest();
+    EXPECT_NEAR(middle.latitude, 0, 1e-9);
+    EXPECT_NEAR(middle.longitude, 0, 1e-9);
+    const MapCoordinate top = MapTileAddress { 0, 0, 0 }.northWest();
+    EXPECT_NEAR(top.latitude, 85.0511287798, 1e-6);
 
     const QRectF square = beijing.worldRect();
     EXPECT_DOUBLE_EQ(square.width(), 1.0 / 1024);
