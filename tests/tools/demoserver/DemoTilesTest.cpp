@@ -84,14 +84,14 @@ TEST(DemoTiles, EverySeededPlaceStandsOnItsStreet)
         const DemoSeedData::Place& place = DemoSeedData::kPlaces[i];
         const QString street = QString::fromUtf8(place.street);
         const DemoMapWorld::Feature* road = nullptr;
+        // A place's name may also be written on the map: the road is what is looked for.
         for (const DemoMapWorld::Feature& feature : DemoMapWorld::world().features()) {
-            if (feature.name == street)
+            if (feature.name == street
+                && (feature.kind == DemoMapWorld::Kind::Street
+                    || feature.kind == DemoMapWorld::Kind::Avenue))
                 road = &feature;
         }
-        ASSERT_TRUE(road) << place.street << " is not on the map";
-        EXPECT_TRUE(
-            road->kind == DemoMapWorld::Kind::Street || road->kind == DemoMapWorld::Kind::Avenue)
-            << place.street;
+        ASSERT_TRUE(road) << place.street << " is not on the map as a road";
         EXPECT_LT(
             metresToLine(plane(place.latitude, place.longitude), road->points, place.latitude), 60)
             << place.street;
@@ -112,7 +112,7 @@ TEST(DemoTiles, TilesAroundAPlaceShowStreetsWaterAndNames)
         { "Wangfujing's street", 39.9139, 116.4109, 16, QColor(255, 255, 255) },
         { "the ring roads seen from afar", 39.9087, 116.3975, 12, QColor(246, 197, 110) },
         { "the river by the Bund", 31.2400, 121.4900, 15, QColor(166, 207, 230) },
-        { "a park in Shanghai", 31.2160, 121.5480, 15, QColor(200, 227, 176) },
+        { "the park of People's Square", 31.2315, 121.4735, 15, QColor(200, 227, 176) },
     };
     for (const Case& c : cases) {
         const QPoint centre = tileOf(c.latitude, c.longitude, c.z);
