@@ -3,6 +3,7 @@
 #include "account/InstallAccount.h"
 #include "app/AddressBookSetup.h"
 #include "app/AnalyticsSetup.h"
+#include "app/MapTilesSetup.h"
 #include "app/MicroBlogAuthSetup.h"
 #include "content/InstallContent.h"
 #include "core/app/InstallCore.h"
@@ -18,6 +19,7 @@ void installSubsystems()
 {
     AddressBookSetup::install();
     AnalyticsSetup::install();
+    MapTilesSetup::install();
 
     installCore();
     installShell();

@@ -1,5 +1,7 @@
 #include "core/app/LaunchOptions.h"
 
+#include "platform/kit/MapView.h"
+
 #include <QCommandLineParser>
 #include <cmath>
 
@@ -43,6 +45,7 @@ const Spec kSpecs[] = {
     { "motion", "FILE", "Accelerometer samples (x y z in g, one a line) a shake plays." },
     { "speech-input", "FILE", "Play raw 16 kHz mono 16-bit PCM as the microphone." },
     { "chat-ca", "FILE", "Also trust this CA certificate for the chat server." },
+    { "tiles", "URL", "Map tiles for this run: an http(s) URL with {z}, {x} and {y}." },
     { "screenshot", "FILE", "Render the window to a PNG file, then quit." },
     { "after", "MS", "Milliseconds before the screenshot (default 3000)." },
     { "open", "URL", "Open a qx:// route once the first screen is up." },
@@ -104,6 +107,13 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& arguments, 
         if (!api.endsWith(QLatin1Char('/')))
             api.append(QLatin1Char('/'));
         options.apiBaseUrl = api;
+    }
+    if (parser.isSet(QStringLiteral("tiles"))) {
+        options.tileUrlTemplate = parser.value(QStringLiteral("tiles")).trimmed();
+        if (!MapView::isTileUrlTemplate(options.tileUrlTemplate))
+            return fail(QStringLiteral("--tiles needs an http or https URL with {z}, {x} and {y},"
+                                       " not \"%1\"")
+                            .arg(options.tileUrlTemplate));
     }
     if (parser.isSet(QStringLiteral("location"))) {
         options.location = parsePosition(parser.value(QStringLiteral("location")));

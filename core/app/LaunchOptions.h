@@ -28,6 +28,8 @@ public:
     // Raw 16 kHz mono 16-bit PCM played as the microphone of speech input.
     QString speechInputFile; // --speech-input FILE
     QString chatCaFile; // --chat-ca FILE
+    // Where the maps' tiles come from: "{z}", "{x}" and "{y}" are filled in.
+    QString tileUrlTemplate; // --tiles URL
     QString screenshotFile; // --screenshot FILE
     int screenshotDelayMs = kDefaultScreenshotDelayMs; // --after MS
     QString openUrl; // --open URL

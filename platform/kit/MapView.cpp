@@ -1,8 +1,14 @@
 #include "platform/kit/MapView.h"
 
+#include "platform/kit/MapTileCache.h"
+#include "platform/kit/MapTileFetcher.h"
+#include "platform/kit/SingletonResets.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,17 +21,62 @@ constexpr qreal kAddressLineHeight = 20;
 constexpr qreal kCalloutHeight = 40;
 constexpr qreal kCalloutMaxWidth = 240;
 
-QString tileKey(int z, int x, int y)
+// While a tile loads, a coarser one stands in, up to this many levels out.
+constexpr int kStandInLevels = 4;
+
+struct DefaultTiles
 {
-    return QStringLiteral("%1/%2/%3").arg(z).arg(x).arg(y);
+    QString urlTemplate;
+    MapTileFetcher* fetcher = nullptr;
+};
+
+DefaultTiles& defaultTiles()
+{
+    static DefaultTiles tiles;
+    return tiles;
 }
 
 } // namespace
 
 MapView::MapView(QWidget* parent)
     : QWidget(parent)
+    , m_tileUrlTemplate(defaultTiles().urlTemplate)
+    , m_fetcher(defaultTiles().fetcher)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setTileCache(&MapTileCache::shared());
+}
+
+void MapView::setDefaultTiles(const QString& urlTemplate, MapTileFetcher* fetcher)
+{
+    SingletonResets::addOnce<&MapView::resetForTests>();
+    defaultTiles() = { urlTemplate, fetcher };
+}
+
+QString MapView::defaultTileUrlTemplate()
+{
+    return defaultTiles().urlTemplate;
+}
+
+bool MapView::isTileUrlTemplate(const QString& urlTemplate)
+{
+    for (const char* part : { "{z}", "{x}", "{y}" }) {
+        if (!urlTemplate.contains(QLatin1String(part)))
+            return false;
+    }
+    // The braces are not URL characters: checked with numbers in their place.
+    QString sample = urlTemplate;
+    sample.replace(QLatin1String("{z}"), QLatin1String("1"))
+        .replace(QLatin1String("{x}"), QLatin1String("1"))
+        .replace(QLatin1String("{y}"), QLatin1String("1"));
+    const QUrl url(sample, QUrl::StrictMode);
+    return url.isValid() && !url.host().isEmpty()
+        && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+
+void MapView::resetForTests()
+{
+    defaultTiles() = {};
 }
 
 QPointF MapView::project(const MapCoordinate& c)
@@ -268,8 +319,25 @@ void MapView::setMiniMode(bool mini)
 void MapView::setTileUrlTemplate(const QString& urlTemplate)
 {
     m_tileUrlTemplate = urlTemplate;
-    m_tiles.clear();
     m_asked.clear();
+    update();
+}
+
+void MapView::setTileCache(MapTileCache* cache)
+{
+    if (m_cache)
+        disconnect(m_cache, nullptr, this, nullptr);
+    m_cache = cache;
+    m_asked.clear();
+    if (!cache)
+        return;
+    connect(cache, &MapTileCache::tileStored, this, [this](const QString& url) {
+        if (m_asked.remove(url))
+            update();
+    });
+    // Asked again at the next drawing that needs it.
+    connect(cache, &MapTileCache::tileFailed, this,
+        [this](const QString& url) { m_asked.remove(url); });
     update();
 }
 
@@ -284,10 +352,42 @@ QString MapView::tileUrl(int z, int x, int y) const
 
 void MapView::setTile(int z, int x, int y, const QImage& image)
 {
-    if (m_tileUrlTemplate.isEmpty() || image.isNull())
+    if (m_tileUrlTemplate.isEmpty() || image.isNull() || !m_cache)
         return;
-    m_tiles.insert(tileKey(z, x, y), new QImage(image));
+    m_cache->insert(tileUrl(z, x, y), image);
     update();
+}
+
+QRectF MapView::visibleWorld() const
+{
+    const QSizeF size = viewSize();
+    return QRectF(m_centreWorld.x() - size.width() / 2 / m_scale,
+        m_centreWorld.y() - size.height() / 2 / m_scale, size.width() / m_scale,
+        size.height() / m_scale);
+}
+
+QRectF MapView::viewRectFor(const QRectF& world) const
+{
+    // Whole pixels, so that neighbouring tiles meet without a seam.
+    const QRectF shown = visibleWorld();
+    const auto px = [&](double w, double origin) { return std::round((w - origin) * m_scale); };
+    return QRectF(QPointF(px(world.left(), shown.left()), px(world.top(), shown.top())),
+        QPointF(px(world.right(), shown.left()), px(world.bottom(), shown.top())));
+}
+
+QList<MapTileSlot> MapView::visibleTiles() const
+{
+    return mapTilesCovering(visibleWorld(), zoomLevel());
+}
+
+bool MapView::visibleTilesLoaded() const
+{
+    if (m_tileUrlTemplate.isEmpty() || !m_cache)
+        return false;
+    const QList<MapTileSlot> tiles = visibleTiles();
+    return std::all_of(tiles.begin(), tiles.end(), [this](const MapTileSlot& slot) {
+        return m_cache->contains(tileUrl(slot.tile.z, slot.tile.x, slot.tile.y));
+    });
 }
 
 void MapView::resizeEvent(QResizeEvent* event)
@@ -307,7 +407,7 @@ void MapView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paintGround(painter);
-    if (!m_tileUrlTemplate.isEmpty())
+    if (!m_tileUrlTemplate.isEmpty() && m_cache)
         paintTiles(painter);
 
     if (m_userLocation) {
@@ -362,29 +462,45 @@ void MapView::paintGround(QPainter& painter)
 
 void MapView::paintTiles(QPainter& painter)
 {
-    const int z = zoomLevel();
-    const int count = 1 << z;
-    const double tileWorld = 1.0 / count;
-    const QSizeF size = viewSize();
-    const double left = m_centreWorld.x() - size.width() / 2 / m_scale;
-    const double top = m_centreWorld.y() - size.height() / 2 / m_scale;
-    const int firstX = int(std::floor(left / tileWorld));
-    const int firstY = qMax(0, int(std::floor(top / tileWorld)));
-    const double tilePx = tileWorld * m_scale;
-    for (int ty = firstY; ty < count && (ty * tileWorld - top) * m_scale < size.height(); ++ty) {
-        for (int tx = firstX; (tx * tileWorld - left) * m_scale < size.width(); ++tx) {
-            const int wrapped = ((tx % count) + count) % count;
-            const QRectF target((tx * tileWorld - left) * m_scale, (ty * tileWorld - top) * m_scale,
-                tilePx, tilePx);
-            const QString key = tileKey(z, wrapped, ty);
-            if (const QImage* tile = m_tiles.object(key)) {
-                painter.drawImage(target, *tile);
-            } else if (!m_asked.contains(key)) {
-                m_asked.insert(key);
-                emit tileRequested(z, wrapped, ty, tileUrl(z, wrapped, ty));
-            }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const MapTileSlot& slot : visibleTiles()) {
+        const QRectF target = viewRectFor(slot.world);
+        const QString url = tileUrl(slot.tile.z, slot.tile.x, slot.tile.y);
+        if (const QImage tile = m_cache->find(url); !tile.isNull()) {
+            painter.drawImage(target, tile);
+            continue;
         }
+        paintCoarserTile(painter, target, slot.tile);
+        askForTile(slot.tile, url);
     }
+    painter.restore();
+}
+
+void MapView::paintCoarserTile(QPainter& painter, const QRectF& target, const MapTileAddress& tile)
+{
+    MapTileAddress coarser = tile;
+    for (int level = 1; level <= kStandInLevels && coarser.z > 0; ++level) {
+        coarser = coarser.parent();
+        const QImage image = m_cache->find(tileUrl(coarser.z, coarser.x, coarser.y));
+        if (image.isNull())
+            continue;
+        const double part = image.width() / double(1 << level);
+        const QRectF source((tile.x - (coarser.x << level)) * part,
+            (tile.y - (coarser.y << level)) * part, part, part);
+        painter.drawImage(target, image, source);
+        return;
+    }
+}
+
+void MapView::askForTile(const MapTileAddress& tile, const QString& url)
+{
+    if (m_asked.contains(url))
+        return;
+    m_asked.insert(url);
+    emit tileRequested(tile.z, tile.x, tile.y, url);
+    if (m_fetcher && m_cache)
+        m_fetcher->fetchTile(url, *m_cache);
 }
 
 void MapView::paintPin(QPainter& painter, const QPointF& tip) const

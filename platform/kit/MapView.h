@@ -1,29 +1,20 @@
 #pragma once
 
-#include <QCache>
+#include "platform/kit/MapCoordinate.h"
+#include "platform/kit/MapTileAddress.h"
+
 #include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QPointF>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QWidget>
 #include <optional>
 
-struct MapCoordinate
-{
-    double latitude = 0;
-    double longitude = 0;
-    friend bool operator==(const MapCoordinate&, const MapCoordinate&) = default;
-};
-
-// A centre and the degrees of latitude and longitude the view spans.
-struct MapRegion
-{
-    MapCoordinate centre;
-    double latitudeDelta = 0;
-    double longitudeDelta = 0;
-};
+class MapTileCache;
+class MapTileFetcher;
 
 // A pin: the standard marker, or `image` centred on the coordinate (numbered markers).
 // A pin without title and subtitle is selected without any callout; a pin without
@@ -39,10 +30,12 @@ struct MapPin
 
 // A small map: a Mercator plane shown around a centre at a scale, with pins, the
 // callout of the chosen pin, the user's position, and an address line along the
-// bottom. Map tiles are drawn only when a tile URL template is set ("{z}", "{x}",
-// "{y}" are filled in); the view asks for missing tiles with tileRequested() and
-// whoever fetches them hands them back with setTile(). Without tiles it draws a
-// plain neutral ground with a light grid that moves with the map.
+// bottom. Map tiles (XYZ, 256 pixels) are drawn only when a tile URL template is set
+// ("{z}", "{x}", "{y}" are filled in); a new view takes the app's template and
+// fetcher (setDefaultTiles()). Tiles come from the shared MapTileCache; a missing one
+// is asked for once from the fetcher (and announced with tileRequested()) and drawn
+// meanwhile from a coarser tile in the cache, or as the ground: a plain neutral
+// ground with a light grid that moves with the map.
 //
 // Regions: setRegion() shows at least the asked region (the view's aspect adds to
 // one of the spans) and no closer than the nearest zoom level, so a region of a few
@@ -56,9 +49,17 @@ class MapView final : public QWidget
 
 public:
     static constexpr int kTileSize = 256;
-    static constexpr int kMaxZoom = 19;
+    static constexpr int kMaxZoom = MapTileAddress::kMaxZoom;
 
     explicit MapView(QWidget* parent = nullptr);
+
+    /// The tile URL template and fetcher of every view made from now on (not owned;
+    /// the fetcher outlives the views). An empty template: no tiles.
+    static void setDefaultTiles(const QString& urlTemplate, MapTileFetcher* fetcher);
+    [[nodiscard]] static QString defaultTileUrlTemplate();
+    /// An http or https URL with a host that names "{z}", "{x}" and "{y}".
+    [[nodiscard]] static bool isTileUrlTemplate(const QString& urlTemplate);
+    static void resetForTests();
 
     void setRegion(const MapRegion& region, bool animated = false);
     /// The region shown now (the asked one widened to the view's aspect).
@@ -102,7 +103,15 @@ public:
     void setTileUrlTemplate(const QString& urlTemplate);
     [[nodiscard]] QString tileUrlTemplate() const { return m_tileUrlTemplate; }
     [[nodiscard]] QString tileUrl(int z, int x, int y) const;
+    /// Puts a tile fetched by someone else into the view's cache.
     void setTile(int z, int x, int y, const QImage& image);
+    /// Not owned; MapTileCache::shared() and the default fetcher unless set (tests).
+    void setTileCache(MapTileCache* cache);
+    void setTileFetcher(MapTileFetcher* fetcher) { m_fetcher = fetcher; }
+    /// The tiles the view shows now, at its zoom level.
+    [[nodiscard]] QList<MapTileSlot> visibleTiles() const;
+    /// A tile URL is set and every tile the view shows is in the cache.
+    [[nodiscard]] bool visibleTilesLoaded() const;
 
     // The Mercator plane: longitude/latitude <-> [0, 1] x [0, 1], y growing south.
     [[nodiscard]] static QPointF project(const MapCoordinate& coordinate);
@@ -127,6 +136,10 @@ private:
     void applyRegion(const MapRegion& region);
     void paintGround(QPainter& painter);
     void paintTiles(QPainter& painter);
+    void paintCoarserTile(QPainter& painter, const QRectF& target, const MapTileAddress& tile);
+    void askForTile(const MapTileAddress& tile, const QString& url);
+    [[nodiscard]] QRectF visibleWorld() const;
+    [[nodiscard]] QRectF viewRectFor(const QRectF& world) const;
     void paintPin(QPainter& painter, const QPointF& tip) const;
     void paintCallout(QPainter& painter);
     [[nodiscard]] QRectF calloutRect() const;
@@ -141,8 +154,9 @@ private:
     QString m_addressLine;
     bool m_mini = false;
     QString m_tileUrlTemplate;
-    QCache<QString, QImage> m_tiles { 256 };
-    QSet<QString> m_asked;
+    QPointer<MapTileCache> m_cache;
+    MapTileFetcher* m_fetcher = nullptr;
+    QSet<QString> m_asked; // tiles asked for and neither stored nor failed since
     std::optional<QPointF> m_pressPoint;
     QPointF m_pressCentre;
     bool m_dragging = false;

@@ -19,7 +19,7 @@ TEST(LaunchOptions, ReadsEveryOption)
         args({ "--data-dir", "/tmp/d", "--api", "http://127.0.0.1:8080/api", "--location",
             "39.9042,116.4074", "--chat-ca", "ca.pem", "--screenshot", "s.png", "--after", "1500",
             "--open", "qx://user/42", "--drive=script.txt", "--exit-after-first-screen",
-            "--list-routes" }),
+            "--list-routes", "--tiles", "http://127.0.0.1:8080/tiles/{z}/{x}/{y}.png" }),
         &error);
     ASSERT_TRUE(options) << error.toStdString();
     EXPECT_EQ(options->dataDirectory, "/tmp/d");
@@ -34,6 +34,7 @@ TEST(LaunchOptions, ReadsEveryOption)
     EXPECT_EQ(options->driveFile, "script.txt");
     EXPECT_TRUE(options->exitAfterFirstScreen);
     EXPECT_TRUE(options->listRoutes);
+    EXPECT_EQ(options->tileUrlTemplate, "http://127.0.0.1:8080/tiles/{z}/{x}/{y}.png");
     EXPECT_FALSE(options->helpRequested);
 }
 
@@ -75,6 +76,9 @@ TEST(LaunchOptions, RefusesBadValues)
         { args({ "--data-dir", "" }), "--data-dir" },
         { args({ "--speech-input", "" }), "--speech-input" },
         { args({ "--motion", "" }), "--motion" },
+        { args({ "--tiles", "http://127.0.0.1/tiles/{z}/{x}.png" }), "--tiles" },
+        { args({ "--tiles", "file:///tmp/{z}/{x}/{y}.png" }), "--tiles" },
+        { args({ "--tiles", "/tiles/{z}/{x}/{y}.png" }), "--tiles" },
         { args({ "--bogus" }), "bogus" },
         { args({ "stray" }), "stray" },
     };
@@ -89,8 +93,9 @@ TEST(LaunchOptions, RefusesBadValues)
 TEST(LaunchOptions, UsageNamesEveryOption)
 {
     const QString usage = LaunchOptions::usage();
-    for (const char* name : { "--data-dir", "--api", "--location", "--nmea", "--motion",
-             "--speech-input", "--chat-ca", "--screenshot", "--after", "--open", "--drive" })
+    for (const char* name :
+        { "--data-dir", "--api", "--location", "--nmea", "--motion", "--speech-input", "--chat-ca",
+            "--tiles", "--screenshot", "--after", "--open", "--drive" })
         EXPECT_TRUE(usage.contains(QString::fromLatin1(name))) << name;
 }
 

@@ -166,6 +166,9 @@ for _ in $(seq 600); do
 done
 [[ -s "$port_file" ]] || { echo "run-journey: the server gave no port" >&2; exit 1; }
 api="http://127.0.0.1:$(cat "$port_file")/api/"
+# The maps' tiles, as scripts/run gives them (the fixture server has none: the maps
+# then keep their plain ground).
+tiles="http://127.0.0.1:$(cat "$port_file")/tiles/{z}/{x}/{y}.png"
 if [[ "${DUV_E2E_CHAT:-}" == 1 ]]; then
   prosody_register "$work/chat-accounts.txt"
 fi
@@ -295,7 +298,7 @@ fi
 # in app.log.
 run_app() {
   local drive=$1 status=0
-  "$app" --api "$api" --data-dir "$work/data" "${position[@]}" "${app_chat[@]}" \
+  "$app" --api "$api" --tiles "$tiles" --data-dir "$work/data" "${position[@]}" "${app_chat[@]}" \
     "${open_url[@]}" "${speech_args[@]}" "${motion[@]}" --drive "$drive" >"$work/app.log" 2>&1 || status=$?
   if [[ $status != 0 ]]; then
     echo "run-journey: $name failed (exit $status)" >&2
@@ -313,7 +316,7 @@ if [[ -n "$peer" ]]; then
   sed -e "s|@SHOTS@|$shots|g" -e "s|@PORT@|$(cat "$port_file")|g" "$peer" >"$work/peer.drive"
   # Its script's end is told to the other one ("hear peer-quit"), once the app has quit.
   {
-    "$app" --api "$api" --data-dir "$work/peer-data" "${position[@]}" "${app_chat[@]}" \
+    "$app" --api "$api" --tiles "$tiles" --data-dir "$work/peer-data" "${position[@]}" "${app_chat[@]}" \
       --drive "$work/peer.drive" >"$work/peer.log" 2>&1 &
     app_pid=$!
     trap 'kill "$app_pid" 2>/dev/null; wait "$app_pid"; exit 143' TERM

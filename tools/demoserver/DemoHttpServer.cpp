@@ -97,6 +97,8 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         // The app's speech input posts here; the demo recognises no speech, and says so
         // as the API says a failure rather than as an unknown path.
         reply = DemoReply::error(503, 503);
+    } else if (method == "GET" && path.startsWith(QLatin1String("/tiles/"))) {
+        reply = m_tiles.serve(path);
     } else {
         reply = DemoReply::error(404, 404);
     }

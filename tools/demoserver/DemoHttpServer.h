@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/demoserver/DemoTiles.h"
+
 #include <QAbstractHttpServer>
 
 class DemoApi;
@@ -7,8 +9,8 @@ class DemoApi;
 // Qt's HTTP server in front of the demo API: "/api/..." goes to the API,
 // "/media/..." to the pictures, "/oauth/..." to the micro-blog platforms'
 // authorization (DemoOAuth), "/maps/api/geocode/json" to the reverse
-// geocoder; everything else is 404 in the API's error shape. Listens on
-// 127.0.0.1 only.
+// geocoder, "/tiles/..." to the map tiles (DemoTiles); everything else is 404 in the API's error
+// shape. Listens on 127.0.0.1 only.
 class DemoHttpServer final : public QAbstractHttpServer
 {
     Q_OBJECT
@@ -32,6 +34,7 @@ protected:
 
 private:
     DemoApi& m_api;
+    DemoTiles m_tiles;
     bool m_logging = false;
     QString m_tricklePrefix;
     int m_trickleIntervalMs = 1000;

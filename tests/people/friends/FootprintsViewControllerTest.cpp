@@ -5,7 +5,10 @@
 #include "people/friends/FootprintsModel.h"
 #include "people/friends/FootprintsRegion.h"
 #include "platform/framework/ImageLoader.h"
+#include "platform/kit/MapTileCache.h"
+#include "platform/services/MapTileLoader.h"
 #include "tests/people/friends/FriendsTestSupport.h"
+#include "tests/support/ImageServerTestSupport.h"
 
 using namespace friendstest;
 
@@ -158,4 +161,36 @@ TEST_F(FootprintsTest, TheOwnMapKeepsTheMemberInTheMiddle)
     EXPECT_NEAR(map->centre().longitude, 116.4, 1e-3);
     for (int i = 0; i < 2; ++i)
         EXPECT_TRUE(map->rect().contains(map->pinRect(i).center().toPoint())) << i;
+}
+
+TEST_F(FootprintsTest, TheMapDrawsTheTilesItFetchedUnderThePins)
+{
+    const QColor ground(90, 160, 210);
+    server.route("GET", QStringLiteral("/tiles/**"), pngReply(ground, 0, QSize(256, 256)));
+    MapView::setDefaultTiles(
+        server.origin() + QStringLiteral("/tiles/{z}/{x}/{y}.png"), &MapTileLoader::shared());
+    reply = { { "@count", 2 },
+        { "location", QJsonArray { place(39.9139, 116.4109), place(39.9365, 116.4551) } } };
+    FootprintsViewController* screen = showMap(2002);
+    MapView* map = screen->mapView();
+    ASSERT_TRUE(QTest::qWaitFor([map] { return map->visibleTilesLoaded(); }, 5000));
+    QCoreApplication::processEvents();
+
+    // Each tile the map shows was fetched once.
+    for (const MapTileSlot& slot : map->visibleTiles()) {
+        const QString path = QStringLiteral("/tiles/%1/%2/%3.png")
+                                 .arg(slot.tile.z)
+                                 .arg(slot.tile.x)
+                                 .arg(slot.tile.y);
+        int asked = 0;
+        for (const FakeServerRequest& request : server.requests())
+            asked += request.path == path ? 1 : 0;
+        EXPECT_EQ(asked, 1) << path.toStdString();
+    }
+    const QImage shot = screen->grab().toImage();
+    const QPoint corner = map->mapTo(screen, QPoint(4, map->height() - 4));
+    EXPECT_EQ(QColor(shot.pixel(corner)), ground);
+    // The pins stay over the tiles.
+    const QPoint pin = map->mapTo(screen, map->pinRect(0).center().toPoint());
+    EXPECT_NE(QColor(shot.pixel(pin)), ground);
 }

@@ -1,5 +1,8 @@
 #include "platform/kit/MapView.h"
 
+#include "platform/kit/MapTileCache.h"
+#include "platform/kit/MapTileFetcher.h"
+
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -7,6 +10,35 @@
 namespace {
 
 constexpr MapCoordinate kBeijing { 39.9042, 116.4074 };
+const QString kTemplate = QStringLiteral("http://127.0.0.1:1/tiles/{z}/{x}/{y}.png");
+
+QImage solid(const QColor& colour)
+{
+    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
+// Remembers what it is asked for; the test hands the tiles over.
+class FakeFetcher final : public MapTileFetcher
+{
+public:
+    void fetchTile(const QString& url, MapTileCache& cache) override
+    {
+        asked.append(url);
+        m_cache = &cache;
+    }
+    void deliver(const QColor& colour)
+    {
+        for (const QString& url : std::as_const(asked))
+            m_cache->insert(url, solid(colour));
+    }
+
+    QStringList asked;
+
+private:
+    MapTileCache* m_cache = nullptr;
+};
 
 class MapViewTest : public ::testing::Test
 {
@@ -215,6 +247,64 @@ TEST_F(MapViewTest, TilesAreAskedForOnlyWithATileUrl)
         m_map.setTile(args.at(0).toInt(), args.at(1).toInt(), args.at(2).toInt(), red);
     const QImage shot = m_map.grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(5, 5)), QColor(Qt::red));
+}
+
+TEST_F(MapViewTest, NewViewsTakeTheAppsTilesAndAskForEachOnce)
+{
+    FakeFetcher fetcher;
+    MapView::setDefaultTiles(kTemplate, &fetcher);
+    MapView map;
+    map.resize(320, 436);
+    EXPECT_EQ(map.tileUrlTemplate(), kTemplate);
+    map.setRegion({ kBeijing, 0.05, 0.05 });
+    (void)map.grab();
+    QStringList visible;
+    for (const MapTileSlot& slot : map.visibleTiles())
+        visible.append(map.tileUrl(slot.tile.z, slot.tile.x, slot.tile.y));
+    ASSERT_FALSE(visible.isEmpty());
+    EXPECT_EQ(fetcher.asked, visible);
+    EXPECT_FALSE(map.visibleTilesLoaded());
+    (void)map.grab();
+    EXPECT_EQ(fetcher.asked.size(), visible.size()) << "asked once while it loads";
+
+    // A tile that failed is asked for again the next time it is drawn; the others wait.
+    MapTileCache::shared().reportFailure(visible.first());
+    (void)map.grab();
+    ASSERT_EQ(fetcher.asked.size(), visible.size() + 1);
+    EXPECT_EQ(fetcher.asked.last(), visible.first());
+
+    fetcher.deliver(QColor(90, 160, 210));
+    EXPECT_TRUE(map.visibleTilesLoaded());
+    const QImage shot = map.grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(3, 3)), QColor(90, 160, 210));
+    EXPECT_EQ(QColor(shot.pixel(316, 300)), QColor(90, 160, 210));
+    const int asked = int(fetcher.asked.size());
+    (void)map.grab();
+    EXPECT_EQ(fetcher.asked.size(), asked) << "what is in the cache is not asked for";
+}
+
+TEST_F(MapViewTest, ACoarserTileStandsInWhileATileLoads)
+{
+    MapTileCache cache;
+    m_map.setTileCache(&cache);
+    m_map.setTileUrlTemplate(kTemplate);
+    m_map.setRegion({ kBeijing, 0.01, 0.01 });
+    const MapTileAddress tile = MapTileAddress::containing(m_map.centre(), m_map.zoomLevel());
+    const MapTileAddress coarser = tile.parent().parent();
+    QImage quarters = solid(Qt::white);
+    // The coarser tile holds the wanted one in one of its sixteenths: only that part is blue.
+    const int part = 256 / 4;
+    const int column = tile.x - coarser.x * 4;
+    const int row = tile.y - coarser.y * 4;
+    for (int y = row * part; y < (row + 1) * part; ++y)
+        for (int x = column * part; x < (column + 1) * part; ++x)
+            quarters.setPixel(x, y, QColor(Qt::blue).rgb());
+    cache.insert(m_map.tileUrl(coarser.z, coarser.x, coarser.y), quarters);
+
+    const QImage shot = m_map.grab().toImage();
+    const QPoint middle(m_map.width() / 2, m_map.height() / 2);
+    EXPECT_EQ(QColor(shot.pixel(middle)), QColor(Qt::blue));
+    EXPECT_FALSE(m_map.visibleTilesLoaded()) << "the tile itself is still to come";
 }
 
 } // namespace

@@ -121,6 +121,18 @@ TEST_F(DemoHttpServerTest, TheSpeechServiceAnswersThatThereIsNone)
         503);
 }
 
+TEST_F(DemoHttpServerTest, MapTilesAreServedBesideTheApi)
+{
+    // Zoom 15 over the Forbidden City.
+    const Answer tile = fetch("GET", QStringLiteral("/tiles/15/26978/12415.png"));
+    ASSERT_EQ(tile.status, 200);
+    EXPECT_EQ(tile.contentType, "image/png");
+    EXPECT_EQ(QImage::fromData(tile.body).size(), QSize(256, 256));
+    const Answer post = fetch("POST", QStringLiteral("/tiles/15/26978/12415.png"));
+    EXPECT_EQ(post.status, 404);
+    EXPECT_EQ(fetch("GET", QStringLiteral("/tiles/15/40000/12413.png")).status, 404);
+}
+
 TEST_F(DemoHttpServerTest, BindingPathWithDoubleSlashReachesTheApi)
 {
     const Answer answer

@@ -1,0 +1,78 @@
+#include "platform/kit/MapTileAddress.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kMaxLatitude = 85.05112878;
+
+double worldX(double longitude)
+{
+    return (longitude + 180.0) / 360.0;
+}
+
+double worldY(double latitude)
+{
+    const double lat = std::clamp(latitude, -kMaxLatitude, kMaxLatitude) * M_PI / 180.0;
+    return (1.0 - std::log(std::tan(lat) + 1.0 / std::cos(lat)) / M_PI) / 2.0;
+}
+
+} // namespace
+
+MapTileAddress MapTileAddress::containing(const MapCoordinate& coordinate, int z)
+{
+    z = std::clamp(z, 0, kMaxZoom);
+    const int count = 1 << z;
+    const int x = int(std::floor(worldX(coordinate.longitude) * count));
+    const int y = int(std::floor(worldY(coordinate.latitude) * count));
+    // 180° E is the west edge of column 0 again.
+    return { z, ((x % count) + count) % count, std::clamp(y, 0, count - 1) };
+}
+
+MapCoordinate MapTileAddress::northWest() const
+{
+    const double count = double(1 << z);
+    const double n = M_PI - 2.0 * M_PI * y / count;
+    return { 180.0 / M_PI * std::atan(std::sinh(n)), x / count * 360.0 - 180.0 };
+}
+
+QRectF MapTileAddress::worldRect() const
+{
+    const double side = 1.0 / double(1 << z);
+    return { x * side, y * side, side, side };
+}
+
+MapTileAddress MapTileAddress::parent() const
+{
+    if (z == 0)
+        return *this;
+    return { z - 1, x / 2, y / 2 };
+}
+
+bool MapTileAddress::isValid() const
+{
+    if (z < 0 || z > kMaxZoom)
+        return false;
+    const int count = 1 << z;
+    return x >= 0 && x < count && y >= 0 && y < count;
+}
+
+QList<MapTileSlot> mapTilesCovering(const QRectF& world, int z)
+{
+    z = std::clamp(z, 0, MapTileAddress::kMaxZoom);
+    const int count = 1 << z;
+    const double side = 1.0 / count;
+    const int firstX = int(std::floor(world.left() / side));
+    const int lastX = int(std::ceil(world.right() / side)) - 1;
+    const int firstY = std::max(0, int(std::floor(world.top() / side)));
+    const int lastY = std::min(count - 1, int(std::ceil(world.bottom() / side)) - 1);
+    QList<MapTileSlot> covering;
+    for (int y = firstY; y <= lastY; ++y) {
+        for (int x = firstX; x <= lastX; ++x) {
+            const int wrapped = ((x % count) + count) % count;
+            covering.append({ { z, wrapped, y }, QRectF(x * side, y * side, side, side) });
+        }
+    }
+    return covering;
+}
