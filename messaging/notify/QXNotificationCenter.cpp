@@ -218,17 +218,11 @@ void QXNotificationCenter::refreshNotificationBar()
         NavigationStack* centre = main->centerController();
         Screen* top = centre ? centre->topScreen() : nullptr;
         if (count > 0 && top && canShowNotificationBar(top)) {
-            QXNotificationBar* bar = notificationBar();
-            bar->showInViewController(top);
-            // The panel drops by itself once per spell of waiting notices.
-            if (m_autoShowNotificationBarDetail) {
-                bar->showDetail();
-                m_autoShowNotificationBarDetail = false;
-            }
+            // Only the bar: its panel would cover the screen the member came to read,
+            // so it drops on a touch of the bar and never by itself.
+            notificationBar()->showInViewController(top);
         } else {
             hideNotificationBar();
-            if (count == 0)
-                m_autoShowNotificationBarDetail = true;
         }
     }
     updateMessageControllerBadge();

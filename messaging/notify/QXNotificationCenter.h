@@ -83,10 +83,6 @@ public:
     [[nodiscard]] QXNotificationBar* notificationBar();
     /// The bar if there is one now; never makes one.
     [[nodiscard]] QXNotificationBar* existingNotificationBar() const;
-    [[nodiscard]] bool autoShowNotificationBarDetail() const
-    {
-        return m_autoShowNotificationBarDetail;
-    }
 
     // Chat manager reports.
     void didReceiveMessage(const QXMessageEntity& message) override;
@@ -101,7 +97,6 @@ private:
     [[nodiscard]] static int friendRequestCount();
 
     int m_atMeCount = 0;
-    bool m_autoShowNotificationBarDetail = true;
     bool m_isMessageListDirty = false;
     QPointer<QXNotificationBar> m_notificationBar;
     QPointer<QXMessageManager> m_chatManager;

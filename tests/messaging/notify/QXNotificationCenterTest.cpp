@@ -174,12 +174,17 @@ TEST_F(NotificationCenterTest, AStrangersMessageMakesAnEncounterChimesAndDropsTh
     EXPECT_EQ(bar()->currentViewController(), feed);
     EXPECT_EQ(bar()->parentWidget(), feed->navigationStack()) << "laid over the stack";
     EXPECT_EQ(bar()->geometry(), QRect(90, 0, 140, 42));
-    EXPECT_TRUE(bar()->isShownNotificationDetail()) << "the first notice drops the panel";
-    EXPECT_EQ(bar()->notificationDetailView()->geometry(), QRect(10, 40, 300, 160));
+    EXPECT_FALSE(bar()->isShownNotificationDetail()) << "the panel waits for a touch";
     EXPECT_EQ(iconBadge(), 1);
 
-    // A second message: the panel, closed by the member, stays closed.
-    bar()->hideDetail();
+    // A touch on the bar drops it; another touch folds it away.
+    ASSERT_TRUE(driver->tapAt(bar()->mapTo(window.get(), QPoint(70, 21))).ok);
+    EXPECT_TRUE(bar()->isShownNotificationDetail());
+    EXPECT_EQ(bar()->notificationDetailView()->geometry(), QRect(10, 40, 300, 160));
+    ASSERT_TRUE(driver->tapAt(bar()->mapTo(window.get(), QPoint(70, 21))).ok);
+    EXPECT_FALSE(bar()->isShownNotificationDetail());
+
+    // A second message: the panel stays closed.
     receive(kFriend);
     EXPECT_FALSE(bar()->isShownNotificationDetail());
     EXPECT_FALSE(AppAccount::account().isEncounterId(kFriend)) << "friends need no encounter";
@@ -228,15 +233,15 @@ TEST_F(NotificationCenterTest, TheBarFollowsTheScreenInFrontAndRearmsAtZero)
     EXPECT_TRUE(bar()->isShownNotificationBar());
     EXPECT_FALSE(bar()->isShownNotificationDetail());
 
-    // Everything read: the bar goes and the next notice drops the panel again.
+    // Everything read: the bar goes; the next notice brings it back, still folded.
     QXMessageStore& store = QXMessageManager::sharedMessageManager()->store();
     std::vector<QXMessageEntity> unread = store.unreadMessages(kStranger);
     store.markRead(unread);
     center()->refreshNotificationBar();
     EXPECT_FALSE(bar()->isShownNotificationBar());
-    EXPECT_TRUE(center()->autoShowNotificationBarDetail());
     receive(kStranger);
-    EXPECT_TRUE(bar()->isShownNotificationDetail());
+    EXPECT_TRUE(bar()->isShownNotificationBar());
+    EXPECT_FALSE(bar()->isShownNotificationDetail());
 }
 
 TEST_F(NotificationCenterTest, TabBadgesWaitForTheMessageScreen)
