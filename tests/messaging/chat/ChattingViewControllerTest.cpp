@@ -371,6 +371,6 @@ TEST_F(ChattingViewControllerTest, AScreenLeftFromASignedOutMemberStartsNoChat)
     account.setType(QXAccountTypeOwn);
     account.setId(2002);
     EXPECT_EQ(leftover.manager(), nullptr);
-    EXPECT_EQ(leftover.sendMessage(QStringLiteral("你好"), kPeer), std::nullopt);
+    EXPECT_FALSE(leftover.sendMessage(QStringLiteral("你好"), kPeer).has_value());
     EXPECT_EQ(QXMessageManager::existingMessageManager(), nullptr);
 }
