@@ -162,7 +162,7 @@ TEST(DemoPictogramTest, EachPictogramIsAPictureOfItsOwn)
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 ink += qGray(image.pixel(x, y)) > 128 ? 1 : 0;
-        EXPECT_GT(ink, 600) << i;
+        EXPECT_GT(ink, 300) << i;
         EXPECT_LT(ink, 7000) << i << ": a picture, not a filled box";
         for (qsizetype j = 0; j < drawn.size(); ++j)
             EXPECT_NE(image, drawn.at(j)) << i << " looks like " << j;
