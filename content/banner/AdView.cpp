@@ -25,6 +25,17 @@ int timerMs(qint64 ms)
     return int(qBound(qint64(0), ms, qint64(std::numeric_limits<int>::max())));
 }
 
+// An entry's time on screen: its "retain" seconds after the fade in. Never shorter than
+// the fade itself, so a zero or negative "retain" cannot turn the rotation into a spin.
+int rotationMs(double retainSeconds, int fadeMs)
+{
+    const double ms = retainSeconds * 1000 + fadeMs;
+    if (!(ms > fadeMs))
+        return fadeMs;
+    return timerMs(ms >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                 : qint64(ms));
+}
+
 } // namespace
 
 AdView::AdView(QWidget* parent)
@@ -165,7 +176,7 @@ void AdView::updateAdBanner()
             : QXUtilities::imageFullPathWithoutTrafficControl(info->photoUrl()));
     m_linkUrl = AdLink::linkUrl(info->webUrl(), AppAccount::account().backendToken());
     m_promoterIndex = int((m_promoterIndex + 1) % m_promoters.size());
-    m_rotation->start(timerMs(qint64(info->durationTime() * 1000) + kFadeMs));
+    m_rotation->start(rotationMs(info->durationTime(), kFadeMs));
 }
 
 void AdView::clickAdBanner()

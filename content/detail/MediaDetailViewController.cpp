@@ -229,6 +229,13 @@ void MediaDetailViewController::postCommentCount()
         { m_mediaId, int(QXEntity::Kind::Media), detail->maxCommentCount() });
 }
 
+void MediaDetailViewController::modelDidCancelLoad(RequestModel* model)
+{
+    // A cancelled load ends too: a reload held back for it must not be lost.
+    QXTableViewController::modelDidCancelLoad(model);
+    reloadIfAsked();
+}
+
 void MediaDetailViewController::modelDidFailLoadWithError(
     RequestModel* model, const ModelError& error)
 {
@@ -370,15 +377,27 @@ void MediaDetailViewController::confirmDeletion(std::function<void()> confirmed)
 
 void MediaDetailViewController::deleteCommentId(qint64 commentId)
 {
+    if (refuseWhileDeletingComment())
+        return;
     m_commentId = commentId;
     confirmDeletion([this] { deleteCommentConfirmed(m_commentId); });
+}
+
+bool MediaDetailViewController::refuseWhileDeletingComment()
+{
+    // One deletion at a time: the put-back on failure keeps a single row's place.
+    if (m_deletingCommentId == 0)
+        return false;
+    QXAlertViewManager::sharedAlertViewManager()->showAlertView(kCommentDeletionBusy);
+    return true;
 }
 
 void MediaDetailViewController::deleteCommentConfirmed(qint64 commentId)
 {
     MediaDetailModel* model = mediaModel();
-    if (!model || commentId <= 0 || m_removedComment)
+    if (!model || commentId <= 0 || refuseWhileDeletingComment())
         return;
+    m_deletingCommentId = commentId;
     // The row goes at once; a failure puts it back where it stood.
     for (const QXCommentPtr& comment : model->comments()) {
         if (comment && comment->id() == commentId) {
@@ -637,6 +656,7 @@ void MediaDetailViewController::requestHandlerDidFinishCommentRequest(
     QXCommentRequestHandler* handler, qint64)
 {
     Q_UNUSED(handler);
+    m_deletingCommentId = 0;
     m_removedComment.reset();
     m_removedIndex = -1;
     reload();
@@ -651,6 +671,7 @@ void MediaDetailViewController::requestHandlerDidFailCommentRequest(
     QXCommentRequestHandler* handler, const QXError& error)
 {
     Q_UNUSED(handler);
+    m_deletingCommentId = 0;
     if (m_removedComment) {
         if (MediaDetailModel* model = mediaModel())
             model->commentWasRestored(m_removedComment, m_removedIndex);

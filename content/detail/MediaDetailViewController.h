@@ -50,6 +50,8 @@ public:
     static inline const QString kDeleteButton = QStringLiteral("删除");
     static inline const QString kCancelButton = QStringLiteral("取消");
     static inline const QString kDeletingMessage = QStringLiteral("正在删除...");
+    static inline const QString kCommentDeletionBusy
+        = QStringLiteral("上一条评论正在删除，请稍后再试!");
     static inline const QString kProcessingMessage = QStringLiteral("正在处理请求...");
     static inline const QString kMaintenance = QStringLiteral("服务器正在维护，请稍后重试!");
     static inline const QString kOwnReport = QStringLiteral("您不能举报自己, 可以选择删除！");
@@ -137,6 +139,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void modelDidFinishLoad(RequestModel* model) override;
     void modelDidFailLoadWithError(RequestModel* model, const ModelError& error) override;
+    void modelDidCancelLoad(RequestModel* model) override;
 
     [[nodiscard]] QXMediaPtr media();
 
@@ -146,6 +149,8 @@ private:
     void confirmDeletion(std::function<void()> confirmed);
     void removeMediaConfirmed();
     void deleteCommentConfirmed(qint64 commentId);
+    /// True (and says so) while a comment's deletion travels.
+    bool refuseWhileDeletingComment();
     void shareTo(int thirdpartType);
     void presentComposer(const QString& message);
     void pushComposer(Screen* composer);
@@ -174,4 +179,5 @@ private:
     // A comment whose deletion travels, with where its row stood: put back on failure.
     QXCommentPtr m_removedComment;
     qsizetype m_removedIndex = -1;
+    qint64 m_deletingCommentId = 0;
 };

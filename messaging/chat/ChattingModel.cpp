@@ -15,8 +15,9 @@ ChattingModel::~ChattingModel() = default;
 
 QXMessageManager* ChattingModel::manager() const
 {
-    // A sign-in replaces the process-wide manager; always ask for the current one.
-    return m_ownManager ? m_manager.data() : QXMessageManager::sharedMessageManager();
+    // A sign-in replaces the process-wide manager; always ask for the current one, and
+    // never make one (after a sign-out there is none to read).
+    return m_ownManager ? m_manager.data() : QXMessageManager::existingMessageManager();
 }
 
 void ChattingModel::readMessages()

@@ -172,8 +172,7 @@ void ProfileScrollButtonCell::build(const QXUser& user, bool own)
         setTileColor(Tile(i), QColor());
     }
     fillPhotos(user);
-    fillText(Tile::Feelings, user.feelingThumbnail(), user.createEmotionsSize(),
-        QStringLiteral("暂无心情"));
+    fillFeelings(user);
     parts(Tile::Feelings)
         .caption->setText(QStringLiteral("心情(%1)").arg(user.createEmotionsSize()));
     fillText(Tile::Activities, user.activeThumbnail(), user.publishEventsSize(),
@@ -203,9 +202,17 @@ void ProfileScrollButtonCell::fillPhotos(const QXUser& user)
     parts(Tile::Photos).caption->setText(QStringLiteral("照片(%1)").arg(user.createPhotosSize()));
 }
 
-// The latest feeling or event comes as the path of its picture: shown as a picture,
-// never as text. Without one the tile says there is none, unless the count says
-// otherwise (entries without a picture), when it stays a plain coloured tile.
+// The latest feeling comes as its words: up to three lines of them on the tile.
+void ProfileScrollButtonCell::fillFeelings(const QXUser& user)
+{
+    setTileColor(Tile::Feelings, kFeelingsColor);
+    const QString latest = user.feelingThumbnail().simplified();
+    textLabel(Tile::Feelings, latest.isEmpty() ? QStringLiteral("暂无心情") : latest);
+}
+
+// The latest event comes as the path of its picture: shown as a picture, never as
+// text. Without one the tile says there is none, unless the count says otherwise
+// (entries without a picture), when it stays a plain coloured tile.
 void ProfileScrollButtonCell::fillText(
     Tile tile, const QString& picturePath, int count, const QString& none)
 {
@@ -216,7 +223,12 @@ void ProfileScrollButtonCell::fillText(
             ->setUrlPath(QXUtilities::imagePath(picturePath, kPictureQuality));
         return;
     }
-    auto* label = new Label(count > 0 ? QString() : none, content(tile));
+    textLabel(tile, count > 0 ? QString() : none);
+}
+
+void ProfileScrollButtonCell::textLabel(Tile tile, const QString& text)
+{
+    auto* label = new Label(text, content(tile));
     label->setGeometry(kTextFrame);
     label->setFont(Fonts::system(12));
     label->setTextColor(Qt::white);

@@ -64,7 +64,10 @@ private:
 
     void build(const QXUser& user, bool own);
     void fillPhotos(const QXUser& user);
+    void fillFeelings(const QXUser& user);
     void fillText(Tile tile, const QString& picture, int count, const QString& none);
+    /// The tile's centred label of up to three lines.
+    void textLabel(Tile tile, const QString& text);
     void fillFaces(Tile tile, const QStringList& paths);
     void fillFootprints(const QXUser& user, bool show);
     void fillEmpty(Tile tile);

@@ -124,6 +124,12 @@ void ProfileViewController::modelDidFailLoadWithError(RequestModel* model, const
     reloadIfAsked();
 }
 
+void ProfileViewController::modelDidCancelLoad(RequestModel* model)
+{
+    QXTableViewController::modelDidCancelLoad(model);
+    reloadIfAsked();
+}
+
 void ProfileViewController::reloadIfAsked()
 {
     RequestModel* model = this->model();
@@ -174,8 +180,12 @@ void ProfileViewController::viewWillDisappear(bool animated)
 
 void ProfileViewController::userRelationshipChange(qint64 userId)
 {
-    if (userId == m_userId)
-        reload();
+    if (userId != m_userId)
+        return;
+    // The relation is the account's: the buttons show it at once, whatever is loading;
+    // the reload brings the counts that go with it.
+    rebuildRows();
+    reload();
 }
 
 void ProfileViewController::showTour()
@@ -470,6 +480,8 @@ void ProfileViewController::requestHandlerDidFinishUserRequest(
         if (m_editingController)
             m_editingController->dismiss();
     } else if (isFriendOperation(type)) {
+        // Also when the relation's broadcast came while the screen was not listening.
+        rebuildRows();
         checkRemoveFriendButton();
     }
 }

@@ -118,6 +118,7 @@ protected:
     void viewWillDisappear(bool animated) override;
     void modelDidFinishLoad(RequestModel* model) override;
     void modelDidFailLoadWithError(RequestModel* model, const ModelError& error) override;
+    void modelDidCancelLoad(RequestModel* model) override;
 
 private:
     // A handler for one operation; it goes once its reply has been told.

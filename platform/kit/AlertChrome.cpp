@@ -195,10 +195,12 @@ void AlertChrome::paintAlertPanel(QPainter& painter, const QRectF& rect)
 void AlertChrome::paintSheetPanel(QPainter& painter, const QRectF& rect)
 {
     painter.save();
+    // Opaque: whatever lies behind (a logo, a list's text) must not show through the
+    // title and the content a sheet carries.
     QLinearGradient fill(rect.topLeft(), rect.bottomLeft());
-    fill.setColorAt(0, QColor(64, 68, 76, 236));
-    fill.setColorAt(0.06, QColor(34, 36, 42, 236));
-    fill.setColorAt(1, QColor(14, 14, 18, 236));
+    fill.setColorAt(0, QColor(62, 66, 74));
+    fill.setColorAt(0.06, QColor(33, 35, 41));
+    fill.setColorAt(1, QColor(14, 14, 18));
     painter.fillRect(rect, fill);
     painter.setPen(QPen(QColor(150, 156, 168), 1));
     painter.drawLine(

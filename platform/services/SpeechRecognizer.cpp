@@ -105,7 +105,7 @@ void SpeechRecognizer::detach(QObject* owner)
     m_receiver = {};
 }
 
-bool SpeechRecognizer::start(QWidget* over)
+bool SpeechRecognizer::start(QWidget* over, std::optional<QPoint> origin)
 {
     if (m_state != State::Idle || !m_settings.serviceUrl.isValid()
         || m_settings.serviceUrl.isRelative() || !m_inputFactory)
@@ -144,7 +144,7 @@ bool SpeechRecognizer::start(QWidget* over)
     });
     m_dialog = dialog;
     if (window)
-        window->pushOverlay(dialog, QRect(kDialogOrigin, SpeechDialog::kSize));
+        window->pushOverlay(dialog, QRect(origin.value_or(kDialogOrigin), SpeechDialog::kSize));
     else
         dialog->show();
     m_recordLimit->start(kMaxRecordMs);

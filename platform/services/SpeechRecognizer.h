@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 class QThread;
 class QWidget;
@@ -18,7 +19,7 @@ class Timer;
 // Speech input: records 16 kHz mono PCM, codes it with Speex on a worker thread,
 // posts it to the recognition service and hands the recognised text to its
 // receiver on the main thread. Its dialog (listening, recognising, error) sits
-// over the window at (20, 70) while it runs.
+// over the window while it runs, at (20, 70) unless the caller places it.
 //
 // Wire format. POST <serviceUrl> with
 //   Content-Type: audio/x-speex-frames; rate=16000
@@ -89,9 +90,10 @@ public:
     [[nodiscard]] QObject* receiverOwner() const { return m_receiverOwner; }
 
     /// Starts listening, the dialog over `over`'s window (the key window when
-    /// null). False, and nothing shown, when busy, when no service is set or when
-    /// there is no sound to record.
-    bool start(QWidget* over = nullptr);
+    /// null) at `origin` in window coordinates, else at kDialogOrigin. False, and
+    /// nothing shown, when busy, when no service is set or when there is no sound to
+    /// record.
+    bool start(QWidget* over = nullptr, std::optional<QPoint> origin = std::nullopt);
     /// The member has finished speaking: what was recorded goes to the service.
     void finishListening();
     /// Stops whatever runs; ends with SpeechError::Cancelled.

@@ -12,14 +12,17 @@
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QtConcurrent>
+#include <cmath>
 
 namespace {
 
 constexpr int kButtonX = 9;
 constexpr int kButtonWidth = 302;
 constexpr int kButtonHeight = 45;
-// The preview and the clear button on its corner fit the keyboard's 216 points.
+// The preview and the clear button on its corner fit the keyboard's 216 points, with
+// room under the preview as above it.
 constexpr int kPreviewTop = 15;
+constexpr int kPreviewBottom = 12;
 constexpr int kClearSide = 30;
 constexpr int kFallOutMs = 300;
 
@@ -90,11 +93,22 @@ void QXPhotoPaneController::layoutViews()
     } else {
         m_pickerButton->setGeometry(kButtonX, 20, kButtonWidth, kButtonHeight);
     }
-    const QRect preview(QPoint((width() - kPreviewSize.width()) / 2, kPreviewTop), kPreviewSize);
+    const QRect preview = previewFrame(size());
     m_photoView->setGeometry(preview);
     m_overlayView->setGeometry(m_photoView->rect());
     m_clearButton->setGeometry(preview.right() + 1 - kClearSide / 2, preview.top() - kClearSide / 2,
         kClearSide, kClearSide);
+}
+
+QRect QXPhotoPaneController::previewFrame(const QSize& pane)
+{
+    // In a pane too short for the whole preview, a smaller one of the same proportions.
+    QSize size = kPreviewSize;
+    const int room = pane.height() - kPreviewTop - kPreviewBottom;
+    if (room > 0 && room < size.height())
+        size = QSize(
+            int(std::lround(double(room) * kPreviewSize.width() / kPreviewSize.height())), room);
+    return QRect(QPoint((pane.width() - size.width()) / 2, kPreviewTop), size);
 }
 
 void QXPhotoPaneController::switchView()

@@ -51,6 +51,10 @@ public:
     /// The edited photo: sized for upload, previewed, encoded.
     void editorDidFinish(const QImage& image);
 
+    /// Where the preview sits in a pane of `pane`'s size: 15 from the top, centred,
+    /// shrunk in proportion when the pane has less than its height to spare.
+    [[nodiscard]] static QRect previewFrame(const QSize& pane);
+
     /// The upload-sized photo's top part in the preview's proportions.
     [[nodiscard]] static QImage previewPart(const QImage& scaled);
 

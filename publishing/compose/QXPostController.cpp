@@ -6,6 +6,7 @@
 #include "platform/kit/Fonts.h"
 #include "platform/kit/Keyboard.h"
 #include "platform/kit/NavigationStack.h"
+#include "platform/services/SpeechDialog.h"
 #include "platform/services/SpeechRecognizer.h"
 #include "publishing/compose/QXPostControllerDelegate.h"
 #include "publishing/compose/QXPostPaneRegistry.h"
@@ -537,13 +538,25 @@ void QXPostController::startSpeech()
     recognizer.setReceiver(this,
         { [this](const QString& recognized) { onUpdateTextView(recognized); },
             [this](SpeechError) { speechDidEnd(); } });
-    if (!recognizer.start(this)) {
+    if (!recognizer.start(this, speechDialogOrigin())) {
         recognizer.detach(this);
         return;
     }
     lowerKeyboard();
     setListening(true);
     setStatus(QXPostTabMark, QXPostPaneVoice);
+}
+
+std::optional<QPoint> QXPostController::speechDialogOrigin() const
+{
+    // In the pane's place, which listening leaves empty: clear of the text, the bar
+    // and its counter.
+    if (!m_containerView)
+        return std::nullopt;
+    const QRect pane(m_containerView->mapTo(window(), QPoint(0, 0)), m_containerView->size());
+    const QSize size = SpeechDialog::kSize;
+    return QPoint(pane.center().x() + 1 - size.width() / 2,
+        pane.top() + std::max(0, (pane.height() - size.height()) / 2));
 }
 
 void QXPostController::setListening(bool listening)

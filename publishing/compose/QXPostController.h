@@ -134,6 +134,8 @@ private:
     void connectKeyboard();
     void disconnectKeyboard();
     void startSpeech();
+    /// Where the speech dialog goes (window coordinates): the pane's place.
+    [[nodiscard]] std::optional<QPoint> speechDialogOrigin() const;
     void speechDidEnd();
     void setListening(bool listening);
     void showPane(Screen* pane, const QRect& frame);

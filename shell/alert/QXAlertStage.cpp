@@ -65,6 +65,21 @@ QXAlertStage::QXAlertStage(QWidget* window, const QXAlertViewEntity& entry)
 
 QXAlertStage::~QXAlertStage() = default;
 
+QString QXAlertStage::flowingText(const QString& message)
+{
+    const auto han = [](QChar c) { return c.script() == QChar::Script_Han; };
+    QString text;
+    text.reserve(message.size());
+    for (qsizetype i = 0; i < message.size(); ++i) {
+        const QChar c = message.at(i);
+        if (c == QLatin1Char('\n') && i > 0 && i + 1 < message.size() && han(message.at(i - 1))
+            && han(message.at(i + 1)))
+            continue;
+        text.append(c);
+    }
+    return text;
+}
+
 void QXAlertStage::prepareLoadingToDisplay(const QXAlertViewEntity& entry)
 {
     ImageLoader& images = ImageLoader::shared();
@@ -105,7 +120,7 @@ void QXAlertStage::prepareAlertToDisplay(const QXAlertViewEntity& entry)
     m_messageLabel->setGeometry(25, 35, 240, 60);
     m_messageLabel->setLineBreakMode(LineBreakMode::WordWrap);
     m_messageLabel->setNumberOfLines(3);
-    m_messageLabel->setText(entry.message());
+    m_messageLabel->setText(flowingText(entry.message()));
 
     const bool oneButton = entry.alertType() == QXAlertTypeOneButton;
     const QString leftImage = entry.alertType() == QXAlertTypeDelete

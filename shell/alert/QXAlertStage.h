@@ -38,6 +38,11 @@ public:
     static constexpr qreal kBackdropOpacity = 0.5;
     static constexpr QPoint kScreenCentre = QPoint(160, 240);
 
+    /// The message as the alert lays it out: a line break between two Chinese
+    /// characters was set for some other width and is dropped, so the text wraps at
+    /// the alert's own width; every other break stays.
+    [[nodiscard]] static QString flowingText(const QString& message);
+
     /// Builds the views of `entry` on `window` (not yet shown: see animateIn()).
     QXAlertStage(QWidget* window, const QXAlertViewEntity& entry);
     ~QXAlertStage() override;

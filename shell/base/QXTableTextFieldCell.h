@@ -15,8 +15,9 @@ class QXTableTextFieldCell : public TableCell
 
 public:
     static constexpr int kRowHeight = 44;
-    static constexpr QRect kCaptionFrame { 2, 10, 70, 20 };
-    static constexpr QRect kFieldFrame { 84, 0, 185, 44 };
+    // The caption keeps clear of the group's left border; five characters fit.
+    static constexpr QRect kCaptionFrame { 10, 10, 72, 24 };
+    static constexpr QRect kFieldFrame { 88, 0, 181, 44 };
 
     explicit QXTableTextFieldCell(CellStyle style = CellStyle::Default, QWidget* parent = nullptr);
     ~QXTableTextFieldCell() override;

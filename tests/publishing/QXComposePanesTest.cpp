@@ -150,8 +150,14 @@ TEST_F(ComposePanesTest, APhotoFromTheLibraryIsTurnedCroppedSizedAndPreviewed)
     EXPECT_TRUE(photo->clearButton()->isVisible());
     EXPECT_FALSE(photo->pickerButton()->isVisible());
     EXPECT_TRUE(screen->postBar()->tabView(QXPostPanePhoto)->isSelected()) << "photo tab marked";
-    EXPECT_EQ(photo->photoView()->geometry(), QRect(28, 15, 264, 199));
-    EXPECT_TRUE(photo->rect().contains(photo->photoView()->geometry())) << "not clipped";
+    // In the keyboard's 216 points: as much room under the preview as its clear button
+    // takes above it, the preview's proportions kept.
+    const QRect preview = photo->photoView()->geometry();
+    EXPECT_EQ(preview.top(), 15);
+    EXPECT_GE(photo->height() - 1 - preview.bottom(), 12) << "room under the preview";
+    EXPECT_NEAR(double(preview.width()) / preview.height(), 264.0 / 199.0, 0.01);
+    EXPECT_EQ(preview.center().x(), photo->rect().center().x());
+    EXPECT_TRUE(photo->rect().contains(preview)) << "not clipped";
     EXPECT_TRUE(photo->rect().contains(photo->clearButton()->geometry()));
     screenshot(QStringLiteral("compose-photo-pane-photo.png"));
 

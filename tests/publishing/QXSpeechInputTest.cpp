@@ -70,7 +70,12 @@ TEST_F(SpeechInputTest, SpokenTextIsAppendedAndTheScreenComesBack)
     EXPECT_FALSE(screen->containerView()->isVisible());
     EXPECT_TRUE(screen->postBar()->tabView(QXPostPaneVoice)->isSelected());
     ASSERT_NE(SpeechRecognizer::shared().dialog(), nullptr);
-    EXPECT_EQ(SpeechRecognizer::shared().dialog()->geometry().topLeft(), QPoint(20, 70));
+    // In the emptied pane's place: clear of the text, the tab bar and its counter.
+    const QRect dialog = SpeechRecognizer::shared().dialog()->geometry();
+    const QRect bar(screen->postBar()->mapTo(&m_window, QPoint(0, 0)), screen->postBar()->size());
+    EXPECT_GT(dialog.top(), bar.bottom());
+    EXPECT_TRUE(m_window.rect().contains(dialog));
+    EXPECT_EQ(dialog.center().x(), m_window.rect().center().x());
     screenshot(QStringLiteral("compose-speech.png"));
     // The screen ignores touches while it listens.
     const int before = screen->selectedPane();

@@ -3,11 +3,13 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/FakeClock.h"
 #include "platform/kit/Label.h"
+#include "platform/kit/TextPainter.h"
 #include "shell/alert/InstallShellAlerts.h"
 #include "shell/alert/QXAlertImageView.h"
 #include "shell/alert/QXAlertStage.h"
 #include "support/OverlayTestSupport.h"
 
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -45,6 +47,44 @@ protected:
         return stage && stage->titleLabel() ? stage->titleLabel()->text() : QString();
     }
 };
+
+TEST(QXAlertStageTextTest, ABreakInsideChineseWordsGivesWayToTheAlertsWidth)
+{
+    struct Case
+    {
+        QString given;
+        QString shown;
+    };
+    const Case cases[] = {
+        { QStringLiteral("感谢你的反馈，我们会在一个工\n作日内给回复"),
+            QStringLiteral("感谢你的反馈，我们会在一个工作日内给回复") },
+        // Breaks after punctuation, around Latin text or at the ends stay.
+        { QStringLiteral("可能原因\n1,您打开了飞行模式;\n2,信号不好"),
+            QStringLiteral("可能原因\n1,您打开了飞行模式;\n2,信号不好") },
+        { QStringLiteral("第一行。\n第二行"), QStringLiteral("第一行。\n第二行") },
+        { QStringLiteral("\n开头和结尾\n"), QStringLiteral("\n开头和结尾\n") },
+        { QString(), QString() },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QXAlertStage::flowingText(c.given), c.shown) << c.given.toStdString();
+}
+
+TEST_F(QXAlertViewManagerTest, TheMessageWrapsAtTheAlertsOwnWidth)
+{
+    manager()->showAlertView(QStringLiteral("感谢你的反馈，我们会在一个工\n作日内给回复"));
+    QXAlertStage* stage = manager()->stageView();
+    ASSERT_NE(stage, nullptr);
+    Label* message = stage->messageLabel();
+    ASSERT_NE(message, nullptr);
+    const TextPainter::Layout laidOut = TextPainter::layout(
+        message->text(), message->attributes(), message->width(), message->height());
+    ASSERT_EQ(laidOut.lines.size(), 2);
+    // The first line takes what the label's width holds, not the sender's fourteen.
+    EXPECT_GT(laidOut.lines.first().size(), 14);
+    EXPECT_LE(
+        QFontMetricsF(laidOut.font).horizontalAdvance(laidOut.lines.first()), message->width());
+    EXPECT_TRUE(answer(QStringLiteral("确定")).ok);
+}
 
 TEST_F(QXAlertViewManagerTest, LoadingTurnsStopsWhenCoveredAndComesBackUpright)
 {

@@ -172,11 +172,17 @@ TEST(QXTableTextFieldCellTest, CaptionAndFieldTakeTheirPlaces)
         cell.setObject(item);
         cell.layoutSubviews();
         EXPECT_EQ(cell.textLabel()->text(), QStringLiteral("邮箱"));
-        EXPECT_EQ(cell.textLabel()->geometry(), QRect(2, 10, 70, 20));
+        EXPECT_EQ(cell.textLabel()->geometry(), QRect(10, 10, 72, 24));
+        // Clear of the group's border, and the longest caption in use fits on one line.
+        EXPECT_GE(cell.textLabel()->x(), 8);
+        EXPECT_LE(
+            QFontMetricsF(cell.textLabel()->font()).horizontalAdvance(QStringLiteral("确认新密码")),
+            cell.textLabel()->width());
         EXPECT_EQ(cell.textLabel()->font().pixelSize(), 14);
         EXPECT_TRUE(cell.textLabel()->font().bold());
         EXPECT_EQ(cell.textLabel()->textColor(), QColor(40, 35, 15));
-        EXPECT_EQ(field->geometry(), QRect(84, 0, 185, 44));
+        EXPECT_EQ(field->geometry(), QRect(88, 0, 181, 44));
+        EXPECT_GT(field->x(), cell.textLabel()->geometry().right());
         EXPECT_EQ(field->font().pixelSize(), 14);
         EXPECT_EQ(field->palette().color(QPalette::Text), QColor(50, 50, 50));
         EXPECT_TRUE(field->isClearButtonEnabled());

@@ -22,15 +22,18 @@ struct Catalogued
     const char* name;
     const char* words;
     const char* description;
+    DemoPictogram icon;
 };
 
 constexpr Catalogued kCatalogue[] = {
-    { "拾光相册", "把每天的照片排成一本小书", "自动按日期整理照片，一键生成相册。" },
-    { "晨跑记", "记录路线，约上附近的跑友", "跑步轨迹、配速与周边跑团活动。" },
-    { "小饭桌", "附近的好馆子，朋友都说好", "看看朋友们常去的餐馆和评价。" },
-    { "单词闪卡", "每天五分钟，轻松记单词", "间隔复习，离线可用。" },
-    { "城市公交", "实时到站，不再苦等", "公交、地铁到站时间与换乘方案。" },
-    { "记账本", "一笔一笔，心里有数", "收支分类统计，月底自动生成报表。" },
+    { "拾光相册", "把每天的照片排成一本小书", "自动按日期整理照片，一键生成相册。",
+        DemoPictogram::Album },
+    { "晨跑记", "记录路线，约上附近的跑友", "跑步轨迹、配速与周边跑团活动。",
+        DemoPictogram::Running },
+    { "小饭桌", "附近的好馆子，朋友都说好", "看看朋友们常去的餐馆和评价。", DemoPictogram::Dining },
+    { "单词闪卡", "每天五分钟，轻松记单词", "间隔复习，离线可用。", DemoPictogram::Cards },
+    { "城市公交", "实时到站，不再苦等", "公交、地铁到站时间与换乘方案。", DemoPictogram::Bus },
+    { "记账本", "一笔一笔，心里有数", "收支分类统计，月底自动生成报表。", DemoPictogram::Ledger },
 };
 
 void ensureCatalogue(DemoCall& call)
@@ -51,7 +54,7 @@ void ensureCatalogue(DemoCall& call)
         const QString icon = QStringLiteral("app-icon-%1").arg(position + 1);
         if (!call.images().exists(icon))
             call.images().save(
-                icon, DemoImageGenerator::tile(quint32(position + 1) * 2654435761u, name.left(1)));
+                icon, DemoImageGenerator::appIcon(quint32(position + 1) * 2654435761u, app.icon));
         store.run(QStringLiteral("INSERT INTO applications (name, words, description, icon,"
                                  " position) VALUES (?, ?, ?, ?, ?)"),
             { name, QString::fromUtf8(app.words), QString::fromUtf8(app.description), icon,

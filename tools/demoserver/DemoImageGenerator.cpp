@@ -314,6 +314,11 @@ QImage DemoImageGenerator::banner(quint32 seed, const QString& title)
 
 QImage DemoImageGenerator::tile(quint32 seed, const QString& title)
 {
+    return tile(seed, title, DemoPictogram::Photo);
+}
+
+QImage DemoImageGenerator::tile(quint32 seed, const QString& title, DemoPictogram pictogram)
+{
     QRandomGenerator rng(seed);
     QImage image(200, 200, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -323,14 +328,31 @@ QImage DemoImageGenerator::tile(quint32 seed, const QString& title)
     fill.setColorAt(0, base.lighter(115));
     fill.setColorAt(1, base.darker(120));
     painter.fillRect(image.rect(), fill);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 60));
-    painter.drawEllipse(QPointF(100, 80), 46, 46);
+    DemoPictograms::draw(painter, pictogram, QRectF(55, 22, 90, 90), Qt::white);
     QFont font = painter.font();
     font.setPixelSize(28);
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::white);
     painter.drawText(QRect(0, 130, 200, 50), Qt::AlignCenter, title);
+    return image;
+}
+
+QImage DemoImageGenerator::appIcon(quint32 seed, DemoPictogram pictogram)
+{
+    QRandomGenerator rng(seed);
+    const QColor base = hsv(rng, 0, 359, 160, 215);
+    // Stored as a JPEG: the corners are the white of the rows the icon sits on.
+    QImage image(200, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, 0, 0, 200);
+    fill.setColorAt(0, base.lighter(120));
+    fill.setColorAt(1, base.darker(115));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(4, 4, 192, 192), 40, 40);
+    DemoPictograms::draw(painter, pictogram, QRectF(30, 30, 140, 140), Qt::white);
     return image;
 }

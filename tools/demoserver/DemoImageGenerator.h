@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/demoserver/DemoPictogram.h"
+
 #include <QImage>
 #include <QString>
 
@@ -29,4 +31,8 @@ public:
     [[nodiscard]] static QImage background(quint32 seed);
     [[nodiscard]] static QImage banner(quint32 seed, const QString& title);
     [[nodiscard]] static QImage tile(quint32 seed, const QString& title);
+    /// A square tile: its pictogram above its title.
+    [[nodiscard]] static QImage tile(quint32 seed, const QString& title, DemoPictogram pictogram);
+    /// An application's icon: its pictogram on a rounded coloured square.
+    [[nodiscard]] static QImage appIcon(quint32 seed, DemoPictogram pictogram);
 };

@@ -39,8 +39,24 @@ DemoReply page(const QString& title, const QString& bodyHtml, int status = 200)
     DemoReply reply;
     reply.status = status;
     reply.contentType = QByteArrayLiteral("text/html; charset=UTF-8");
+    // The platform's own look: a white card on grey, the answers as two wide buttons.
+    // (The app shows the page in its rich-text browser: plain tables and colours only.)
+    static const QString kStyle
+        = QStringLiteral("<style>"
+                         "body { color: #333333; font-size: 14px; }"
+                         "h3 { color: #1d5c8c; font-size: 18px; margin-bottom: 8px; }"
+                         "p { margin-top: 4px; margin-bottom: 8px; }"
+                         "td.allow { background-color: #3f9e4d; }"
+                         "td.deny { background-color: #d5d9de; }"
+                         "td.allow a { color: #ffffff; font-weight: bold; text-decoration: none; }"
+                         "td.deny a { color: #333333; text-decoration: none; }"
+                         "</style>");
     reply.body = (QStringLiteral("<html><head><title>") + title.toHtmlEscaped()
-        + QStringLiteral("</title></head><body>") + bodyHtml + QStringLiteral("</body></html>"))
+        + QStringLiteral("</title>") + kStyle
+        + QStringLiteral("</head><body bgcolor=\"#eef1f4\">"
+                         "<table width=\"100%\" cellpadding=\"12\" bgcolor=\"#ffffff\""
+                         " style=\"border: 1px solid #d0d6dc;\"><tr><td>")
+        + bodyHtml + QStringLiteral("</td></tr></table></body></html>"))
                      .toUtf8();
     return reply;
 }
@@ -151,8 +167,12 @@ DemoReply DemoOAuth::authorizePage(const QString& platform, const DemoOAuthReque
                          "<p>应用 duv 请求使用你的%1帐号：</p>"
                          "<p><b>%2</b>（%3）</p>"
                          "<p>授权后，duv 可以用这个帐号登录，并把你发布的内容分享到%1。</p>"
-                         "<p><a href=\"%4allow\">授权</a></p>"
-                         "<p><a href=\"%4deny\">拒绝</a></p>")
+                         "<table width=\"100%\" cellspacing=\"8\" cellpadding=\"10\"><tr>"
+                         "<td class=\"allow\" align=\"center\" width=\"50%\">"
+                         "<a href=\"%4allow\">授权</a></td>"
+                         "<td class=\"deny\" align=\"center\" width=\"50%\">"
+                         "<a href=\"%4deny\">拒绝</a></td>"
+                         "</tr></table>")
               .arg(blog.title.toHtmlEscaped(), blog.screenName.toHtmlEscaped(),
                   blog.account.toHtmlEscaped(), decide);
     return page(blog.title, body);

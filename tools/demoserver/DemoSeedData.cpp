@@ -194,11 +194,11 @@ const WallPost kWallPosts[] = {
 const int kWallPostCount = int(std::size(kWallPosts));
 
 const Event kEvents[] = {
-    { "周六香山徒步，山顶看日落，新手友好", "香山公园东门", 3, 3, 6 },
-    { "三里屯桌游夜，欢迎新朋友", "三里屯太古里北区", 1, 1, 4 },
-    { "后海骑行+胡同美食探店", "后海银锭桥", 5, 6, 5 },
-    { "外滩夜景摄影交流", "外滩观景平台", 11, 2, 3 },
-    { "世纪公园晨跑五公里", "世纪公园3号门", 9, 4, 2 },
+    { "周六香山徒步，山顶看日落，新手友好", "香山公园东门", 3, 3, 2 },
+    { "三里屯桌游夜，欢迎新朋友", "三里屯太古里北区", 1, 1, 1 },
+    { "后海骑行+胡同美食探店", "后海银锭桥", 5, 6, 2 },
+    { "外滩夜景摄影交流", "外滩观景平台", 11, 2, 1 },
+    { "世纪公园晨跑五公里", "世纪公园3号门", 9, 4, 7 },
     { "衡山路咖啡馆读书会", "衡山路梧桐咖啡", 7, -5, 3 },
 };
 const int kEventCount = int(std::size(kEvents));
@@ -207,12 +207,12 @@ const Banner kBanners[] = {
     // "{host}" is the server's own "host:port": its promotion pages are /api/promotions/<id>.html.
     { "banner", "周末去哪儿：城市漫步精选", "{host}/api/promotions/1.html" },
     { "banner", "晒出你的晚霞", "{host}/api/promotions/2.html" },
-    { "square", "热门照片", "qx://square/media/1" },
-    { "square", "心情广场", "qx://square/media/0" },
-    { "square", "照片墙", "qx://square/mediathumbs" },
-    { "square", "摇一摇", "qx://square/encounter" },
-    { "square", "精品应用", "qx://square/application" },
-    { "square", "同城活动周", "http://{host}/api/promotions/8.html" },
+    { "square", "热门照片", "qx://square/media/1", DemoPictogram::Photo },
+    { "square", "心情广场", "qx://square/media/0", DemoPictogram::Feeling },
+    { "square", "照片墙", "qx://square/mediathumbs", DemoPictogram::PhotoWall },
+    { "square", "摇一摇", "qx://square/encounter", DemoPictogram::Shake },
+    { "square", "精品应用", "qx://square/application", DemoPictogram::Apps },
+    { "square", "同城活动周", "http://{host}/api/promotions/8.html", DemoPictogram::Calendar },
 };
 const int kBannerCount = int(std::size(kBanners));
 

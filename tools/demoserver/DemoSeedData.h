@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/demoserver/DemoImageGenerator.h"
+#include "tools/demoserver/DemoPictogram.h"
 
 #include <QString>
 
@@ -46,7 +47,7 @@ struct Event
     const char* mark;
     int place; // index into kPlaces
     int startInDays; // from today; negative: already over
-    int hours;
+    int days; // whole days: the app tells an event's length in days
 };
 extern const Event kEvents[];
 extern const int kEventCount;
@@ -69,6 +70,7 @@ struct Banner
     const char* kind; // "banner" or "square"
     const char* title;
     const char* link;
+    DemoPictogram pictogram = DemoPictogram::Photo; // a square tile's picture
 };
 extern const Banner kBanners[];
 extern const int kBannerCount;

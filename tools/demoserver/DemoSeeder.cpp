@@ -315,7 +315,7 @@ void DemoSeeder::seedEvents()
                            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             { creator, text(event.description), place.latitude, place.longitude, text(place.city),
                 text(place.district), text(place.street), text(event.mark), start,
-                start + event.hours * 60 * kDemoSeederMinute, 20, ago(3 * 24 * 60, 10 * 24 * 60) });
+                start + event.days * kDay, 20, ago(3 * 24 * 60, 10 * 24 * 60) });
         const QString cover = QStringLiteral("event-%1").arg(id);
         picture(cover, [=] { return DemoImageGenerator::photo(quint32(id) * 40503u + 7); });
         m_store.run(QStringLiteral("UPDATE events SET url = ? WHERE id = ?"), { cover, id });
@@ -413,9 +413,10 @@ void DemoSeeder::seedBanners()
                                  .arg(wide ? QStringLiteral("banner") : QStringLiteral("tile"))
                                  .arg(b + 1);
         const QString title = text(banner.title);
+        const DemoPictogram pictogram = banner.pictogram;
         picture(name, [=] {
             return wide ? DemoImageGenerator::banner(quint32(b) + 11, title)
-                        : DemoImageGenerator::tile(quint32(b) + 23, title);
+                        : DemoImageGenerator::tile(quint32(b) + 23, title, pictogram);
         });
         m_store.run(QStringLiteral("INSERT INTO banners (kind, title, url, link, position)"
                                    " VALUES (?, ?, ?, ?, ?)"),
@@ -464,8 +465,8 @@ void DemoSeeder::seedFarEvent()
                                " created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         { kFarEventId, creator, QStringLiteral("国贸楼顶露天电影，自带坐垫"),
             place.latitude + 0.004, place.longitude + 0.006, text(place.city), text(place.district),
-            text(place.street), QStringLiteral("国贸三期北侧天台"), start,
-            start + 3 * 60 * kDemoSeederMinute, 30, m_now - 26 * 60 * kDemoSeederMinute });
+            text(place.street), QStringLiteral("国贸三期北侧天台"), start, start + kDay, 30,
+            m_now - 26 * 60 * kDemoSeederMinute });
     const QString cover = QStringLiteral("event-%1").arg(kFarEventId);
     picture(cover,
         [] { return DemoImageGenerator::photo(quint32(kFarEventId % 100000) * 40503u + 7); });

@@ -178,9 +178,15 @@ QJsonObject DemoUsers::full(qint64 id)
         "SELECT url FROM media WHERE user_id = ? AND type = 1 ORDER BY created DESC LIMIT 1");
     if (!photo.isEmpty())
         user.insert(QStringLiteral("userLatestPhoto"), photo);
-    const QString feeling
-        = latest("SELECT url FROM media WHERE user_id = ? AND type = 0"
-                 " AND url IS NOT NULL AND url != '' ORDER BY created DESC LIMIT 1");
+    // The latest feeling travels as its words, which the profile's tile shows.
+    const QString feeling = m_store
+                                .scalar(QStringLiteral("SELECT description FROM media"
+                                                       " WHERE user_id = ? AND type = 0"
+                                                       " AND description IS NOT NULL"
+                                                       " AND description != ''"
+                                                       " ORDER BY created DESC LIMIT 1"),
+                                    { id })
+                                .toString();
     if (!feeling.isEmpty())
         user.insert(QStringLiteral("userLatestEmotion"), feeling);
     const QString event

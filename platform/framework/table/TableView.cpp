@@ -349,7 +349,11 @@ void TableView::rebuildLayout()
             m_layout.appendSection(std::max<qreal>(0, header), heights);
         }
     }
-    m_layout.finish(m_tableFooterView ? m_tableFooterView->height() : 0);
+    // A group's border is drawn just outside its rows: grouped content ends with the
+    // spacing a section keeps, so the last group's border shows when scrolled to the end.
+    const qreal groupEnd
+        = m_style == Style::Grouped && !m_tableFooterView ? kGroupedSectionSpacing : 0;
+    m_layout.finish((m_tableFooterView ? m_tableFooterView->height() : 0) + groupEnd);
     // A fling running on comes to rest within the new content.
     m_scroller->setBounds(minimumContentOffsetY(), maximumContentOffsetY());
 }

@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -167,6 +168,32 @@ TEST_F(AdViewTest, EntriesRotateEachForItsTimePlusTheFade)
     EXPECT_EQ(shownPicture(), second);
     clock->advance(1);
     EXPECT_EQ(shownPicture(), first);
+}
+
+TEST_F(AdViewTest, ARetainBelowNothingLastsTheFade)
+{
+    const QString first = QXUtilities::imageFullPathWithoutTrafficControl("/media/banner-1.jpg");
+    const QString second = QXUtilities::imageFullPathWithoutTrafficControl("/media/banner-2.jpg");
+    for (const int retain : { 0, -1, -5, std::numeric_limits<int>::min() }) {
+        SCOPED_TRACE(retain);
+        reply
+            = QJsonDocument(QJsonObject { { "@count", 2 },
+                                { "banner",
+                                    QJsonArray { entry("/media/banner-1.jpg", "a.example", retain),
+                                        entry("/media/banner-2.jpg", "b.example", 3) } } })
+                  .toJson();
+        makeBanner();
+        load();
+        ASSERT_EQ(shownPicture(), first);
+        // No step before the fade has run: the rotation waits, it does not spin.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownPicture(), first);
+        clock->advance(AdView::kFadeMs - 1);
+        EXPECT_EQ(shownPicture(), first);
+        clock->advance(1);
+        EXPECT_EQ(shownPicture(), second);
+        RequestQueue::shared().replyCache().clear();
+    }
 }
 
 TEST_F(AdViewTest, ANewReplyStartsAgainAtTheFirstEntry)

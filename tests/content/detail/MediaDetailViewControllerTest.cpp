@@ -447,6 +447,43 @@ TEST_F(MediaDetailViewControllerTest, DeletingACommentPutsItBackWhenRefused)
     EXPECT_EQ(topAlert(), QString());
 }
 
+TEST_F(MediaDetailViewControllerTest, ASecondCommentDeletionWhileOneTravelsIsRefusedAloud)
+{
+    ownMedium();
+    comments.setCount(3);
+    auto* detail = open(MediaDetailViewController::initWithPhotoId(kMedium));
+    const auto commentRows = [&] { return detail->tableView()->numberOfRowsInSection(1); };
+    ASSERT_EQ(commentRows(), 3);
+
+    operationDelayMs = 1500;
+    detail->deleteCommentId(2);
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return topAlert() == QStringLiteral("确认|确定要删除吗？"); }));
+    ASSERT_TRUE(runLine(QStringLiteral("alert 删除")).ok);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests("DELETE").size() == 1; }, 3000));
+    EXPECT_EQ(commentRows(), 2);
+
+    // The second one neither asks nor goes: it says why, and its row stays.
+    detail->deleteCommentId(3);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return topAlert().endsWith(QStringLiteral("|上一条评论正在删除，请稍后再试!")); }));
+    ASSERT_TRUE(runLine(QStringLiteral("alert 确定")).ok);
+    EXPECT_EQ(commentRows(), 2);
+
+    // Once the first has gone, the next deletion runs as usual.
+    comments.ids = { 3, 1 };
+    operationDelayMs = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return comments.pagesAsked.size() >= 2; }, 8000));
+    waitIdle(detail);
+    detail->deleteCommentId(3);
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return topAlert() == QStringLiteral("确认|确定要删除吗？"); }));
+    ASSERT_TRUE(runLine(QStringLiteral("alert 删除")).ok);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests("DELETE").size() == 2; }, 3000));
+    EXPECT_EQ(requests("DELETE").at(0).apiPath, QStringLiteral("comments/2.cn.json"));
+    EXPECT_EQ(requests("DELETE").at(1).apiPath, QStringLiteral("comments/3.cn.json"));
+}
+
 TEST_F(MediaDetailViewControllerTest, AMissingMediumSaysSoAndCloses)
 {
     mediumStatus = 404;

@@ -1,5 +1,6 @@
 #include "messaging/chat/ChattingViewController.h"
 
+#include "messaging/QXMessageManager.h"
 #include "messaging/chat/ChattingComposingItem.h"
 #include "messaging/chat/ChattingDataSource.h"
 #include "messaging/chat/ChattingDateItem.h"
@@ -371,4 +372,37 @@ TEST_F(ChattingViewControllerTest, AFriendshipEndedMeanwhileClosesTheChatAtTheNe
     EXPECT_TRUE(chat.sent.isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return stack->topScreen() == root; }, 3000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 3000)) << "the chat is closed";
+}
+
+TEST_F(ChattingViewControllerTest, AScreenLeftFromASignedOutMemberStartsNoChat)
+{
+    // The product's own chat access, bound to the member signed in now.
+    AppAccount& account = AppAccount::account();
+    ASSERT_FALSE(account.isAnonymous());
+    QXMessageManager::cleanup();
+    ChattingChatManager leftover;
+    auto* screen = new ChattingViewController(kPeer);
+    show(screen);
+    ASSERT_NE(QXMessageManager::existingMessageManager(), nullptr);
+
+    // Sign-out: the manager goes with the member.
+    QXMessageManager::cleanup();
+    account.setType(QXAccountTypeAnonymous);
+    account.setId(0);
+    ASSERT_EQ(QXMessageManager::existingMessageManager(), nullptr);
+
+    // What the leftover screen still does reaches no chat and makes none.
+    type(screen, QStringLiteral("还在吗"));
+    ASSERT_TRUE(driver->tap(QStringLiteral("发送")).ok);
+    EXPECT_EQ(QXMessageManager::existingMessageManager(), nullptr);
+    stack->pop(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(QXMessageManager::existingMessageManager(), nullptr);
+
+    // Nor for the next member: the screen was not theirs.
+    account.setType(QXAccountTypeOwn);
+    account.setId(2002);
+    EXPECT_EQ(leftover.manager(), nullptr);
+    EXPECT_FALSE(leftover.sendMessage(QStringLiteral("你好"), kPeer).has_value());
+    EXPECT_EQ(QXMessageManager::existingMessageManager(), nullptr);
 }

@@ -4,6 +4,8 @@
 #include "shell/widgets/QXLinkLabel.h"
 #include "tests/messaging/notify/NotifyTestSupport.h"
 
+#include <cstdlib>
+
 using namespace notifytest;
 
 namespace {
@@ -155,4 +157,24 @@ TEST_F(NotificationBarTest, TheSecondLineOpensTheConversations)
     settle();
     EXPECT_EQ(
         AppMap::map()->navigator()->currentStack()->topScreen()->title(), QStringLiteral("私信"));
+}
+
+TEST_F(NotificationBarTest, TheTabIsOneRedFromEdgeToEdge)
+{
+    // The picture centred in the bar must not bring a red of its own: no seam where it
+    // ends. Rows above and below the bell, across the whole width, are one colour.
+    QXNotificationBar* bar = this->bar();
+    bar->resize(QXNotificationBar::kWidth, QXNotificationBar::kHeight);
+    const QImage shot = bar->grab().toImage();
+    const qreal dpr = shot.devicePixelRatio();
+    const QColor edge = shot.pixelColor(QPoint(2, 3) * dpr);
+    for (const int y : { 3, QXNotificationBar::kHeight - 3 }) {
+        for (int x = 2; x < QXNotificationBar::kWidth - 2; x += 4) {
+            const QColor seen = shot.pixelColor(QPoint(x, y) * dpr);
+            EXPECT_LE(std::abs(seen.red() - edge.red()) + std::abs(seen.green() - edge.green())
+                    + std::abs(seen.blue() - edge.blue()),
+                6)
+                << x << "," << y;
+        }
+    }
 }

@@ -6,6 +6,10 @@
 #include "platform/kit/Label.h"
 #include "tests/people/friends/FriendsTestSupport.h"
 
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
+
 using namespace friendstest;
 
 namespace {
@@ -119,6 +123,35 @@ TEST_F(BlockListTest, LiftingTheLastBlockTakesTheSectionAndItsTitle)
         5000));
     EXPECT_EQ(requestsTo(QStringLiteral("users/1001/blocklist/5001")).first().method,
         QByteArray("DELETE"));
+}
+
+TEST_F(BlockListTest, TheUnblockButtonsCheckStandsClearOfItsText)
+{
+    blocked.fill(5001, 1, QStringLiteral("拉黑"));
+    auto* screen = show(new BlockListViewController());
+    BlockListCell* row = cellOf(screen, QStringLiteral("拉黑1"));
+    ASSERT_NE(row, nullptr);
+    // Drawn twice as large as on the screen, so that a touching edge shows.
+    const QWidget* button = row->dismissBlockButton();
+    QImage shot(button->size() * 2, QImage::Format_ARGB32);
+    shot.setDevicePixelRatio(2);
+    shot.fill(Qt::white);
+    const_cast<QWidget*>(button)->render(&shot);
+    int checkRight = -1;
+    int textLeft = shot.width();
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.green() > c.red() + 30 && c.green() > c.blue() + 10)
+                checkRight = std::max(checkRight, x);
+            else if (c.red() < 150 && std::abs(c.red() - c.green()) < 12
+                && std::abs(c.green() - c.blue()) < 12)
+                textLeft = std::min(textLeft, x);
+        }
+    }
+    ASSERT_GE(checkRight, 0) << "the check is drawn";
+    ASSERT_LT(textLeft, shot.width()) << "the text is drawn";
+    EXPECT_LT(checkRight, textLeft);
 }
 
 TEST_F(BlockListTest, ARefusedUnblockKeepsTheRowAndSaysSo)

@@ -263,6 +263,21 @@ TEST_F(ProfileTest, TilesOrderCountsAndCaps)
         (QList<int> { 10, 95, 180, 265, 350, 435 }));
 }
 
+TEST_F(ProfileTest, TheFeelingsTileShowsTheLatestFeelingsWords)
+{
+    const QXUserPtr user = makeUser(5);
+    user->setCreateEmotionsSize(4);
+    user->setFeelingThumbnail(QStringLiteral("  今天去爬山了，\n风很大  "));
+    auto cell = shown<ProfileScrollButtonCell>(item(user, 4));
+    const QList<Label*> labels
+        = cell->tileButton(Tile::Feelings)->contentView()->findChildren<Label*>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.first()->text(), QStringLiteral("今天去爬山了， 风很大"));
+    EXPECT_TRUE(labels.first()->isVisibleTo(cell.get()));
+    EXPECT_EQ(labels.first()->numberOfLines(), 3);
+    EXPECT_EQ(cell->captionLabel(Tile::Feelings)->text(), QStringLiteral("心情(4)"));
+}
+
 TEST_F(ProfileTest, FootprintsMapOnlyWherePrivacyAllows)
 {
     AppAccount::account().setFriendsId({ 2 });

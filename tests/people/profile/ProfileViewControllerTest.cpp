@@ -2,6 +2,7 @@
 #include "core/app/QXBroadcasts.h"
 #include "people/profile/ProfileFunctionCell.h"
 #include "people/profile/ProfileHeaderInfoCell.h"
+#include "people/profile/ProfileViewModel.h"
 #include "platform/kit/Button.h"
 #include "shell/style/TourManager.h"
 #include "shell/style/TourOverlayView.h"
@@ -343,6 +344,36 @@ TEST_F(ProfileViewControllerTapTest, AddingAStrangerTurnsTheButtonIntoInvited)
     waitForLoad(screen);
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return m_driver->isShowing(QStringLiteral("已经邀请")); }, 5000));
+    auto* row = cell<ProfileFunctionCell>(screen);
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->leftButton()->isEnabled());
+}
+
+// The member touches "加为好友" as soon as the profile shows, its wall still on the way:
+// the request's success shows at once and stays once the wall has come.
+TEST_F(ProfileViewControllerTapTest, AFriendRequestSentWhileTheWallLoadsShows)
+{
+    const QString wall = QStringLiteral("users/5005/doodles.cn.json");
+    FakeServerReply slowWall = FakeServerReply::json(R"({"@count":0})");
+    slowWall.delayMs = 1500;
+    m_server.route("GET", wall, slowWall);
+    ProfileViewController* screen = openProfile(kStranger);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitForRequests("GET", wall, 1));
+    auto* model = qobject_cast<ProfileViewModel*>(screen->model());
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->isLoadingWallPage());
+
+    tap(QStringLiteral("加为好友"));
+    EXPECT_TRUE(waitForRequests("POST", QStringLiteral("users/1001/friends/5005.cn.json"), 1));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return m_driver->isShowing(QStringLiteral("已经邀请")); }, 5000));
+    // Every load started meanwhile has ended: still invited, and no button to touch again.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !model->isLoading() && !model->isLoadingWallPage(); }, 8000));
+    settle();
+    EXPECT_TRUE(m_driver->isShowing(QStringLiteral("已经邀请")));
+    EXPECT_FALSE(m_driver->isShowing(QStringLiteral("加为好友")));
     auto* row = cell<ProfileFunctionCell>(screen);
     ASSERT_NE(row, nullptr);
     EXPECT_FALSE(row->leftButton()->isEnabled());

@@ -491,6 +491,23 @@ TEST_F(TableViewTest, GroupedRowsStandInsetWithoutALastSeparator)
     EXPECT_TRUE(header->isGrouped());
 }
 
+TEST_F(TableViewTest, TheLastGroupsBorderShowsAtTheEnd)
+{
+    table = std::make_unique<TableView>(TableView::Style::Grouped);
+    table->resize(kWidth, kHeight);
+    SectionDataSource source({ { QString(), textItems(12) }, { QString(), textItems(12) } });
+    show(&source);
+    // Scrolled to the very end, the border under the last row is inside the view, with
+    // room to spare below it.
+    table->setContentOffset(QPointF(0, table->maximumContentOffsetY()));
+    const QRectF last = table->rectForRowAtIndexPath({ 1, 11 });
+    const qreal borderY = last.bottom() - table->contentOffset().y();
+    EXPECT_LE(borderY + TableView::kGroupedSectionSpacing, table->height());
+    const QImage shot = table->grab().toImage();
+    const QColor border = shot.pixelColor(kWidth / 2, int(borderY));
+    EXPECT_NE(border, QColor(Qt::white)) << "the group's bottom border is drawn";
+}
+
 } // namespace
 
 TEST_F(TableViewTest, AMoveTowardsAnInsetTakenBackEndsWithinTheNewBounds)

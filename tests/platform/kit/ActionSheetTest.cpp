@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QTest>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -134,6 +135,23 @@ TEST_F(ActionSheetTest, PickerSheetHoldsAContentViewAndButtonsInOneRow)
     ASSERT_EQ(confirmButton, sheet->button(1));
     ASSERT_TRUE(m_driver->tap(QStringLiteral("确定")).ok);
     EXPECT_EQ(answers, QList<int> { 1 });
+}
+
+TEST_F(ActionSheetTest, NothingBehindShowsThroughTheSheet)
+{
+    // A loud red behind the sheet; the sheet's title band must stay its own grey.
+    m_behind->setStyleSheet(QStringLiteral("background: rgb(255, 0, 0); border: none;"));
+    auto* sheet = new ActionSheet(QStringLiteral("定位城市"));
+    sheet->addButton(QStringLiteral("取消"));
+    sheet->showInView();
+    settle();
+    const QImage shot = m_window.grab().toImage();
+    const QRect frame = sheet->sheet()->geometry().translated(sheet->mapTo(&m_window, QPoint()));
+    for (const QPoint& at : { frame.topLeft() + QPoint(4, 6), frame.topLeft() + QPoint(4, 20),
+             QPoint(frame.right() - 4, frame.top() + 12) }) {
+        const QColor seen = shot.pixelColor(at * shot.devicePixelRatio());
+        EXPECT_LE(std::abs(seen.red() - seen.green()), 2) << at.x() << "," << at.y();
+    }
 }
 
 TEST_F(ActionSheetTest, SlidesUpFromBelowTheWindow)

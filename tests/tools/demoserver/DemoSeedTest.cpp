@@ -6,6 +6,7 @@
 #include "tools/demoserver/DemoSeeder.h"
 
 #include <QCryptographicHash>
+#include <QPainter>
 
 namespace {
 
@@ -45,6 +46,18 @@ TEST_F(DemoServerTest, SeedHoldsTheMembersAndABelievableWorld)
     EXPECT_GE(store.count(QStringLiteral("SELECT COUNT(*) FROM users WHERE city = '上海市'")), 20);
     EXPECT_GE(
         store.count(QStringLiteral("SELECT COUNT(DISTINCT round(latitude, 3)) FROM users")), 50);
+}
+
+TEST_F(DemoServerTest, SeededEventsLastWholeDays)
+{
+    // The app tells an event's length in whole days: none may come out as "0 days".
+    constexpr qint64 kDayMs = 24LL * 3600 * 1000;
+    DemoStore& store = m_api->store();
+    ASSERT_GE(store.count(QStringLiteral("SELECT COUNT(*) FROM events")), 3);
+    EXPECT_EQ(
+        store.count(QStringLiteral("SELECT COUNT(*) FROM events WHERE end_time - start_time < ?"),
+            { kDayMs }),
+        0);
 }
 
 TEST_F(DemoServerTest, SeedIsTheSameEveryTime)
@@ -157,6 +170,30 @@ TEST(DemoSeederImagesTest, SeedingDrawsEveryPictureTheRowsName)
     const DemoReply served = images.serve(QStringLiteral("/media/avatar-1001/64.jpg"));
     EXPECT_EQ(served.status, 200);
     EXPECT_EQ(QImage::fromData(served.body).size(), QSize(64, 64));
+}
+
+TEST(DemoPictogramTest, EachPictogramIsAPictureOfItsOwn)
+{
+    // Tiles and application icons must be told apart at a glance: every pictogram puts
+    // real ink on its box, and no two come out the same.
+    QList<QImage> drawn;
+    for (int i = 0; i <= int(DemoPictogram::Ledger); ++i) {
+        QImage image(100, 100, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        {
+            QPainter painter(&image);
+            DemoPictograms::draw(painter, DemoPictogram(i), QRectF(0, 0, 100, 100), Qt::white);
+        }
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink += qGray(image.pixel(x, y)) > 128 ? 1 : 0;
+        EXPECT_GT(ink, 300) << i;
+        EXPECT_LT(ink, 7000) << i << ": a picture, not a filled box";
+        for (qsizetype j = 0; j < drawn.size(); ++j)
+            EXPECT_NE(image, drawn.at(j)) << i << " looks like " << j;
+        drawn.append(image);
+    }
 }
 
 } // namespace
