@@ -56,13 +56,18 @@ public:
     }
     void startUpdates() override
     {
-        if (m_source)
-            m_source->startUpdates();
+        if (!m_source)
+            return;
+        m_running = true;
+        m_source->startUpdates();
     }
     void stopUpdates() override
     {
-        if (m_source)
-            m_source->stopUpdates();
+        // Only a running source: a stopped one complains on the console at every exit.
+        if (!m_source || !m_running)
+            return;
+        m_running = false;
+        m_source->stopUpdates();
     }
     bool isAtEnd() const override
     {
@@ -77,6 +82,10 @@ public:
 private:
     void onError(QGeoPositionInfoSource::Error error)
     {
+        // A source that failed has stopped by itself.
+        if (error != QGeoPositionInfoSource::NoError
+            && error != QGeoPositionInfoSource::UpdateTimeoutError)
+            m_running = false;
         const auto report = m_events.error;
         if (!report)
             return;
@@ -100,6 +109,7 @@ private:
 
     QPointer<QGeoPositionInfoSource> m_source;
     Events m_events;
+    bool m_running = false;
 };
 
 class Module final : public LocationModuleApi
