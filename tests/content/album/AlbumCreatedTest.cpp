@@ -375,7 +375,7 @@ TEST_F(AlbumCreatedTest, RowsOpenTheirMediumAndThePublishRowTheComposer)
         SCOPED_TRACE(family.name);
         opened.clear();
         served.entries = { mediumJson(7, family.type, QStringLiteral("看这里"), marchMs(3, 9)) };
-        auto* tabs = showTabs(switchScreen(family, kOwnId));
+        (void)showTabs(switchScreen(family, kOwnId));
         ASSERT_TRUE(driver->tap(QStringLiteral("看这里")).ok) << str(driver->describeWindow());
         const QString initialiser = family.type == 1 ? QStringLiteral("initWithPhotoId:")
                                                      : QStringLiteral("initWithFeelingId:");

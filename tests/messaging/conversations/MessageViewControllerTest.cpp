@@ -34,7 +34,7 @@ protected:
                 ++pickerOpened;
                 return nullptr;
             });
-        for (const QByteArray method : { QByteArray("POST"), QByteArray("DELETE") }) {
+        for (const QByteArray& method : { QByteArray("POST"), QByteArray("DELETE") }) {
             server.route(method, QStringLiteral("users/%1/friends/*").arg(kOwnId),
                 [this](const FakeServerRequest&) {
                     return refuseAnswer ? FakeServerReply::json("{}", 500)

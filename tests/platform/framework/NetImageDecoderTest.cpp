@@ -50,7 +50,8 @@ TEST(NetImageDecoderTest, PicturesAreDecodedNoLargerThanTheScreenAndHugeOnesRefu
         SCOPED_TRACE(c.name);
         const QImage image = NetImageDecoder::decode(c.bytes);
         EXPECT_EQ(image.isNull(), c.decoded.isEmpty());
-        if (!c.decoded.isEmpty())
+        if (!c.decoded.isEmpty()) {
             EXPECT_EQ(image.size(), c.decoded);
+        }
     }
 }

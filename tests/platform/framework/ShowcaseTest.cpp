@@ -143,7 +143,7 @@ TEST_F(ShowcaseTest, PhoneScreenOfControls)
     detail->setText(
         QStringLiteral("一段很长很长的个人签名，会在第二行的末尾被省略号截断，因为它实在是太长了"));
 
-    auto* off = place<Switch>(&screen, { 220, 262, Switch::kWidth, Switch::kHeight });
+    (void)place<Switch>(&screen, { 220, 262, Switch::kWidth, Switch::kHeight });
     auto* on = place<Switch>(&screen, { 220, 297, Switch::kWidth, Switch::kHeight });
     on->setOn(true);
 

@@ -32,8 +32,9 @@ TEST(KeyboardLayout, EveryFaceFitsThePanelWithoutOverlapsAndNamesEachKeyOnce)
             for (int j = i + 1; j < keys.size(); ++j) {
                 EXPECT_FALSE(key.rect.intersects(keys.at(j).rect))
                     << qPrintable(key.name()) << " / " << qPrintable(keys.at(j).name());
-                if (key.kind != Kind::Blank)
+                if (key.kind != Kind::Blank) {
                     EXPECT_NE(key.name(), keys.at(j).name()) << int(face);
+                }
             }
         }
     }
