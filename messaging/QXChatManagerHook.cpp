@@ -1,11 +1,12 @@
 #include "messaging/QXChatManagerHook.h"
 
+#include "core/app/LaunchOptions.h"
 #include "messaging/QXMessageManager.h"
 #include "platform/xmpp/XmppStream.h"
 
 void QXChatManagerHook::prepareToConnect()
 {
-    XmppStream::loadTlsInBackground();
+    XmppStream::loadTlsInBackground(LaunchOptions::current().chatCaFile);
 }
 
 void QXChatManagerHook::cleanup()

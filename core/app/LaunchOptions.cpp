@@ -44,7 +44,7 @@ const Spec kSpecs[] = {
     { "nmea", "FILE", "Replay a recorded NMEA log as the position." },
     { "motion", "FILE", "Accelerometer samples (x y z in g, one a line) a shake plays." },
     { "speech-input", "FILE", "Play raw 16 kHz mono 16-bit PCM as the microphone." },
-    { "chat-ca", "FILE", "Also trust this CA certificate for the chat server." },
+    { "chat-ca", "FILE", "Trust this CA certificate, and only it, for the chat server." },
     { "tiles", "URL", "Map tiles for this run: an http(s) URL with {z}, {x} and {y}." },
     { "screenshot", "FILE", "Render the window to a PNG file, then quit." },
     { "after", "MS", "Milliseconds before the screenshot (default 3000)." },

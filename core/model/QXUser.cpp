@@ -8,8 +8,6 @@
 
 namespace {
 
-const QString kBirthdayFormat = QStringLiteral("yyyy-MM-dd");
-
 // Upper bounds (exclusive) of levels 1 to 12.
 constexpr int kLevelBounds[] = { 30, 60, 100, 200, 500, 1000, 2000, 3500, 5000, 7000, 8800, 10500 };
 
@@ -74,7 +72,7 @@ void QXUser::readFields(const QJsonObject& json)
     m_background = QXJson::string(json, u"background");
     m_gender = QXJson::int32(json, u"gender", 2);
     if (const QString birthday = QXJson::string(json, u"birthday"); !birthday.isEmpty())
-        m_birthday = QXUtilities::parseDateString(birthday, kBirthdayFormat);
+        m_birthday = QXUtilities::parseDayString(birthday);
     m_constellation = QXJson::int32(json, u"constellation");
     m_score = QXJson::int32(json, u"score");
     m_status = QXJson::int32(json, u"status");
@@ -124,9 +122,11 @@ QString QXUser::ageString() const
 {
     if (!m_birthday.isValid())
         return {};
-    const QString text = QXUtilities::formaterDateString(m_birthday, kBirthdayFormat);
-    if (text.size() <= 2)
+    // The decade digit of the four-digit year: 1987 is "80后".
+    const int year = QXUtilities::dayInDefaultZone(m_birthday).year();
+    if (year <= 0)
         return {};
+    const QString text = QString::number(year).rightJustified(4, u'0');
     return QString(text.at(2)) + QStringLiteral("0后");
 }
 

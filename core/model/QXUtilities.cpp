@@ -4,6 +4,7 @@
 #include "platform/kit/IcuDateFormat.h"
 
 #include <QHash>
+#include <QTimeZone>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -190,6 +191,44 @@ QDateTime QXUtilities::parseDateString(const QString& text, const QString& forma
     if (text.isEmpty() || format.isEmpty())
         return {};
     return cachedFormat(format).parse(text);
+}
+
+QDateTime QXUtilities::parseDayString(const QString& text)
+{
+    // The server's form: four digits, two and two; blanks before it are skipped, as
+    // the strict formatter skips them.
+    QStringView rest = QStringView(text).trimmed();
+    if (rest.isEmpty() || rest.end() != QStringView(text).end())
+        return {};
+    int fields[3] = {};
+    int digits[3] = {};
+    int field = 0;
+    for (const QChar c : rest) {
+        if (c == u'-' && digits[field] > 0 && field < 2) {
+            ++field;
+        } else if (c >= u'0' && c <= u'9' && digits[field] < 4) {
+            fields[field] = fields[field] * 10 + (c.unicode() - u'0');
+            ++digits[field];
+        } else {
+            return {};
+        }
+    }
+    if (field != 2 || digits[0] != 4 || digits[1] != 2 || digits[2] != 2)
+        return {};
+    const QDate day(fields[0], fields[1], fields[2]);
+    if (!day.isValid() || fields[0] == 0)
+        return {};
+    const QByteArray zone = IcuDateFormat::defaultTimeZone();
+    return zone.isEmpty() ? QDateTime(day, QTime(0, 0))
+                          : QDateTime(day, QTime(0, 0), QTimeZone(zone));
+}
+
+QDate QXUtilities::dayInDefaultZone(const QDateTime& date)
+{
+    if (!date.isValid())
+        return {};
+    const QByteArray zone = IcuDateFormat::defaultTimeZone();
+    return (zone.isEmpty() ? date.toLocalTime() : date.toTimeZone(QTimeZone(zone))).date();
 }
 
 QString QXUtilities::formaterDistanceString(double kilometres)

@@ -31,6 +31,11 @@ public:
     [[nodiscard]] static QString formaterDateString(const QDateTime& date, const QString& format);
     // The date a whole text gives in an ICU pattern; invalid when it does not parse.
     [[nodiscard]] static QDateTime parseDateString(const QString& text, const QString& format);
+    // A "yyyy-MM-dd" text (blanks before it allowed): the day's midnight in the default
+    // zone, read without a date formatter. Invalid for any other text or no such day.
+    [[nodiscard]] static QDateTime parseDayString(const QString& text);
+    // The calendar day of a date in the default zone; invalid for an invalid date.
+    [[nodiscard]] static QDate dayInDefaultZone(const QDateTime& date);
     // "0.01km", "9.49km", "99.5km", "151km"; empty for an infinite distance.
     [[nodiscard]] static QString formaterDistanceString(double kilometres);
     // "来自iPhone" and the like for a client kind.

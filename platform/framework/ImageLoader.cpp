@@ -4,16 +4,37 @@
 #include "platform/kit/SingletonResets.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
 #include <QtDebug>
 #include <cmath>
 
 namespace {
+
+// width="N" height="N" on the root <svg>, both whole numbers; empty otherwise.
+QSize wholeSvgSize(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) { }
+    if (!reader.isStartElement() || reader.name() != u"svg")
+        return {};
+    const auto whole = [&](QLatin1StringView name) {
+        const QStringView text = reader.attributes().value(name);
+        bool ok = false;
+        const int value = text.toInt(&ok);
+        return ok && value > 0 && text.front().isDigit() ? value : 0;
+    };
+    return { whole(QLatin1StringView("width")), whole(QLatin1StringView("height")) };
+}
 
 constexpr int kCacheKilobytes = 64 * 1024;
 
@@ -145,8 +166,12 @@ const ImageLoader::Source* ImageLoader::source(const QString& nameOrUrl)
     Source found;
     found.path = filePath(nameOrUrl);
     if (found.path.endsWith(QLatin1String(".svg"))) {
-        QSvgRenderer renderer(found.path);
-        if (renderer.isValid()) {
+        // The size alone is read from the root element where it is given in whole
+        // numbers: the whole document is parsed when the image is drawn anyway.
+        if (const QSize size = wholeSvgSize(found.path); !size.isEmpty()) {
+            found.vector = true;
+            found.pointSize = size;
+        } else if (QSvgRenderer renderer(found.path); renderer.isValid()) {
             found.vector = true;
             found.pointSize = renderer.defaultSize();
         } else {

@@ -2,6 +2,9 @@
 
 #include "platform/xmpp/XmppNamespaces.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QThreadPool>
@@ -22,6 +25,34 @@ QString conditionOf(const XmlElement& element, const QString& namespaceUri)
             return child->name();
     }
     return {};
+}
+
+// The authorities read ahead for the first connection, by file. Taken once: a later
+// connection reads the file again.
+struct PreparedXmppAuthorities
+{
+    QMutex mutex;
+    QHash<QString, QList<QSslCertificate>> byFile;
+};
+
+PreparedXmppAuthorities& preparedXmppAuthorities()
+{
+    static PreparedXmppAuthorities prepared;
+    return prepared;
+}
+
+QList<QSslCertificate> takeOrReadAuthorities(const QString& caFile)
+{
+    PreparedXmppAuthorities& prepared = preparedXmppAuthorities();
+    {
+        QMutexLocker lock(&prepared.mutex);
+        if (auto it = prepared.byFile.find(caFile); it != prepared.byFile.end()) {
+            QList<QSslCertificate> authorities = std::move(*it);
+            prepared.byFile.erase(it);
+            return authorities;
+        }
+    }
+    return QSslCertificate::fromPath(caFile);
 }
 
 std::optional<QByteArray> decodeSaslPayload(const QString& text)
@@ -82,11 +113,23 @@ void XmppStream::setState(State state)
     emit stateChanged(state);
 }
 
-void XmppStream::loadTlsInBackground()
+void XmppStream::loadTlsInBackground(const QString& caFile)
 {
     // Loading is guarded inside Qt: the first connection waits for it if still under way.
     // The application waits for the pool before it ends.
-    QThreadPool::globalInstance()->start([] { (void)QSslSocket::supportsSsl(); });
+    // Making the default configuration sets the library up in full (its ciphers, a
+    // look at the system's certificate folder), which every socket's creation needs.
+    QThreadPool::globalInstance()->start([caFile] {
+        if (!QSslSocket::supportsSsl())
+            return;
+        (void)QSslConfiguration::defaultConfiguration();
+        if (caFile.isEmpty())
+            return;
+        QList<QSslCertificate> authorities = QSslCertificate::fromPath(caFile);
+        PreparedXmppAuthorities& prepared = preparedXmppAuthorities();
+        QMutexLocker lock(&prepared.mutex);
+        prepared.byFile.insert(caFile, std::move(authorities));
+    });
 }
 
 bool XmppStream::connectToServer()
@@ -98,12 +141,16 @@ bool XmppStream::connectToServer()
         || m_settings.port == 0)
         return false;
 
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    if (!m_settings.caFile.isEmpty()) {
-        const QList<QSslCertificate> authorities = QSslCertificate::fromPath(m_settings.caFile);
+    // A chat with its own authority trusts that one only: the system's store is then
+    // neither copied nor searched during the handshake.
+    QSslConfiguration tls;
+    if (m_settings.caFile.isEmpty()) {
+        tls = QSslConfiguration::defaultConfiguration();
+    } else {
+        const QList<QSslCertificate> authorities = takeOrReadAuthorities(m_settings.caFile);
         if (authorities.isEmpty())
             return false;
-        tls.addCaCertificates(authorities);
+        tls.setCaCertificates(authorities);
     }
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     tls.setProtocol(QSsl::TlsV1_2OrLater);

@@ -62,9 +62,10 @@ public:
     [[nodiscard]] bool sendPresence(const XmppPresence& presence);
 
     [[nodiscard]] static QString generateId();
-    /// Loads the TLS library (Qt's backend plugin and OpenSSL, about 10 ms) on a pooled
-    /// thread, so the first connectToServer() does not load it on the caller's.
-    static void loadTlsInBackground();
+    /// Loads and sets up the TLS library (Qt's backend plugin and OpenSSL, about 15 ms)
+    /// on a pooled thread, and reads `caFile`'s authorities there, so the first
+    /// connectToServer() with that file does none of it on the caller's.
+    static void loadTlsInBackground(const QString& caFile = {});
 
 signals:
     void stateChanged(XmppStream::State state);

@@ -12,8 +12,9 @@ struct XmppStreamSettings
     quint16 port = 5222;
     Jid jid; // own address; its resource is the one asked for at binding
     QString password;
-    // PEM file of extra certificate authorities trusted for this server, besides the
-    // system's (a private server's own CA). Peer verification stays on either way.
+    // PEM file of the certificate authorities trusted for this server (a private
+    // server's own CA), in place of the system's; empty: the system's. Peer
+    // verification stays on either way.
     QString caFile;
     // Name the server's certificate must carry; empty: the address's domain.
     QString tlsPeerName;

@@ -262,6 +262,8 @@ TEST_F(QXUserTest, BirthDecadeAndZodiacNeedABirthday)
     }
 
     QXUser user(json(R"({"birthday":"1990-05-12"})"));
+    // The day itself, also east of UTC (the profile editor shows this date).
+    EXPECT_EQ(user.birthday().date(), QDate(1990, 5, 12));
     const char16_t* signs[] = { u"魔蝎座", u"水瓶座", u"双鱼座", u"白羊座", u"金牛座", u"双子座",
         u"巨蟹座", u"狮子座", u"处女座", u"天秤座", u"天蝎座", u"射手座" };
     for (int i = 0; i < 12; ++i) {

@@ -167,6 +167,34 @@ TEST_F(QXUtilitiesTest, DatesAndPlaces)
     EXPECT_EQ(QXUtilities::formaterPlacesString(place), QStringLiteral("国贸"));
 }
 
+TEST_F(QXUtilitiesTest, DayTextsReadAsTheFormatterReadsThem)
+{
+    // Valid or not, the fixed-form reader gives what the formatter gives, in the test's
+    // zone (east of UTC, where a day's midnight is the day before in UTC) and west of it.
+    const char* const texts[]
+        = { "1990-05-12", "1987-01-01", "2001-12-31", "1990-5-1", "2000-02-29", "1990-02-30",
+              "1990-13-01", "1990-05-12x", "12/05/1990", "1990--05", "1990-05-", "-1990-05-12",
+              "1990-05-12-01", " 1990-05-12", "\t1990-05-12", "1990-05-12 ", "" };
+    for (const char* zone : { kZone, "America/New_York" }) {
+        IcuDateFormat::setDefaultTimeZone(zone);
+        for (const char* text : texts) {
+            const QString day = QString::fromUtf8(text);
+            const QDateTime read = QXUtilities::parseDayString(day);
+            EXPECT_EQ(read, QXUtilities::parseDateString(day, QStringLiteral("yyyy-MM-dd")))
+                << text << " in " << zone;
+            if (read.isValid()) {
+                EXPECT_EQ(QXUtilities::dayInDefaultZone(read).toString(Qt::ISODate),
+                    QXUtilities::formaterDateString(read, QStringLiteral("yyyy-MM-dd")))
+                    << text;
+            }
+        }
+    }
+    // Only the server's form: the formatter's leniency with widths is not copied.
+    for (const char* text : { "990-05-12", "19900-05-12", "1990-005-12" })
+        EXPECT_FALSE(QXUtilities::parseDayString(QString::fromUtf8(text)).isValid()) << text;
+    EXPECT_FALSE(QXUtilities::dayInDefaultZone(QDateTime()).isValid());
+}
+
 TEST_F(QXUtilitiesTest, EmojiConversionTouchesOnlyTheOldCodes)
 {
     // Every private-use code either stays as it is or becomes one pictograph of its own,

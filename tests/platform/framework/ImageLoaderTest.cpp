@@ -1,7 +1,10 @@
 #include "support/WarningLog.h"
 #include "tests/platform/framework/FrameworkTestSupport.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QSvgRenderer>
 
 namespace {
 
@@ -51,6 +54,26 @@ TEST_F(ImageLoaderTest, PointSizeIsTheSvgsOwnSize)
     EXPECT_EQ(loader.pointSize(QStringLiteral("swatch.png")), QSizeF(20, 10));
     EXPECT_EQ(loader.pointSize(QStringLiteral("bundle://swatch@2x.png")), QSizeF(20, 10))
         << "@2x names the same image in points";
+}
+
+TEST_F(ImageLoaderTest, EveryImageOfTheAppHasTheSizeItsDrawingHas)
+{
+    // The app's own images (whole-number sizes read from the root element, the others
+    // from the parsed drawing): the size a renderer gives, every one.
+    ImageLoader::resetForTests();
+    ImageLoader& loader = ImageLoader::shared();
+    const QDir images(ImageLoader::resourceRoot() + QStringLiteral("/images"));
+    QDirIterator it(
+        images.path(), { QStringLiteral("*.svg") }, QDir::Files, QDirIterator::Subdirectories);
+    int checked = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = images.relativeFilePath(path).chopped(4) + QStringLiteral(".png");
+        EXPECT_EQ(loader.pointSize(name), QSizeF(QSvgRenderer(path).defaultSize()))
+            << name.toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << images.path().toStdString();
 }
 
 TEST_F(ImageLoaderTest, RendersAtTheDevicePixelRatio)

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace {
@@ -216,6 +218,28 @@ TEST_F(ProsodyChatTest, CertificateMustChainToATrustedRootAndNameTheServer)
         EXPECT_FALSE(client->reconnect().isScheduled()) << c.name;
         EXPECT_TRUE(client->readyTimesMs.empty()) << c.name;
     }
+}
+
+TEST_F(ProsodyChatTest, FirstConnectionUsesTheAuthoritiesReadAheadOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ca = dir.filePath(QStringLiteral("ca.pem"));
+    ASSERT_TRUE(QFile::copy(server.caFile(), ca));
+    XmppStream::loadTlsInBackground(ca);
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    ASSERT_TRUE(QFile::remove(ca));
+
+    // The file is gone: the first connection verifies the server with what was read.
+    auto first = makeClient("1001", "secret1");
+    first->changeSettings([&](XmppStreamSettings& s) { s.caFile = ca; });
+    EXPECT_TRUE(first->connectAndWait());
+    EXPECT_TRUE(first->disconnects.empty());
+
+    // Only once: the next one reads the file again, and finds none.
+    auto second = makeClient("1002", "secret2");
+    second->changeSettings([&](XmppStreamSettings& s) { s.caFile = ca; });
+    EXPECT_FALSE(second->stream().connectToServer());
 }
 
 TEST_F(ProsodyChatTest, CleanCloseDeliversEverythingQueuedFirst)
