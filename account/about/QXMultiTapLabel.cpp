@@ -1,5 +1,7 @@
 #include "account/about/QXMultiTapLabel.h"
 
+#include "platform/kit/Clock.h"
+
 #include <QMouseEvent>
 #include <QTouchEvent>
 
@@ -80,14 +82,14 @@ bool QXMultiTapLabel::event(QEvent* event)
 
 void QXMultiTapLabel::handleTap(const QPointF& at)
 {
-    const bool continues = m_count > 0 && m_lastTap.isValid()
-        && m_lastTap.elapsed() <= kTapIntervalMs
+    const qint64 now = Clock::nowMs();
+    const bool continues = m_count > 0 && m_lastTapMs >= 0 && now - m_lastTapMs <= kTapIntervalMs
         && (at - m_runStart).manhattanLength() <= 2 * kSlopPoints;
     if (!continues) {
         m_count = 0;
         m_runStart = at;
     }
-    m_lastTap.start();
+    m_lastTapMs = now;
     if (++m_count < m_taps)
         return;
     m_count = 0;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
 
@@ -47,6 +46,6 @@ private:
     int m_count = 0;
     int m_fingers = 0; // most fingers down in the running touch
     QPointF m_runStart;
-    QElapsedTimer m_lastTap;
+    qint64 m_lastTapMs = -1; // Clock time of the run's last tap, -1 before any
     std::function<void()> m_handler;
 };

@@ -11,6 +11,7 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/Clock.h"
 #include "platform/kit/Control.h"
+#include "platform/kit/ScreenDriverSettle.h"
 #include "platform/kit/Timer.h"
 #include "platform/store/UserDefaults.h"
 
@@ -59,6 +60,9 @@ AdView::AdView(QWidget* parent)
     m_rotation = new Timer(this);
     m_rotation->setSingleShot(true);
     m_rotation->setCallback([this] { updateAdBanner(); });
+    // The rotation and its fade go on while the user reads: a script never waits them out.
+    ScreenDriverSettle::setSelfPaced(m_rotation);
+    ScreenDriverSettle::setSelfPaced(m_bannerView);
     m_reappearance = new Timer(this);
     m_reappearance->setSingleShot(true);
     m_reappearance->setCallback([this] {

@@ -177,6 +177,23 @@ void tapKeyOnceStill(QPointer<ScreenDriver> driver, const QString& name, QElapse
     finish(driver->key(name));
 }
 
+// A picture waits for what moves by its own clock (a banner's fade) to end, so it
+// never catches one half-way; the script's own steps were settled before.
+void shootOnceStill(QPointer<ScreenDriver> driver, const QString& file, QElapsedTimer started,
+    ScreenDriver::Done finish)
+{
+    if (!driver)
+        return;
+    constexpr int kLongestFadeMs = 5000;
+    if (ScreenDriverSettle::selfPacedMoving(driver->window())
+        && started.elapsed() < kLongestFadeMs) {
+        QTimer::singleShot(kPollMs, driver,
+            [driver, file, started, finish] { shootOnceStill(driver, file, started, finish); });
+        return;
+    }
+    finish(driver->shot(file));
+}
+
 void registerBuiltins()
 {
     static bool done = false;
@@ -227,7 +244,11 @@ void registerBuiltins()
     }));
     r.insert(QStringLiteral("back"), sync([](ScreenDriver& d, const auto&) { return d.back(); }));
     r.insert(QStringLiteral("shot"),
-        sync([](ScreenDriver& d, const auto& line) { return d.shot(line.rest); }));
+        [](ScreenDriver& d, const ScreenDriver::CommandLine& line, ScreenDriver::Done finish) {
+            QElapsedTimer started;
+            started.start();
+            shootOnceStill(&d, line.rest, started, std::move(finish));
+        });
     r.insert(QStringLiteral("wait"),
         [](ScreenDriver& d, const ScreenDriver::CommandLine& line, ScreenDriver::Done finish) {
             bool ok = false;

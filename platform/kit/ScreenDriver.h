@@ -35,11 +35,12 @@ struct DriverResult
 // window and uncovered. `gone` waits until nothing on the window shows the text.
 // `settled` waits until no animation, scroll or soon-due one-off timer runs, nothing
 // registered with ScreenDriverSettle is busy (the app's requests) and the event loop
-// keeps up; it fails naming what was still busy. `patience MS` lets a loading indicator
-// stay up that long for the rest of the script (a slow network's spinner).
-// More commands (the shell's "alert BUTTON", the app's "open URL") are added with
-// registerCommand(). Script waits run on the real clock: a script waits for the real
-// application.
+// keeps up; it fails naming what was still busy. What moves by its own clock (a banner
+// that rotates) does not count (ScreenDriverSettle::setSelfPaced); `shot` waits for
+// such a fade to end, so a picture never catches one half-way. `patience MS` lets a loading
+// indicator stay up that long for the rest of the script (a slow network's spinner). More commands
+// (the shell's "alert BUTTON", the app's "open URL") are added with registerCommand(). Script waits
+// run on the real clock: a script waits for the real application.
 //
 // The driver never passes silently: a tap on a disabled or covered control fails, and
 // a failed tap or waitfor names the top screen and lists the texts on the window. In

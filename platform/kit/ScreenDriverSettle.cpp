@@ -7,7 +7,9 @@
 #include <QAbstractAnimation>
 #include <QHash>
 #include <QStringList>
+#include <QVariant>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +21,17 @@ QHash<QString, ScreenDriverSettle::Probe>& probes()
 {
     static QHash<QString, ScreenDriverSettle::Probe> all;
     return all;
+}
+
+constexpr char kSelfPacedProperty[] = "duvSelfPaced";
+
+bool isSelfPaced(const QObject* object)
+{
+    for (const QObject* o = object; o; o = o->parent()) {
+        if (o->property(kSelfPacedProperty).toBool())
+            return true;
+    }
+    return false;
 }
 
 // Names the widget an animation moves, or the animation itself.
@@ -41,6 +54,22 @@ void ScreenDriverSettle::registerProbe(const QString& name, Probe probe)
         probes().remove(name);
 }
 
+void ScreenDriverSettle::setSelfPaced(QObject* object)
+{
+    if (object)
+        object->setProperty(kSelfPacedProperty, true);
+}
+
+bool ScreenDriverSettle::selfPacedMoving(QWidget* window)
+{
+    if (!window)
+        return false;
+    const auto animations = window->findChildren<QAbstractAnimation*>();
+    return std::any_of(animations.begin(), animations.end(), [](const QAbstractAnimation* a) {
+        return a->state() == QAbstractAnimation::Running && !a->group() && isSelfPaced(a);
+    });
+}
+
 QString ScreenDriverSettle::busyWith(QWidget* window)
 {
     if (!window)
@@ -49,7 +78,7 @@ QString ScreenDriverSettle::busyWith(QWidget* window)
     QStringList moving;
     for (const QAbstractAnimation* a : window->findChildren<QAbstractAnimation*>()) {
         // A group's members report through the group.
-        if (a->state() == QAbstractAnimation::Running && !a->group())
+        if (a->state() == QAbstractAnimation::Running && !a->group() && !isSelfPaced(a))
             moving.append(ownerName(a));
     }
     for (const Scroller* s : window->findChildren<Scroller*>()) {
@@ -58,7 +87,7 @@ QString ScreenDriverSettle::busyWith(QWidget* window)
     }
     QStringList waiting;
     for (const Timer* t : window->findChildren<Timer*>()) {
-        if (t->isActive() && t->isSingleShot() && t->remainingMs() <= kSoonMs)
+        if (t->isActive() && t->isSingleShot() && t->remainingMs() <= kSoonMs && !isSelfPaced(t))
             waiting.append(ownerName(t));
     }
     if (!moving.isEmpty()) {

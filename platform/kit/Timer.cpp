@@ -57,6 +57,10 @@ qint64 Timer::remainingMs() const
 {
     if (!m_active)
         return -1;
+    // On the main loop the wait runs in real time, whatever the device's clock does
+    // meanwhile (set forward by the user, or by a script's "later").
+    if (!m_fake)
+        return std::max(m_qtimer.remainingTime(), 0);
     return std::max<qint64>(m_dueMs - Clock::nowMs(), 0);
 }
 

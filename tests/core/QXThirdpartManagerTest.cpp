@@ -5,8 +5,8 @@
 #include "platform/net/NetError.h"
 #include "platform/services/MicroBlogAuth.h"
 #include "support/FakeMicroBlogPlatforms.h"
-#include "tools/fakeserver/FakeServer.h"
 #include "tests/support/LaterReply.h"
+#include "tools/fakeserver/FakeServer.h"
 
 #include <QTest>
 #include <QWidget>
@@ -316,9 +316,11 @@ TEST_F(QXThirdpartManagerTest, AManagerThatGoesAwayHearsNothing)
     MicroBlogAuth::shared().setBrowser(platforms.browser());
     manager->bind(QXThirdPartSina, screen.get());
     screen.reset();
-    QTest::qWait(500);
+    // The authorization ends; a binding it set off would reach the server before a later one.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !MicroBlogAuth::shared().isAuthorizing(); }, 5000));
+    ASSERT_TRUE(waitForALaterReply(QUrl(server.origin() + kBindingPath), "POST"));
     EXPECT_TRUE(log.isEmpty());
-    EXPECT_TRUE(requestsTo(kBindingPath).isEmpty());
+    EXPECT_EQ(requestsTo(kBindingPath).size(), 1) << "only the later one";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "ServerTestFixture.h"
 #include "platform/net/NetError.h"
+#include "tests/support/LaterReply.h"
 
 #include <QJsonDocument>
 #include <QPointer>
@@ -496,7 +497,8 @@ TEST_F(UserHandlerTest, DestroyedHandlerHearsNothing)
     handler->addFriend(3000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 1; }, 5000));
     handler.reset();
-    QTest::qWait(250);
+    ASSERT_TRUE(waitForALaterReply(
+        QUrl(server.baseUrl() + QStringLiteral("users/1001/friends/3000.cn.json")), "POST"));
     EXPECT_TRUE(log->isEmpty());
     EXPECT_EQ(AppAccount::account().friendsInvitedId(), ids({ 2007 }));
 }

@@ -1,9 +1,10 @@
 #include "platform/kit/ActionSheet.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/ChoiceOverlay.h"
+#include "platform/kit/ScreenDriverSettle.h"
+#include "shell/alert/InstallShellAlerts.h"
 #include "shell/alert/QXAlertStage.h"
 #include "shell/alert/QXAlertViewManager.h"
-#include "shell/alert/InstallShellAlerts.h"
 #include "support/OverlayTestSupport.h"
 
 #include <QStringList>
@@ -58,15 +59,16 @@ protected:
         return runLine(QStringLiteral("alert ") + button);
     }
 
-    /// Lets the animations run while the window repaints.
-    void paintFor(int ms)
+    /// Repaints the window while its animations run, until none does.
+    void paintUntilStill()
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms) {
-            m_window.repaint();
-            QTest::qWait(10);
-        }
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                m_window.repaint();
+                return ScreenDriverSettle::busyWith(&m_window).isEmpty();
+            },
+            5000))
+            << ScreenDriverSettle::busyWith(&m_window).toStdString();
     }
 
     void expectAnswerable(const QString& button)
@@ -131,12 +133,12 @@ TEST_F(NestedAlertPaintTest, AnsweringAnAlertThatOpensTheNextPaintsEachOnce)
             first->show();
         }
         expectAnswerable(QStringLiteral("继续"));
-        paintFor(350);
+        paintUntilStill();
         ASSERT_TRUE(answer(QStringLiteral("继续")).ok);
-        paintFor(600);
+        paintUntilStill();
         expectAnswerable(QString::fromUtf8(c.nextButton));
         ASSERT_TRUE(answer(QString::fromUtf8(c.nextButton)).ok);
-        paintFor(600);
+        paintUntilStill();
         EXPECT_EQ(ChoiceOverlay::answerableOverlay(&m_window), nullptr);
         EXPECT_TRUE(paintWarnings().isEmpty()) << paintWarnings().join(u'\n').toStdString();
     }

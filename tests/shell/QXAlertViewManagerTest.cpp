@@ -404,9 +404,10 @@ TEST_F(QXAlertViewManagerTest, PanelDropsInFromAboveAndLeavesUpwards)
     EXPECT_LT(stage->alertView()->y(), 153) << "on its way down";
     ASSERT_TRUE(QTest::qWaitFor([&] { return stage->alertView()->y() == 153; }, 2000));
     manager()->dismiss();
-    QTest::qWait(QXAlertStage::kAnimationMs / 2);
     ASSERT_EQ(manager()->stageView(), stage);
-    EXPECT_LT(stage->alertView()->y(), 153) << "rising out";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stage->alertView()->y() < 153; }, 2000))
+        << "rising out";
+    ASSERT_EQ(manager()->stageView(), stage) << "still there on its way out";
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager()->count() == 0; }, 2000));
     settle();
     EXPECT_TRUE(m_window.overlays().isEmpty());

@@ -114,8 +114,7 @@ TEST_F(QXEmojiViewTest, BubbleStandsOverTheTouchedEmoji)
     EXPECT_EQ(
         onWindow.topLeft(), view->mapTo(&window, view->bubbleFrame().toAlignedRect().topLeft()));
     QTest::mouseRelease(view, Qt::LeftButton, {}, cellCentre(2));
-    QTest::qWait(1);
-    EXPECT_EQ(view->bubbleOpacity(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->bubbleOpacity() == 0; }, 2000));
 }
 
 TEST_F(QXEmojiViewTest, SlidingReportsOnlyTheLastEmojiOnce)
@@ -199,8 +198,8 @@ TEST_F(QXEmojiViewTest, DelegatesThatDeclineOrGoAwayGetNothing)
         SilentDelegate silent;
         view->setDelegate(&silent);
         QTest::mouseClick(view, Qt::LeftButton, {}, cellCentre(1));
-        QTest::qWait(1);
-        EXPECT_EQ(view->bubbleOpacity(), 0) << "the bubble still goes";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->bubbleOpacity() == 0; }, 2000))
+            << "the bubble still goes";
     }
     EXPECT_EQ(view->delegate(), nullptr) << "a dying delegate detaches itself";
     QTest::mouseClick(view, Qt::LeftButton, {}, cellCentre(1));

@@ -13,6 +13,7 @@
 #include "shell/base/QXListDataSource.h"
 #include "shell/base/QXSectionDataSource.h"
 #include "shell/base/QXUrlRequestModel.h"
+#include "support/LaterReply.h"
 #include "tools/fakeserver/FakeServer.h"
 
 #include <QJsonArray>
@@ -321,8 +322,8 @@ TEST_F(QXTableViewControllerTest, AReplyAfterTheScreenIsGoneIsDropped)
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 1; }, kWaitMs));
     screen.reset();
     EXPECT_FALSE(model);
-    // The reply comes and goes; nothing reads it.
-    QTest::qWait(600);
+    // The reply comes and goes before a later one; nothing reads it.
+    ASSERT_TRUE(waitForALaterReply(QUrl(server.baseUrl() + QStringLiteral("names.cn.json"))));
     EXPECT_EQ(NamesModel::repliesRead, 0);
 }
 

@@ -1,8 +1,8 @@
 #include "shell/style/TourManager.h"
 
 #include "platform/kit/Button.h"
-#include "platform/kit/Screen.h"
 #include "platform/kit/ChoiceOverlay.h"
+#include "platform/kit/Screen.h"
 #include "platform/kit/Window.h"
 #include "shell/alert/QXAlertStage.h"
 #include "shell/alert/QXAlertViewManager.h"
@@ -175,7 +175,8 @@ TEST_F(TourManagerTest, AMarkShownUnderAnAlertWaitsBelowIt)
     window();
     QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
     alerts->showAlertView(QStringLiteral("欢迎"));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return qobject_cast<QXAlertStage*>(window().topOverlay()) != nullptr; }, 3000));
     auto* stage = qobject_cast<QXAlertStage*>(window().topOverlay());
     ASSERT_TRUE(stage);
 

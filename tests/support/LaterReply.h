@@ -22,3 +22,10 @@ inline bool waitForALaterReply(
     QCoreApplication::processEvents();
     return answered;
 }
+
+// The same with a request no route of the server at `origin` answers: whatever the app
+// sent before it has reached that server by then, so "nothing was sent" can be checked.
+inline bool waitForALaterReplyFrom(const QString& origin, int timeoutMs = 5000)
+{
+    return waitForALaterReply(QUrl(origin + QStringLiteral("/later")), "GET", timeoutMs);
+}

@@ -3,6 +3,9 @@
 #include "AboutTestSupport.h"
 #include "account/about/QXMultiTapLabel.h"
 #include "account/about/ServerViewController.h"
+#include "platform/kit/FakeClock.h"
+
+#include <optional>
 
 namespace {
 
@@ -18,11 +21,16 @@ protected:
     void tapTimes(QWidget* area, int times, int pauseMs = 0)
     {
         const QPoint at = area->mapTo(&m_window, area->rect().center());
+        // The pauses pass on a clock of the test's own.
+        std::optional<FakeClock> clock;
+        if (pauseMs > 0)
+            clock.emplace(Clock::now());
         for (int i = 0; i < times; ++i) {
             ASSERT_TRUE(m_driver->tapAt(at).ok);
-            if (pauseMs > 0)
-                QTest::qWait(pauseMs);
+            if (clock)
+                clock->advance(pauseMs);
         }
+        clock.reset();
         settle();
     }
 

@@ -4,6 +4,7 @@
 #include "account/about/FeedbackDelegate.h"
 #include "publishing/compose/QXPhotoItem.h"
 #include "shell/style/QXBarButtonItem.h"
+#include "support/LaterReply.h"
 
 #include <QJsonObject>
 
@@ -214,7 +215,8 @@ TEST_F(FeedbackTest, ScreenClosedWhileSendingHearsNothing)
     m_stack->pop(false);
     settle();
     ASSERT_TRUE(m_screen.isNull());
-    QTest::qWait(600);
+    // Answered in order: the screen's reply has come and gone before a later one.
+    ASSERT_TRUE(waitForALaterReply(QUrl(m_server.origin() + kFeedbackPath), "POST"));
     EXPECT_TRUE(alerts().isEmpty()) << alerts().join(u',').toStdString();
 }
 

@@ -124,7 +124,7 @@ TEST_F(SynchroTest, GivingUpTheAuthorizationBindsNothingAndSaysNothing)
     openSynchro();
     ASSERT_TRUE(m_driver->tap(QStringLiteral("新浪微博")).ok);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !MicroBlogAuth::shared().isAuthorizing(); }, 3000));
-    QTest::qWait(100);
+    QCoreApplication::processEvents(); // the answer queued at the end
     settle();
     EXPECT_TRUE(alerts().isEmpty()) << alerts().join(u',').toStdString();
     EXPECT_EQ(m_screen->itemSina()->text(), QStringLiteral("未绑定"));

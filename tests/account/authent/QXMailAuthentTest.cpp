@@ -118,8 +118,15 @@ TEST_P(MailFailureTest, ShowsTheMessageAndLeavesTheAccount)
     m_server.route("POST", kAuthPath, failureReply(GetParam()));
     openMail();
     sendMail(QStringLiteral("me@duv.local"));
-    EXPECT_EQ(topAlert(), QStringLiteral("认证失败|") + QString::fromUtf8(GetParam().message));
-    EXPECT_EQ(QXAlertViewManager::sharedAlertViewManager()->count(), 1); // the loading view went
+    // The failure takes the loading view's place once that has gone.
+    const QString failure = QStringLiteral("认证失败|") + QString::fromUtf8(GetParam().message);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return topAlert() == failure
+                && QXAlertViewManager::sharedAlertViewManager()->count() == 1;
+        },
+        5000))
+        << topAlert().toStdString();
     EXPECT_EQ(AppAccount::account().email(), QStringLiteral("old@duv.local"));
     EXPECT_EQ(m_stack->topScreen(), m_screen);
     EXPECT_EQ(m_screen->mailField()->text(), QStringLiteral("me@duv.local"));

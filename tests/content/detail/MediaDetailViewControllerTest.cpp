@@ -207,6 +207,8 @@ TEST_F(MediaDetailViewControllerTest, OwnerDeletesAfterConfirmingAndTheListBelow
     ASSERT_TRUE(driver->tap(QStringLiteral("删除")).ok);
     settle();
     ASSERT_TRUE(runLine(QStringLiteral("alert 删除")).ok);
+    // The answer goes out once the alert has faded; the 取消 one, had it sent, came first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !requests("DELETE").isEmpty(); }, 8000));
     ASSERT_EQ(requests("DELETE").size(), 1);
     const FakeServerRequest sent = requests("DELETE").first();
     EXPECT_EQ(sent.apiPath, QStringLiteral("media.cn.json"));

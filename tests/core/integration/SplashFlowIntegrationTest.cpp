@@ -192,6 +192,7 @@ TEST_F(SplashFlowIntegrationTest, GuestRefusedTooGetsTheRetryAlertInsteadOfALoop
     const std::optional<ShownAlert> shown = waitForAlert();
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->tag, QXRootViewController::kNetworkAlertTag);
+    // Stays timed: no event marks "no third try"; a loop would have retried well within this.
     QTest::qWait(1500);
     EXPECT_EQ(sessionRequests(), "POST /api/anonymities.cn.json | POST /api/anonymities.cn.json")
         << "one guest retry, then the user decides";

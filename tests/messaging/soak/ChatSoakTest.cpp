@@ -156,6 +156,7 @@ TEST_F(ChatSoakTest, NothingLostOrDoubledAndNothingConfirmedWithoutItsReceiptAcr
     while (kicks < kKicks) {
         if (!QTest::qWaitFor([&] { return manager->isAuthenticated(); }, 15000))
             ++slowReturns;
+        // Stays timed: a random pause between kicks is what the soak varies.
         QTest::qWait(int(QRandomGenerator::global()->bounded(50, 400)));
         if (server.kick(QStringLiteral("1001@localhost"), QStringLiteral("policy-violation"),
                 QStringLiteral("soak")))
@@ -171,7 +172,7 @@ TEST_F(ChatSoakTest, NothingLostOrDoubledAndNothingConfirmedWithoutItsReceiptAcr
     qsizetype heard = -1;
     while (heard != recorder.receipts.size()) {
         heard = recorder.receipts.size();
-        QTest::qWait(3000);
+        QTest::qWait(3000); // stays timed: receipts still coming are told by a quiet spell
     }
     typing.stop();
 

@@ -134,7 +134,6 @@ TEST_F(AddFriendsHubTest, TheAddressBookIsOpenedOnlyAfterTheMemberAgreed)
     EXPECT_TRUE(waitForAlert(AddFriendsViewController::kConsentTitle + u'|'
         + AddFriendsViewController::kConsentMessage));
     ASSERT_TRUE(answer(QStringLiteral("取消")));
-    QTest::qWait(100);
     EXPECT_EQ(stack->topScreen(), hub);
     EXPECT_EQ(contacts.reads, 0);
 

@@ -11,10 +11,12 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/ChoiceOverlay.h"
 #include "platform/kit/ModalPresenter.h"
+#include "platform/kit/ScreenDriverSettle.h"
 #include "shell/alert/InstallShellAlerts.h"
 #include "tests/people/friends/FriendsTestSupport.h"
 #include "tests/support/FakeContacts.h"
 #include "tests/support/FakeTextMessageSender.h"
+#include "tests/support/LaterReply.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -84,7 +86,10 @@ protected:
         driver->run(QStringLiteral("alert ") + title, [&](const DriverResult& r) { result = r; });
         if (!QTest::qWaitFor([&] { return result.has_value(); }, 5000))
             return ::testing::AssertionFailure() << "no answer";
-        QTest::qWait(50);
+        // The overlay has gone and what the answer set off has run.
+        if (!QTest::qWaitFor(
+                [&] { return ScreenDriverSettle::busyWith(window.get()).isEmpty(); }, 5000))
+            return ::testing::AssertionFailure() << "still busy after the answer";
         QCoreApplication::processEvents();
         if (!result->ok)
             return ::testing::AssertionFailure() << qPrintable(result->message);
@@ -108,7 +113,9 @@ protected:
         if (!QTest::qWaitFor(
                 [&] { return (button = ChoiceOverlay::answerButton(window.get(), title)); }, 5000))
             return ::testing::AssertionFailure() << "no button " << qPrintable(title);
-        QTest::qWait(400);
+        // Up and still: a tap while the sheet slides lands on its shield.
+        if (!QTest::qWaitFor([&] { return driver->find(title, true).has_value(); }, 5000))
+            return ::testing::AssertionFailure() << "button covered " << qPrintable(title);
         const DriverResult tapped = driver->tap(title);
         QCoreApplication::processEvents();
         if (!tapped.ok)

@@ -125,7 +125,8 @@ TEST_F(AddressBookFriendsTest, AnEmptyBookOrOneWithoutNumbersOrAddressesSendsNot
         SCOPED_TRACE(book.size());
         contacts.people = book;
         auto* screen = openAgreed();
-        QTest::qWait(100);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return contacts.reads > 0; }, 5000));
+        ASSERT_TRUE(waitForALaterReplyFrom(server.origin()));
         EXPECT_TRUE(uploads.isEmpty());
         EXPECT_TRUE(listed(screen).isEmpty());
     }

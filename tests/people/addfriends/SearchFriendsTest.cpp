@@ -107,7 +107,7 @@ TEST_F(SearchFriendsTest, SearchTextCanNeverAddAFilterClauseOrAQueryKey)
 
     // Nothing but syntax: nothing to look for.
     type(hub, QStringLiteral(";=="));
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForALaterReplyFrom(server.origin()));
     EXPECT_EQ(searches.size(), 1);
 }
 
@@ -119,7 +119,7 @@ TEST_F(SearchFriendsTest, AnEmptyTextSendsNothingAndKeepsTheResults)
     auto* model = qobject_cast<SearchFriendsModel*>(hub->searchResults()->model());
     ASSERT_EQ(model->resultArray().size(), 3);
     model->search(QString());
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForALaterReplyFrom(server.origin()));
     EXPECT_EQ(searches.size(), 1);
     EXPECT_EQ(model->resultArray().size(), 3);
 }
@@ -132,8 +132,8 @@ TEST_F(SearchFriendsTest, ANewTextCancelsThePendingSearchAndStartsAgain)
     ASSERT_TRUE(QTest::qWaitFor([&] { return searches.size() == 1; }, 5000));
     type(hub, QStringLiteral("小明"));
     waitSearched(hub);
-    QTest::qWait(1000); // the old reply would have come by now
-    QCoreApplication::processEvents();
+    // Answered in order: the old reply has come before a later one.
+    ASSERT_TRUE(waitForALaterReply(QUrl(server.baseUrl() + QStringLiteral("users.cn.json"))));
     EXPECT_EQ(listed(hub->searchResults()),
         (QStringList {
             QStringLiteral("小明1"), QStringLiteral("小明2"), QStringLiteral("小明3") }));

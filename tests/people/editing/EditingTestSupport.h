@@ -19,6 +19,7 @@
 #include "shell/style/QXBarButtonItem.h"
 #include "shell/style/QXDefaultStyleSheet.h"
 #include "shell/style/QXNavigationStyle.h"
+#include "support/LaterReply.h"
 #include "support/OverlayTestSupport.h"
 #include "tools/fakeserver/FakeServer.h"
 
@@ -149,7 +150,7 @@ protected:
     {
         tap(caption);
         // The push slides; let it end.
-        QTest::qWait(50);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !m_stack->isTransitioning(); }, 3000));
         settle();
         auto* editor = dynamic_cast<Editor*>(topScreen());
         EXPECT_NE(editor, nullptr) << qPrintable(caption);
@@ -201,6 +202,15 @@ protected:
     {
         EXPECT_TRUE(QTest::qWaitFor([] { return !topAlert().startsWith(u"loading"); }, 8000));
         settle();
+    }
+
+    /// Sends an update of its own and waits for the answer: one the form sent before
+    /// has been answered by then. Returns how many requests came before it.
+    [[nodiscard]] qsizetype requestsBeforeALaterOne()
+    {
+        const bool answered = waitForALaterReply(QUrl(m_server.baseUrl() + kUpdatePath), "PUT");
+        EXPECT_TRUE(answered);
+        return m_server.requestCount() - 1;
     }
 
     /// The "user" object of the last request.

@@ -352,8 +352,7 @@ TEST_F(TagsEditorTest, NoTagsAtAllAndNoChoices)
     confirm(editor);
     EXPECT_EQ(m_form->tags(), QString());
     confirm(m_form);
-    QTest::qWait(100);
-    EXPECT_EQ(m_server.requestCount(), 0);
+    EXPECT_EQ(requestsBeforeALaterOne(), 0);
 }
 
 TEST(QXTableCheckmarkItemTest, StartsUncheckedAndToggles)

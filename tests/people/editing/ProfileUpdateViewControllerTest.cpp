@@ -71,8 +71,7 @@ TEST_F(ProfileEditingTest, WithNothingChangedNothingIsSentAndTheFormCloses)
     confirm(editor);
     confirm(m_form);
     EXPECT_EQ(topScreen(), m_profile);
-    QTest::qWait(100);
-    EXPECT_EQ(m_server.requestCount(), 0);
+    EXPECT_EQ(requestsBeforeALaterOne(), 0);
     EXPECT_EQ(m_profile->reloads, 0);
     EXPECT_EQ(topAlert(), QString());
 }
@@ -131,8 +130,7 @@ TEST_F(SlowProfileEditingTest, ADoubleTapOnConfirmSendsOneUpdate)
     EXPECT_EQ(topAlert(), QStringLiteral("loading|正在保存..."));
     confirm(m_form);
     waitForAnswer();
-    QTest::qWait(100);
-    EXPECT_EQ(m_server.requestCount(), 1);
+    EXPECT_EQ(requestsBeforeALaterOne(), 1);
     EXPECT_EQ(m_profile->reloads, 1);
     EXPECT_EQ(topScreen(), m_profile);
     EXPECT_EQ(topAlert(), QString());
@@ -150,8 +148,7 @@ TEST_F(ProfileEditingTest, AGenderNeverGivenIsNeitherShownNorSentUnlessPicked)
     confirm(editor);
     EXPECT_EQ(m_form->gender(), 2);
     confirm(m_form);
-    QTest::qWait(100);
-    EXPECT_EQ(m_server.requestCount(), 0);
+    EXPECT_EQ(requestsBeforeALaterOne(), 0);
     EXPECT_EQ(AppAccount::account().gender(), 2);
 
     // Picked, it is sent.
@@ -245,7 +242,7 @@ TEST_F(SlowProfileEditingTest, LeavingWhileTheUpdateTravelsLeavesNoIndicator)
     settle();
     EXPECT_TRUE(m_form.isNull());
     EXPECT_EQ(topAlert(), QString());
-    QTest::qWait(500);
+    (void)requestsBeforeALaterOne(); // the form's reply, if it went out, has come and gone
     EXPECT_EQ(m_profile->reloads, 0);
 }
 

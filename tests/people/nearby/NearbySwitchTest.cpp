@@ -34,7 +34,9 @@ protected:
     {
         if (grids && grids->tourManager() && grids->tourManager()->tourView()) {
             grids->tourManager()->hideTour();
-            QTest::qWait(50);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [grids] { return !grids->tourManager() || !grids->tourManager()->tourView(); },
+                3000));
             settle();
         }
     }
@@ -93,7 +95,9 @@ TEST_F(NearbySwitchTest, TheChosenTabTravelsBetweenGridAndList)
     ASSERT_EQ(grids->selectedIndex(), 2);
 
     tapWidget(grids->listButton());
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return qobject_cast<NearbyListSwitchViewController*>(topScreen()) != nullptr; },
+        3000));
     settle();
     auto* lists = qobject_cast<NearbyListSwitchViewController*>(topScreen());
     ASSERT_TRUE(lists);

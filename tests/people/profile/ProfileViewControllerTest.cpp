@@ -4,6 +4,7 @@
 #include "people/profile/ProfileHeaderInfoCell.h"
 #include "people/profile/ProfileViewModel.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/ScreenDriverSettle.h"
 #include "shell/style/TourManager.h"
 #include "shell/style/TourOverlayView.h"
 
@@ -78,7 +79,7 @@ TEST_F(ProfileViewControllerTest, OnlyTheShownUsersRelationChangeReloadsAndOnlyW
 
     QXBroadcasts::kFriendsRelationChange.post(kFriend);
     settle();
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForALaterReplyFrom(m_server.origin()));
     EXPECT_EQ(requestCount("GET", path), loads);
 
     QXBroadcasts::kFriendsRelationChange.post(kStranger);
@@ -91,7 +92,7 @@ TEST_F(ProfileViewControllerTest, OnlyTheShownUsersRelationChangeReloadsAndOnlyW
     const int covered = requestCount("GET", path);
     QXBroadcasts::kFriendsRelationChange.post(kStranger);
     settle();
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForALaterReplyFrom(m_server.origin()));
     EXPECT_EQ(requestCount("GET", path), covered);
 }
 
@@ -108,7 +109,7 @@ TEST_F(ProfileViewControllerTest, AFriendIsRemovedAfterTheConfirmationAndTheButt
     settle();
     EXPECT_EQ(topAlert(), QStringLiteral("确认|确定要删除好友吗？"));
     answer(QStringLiteral("取消"));
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForALaterReplyFrom(m_server.origin()));
     EXPECT_EQ(requestCount("DELETE", QStringLiteral("users/1001/friends/2002.cn.json")), 0);
 
     ASSERT_TRUE(m_driver->tap(QStringLiteral("删除好友")).ok);
@@ -490,7 +491,10 @@ TEST_F(ProfileViewControllerReloadTest, TheFirstLoadLeavesTheListAtItsTop)
         AppMap::map()->openUrl(QStringLiteral("qx://user/5005"), true));
     ASSERT_NE(screen, nullptr);
     waitForLoad(screen);
-    QTest::qWait(1200);
+    // The header's slide and the list's way back have ended.
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return ScreenDriverSettle::busyWith(&m_window).isEmpty(); }, 5000))
+        << ScreenDriverSettle::busyWith(&m_window).toStdString();
     EXPECT_EQ(screen->tableView()->contentOffset().y(), 0);
     Animator::setTimeScale(0);
 }

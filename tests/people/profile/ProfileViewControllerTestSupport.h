@@ -19,6 +19,7 @@
 #include "shell/style/QXBarButtonItem.h"
 #include "shell/style/QXDefaultStyleSheet.h"
 #include "shell/style/QXNavigationStyle.h"
+#include "support/LaterReply.h"
 #include "support/OverlayTestSupport.h"
 #include "tools/fakeserver/FakeServer.h"
 

@@ -2,6 +2,7 @@
 #include "platform/framework/table/TableMoreButtonItem.h"
 #include "platform/framework/table/TableStringItem.h"
 #include "tests/people/profile/ProfileTestSupport.h"
+#include "tests/support/LaterReply.h"
 
 namespace {
 
@@ -243,8 +244,9 @@ TEST_F(ProfileTest, ARefreshDropsTheWallPageOnItsWay)
     wallDelayMs.clear();
     model->load(RequestModel::kCachePolicyNetwork, false);
     ASSERT_TRUE(waitForWall(model));
-    QTest::qWait(500); // the old page's reply would be in by now
-    QCoreApplication::processEvents();
+    // Answered in order: the old page's reply is in before a later one.
+    ASSERT_TRUE(
+        waitForALaterReply(QUrl(server.baseUrl() + QStringLiteral("users/2002/doodles.cn.json"))));
     EXPECT_EQ(model->wallMessageList().size(), 25);
     QSet<qint64> ids;
     for (const QXMediaPtr& medium : model->wallMessageList())

@@ -2,16 +2,17 @@
 
 #include "core/app/AppAccount.h"
 #include "core/app/AppContext.h"
+#include "core/app/CoreHooks.h"
 #include "core/binding/QXThirdpartManager.h"
 #include "core/model/QXModelHooks.h"
-#include "core/navigation/NavigationHook.h"
-#include "core/app/CoreHooks.h"
 #include "core/navigation/AppMap.h"
+#include "core/navigation/NavigationHook.h"
 #include "core/server/QXBaseRequestHandler.h"
 #include "platform/store/AppPaths.h"
 #include "platform/store/SecretStore.h"
 #include "platform/store/UserDefaults.h"
 #include "publishing/ComposeTestSupport.h"
+#include "tests/support/LaterReply.h"
 #include "tools/fakeserver/FakeServer.h"
 
 #include <QTemporaryDir>

@@ -124,7 +124,7 @@ TEST_P(ShareCardAccountTest, PostsToTheMicroBlogTheMemberSignedInWith)
     ASSERT_TRUE(m_driver->tap(QStringLiteral("分享")).ok);
     if (c.path.isEmpty()) {
         EXPECT_EQ(topAlert(), QStringLiteral("注意!|出错了,请反馈."));
-        QTest::qWait(50);
+        ASSERT_TRUE(waitForALaterReplyFrom(m_server.origin()));
         EXPECT_EQ(cardPosts(), 0);
         return;
     }
@@ -174,13 +174,13 @@ TEST_F(ShareCardTest, TheCardWaitsForTheAvatarOnItsWay)
     open();
     ASSERT_TRUE(m_screen->iconView()->isLoading());
     ASSERT_TRUE(m_driver->tap(QStringLiteral("分享")).ok);
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForALaterReplyFrom(m_server.origin()));
     EXPECT_EQ(cardPosts(), 0);
     EXPECT_EQ(topAlert(), QStringLiteral("loading|正在分享名片..."));
     // Once the picture is there (here: given up on), the card goes.
     m_screen->iconView()->stopLoading();
     m_screen->imageViewDidFailLoad(m_screen->iconView(), {});
-    ASSERT_TRUE(waitForRequests(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cardPosts() >= 1; }, 8000));
     EXPECT_EQ(cardPosts(), 1);
 }
 

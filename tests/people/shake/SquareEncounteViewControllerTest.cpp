@@ -124,8 +124,9 @@ TEST_P(EncounterReadingTest, OnlyAStrongReadingInItsOwnDirectionSearches)
     m_clock->advance(SquareEncounteViewController::kRequestDelayMs);
     if (c.searches) {
         EXPECT_TRUE(waitForStatus(Status::Found));
-    } else
-        QTest::qWait(50);
+    } else {
+        ASSERT_TRUE(waitForALaterReplyFrom(m_server.origin()));
+    }
     EXPECT_EQ(encounterRequests(), c.searches ? 1 : 0);
 }
 
@@ -171,7 +172,7 @@ TEST_F(EncounterTest, AShakeAnimatesThenAsksAfterASecondAndShowsTheCard)
     EXPECT_FALSE(m_screen->isPictureAnimating()); // three pictures, one run
     m_clock->advance(SquareEncounteViewController::kRequestDelayMs
         - 2 * SquareEncounteViewController::kPictureIntervalMs - 1);
-    QTest::qWait(30);
+    ASSERT_TRUE(waitForALaterReplyFrom(m_server.origin()));
     EXPECT_EQ(encounterRequests(), 0); // not before the second is over
     m_clock->advance(1);
     ASSERT_TRUE(waitForStatus(Status::Found));
@@ -201,7 +202,7 @@ TEST_F(EncounterTest, ShakingAgainDuringASearchDoesNothing)
     m_motion.tilt(0, 2.4, 0);
     m_motion.tilt(0, 0, 2.4);
     ASSERT_TRUE(waitForStatus(Status::Found));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForALaterReplyFrom(m_server.origin()));
     EXPECT_EQ(encounterRequests(), 1);
 }
 
@@ -251,7 +252,7 @@ TEST_F(EncounterTest, ListensOnlyWhileSeenAndGoesIdleOnReturn)
     EXPECT_EQ(m_motion.listeners(), others);
     m_clock->advance(1000);
     shakeAndWait();
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForALaterReplyFrom(m_server.origin()));
     EXPECT_EQ(encounterRequests(), 1);
 
     m_stack->pop(false);

@@ -81,7 +81,11 @@ TEST(NmeaReplayProvider, SingleUpdateGivesTheFirstFixThenStops)
     provider.requestSingleUpdate();
     ASSERT_TRUE(QTest::qWaitFor([&] { return fixes.count() >= 1; }, 3000));
     EXPECT_EQ(provider.mode(), LocationProvider::Mode::Idle);
-    QTest::qWait(500);
+    // A replay started now has given two more fixes by the time a third would be due.
+    NmeaReplayProvider later(kWalkLog);
+    QSignalSpy laterFixes(&later, &LocationProvider::fixUpdated);
+    later.startUpdates();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return laterFixes.count() >= 3; }, 5000));
     EXPECT_EQ(fixes.count(), 1) << "the replay stops with the single update";
     EXPECT_NEAR(fixes.at(0).at(0).value<LocationFix>().latitude, kWalk[0][0], 1e-6);
 }

@@ -93,8 +93,11 @@ TEST(Reachability, TheSharedInstanceLoadsItsBackendAfterTheStart)
     EXPECT_EQ(shared.status(), Status::ViaMobile);
     shared.setFallbackStatus(Status::ViaWiFi);
 
-    QTest::qWait(Reachability::kLaterBackendDelayMs + 200);
-    // Where this system has a backend, it is attached now; a second call changes nothing.
+    // Where this system has a backend, it comes with the later load; a second call
+    // changes nothing.
+    const bool systemHasOne = Reachability(Reachability::Source::System).hasSystemBackend();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shared.hasSystemBackend() == systemHasOne; },
+        Reachability::kLaterBackendDelayMs + 5000));
     const bool attached = shared.hasSystemBackend();
     shared.attachSystemBackend();
     EXPECT_EQ(shared.hasSystemBackend(), attached);

@@ -347,9 +347,12 @@ TEST_F(TableViewTest, AHeaderViewGivenForTwoSectionsStandsInOnePlace)
     table->setDelegate(&delegate);
     table->reloadData();
     table->reloadData();
-    QTest::qWait(0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(headers.shared);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return headers.shared.isNull();
+        },
+        2000));
 }
 
 TEST_F(TableViewTest, AHeaderViewLetGoGoesWithTheTableWithoutReachingIt)

@@ -32,6 +32,15 @@ protected:
         return m_loader.load(QUrl(m_images.url(path)), context, std::move(callbacks));
     }
 
+    // Loads `path` and waits for its answer: answers come in order, so whatever an
+    // earlier load would have set off has had its chance by then.
+    [[nodiscard]] bool laterLoadAnswered(const QString& path)
+    {
+        Outcome later;
+        load(path, later);
+        return QTest::qWaitFor([&] { return later.done(); }, 5000);
+    }
+
     ImageServer m_images;
     RequestQueue m_queue;
     UrlImageLoader m_loader { &m_queue };
@@ -119,7 +128,7 @@ TEST_F(UrlImageLoaderTest, RequestIsDroppedWhenNobodyWaitsAnyMore)
     EXPECT_TRUE(m_loader.isLoading(url)) << "one waiter is left";
     context.reset();
     EXPECT_FALSE(m_loader.isLoading(url));
-    QTest::qWait(100);
+    ASSERT_TRUE(laterLoadAnswered(QStringLiteral("/img/blue.png")));
     EXPECT_FALSE(kept.done());
     EXPECT_FALSE(cancelled.done());
 }
@@ -140,7 +149,7 @@ TEST_F(UrlImageLoaderTest, DeadContextIsNotToldButOthersAre)
     auto shortLived = std::make_unique<QObject>();
     load(QStringLiteral("/slow/red.png"), dead, shortLived.get());
     shortLived.reset();
-    QTest::qWait(50);
+    ASSERT_TRUE(laterLoadAnswered(QStringLiteral("/slow/red.png")));
     EXPECT_FALSE(dead.done());
 }
 
@@ -155,7 +164,7 @@ TEST_F(UrlImageLoaderTest, WaiterCancelledByAnEarlierOneIsNotTold)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !m_loader.isLoading(QUrl(m_images.url(QStringLiteral("/img/green.png")))); },
         5000));
-    QTest::qWait(20);
+    ASSERT_TRUE(laterLoadAnswered(QStringLiteral("/img/green.png")));
     EXPECT_FALSE(second.done());
 }
 

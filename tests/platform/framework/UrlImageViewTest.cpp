@@ -5,6 +5,7 @@
 #include "platform/net/CachePolicy.h"
 #include "platform/net/RequestQueue.h"
 #include "support/ImageServerTestSupport.h"
+#include "support/LaterReply.h"
 
 #include <QPointer>
 #include <QTest>
@@ -117,7 +118,7 @@ TEST_F(UrlImageViewTest, ReusedViewGivenAnotherUrlShowsOnlyTheNewImage)
         EXPECT_TRUE(view->image().isNull());
         EXPECT_EQ(centre(*view), QColor(128, 128, 128)) << "the old image must not stay";
         ASSERT_TRUE(QTest::qWaitFor([&] { return !view->image().isNull(); }, 5000));
-        QTest::qWait(600); // long enough for the slow reply of the first URL
+        ASSERT_TRUE(waitForALaterReply(QUrl(url(c.first)))); // the first URL's reply is in
         EXPECT_EQ(centre(*view), QColor(Qt::blue));
         EXPECT_EQ(view->urlPath(), url(c.second));
     }
@@ -159,7 +160,7 @@ TEST_F(UrlImageViewTest, DestroyedViewAndDelegateGetNothing)
     EXPECT_TRUE(m_loader.isLoading(slow));
     view.reset();
     EXPECT_FALSE(m_loader.isLoading(slow)) << "nobody waits: the request is dropped";
-    QTest::qWait(600);
+    ASSERT_TRUE(waitForALaterReply(slow));
     EXPECT_EQ(m_delegate.notices, (QStringList { "send" }));
 
     // A dead QObject delegate is not called.

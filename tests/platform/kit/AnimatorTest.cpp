@@ -73,8 +73,11 @@ TEST_F(AnimatorTest, NoCompletionAfterTheWidgetDied)
         auto* doomed = new QWidget(&m_parent);
         bool done = false;
         Animator::fadeTo(doomed, 0, AnimationOptions::lasting(50, [&] { done = true; }));
+        // A twin started later ends no sooner than the doomed one would have.
+        bool twinDone = false;
+        Animator::fadeTo(m_child, 0, AnimationOptions::lasting(50, [&] { twinDone = true; }));
         delete doomed;
-        QTest::qWait(80);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return twinDone; }, 2000)) << "time scale " << scale;
         EXPECT_FALSE(done) << "time scale " << scale;
     }
 }

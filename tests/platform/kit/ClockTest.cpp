@@ -102,4 +102,16 @@ TEST(Clock, TimerOnTheSystemClockRunsOnTheEventLoop)
     EXPECT_TRUE(QTest::qWaitFor([&] { return once; }, 2000));
 }
 
+TEST(Clock, ATimerOnTheEventLoopKeepsItsWaitWhenTheDeviceClockJumps)
+{
+    QObject context;
+    Timer timer(&context);
+    timer.setSingleShot(true);
+    timer.start(60'000);
+    // The device's clock set two days ahead: the wait still runs in real time.
+    FakeClock ahead(QDateTime::currentDateTimeUtc().addDays(2));
+    EXPECT_GT(timer.remainingMs(), 50'000);
+    EXPECT_LE(timer.remainingMs(), 60'000);
+}
+
 } // namespace

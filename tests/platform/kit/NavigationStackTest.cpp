@@ -252,7 +252,7 @@ TEST(NavigationStack, ScreensAreNotLeaked)
         window.show();
         for (int i = 0; i < 5; ++i)
             stack->push(new Screen, true);
-        QTest::qWait(10);
+        (void)QTest::qWaitFor([&] { return !stack->isTransitioning(); }, 1000);
         stack->popToRoot(true);
         (void)QTest::qWaitFor([&] { return Screen::liveCount() == before + 2; }, 1000);
         EXPECT_EQ(Screen::liveCount(), before + 2) << "the stack and its root";

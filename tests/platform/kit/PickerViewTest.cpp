@@ -195,9 +195,12 @@ TEST_F(PickerViewTest, SelectionIsReportedOnceTheWheelComesToRest)
     EXPECT_TRUE(picker.isMoving(0));
     picker.setRows(0, numbered(QStringLiteral("x"), 2));
     EXPECT_FALSE(picker.isMoving(0));
-    QTest::qWait(PickerView::kSnapMs + 100);
-    EXPECT_EQ(selected.count(), 1);
     EXPECT_EQ(picker.selectedRow(0), 0);
+    // A turn started now reports after the stopped one would have: only it reports.
+    touch::tap(&picker, bandCentre(0) + QPointF(0, kRow));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selected.count() >= 2; }, 2000));
+    EXPECT_EQ(selected.count(), 2);
+    EXPECT_EQ(selected.at(1).at(0).toInt(), 1);
 }
 
 TEST_F(PickerViewTest, MouseWheelStepsOneRowPerNotch)

@@ -450,6 +450,56 @@ TEST_F(ScreenDriverTest, SettledWaitsForAOneOffTimerDueSoonButNotForALaterOne)
     timeout->stop();
 }
 
+TEST_F(ScreenDriverTest, SettledLeavesOutWhatRunsByItsOwnClock)
+{
+    Animator::setTimeScale(1);
+    // A banner that fades in its next picture every 300 ms, with and without the mark.
+    for (const bool selfPaced : { true, false }) {
+        auto* banner = new QLabel(QStringLiteral("横幅"), m_root);
+        banner->setGeometry(0, 400, 200, 40);
+        banner->show();
+        auto* rotation = new Timer(banner);
+        rotation->setSingleShot(true);
+        rotation->setCallback([banner, rotation] {
+            Animator::fadeTo(banner, 1, AnimationOptions::lasting(250));
+            rotation->start(300);
+        });
+        rotation->start(300);
+        if (selfPaced) {
+            ScreenDriverSettle::setSelfPaced(rotation);
+            ScreenDriverSettle::setSelfPaced(banner);
+        }
+        const QString outcome = runScript({ QStringLiteral("settled 1500") });
+        if (selfPaced) {
+            EXPECT_EQ(outcome, "ok");
+        } else {
+            EXPECT_TRUE(outcome.contains(QStringLiteral("QLabel"))) << outcome.toStdString();
+        }
+        delete banner;
+    }
+    // Whatever else moves still counts, the banner rotating or not.
+    auto* banner = new QLabel(QStringLiteral("横幅"), m_root);
+    ScreenDriverSettle::setSelfPaced(banner);
+    auto* slide = new QVariantAnimation(m_button);
+    slide->setStartValue(0.0);
+    slide->setEndValue(1.0);
+    slide->setDuration(5000);
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+    EXPECT_TRUE(runScript({ QStringLiteral("settled 200") })
+                    .contains(QStringLiteral("animations running in QPushButton")));
+    slide->stop();
+
+    // A picture waits for such a fade to end.
+    Animator::fadeTo(banner, 0.5, AnimationOptions::lasting(400));
+    ASSERT_TRUE(ScreenDriverSettle::selfPacedMoving(&m_window));
+    QTemporaryDir dir;
+    EXPECT_EQ(
+        runScript({ QStringLiteral("shot ") + dir.filePath(QStringLiteral("banner.png")) }), "ok");
+    EXPECT_FALSE(ScreenDriverSettle::selfPacedMoving(&m_window));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("banner.png"))));
+    delete banner;
+}
+
 TEST_F(ScreenDriverTest, RegisteredCommandsExtendTheScriptLanguage)
 {
     QStringList seen;
@@ -466,17 +516,20 @@ TEST_F(ScreenDriverTest, RegisteredCommandsExtendTheScriptLanguage)
 TEST_F(ScreenDriverTest, QuittingBeforeTheEndNamesTheLinesNotRun)
 {
     bool finished = false;
+    bool tapped = false;
+    QObject::connect(m_button, &QPushButton::clicked, m_root, [&] { tapped = true; });
     m_driver->runScript(
         { QStringLiteral("tap 发布"), QStringLiteral("wait 300"), QStringLiteral("# not a step"),
             QStringLiteral("tap 李四"), QStringLiteral("back") },
         [&](bool, int, const QString&, const QString&) { finished = true; });
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tapped; }, 3000));
     ASSERT_TRUE(m_driver->isScriptRunning());
     EXPECT_EQ(m_driver->abandonScript(),
         "the app quit before the script's end; lines not run: 2 \"wait 300\", 4 \"tap 李四\", "
         "5 \"back\"");
     EXPECT_FALSE(m_driver->isScriptRunning());
-    QTest::qWait(400);
+    // A later script's equal wait ends after the abandoned one's would have.
+    EXPECT_EQ(runScript({ QStringLiteral("wait 300") }), "ok");
     EXPECT_FALSE(finished) << "the abandoned script does not report later";
     EXPECT_TRUE(m_driver->abandonScript().isEmpty());
 }
@@ -489,16 +542,17 @@ TEST_F(ScreenDriverTest, LastLinesTapThatClosesTheAppLeavesNothingUnrun)
         if (m_driver->isScriptRunning())
             notRun = m_driver->abandonScript();
     });
+    const auto abandoned = [&] { return notRun != QStringLiteral("(not abandoned)"); };
     m_driver->runScript({ QStringLiteral("wait 10"), QStringLiteral("tap 发布") },
         [](bool, int, const QString&, const QString&) {});
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor(abandoned, 3000));
     EXPECT_EQ(notRun, QString());
 
     // A tap that is not the last line still leaves what follows unrun.
     notRun = QStringLiteral("(not abandoned)");
     m_driver->runScript({ QStringLiteral("tap 发布"), QStringLiteral("back") },
         [](bool, int, const QString&, const QString&) {});
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor(abandoned, 3000));
     EXPECT_EQ(notRun, "the app quit before the script's end; lines not run: 2 \"back\"");
 }
 
@@ -557,7 +611,8 @@ TEST_F(StrictDriverTest, AnAlertIsExpectedOnlyWhenTheScriptAnswersOrAwaitsIt)
         // Clear the window for the next case.
         while (ChoiceOverlay::answerableOverlay(&m_window))
             (void)runScript({ QStringLiteral("alert 取消") });
-        QTest::qWait(AlertView::kFadeOutMs + 50);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return m_window.findChildren<AlertView*>().isEmpty(); }, 3000));
     }
 }
 

@@ -326,8 +326,7 @@ TEST_P(SidePanelContainerTest, DeletingTheContainerMidSlideLeavesNothingBehind)
     m_container->closeLeftViewBouncing([] {});
     m_window->setRootScreen(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTest::qWait(50);
-    EXPECT_TRUE(m_container.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_container.isNull(); }, 2000));
     EXPECT_EQ(Screen::liveCount(), before - 3);
 }
 

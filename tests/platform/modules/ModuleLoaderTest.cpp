@@ -197,7 +197,12 @@ TEST_F(MissingModulesTest, TheSecretServiceReadsAsUnavailableLater)
     backend->read(QStringLiteral("accessToken"),
         [&](SecretBackend::Result, const QByteArray&) { late = true; });
     backend.reset();
-    QTest::qWait(20);
+    // Answers come in the order they were asked for: a later backend's comes after.
+    KeychainSecretBackend later;
+    bool laterAnswered = false;
+    later.read(QStringLiteral("accessToken"),
+        [&](SecretBackend::Result, const QByteArray&) { laterAnswered = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return laterAnswered; }, 2000));
     EXPECT_FALSE(late);
 }
 

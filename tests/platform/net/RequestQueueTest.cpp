@@ -1,5 +1,6 @@
 #include "NetTestSupport.h"
 #include "platform/net/RequestsInFlight.h"
+#include "support/LaterReply.h"
 #include "support/TricklingHttpServer.h"
 
 #include <QElapsedTimer>
@@ -281,7 +282,7 @@ TEST_F(NetTest, OwnerDeathCancelsSilently)
         EXPECT_EQ(before, waitForServer ? QStringList { "started" } : QStringList());
         delete owner;
         EXPECT_TRUE(guard.isNull());
-        QTest::qWait(300);
+        ASSERT_TRUE(waitForALaterReply(apiUrl(QStringLiteral("slow"))));
         EXPECT_EQ(watcher.events, before);
         EXPECT_FALSE(signalled);
     }
@@ -315,7 +316,7 @@ TEST_F(NetTest, ExplicitCancelReportsCancelledOnly)
     queue.add(request);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 1; }, 5000));
     request->cancel();
-    QTest::qWait(400);
+    ASSERT_TRUE(waitForALaterReply(apiUrl(QStringLiteral("slow"))));
     EXPECT_EQ(delegate.events, (QStringList { "started", "cancelled" }));
 }
 
@@ -335,7 +336,8 @@ TEST_F(NetTest, InFlightListsTheRequestsNotEndedYet)
     fastRequest->setDelegate(&fastDelegate);
     queue.add(slowRequest);
     queue.add(fastRequest);
-    EXPECT_EQ(RequestsInFlight::all(), (QList<Request*> { slowRequest, fastRequest })) << "queued counts";
+    EXPECT_EQ(RequestsInFlight::all(), (QList<Request*> { slowRequest, fastRequest }))
+        << "queued counts";
     ASSERT_TRUE(fastDelegate.waitDone());
     EXPECT_EQ(RequestsInFlight::all(), QList<Request*> { slowRequest }) << "the ended one is gone";
     ASSERT_TRUE(slowDelegate.waitDone());

@@ -3,6 +3,7 @@
 #include "platform/kit/FakeClock.h"
 #include "platform/net/NetError.h"
 #include "platform/net/RequestQueue.h"
+#include "support/LaterReply.h"
 #include "tools/fakeserver/FakeServer.h"
 
 #include <QFile>
@@ -37,12 +38,28 @@ protected:
 
     void answerWith(const FakeServerReply& reply) { server.route("GET", kGeocodePath, reply); }
 
-    // Waits for the lookup's outcome, then a little longer to catch a second one.
+    // Waits for the lookup's outcome, then lets what it queued run, to catch a second one.
     bool waitForOutcome(int ms = 5000)
     {
         const bool ended = QTest::qWaitFor([&] { return found.count() + failed.count() > 0; }, ms);
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         return ended;
+    }
+
+    // Waits until the server has seen a lookup of `latitude`; its target, to ask again.
+    [[nodiscard]] QUrl seenLookup(const char* latitude)
+    {
+        QUrl seen;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (const FakeServerRequest& r : server.requests()) {
+                    if (r.queryValue(QStringLiteral("latlng")).startsWith(QLatin1String(latitude)))
+                        seen = QUrl(server.origin() + QString::fromUtf8(r.target));
+                }
+                return seen.isValid();
+            },
+            5000);
+        return seen;
     }
 
     [[nodiscard]] Placemark placemark() const { return found.at(0).at(0).value<Placemark>(); }
@@ -187,7 +204,7 @@ TEST_F(GeocoderTest, ASilentServerTimesOut)
     geocoder.setTimeoutMs(300);
     geocoder.reverseGeocode(39.9, 116.4);
     ASSERT_TRUE(waitForOutcome(3000));
-    QTest::qWait(400);
+    EXPECT_FALSE(geocoder.isRunning()) << "nothing left to answer later";
     EXPECT_EQ(found.count(), 0);
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(error().kind, Kind::Timeout);
@@ -220,10 +237,11 @@ TEST_F(GeocoderTest, ANewLookupDropsTheRunningOne)
         return reply;
     });
     geocoder.reverseGeocode(39.9, 116.4);
-    QTest::qWait(50);
+    const QUrl first = seenLookup("39.");
+    ASSERT_TRUE(first.isValid());
     geocoder.reverseGeocode(36.9, 100.2);
     ASSERT_TRUE(waitForOutcome());
-    QTest::qWait(500);
+    ASSERT_TRUE(waitForALaterReply(first)); // the dropped lookup's answer is in
     ASSERT_EQ(found.count(), 1);
     EXPECT_EQ(placemark().city, QStringLiteral("青海湖"));
     EXPECT_EQ(failed.count(), 0);
@@ -244,11 +262,13 @@ TEST_F(GeocoderTest, CancelledOrDestroyedLookupsCallNobody)
     int calls = 0;
     QObject::connect(doomed.get(), &Geocoder::placemarkFound, &server, [&] { ++calls; });
     QObject::connect(doomed.get(), &Geocoder::lookupFailed, &server, [&] { ++calls; });
-    doomed->reverseGeocode(39.9, 116.4);
-    QTest::qWait(50);
+    doomed->reverseGeocode(31.2, 121.5);
+    const QUrl doomedLookup = seenLookup("31.");
+    ASSERT_TRUE(doomedLookup.isValid());
     doomed.reset();
 
-    QTest::qWait(500);
+    // Answered in order: both slow answers are in once a later one is.
+    ASSERT_TRUE(waitForALaterReply(doomedLookup));
     EXPECT_EQ(found.count() + failed.count(), 0);
     EXPECT_EQ(calls, 0);
 }

@@ -66,7 +66,7 @@ protected:
     bool waitForAnswer(int ms = 5000)
     {
         const bool answered = QTest::qWaitFor([&] { return outcome.answers > 0; }, ms);
-        QTest::qWait(30); // a second answer would show now
+        QCoreApplication::processEvents(); // a second answer queued with it would show now
         return answered;
     }
 
@@ -270,7 +270,7 @@ TEST_F(MicroBlogAuthTest, AnUnansweredAuthorizationTimesOut)
     start(MicroBlogAuth::Sina);
     const QUrl back = auth.callbackUrl();
     clock.advance(59'000);
-    QTest::qWait(20);
+    QCoreApplication::processEvents(); // what the clock set off has run
     EXPECT_EQ(outcome.answers, 0);
     clock.advance(1'000);
     ASSERT_TRUE(waitForAnswer());
@@ -299,7 +299,7 @@ TEST_F(MicroBlogAuthTest, OneAuthorizationAtATime)
             ++outcome.answers;
         });
     EXPECT_FALSE(auth.isAuthorizingFor(&first));
-    QTest::qWait(30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.answers > 0; }, 2000));
     std::swap(firstOutcome, outcome);
     ASSERT_TRUE(firstOutcome.error);
     EXPECT_EQ(firstOutcome.error->code, NetErrorCode::kCancelled);
@@ -318,9 +318,10 @@ TEST_F(MicroBlogAuthTest, NothingReachesADeadRequester)
     auto context = std::make_unique<QObject>();
     start(MicroBlogAuth::Sina, context.get());
     context.reset();
-    QTest::qWait(500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !auth.isAuthorizing(); }, 5000))
+        << "it ran to its end";
+    QCoreApplication::processEvents(); // an answer queued at the end would come now
     EXPECT_EQ(outcome.answers, 0);
-    EXPECT_FALSE(auth.isAuthorizing()) << "it ran to its end";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
 
@@ -203,7 +204,9 @@ TEST_F(PhotoEditorTest, CancelCallsBackAndGivesNoPhoto)
     ASSERT_TRUE(driver.tap(QStringLiteral("左转")).ok);
     ASSERT_TRUE(driver.tap(QStringLiteral("取消")).ok);
     EXPECT_EQ(cancelled, 1);
-    QTest::qWait(50);
+    // Whatever work the turn started has ended and handed over by now.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10'000));
+    QCoreApplication::processEvents();
     EXPECT_FALSE(finished);
 }
 
@@ -212,7 +215,8 @@ TEST_F(PhotoEditorTest, AnEditorClosedMidWorkCallsNobody)
     editor->done();
     EXPECT_TRUE(editor->isWorking());
     delete editor;
-    QTest::qWait(1000);
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10'000));
+    QCoreApplication::processEvents(); // the hand-off would come now
     EXPECT_FALSE(finished);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/net/NetError.h"
 #include "platform/net/RequestQueue.h"
+#include "support/LaterReply.h"
 #include "tools/fakeserver/FakeServer.h"
 
 #include <QFile>
@@ -39,7 +40,7 @@ protected:
     bool waitForOutcome(int ms = 5000)
     {
         const bool ended = QTest::qWaitFor([&] { return found.count() + failed.count() > 0; }, ms);
-        QTest::qWait(50);
+        QCoreApplication::processEvents(); // a second outcome queued with it would show now
         return ended;
     }
 
@@ -123,8 +124,9 @@ TEST_F(PlaceSearchTest, NothingIsAskedWithoutACentreOrForBlankText)
     EXPECT_FALSE(search.search(QStringLiteral("咖啡"), 0, 0));
     EXPECT_FALSE(search.search(QStringLiteral(" \t "), kLat, kLon));
     EXPECT_FALSE(search.search(QString(), kLat, kLon));
-    QTest::qWait(100);
-    EXPECT_EQ(server.requestCount(), 0);
+    // A request of those would have reached the server before a later one is answered.
+    ASSERT_TRUE(waitForALaterReplyFrom(server.origin()));
+    EXPECT_EQ(server.requestCount(), 1) << "only the later one";
     EXPECT_EQ(found.count() + failed.count(), 0);
 }
 
@@ -206,10 +208,11 @@ TEST_F(PlaceSearchTest, ASecondSearchDropsTheFirst)
         return FakeServerReply::json(R"({"status":"OK","results":[{"name":"快"}]})");
     });
     ASSERT_TRUE(search.search(QStringLiteral("第一"), kLat, kLon));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 1; }, 5000));
+    const QUrl first(server.origin() + QString::fromUtf8(server.lastRequest().target));
     ASSERT_TRUE(search.search(QStringLiteral("第二"), kLat, kLon));
     ASSERT_TRUE(waitForOutcome());
-    QTest::qWait(400);
+    ASSERT_TRUE(waitForALaterReply(first)); // the dropped search's answer is in
     ASSERT_EQ(found.count(), 1);
     EXPECT_EQ(result().name, QStringLiteral("第二"));
     EXPECT_EQ(result().places.at(0).name, QStringLiteral("快"));

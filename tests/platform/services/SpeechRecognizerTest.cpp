@@ -8,9 +8,11 @@
 #include "platform/services/SpeechDialog.h"
 #include "platform/services/SpeechWorker.h"
 #include "platform/services/SpeexFrames.h"
+#include "support/LaterReply.h"
 #include "tools/fakeserver/FakeServer.h"
 #include "tools/fakespeech/FakeSpeechService.h"
 
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -171,26 +173,35 @@ TEST_F(SpeechRecognizerTest, AnUnreachableServiceIsANetworkFailure)
 
 TEST_F(SpeechRecognizerTest, CancelWhileListeningSendsNothing)
 {
-    recognizer.setAudioInputFactory([](QObject* parent) {
-        return new BufferSpeechAudioInput(BufferSpeechAudioInput::tone(3000), 20, parent);
+    int chunks = 0;
+    QPointer<SpeechAudioInput> input;
+    recognizer.setAudioInputFactory([&](QObject* parent) {
+        input = new BufferSpeechAudioInput(BufferSpeechAudioInput::tone(3000), 20, parent);
+        QObject::connect(input, &SpeechAudioInput::pcm, parent, [&] { ++chunks; });
+        return input.data();
     });
     ASSERT_TRUE(recognizer.start(screen));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chunks >= 5; }, 3000));
     ScreenDriver driver(&window);
     ASSERT_TRUE(driver.tap(QStringLiteral("取消")).ok);
     EXPECT_EQ(ends, QList<SpeechError> { SpeechError::Cancelled });
-    QTest::qWait(200);
-    EXPECT_EQ(server.requestCount(), 0);
+    // The microphone is let go: no more sound comes to be sent.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return input.isNull(); }, 3000));
+    ASSERT_TRUE(waitForALaterReplyFrom(server.origin()));
+    EXPECT_EQ(server.requestCount(), 1) << "only the later request";
     EXPECT_EQ(recognizer.dialog(), nullptr);
 }
 
 TEST_F(SpeechRecognizerTest, DoneSendsWhatWasSaidSoFar)
 {
-    recognizer.setAudioInputFactory([](QObject* parent) {
-        return new BufferSpeechAudioInput(BufferSpeechAudioInput::tone(5000), 5, parent);
+    int chunks = 0;
+    recognizer.setAudioInputFactory([&](QObject* parent) {
+        auto* input = new BufferSpeechAudioInput(BufferSpeechAudioInput::tone(5000), 5, parent);
+        QObject::connect(input, &SpeechAudioInput::pcm, parent, [&] { ++chunks; });
+        return input;
     });
     ASSERT_TRUE(recognizer.start(screen));
-    QTest::qWait(150);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chunks >= 10; }, 3000));
     ScreenDriver driver(&window);
     ASSERT_TRUE(driver.tap(QStringLiteral("说完了")).ok);
     EXPECT_EQ(recognizer.state(), SpeechRecognizer::State::Recognising);
@@ -235,9 +246,12 @@ TEST_F(SpeechRecognizerTest, AScreenThatGoesMidRecognitionHearsNothing)
     ASSERT_TRUE(recognizer.start(screen));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return recognizer.state() == SpeechRecognizer::State::Recognising; }, 3000));
+    // The sound has reached the service, whose answer takes 300 ms.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered == 1; }, 3000));
     owner.reset();
     EXPECT_EQ(recognizer.state(), SpeechRecognizer::State::Idle) << "the dialog goes with it";
-    QTest::qWait(600);
+    // A later post is answered after that answer.
+    ASSERT_TRUE(waitForALaterReply(recognizer.settings().serviceUrl, "POST"));
     EXPECT_TRUE(texts.isEmpty());
     EXPECT_TRUE(ends.isEmpty());
     EXPECT_EQ(recognizer.receiverOwner(), nullptr);
@@ -259,8 +273,11 @@ TEST_F(SpeechRecognizerTest, AResultArrivingAfterTheRecognizerIsGoneIsDropped)
     ASSERT_TRUE(doomed->start(screen));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return doomed->state() == SpeechRecognizer::State::Recognising; }, 3000));
+    // The sound has reached the service, whose answer takes 200 ms.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 1; }, 3000));
+    const QUrl service = doomed->settings().serviceUrl;
     doomed.reset();
-    QTest::qWait(500);
+    ASSERT_TRUE(waitForALaterReply(service, "POST"));
     EXPECT_TRUE(late.isEmpty());
 }
 

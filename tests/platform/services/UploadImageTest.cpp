@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPainter>
 #include <QTest>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -143,7 +144,9 @@ TEST(UploadImage, AReceiverThatIsGoneHearsNothing)
         UploadImage::prepareAsync(
             twoBands(3264, 2448), receiver.get(), [&](const UploadImage::Body&) { called = true; });
     }
-    QTest::qWait(1500);
+    // The job runs to its end on the pool; its hand-off would come on the next turn.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10'000));
+    QCoreApplication::processEvents();
     EXPECT_FALSE(called);
 }
 

@@ -273,10 +273,13 @@ TEST_F(XmppStreamTest, SendsNothingBeforeItIsReady)
     message.body = QStringLiteral("hi");
     EXPECT_TRUE(stream.sendMessage(message).isEmpty());
     openStream();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connectedCount == 1; }, 5000));
     EXPECT_TRUE(stream.sendMessage(message).isEmpty());
     EXPECT_FALSE(stream.send(message.toElement()));
     EXPECT_FALSE(stream.sendPresence({}));
-    QTest::qWait(50);
+    // The closing tag travels after anything written before it.
+    stream.disconnectFromServer();
+    ASSERT_TRUE(server.waitForReceived("</stream:stream>"));
     EXPECT_FALSE(server.received().contains("<message"));
     stream.abort();
     EXPECT_EQ(stream.state(), XmppStream::State::Disconnected);

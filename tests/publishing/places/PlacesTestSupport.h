@@ -13,6 +13,7 @@
 #include "shell/list/QXPublishStyles.h"
 #include "shell/style/QXDefaultStyleSheet.h"
 #include "tests/core/ServerTestFixture.h"
+#include "tests/support/LaterReply.h"
 
 #include <QDir>
 #include <QFile>

@@ -117,7 +117,9 @@ TEST_F(EventCalendarPickerTest, TheStartPickerEndsAtTheBottomOfThePushedScreen)
                 && !Animator::isAnimating(picker);
         },
         3000));
-    QTest::qWait(400);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return picker->startTimePicker()->geometry().bottom() == picker->height() - 1; },
+        3000));
     EXPECT_EQ(picker->startTimePicker()->geometry().bottom(), picker->height() - 1);
     EXPECT_EQ(picker->startTimePicker()->height(), QXEventCalendarPicker::kPickerHeight);
     Animator::setTimeScale(0);

@@ -128,7 +128,7 @@ TEST_F(EventLocationPickerTest, DraggingTheMapSearchesAroundTheNewCentreButAnima
     const int before = placeSearches();
     picker->mapView()->setCentre(MapCoordinate { 31.2304, 121.4737 }, true);
     settle();
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForALaterReplyFrom(server.origin()));
     EXPECT_EQ(placeSearches(), before) << "an animated move searches nothing";
 
     picker->mapView()->setCentre(MapCoordinate { 31.2304, 121.4737 }, false);

@@ -93,8 +93,7 @@ TEST_F(EventPaneTest, AnEventComposeScreenProposesAStartInTwoHoursForSevenDays)
     ASSERT_TRUE(runLine(QStringLiteral("tap 7天")).ok);
     settle();
     ASSERT_TRUE(runLine(QStringLiteral("tap 15天")).ok);
-    QTest::qWait(400);
-    settle();
+    ASSERT_TRUE(runLine(QStringLiteral("settled 5000")).ok); // the wheel comes to rest
     ASSERT_TRUE(runLine(QStringLiteral("tap 完成")).ok);
     settle();
     EXPECT_EQ(item->startTime.secsTo(item->endTime), 15 * 86400);

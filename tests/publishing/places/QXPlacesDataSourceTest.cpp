@@ -58,7 +58,7 @@ TEST_F(PlacesDataSourceTest, NearbyListStartsSearchingAndWaitsForACentre)
     source.model()->load(RequestModel::kCachePolicyNetwork, false);
     source.tableViewDidLoadModel(nullptr);
     EXPECT_EQ(rowTexts(source.items()), QStringList { "<spinner>" });
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForALaterReplyFrom(server.origin()));
     EXPECT_EQ(placeSearches(), 0) << "no centre, no request";
 }
 
@@ -171,13 +171,14 @@ TEST_F(PlacesDataSourceTest, BlankTextSearchesNothingAndASecondSearchReplacesThe
     source.updateCoordinate(kLat, kLon);
     source.search(QStringLiteral("  \t "));
     source.search(QString());
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForALaterReplyFrom(server.origin()));
     EXPECT_EQ(placeSearches(), 0);
 
     source.search(QStringLiteral("第一"));
     source.search(QStringLiteral("第二"));
     ASSERT_TRUE(settled(source.searchModel()));
-    QTest::qWait(100);
+    // The first search's answer, had it been sent, is in before a later one.
+    ASSERT_TRUE(waitForALaterReply(QUrl(server.origin() + kSearchPath)));
     source.tableViewDidLoadModel(nullptr);
     EXPECT_EQ(rowTexts(source.items()).last(), QStringLiteral("第二"));
     EXPECT_FALSE(rowTexts(source.items()).contains(QStringLiteral("第一")));

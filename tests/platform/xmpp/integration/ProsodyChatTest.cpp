@@ -162,10 +162,13 @@ TEST_F(ProsodyChatTest, KickedClientComesBackOnScheduleWithoutLosingOrDuplicatin
     ASSERT_TRUE(alice->waitFor([&] { return hasId(alice->messages, whileAway.last()); }));
     const QString after = bob->sendChat(alice->fullJid(), QStringLiteral("after"));
     ASSERT_TRUE(alice->waitFor([&] { return hasId(alice->messages, after); }));
-    QTest::qWait(300); // room for a duplicate to show up, if there were one
+    // A duplicate of any of them would come before a message sent after them all.
+    const QString last = bob->sendChat(alice->fullJid(), QStringLiteral("last"));
+    ASSERT_TRUE(alice->waitFor([&] { return hasId(alice->messages, last); }));
 
     QStringList expected = sent + whileAway;
     expected.append(after);
+    expected.append(last);
     QStringList received;
     for (const XmppMessage& message : alice->messages) {
         if (message.hasBody())

@@ -33,13 +33,14 @@ TEST_F(ProsodyConnectionTest, SendsKeepAlivesOnlyWhenEnabledAndIdle)
     auto alive = makeRelayedClient(relay, 250);
     ASSERT_TRUE(alive->connectAndWait());
 
-    QTest::qWait(200); // let the last negotiation bytes pass
+    // The first keep-alive: the negotiation of both is over.
+    const qint64 negotiated = relay.bytesFromClients();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.bytesFromClients() > negotiated; }, 5000));
     const qint64 quietBefore = quietRelay.bytesFromClients();
     const qint64 before = relay.bytesFromClients();
-    QTest::qWait(1100);
+    // Three more; each space travels in a TLS record of a few dozen bytes.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.bytesFromClients() - before >= 3 * 20; }, 5000));
     EXPECT_EQ(quietRelay.bytesFromClients(), quietBefore);
-    // Each space travels in a TLS record of a few dozen bytes.
-    EXPECT_GE(relay.bytesFromClients() - before, 3 * 20);
     EXPECT_TRUE(alive->stream().isReady());
     EXPECT_TRUE(alive->errors.empty());
 }
