@@ -7,25 +7,28 @@ namespace {
 
 constexpr double kMaxLatitude = 85.05112878;
 
-double worldX(double longitude)
-{
-    return (longitude + 180.0) / 360.0;
-}
-
-double worldY(double latitude)
-{
-    const double lat = std::clamp(latitude, -kMaxLatitude, kMaxLatitude) * M_PI / 180.0;
-    return (1.0 - std::log(std::tan(lat) + 1.0 / std::cos(lat)) / M_PI) / 2.0;
-}
-
 } // namespace
+
+QPointF mapWorldPoint(const MapCoordinate& coordinate)
+{
+    const double lat = std::clamp(coordinate.latitude, -kMaxLatitude, kMaxLatitude) * M_PI / 180.0;
+    return { (coordinate.longitude + 180.0) / 360.0,
+        (1.0 - std::log(std::tan(lat) + 1.0 / std::cos(lat)) / M_PI) / 2.0 };
+}
+
+MapCoordinate mapCoordinateAt(const QPointF& world)
+{
+    const double n = M_PI - 2.0 * M_PI * world.y();
+    return { 180.0 / M_PI * std::atan(std::sinh(n)), world.x() * 360.0 - 180.0 };
+}
 
 MapTileAddress MapTileAddress::containing(const MapCoordinate& coordinate, int z)
 {
     z = std::clamp(z, 0, kMaxZoom);
     const int count = 1 << z;
-    const int x = int(std::floor(worldX(coordinate.longitude) * count));
-    const int y = int(std::floor(worldY(coordinate.latitude) * count));
+    const QPointF world = mapWorldPoint(coordinate);
+    const int x = int(std::floor(world.x() * count));
+    const int y = int(std::floor(world.y() * count));
     // 180° E is the west edge of column 0 again.
     return { z, ((x % count) + count) % count, std::clamp(y, 0, count - 1) };
 }
@@ -33,8 +36,7 @@ MapTileAddress MapTileAddress::containing(const MapCoordinate& coordinate, int z
 MapCoordinate MapTileAddress::northWest() const
 {
     const double count = double(1 << z);
-    const double n = M_PI - 2.0 * M_PI * y / count;
-    return { 180.0 / M_PI * std::atan(std::sinh(n)), x / count * 360.0 - 180.0 };
+    return mapCoordinateAt({ x / count, y / count });
 }
 
 QRectF MapTileAddress::worldRect() const

@@ -6,6 +6,12 @@
 #include <QPointF>
 #include <QRectF>
 
+/// A coordinate's point on the Web Mercator plane (the whole world is 1 x 1, x east
+/// from 180° W, y south from about 85.05° N; latitudes beyond it fall on its edge).
+[[nodiscard]] QPointF mapWorldPoint(const MapCoordinate& coordinate);
+/// The coordinate at a point of that plane.
+[[nodiscard]] MapCoordinate mapCoordinateAt(const QPointF& world);
+
 // A tile of the standard XYZ scheme over the Web Mercator plane: at zoom z the world
 // is 2^z x 2^z tiles, x counted east from 180° W, y south from about 85.05° N.
 struct MapTileAddress

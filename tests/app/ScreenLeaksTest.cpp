@@ -28,6 +28,7 @@
 #include "people/editing/SignatureEditingViewController.h"
 #include "people/editing/TagsEditingViewController.h"
 #include "platform/framework/UrlPattern.h"
+#include "platform/framework/image/UrlImageLoader.h"
 #include "platform/kit/ModalPresenter.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/ScreenDriver.h"
@@ -437,6 +438,9 @@ public:
         launch(start);
         if (HasFatalFailure())
             return;
+        // The image loader is kept for good from the first picture on; whether the
+        // first screen asked for one before it closed is a matter of timing.
+        (void)UrlImageLoader::shared();
         walkRoutes(start);
         walkClasses();
         walkDirect();

@@ -136,7 +136,8 @@ TEST_F(BlockListTest, TheUnblockButtonsCheckStandsClearOfItsText)
     QImage shot(button->size() * 2, QImage::Format_ARGB32);
     shot.setDevicePixelRatio(2);
     shot.fill(Qt::white);
-    const_cast<QWidget*>(button)->render(&shot);
+    // Without the window's background (black), which is not the button's.
+    const_cast<QWidget*>(button)->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
     int checkRight = -1;
     int textLeft = shot.width();
     for (int y = 0; y < shot.height(); ++y) {
