@@ -24,9 +24,7 @@ void FeedbackDelegate::commitFeedBack(const QString& text, const QXPhotoItemPtr&
         comment.insert(QStringLiteral("medium"), photo->medium());
     RequestSpec spec;
     spec.path = kPath;
-    spec.query.add(
-        account.isAnonymous() ? QStringLiteral("anonymitySession") : QStringLiteral("session"),
-        account.backendToken());
+    spec.query.add(account.sessionKey(), account.backendToken());
     spec.method = HttpMethod::Post;
     spec.body = QJsonObject { { QStringLiteral("comment"), comment } };
     spec.cachePolicy = CachePolicy::kNoCache;

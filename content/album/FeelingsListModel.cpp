@@ -21,8 +21,7 @@ QXBaseRequestHandler::RequestSpec FeelingsListModel::feelingsPageRequest(
             filter == 0 ? QStringLiteral("type==create") : QStringLiteral("type==favorite"))
         .add(QStringLiteral("pageNumber"), pageNumber)
         .add(QStringLiteral("pageSize"), kPageSize)
-        .add(account.isAnonymous() ? QStringLiteral("anonymitySession") : QStringLiteral("session"),
-            account.backendToken());
+        .add(account.sessionKey(), account.backendToken());
     spec.cachePolicy = CachePolicy::kNoCache;
     return spec;
 }

@@ -16,6 +16,10 @@ UserMediaCreatedViewController::UserMediaCreatedViewController(
     : QXTableViewController(parent)
     , m_userId(userId)
     , m_kind(std::move(kind))
+    , m_editMode(this,
+          { .show = [this](bool editing) { showEditing(editing); },
+              .placeButton = [this] { checkRemoveButtonAvailable(); },
+              .reload = [this] { reload(); } })
 {
     setTitle(QStringLiteral("发布的"));
     QXCommentCountFollower::follow(this);
@@ -57,8 +61,7 @@ void UserMediaCreatedViewController::viewWillDisappear(bool animated)
 {
     QXTableViewController::viewWillDisappear(animated);
     // The bar belongs to whatever shows next: leave its buttons alone.
-    if (m_editing)
-        applyEditing(false);
+    m_editMode.leave();
 }
 
 Screen* UserMediaCreatedViewController::barScreen()
@@ -76,26 +79,16 @@ void UserMediaCreatedViewController::checkRemoveButtonAvailable()
         bar->setRightBarItem(nullptr);
         return;
     }
-    bar->setRightBarItem(
-        new QXBarButtonItem(m_editing ? QXBarButtonKindConfirm : QXBarButtonKindRemove, this,
-            &UserMediaCreatedViewController::toggleEditing));
+    bar->setRightBarItem(m_editMode.barButton());
 }
 
 void UserMediaCreatedViewController::setEditing(bool editing)
 {
-    if (editing == m_editing)
-        return;
-    applyEditing(editing);
-    checkRemoveButtonAvailable();
-    if (!editing) {
-        // The list as the server now has it, once the button has settled.
-        Timer::singleShot(kReloadAfterEditingMs, this, [this] { reload(); });
-    }
+    m_editMode.setEditing(editing);
 }
 
-void UserMediaCreatedViewController::applyEditing(bool editing)
+void UserMediaCreatedViewController::showEditing(bool editing)
 {
-    m_editing = editing;
     if (UserMediaListDataSource* source = mediaDataSource())
         source->setEditing(editing);
     if (hasTableView())
@@ -104,10 +97,8 @@ void UserMediaCreatedViewController::applyEditing(bool editing)
 
 void UserMediaCreatedViewController::reload()
 {
-    if (m_editing) {
-        applyEditing(false);
+    if (m_editMode.leave())
         checkRemoveButtonAvailable();
-    }
     QXTableViewController::reload();
 }
 

@@ -3,6 +3,7 @@
 #include "content/album/UserMediaListDataSource.h"
 #include "core/server/QXMediaRequestHandler.h"
 #include "shell/base/QXTableViewController.h"
+#include "shell/list/QXListEditMode.h"
 
 #include <QHash>
 #include <QPointer>
@@ -21,7 +22,7 @@ class UserMediaCreatedViewController : public QXTableViewController, public QXMe
     Q_OBJECT
 
 public:
-    static constexpr int kReloadAfterEditingMs = 250;
+    static constexpr int kReloadAfterEditingMs = QXListEditMode::kReloadAfterEditingMs;
 
     ~UserMediaCreatedViewController() override;
 
@@ -30,7 +31,7 @@ public:
     /// Created at the first deletion.
     [[nodiscard]] QXMediaRequestHandler* mediaDelegate() const { return m_mediaDelegate; }
 
-    [[nodiscard]] bool isEditing() const { return m_editing; }
+    [[nodiscard]] bool isEditing() const { return m_editMode.isEditing(); }
     /// Enters or leaves the edit mode; leaving reloads the list kReloadAfterEditingMs later.
     void setEditing(bool editing);
     /// The edit button on the switch screen's bar (this screen's own bar when it stands
@@ -76,8 +77,7 @@ private:
         int index = -1;
     };
 
-    void toggleEditing() { setEditing(!m_editing); }
-    void applyEditing(bool editing);
+    void showEditing(bool editing);
     void showRows();
     void openComposer();
     /// The screen whose bar carries the edit button.
@@ -85,7 +85,7 @@ private:
 
     qint64 m_userId;
     Kind m_kind;
-    bool m_editing = false;
+    QXListEditMode m_editMode;
     QPointer<QXMediaRequestHandler> m_mediaDelegate;
     QHash<qint64, Removal> m_removals;
 };

@@ -1,5 +1,8 @@
 #include "content/detail/MediaDetailCommentList.h"
 
+#include "core/model/QXJson.h"
+
+#include <QJsonObject>
 #include <algorithm>
 
 void MediaDetailCommentList::clear()
@@ -17,6 +20,18 @@ bool MediaDetailCommentList::hasMore() const
 {
     // Before any page came (it failed) there may be comments.
     return !m_ended && (!m_counted || m_readEnd < m_total || needsCatchUp());
+}
+
+bool MediaDetailCommentList::addPageReply(int page, const QJsonValue& reply)
+{
+    if (!reply.isObject())
+        return false;
+    const QJsonObject object = reply.toObject();
+    QList<QXCommentPtr> comments;
+    for (const QJsonObject& entry : QXJson::listItems(object, u"comment"))
+        comments.append(QXComment::objectWithDictionary(entry));
+    addPage(page, QXJson::count(object), comments);
+    return true;
 }
 
 int MediaDetailCommentList::addPage(int page, qint64 count, const QList<QXCommentPtr>& pageComments)

@@ -2,6 +2,7 @@
 
 #include "core/model/QXComment.h"
 
+#include <QJsonValue>
 #include <QList>
 #include <QSet>
 
@@ -44,6 +45,9 @@ public:
     /// Takes in page `page` of a reply with `count` comments in all; returns how many of
     /// its comments were new.
     int addPage(int page, qint64 count, const QList<QXCommentPtr>& pageComments);
+    /// Takes in page `page` of a comment list reply {"@count", "comment"}; false, with
+    /// nothing taken, when the reply is not such an object.
+    [[nodiscard]] bool addPageReply(int page, const QJsonValue& reply);
 
     /// A comment posted here goes to the top.
     void commentWasAdded(const QXCommentPtr& comment);

@@ -1,44 +1,34 @@
 #include "content/detail/MediaDetailModel.h"
 
 #include "core/app/AppAccount.h"
-#include "core/model/QXJson.h"
 #include "platform/net/CachePolicy.h"
 #include "platform/net/NetError.h"
-#include "platform/net/Request.h"
-#include "platform/net/RequestQueue.h"
+
+#include <QPointer>
 
 namespace {
 
 // A load of more reads on past pages read again, but never without end.
 constexpr int kMaxRequestsPerLoad = 4;
 
-void addSession(UrlQuery& query)
-{
-    const AppAccount& account = AppAccount::account();
-    query.add(
-        account.isAnonymous() ? QStringLiteral("anonymitySession") : QStringLiteral("session"),
-        account.backendToken());
-}
-
 } // namespace
 
 MediaDetailModel::MediaDetailModel(qint64 mediaId, QObject* parent)
     : RequestModel(parent)
     , m_mediaId(mediaId)
+    , m_slot(this,
+          { .arrived = [this](const QJsonValue& reply) { arrived(reply); },
+              .failed = [this](const QXError& error) { failed(error); },
+              .cancelled = [this] { cancelled(); } })
 { }
 
-MediaDetailModel::~MediaDetailModel()
-{
-    // Going with the screen: no reply may reach the model any more.
-    if (m_request)
-        m_request->abandon();
-}
+MediaDetailModel::~MediaDetailModel() = default;
 
 QXBaseRequestHandler::RequestSpec MediaDetailModel::mediumRequest(qint64 mediaId, int cachePolicy)
 {
     QXBaseRequestHandler::RequestSpec spec;
     spec.path = QStringLiteral("media/%1.cn.json").arg(mediaId);
-    addSession(spec.query);
+    spec.query.add(AppAccount::account().sessionKey(), AppAccount::account().backendToken());
     spec.cachePolicy = cachePolicy;
     return spec;
 }
@@ -50,7 +40,7 @@ QXBaseRequestHandler::RequestSpec MediaDetailModel::commentPageRequest(
     spec.path = QStringLiteral("media/%1/comments.cn.json").arg(mediaId);
     spec.query.add(QStringLiteral("pageNumber"), pageNumber)
         .add(QStringLiteral("pageSize"), kPageSize);
-    addSession(spec.query);
+    spec.query.add(AppAccount::account().sessionKey(), AppAccount::account().backendToken());
     spec.cachePolicy = CachePolicy::kNetwork;
     return spec;
 }
@@ -105,40 +95,17 @@ void MediaDetailModel::sendCommentPage()
 
 void MediaDetailModel::send(const QXBaseRequestHandler::RequestSpec& spec, Step step)
 {
-    stopRequest();
     m_step = step;
-    Request* request = QXBaseRequestHandler::createRequest(spec, this);
-    m_request = request;
-    connect(request, &Request::finished, this, [this, request] { finished(request); });
-    connect(request, &Request::failed, this, [this, request](const NetError& error) {
-        if (m_request != request)
-            return;
-        m_request = nullptr;
-        failed(QXError(error));
-    });
-    connect(request, &Request::cancelled, this, [this, request] {
-        if (m_request != request)
-            return;
-        m_request = nullptr;
-        cancelled();
-    });
-    RequestQueue::shared().add(request);
-}
-
-void MediaDetailModel::stopRequest()
-{
-    if (m_request)
-        m_request->abandon();
-    m_request = nullptr;
+    m_slot.send(spec);
 }
 
 void MediaDetailModel::cancel()
 {
-    if (!m_request) {
+    if (!m_slot.isRunning()) {
         RequestModel::cancel();
         return;
     }
-    stopRequest();
+    m_slot.stop();
     cancelled();
 }
 
@@ -155,21 +122,12 @@ void MediaDetailModel::cancelled()
         didChange();
 }
 
-void MediaDetailModel::finished(Request* request)
+void MediaDetailModel::arrived(const QJsonValue& reply)
 {
-    if (m_request != request)
-        return;
-    m_request = nullptr;
-    const std::optional<QJsonValue> reply
-        = QXBaseRequestHandler::parseReply(request->responseData(), false);
-    if (!reply) {
-        failed(QXError::withCode(NetErrorCode::kBadServerResponse));
-        return;
-    }
     if (m_step == Step::Medium)
-        mediumArrived(*reply);
+        mediumArrived(reply);
     else
-        commentsArrived(*reply);
+        commentsArrived(reply);
 }
 
 void MediaDetailModel::mediumArrived(const QJsonValue& reply)
@@ -193,15 +151,10 @@ void MediaDetailModel::mediumArrived(const QJsonValue& reply)
 
 void MediaDetailModel::commentsArrived(const QJsonValue& reply)
 {
-    if (!reply.isObject()) {
+    if (!m_comments.addPageReply(m_askedPage, reply)) {
         failed(QXError::withCode(NetErrorCode::kBadServerResponse));
         return;
     }
-    const QJsonObject object = reply.toObject();
-    QList<QXCommentPtr> page;
-    for (const QJsonObject& entry : QXJson::listItems(object, u"comment"))
-        page.append(QXComment::objectWithDictionary(entry));
-    m_comments.addPage(m_askedPage, QXJson::count(object), page);
     m_pageNumber = m_askedPage;
     m_waitingForComments = false;
     if (shouldReadOn()) {

@@ -5,10 +5,7 @@
 #include "core/server/QXBaseRequestHandler.h"
 #include "core/server/QXError.h"
 #include "platform/framework/table/RequestModel.h"
-
-#include <QPointer>
-
-class Request;
+#include "shell/base/QXRequestSlot.h"
 
 // One medium and its comments, read from the server for the medium's detail screen.
 //
@@ -79,20 +76,19 @@ private:
 
     void send(const QXBaseRequestHandler::RequestSpec& spec, Step step);
     void sendCommentPage();
-    void finished(Request* request);
+    void arrived(const QJsonValue& reply);
     void failed(const QXError& error);
     void cancelled();
     void mediumArrived(const QJsonValue& reply);
     void commentsArrived(const QJsonValue& reply);
     [[nodiscard]] bool shouldReadOn() const;
-    void stopRequest();
 
     qint64 m_mediaId;
     QXMediaPtr m_media;
     MediaDetailCommentList m_comments;
     int m_pageNumber = 1;
     bool m_waitingForComments = false;
-    QPointer<Request> m_request;
+    QXRequestSlot m_slot;
     Step m_step = Step::None;
     int m_askedPage = 0;
     // Where the comment load started, and how many requests it sent.

@@ -1,44 +1,30 @@
 #include "content/eventdetail/ActivityDetailModel.h"
 
 #include "core/app/AppAccount.h"
-#include "core/model/QXJson.h"
 #include "platform/net/CachePolicy.h"
 #include "platform/net/NetError.h"
-#include "platform/net/Request.h"
-#include "platform/net/RequestQueue.h"
 
-namespace {
-
-void addSession(UrlQuery& query)
-{
-    const AppAccount& account = AppAccount::account();
-    query.add(
-        account.isAnonymous() ? QStringLiteral("anonymitySession") : QStringLiteral("session"),
-        account.backendToken());
-}
-
-} // namespace
+#include <QPointer>
 
 ActivityDetailModel::ActivityDetailModel(qint64 activityId, QObject* parent)
     : RequestModel(parent)
     , m_activityId(activityId)
     , m_activity(std::make_shared<QXActivity>())
+    , m_slot(this,
+          { .arrived = [this](const QJsonValue& reply) { arrived(reply); },
+              .failed = [this](const QXError& error) { failed(error); },
+              .cancelled = [this] { cancelled(); } })
 {
     m_activity->setId(activityId);
 }
 
-ActivityDetailModel::~ActivityDetailModel()
-{
-    // Going with the screen: no reply may reach the model any more.
-    if (m_request)
-        m_request->abandon();
-}
+ActivityDetailModel::~ActivityDetailModel() = default;
 
 QXBaseRequestHandler::RequestSpec ActivityDetailModel::activityRequest(qint64 activityId)
 {
     QXBaseRequestHandler::RequestSpec spec;
     spec.path = QStringLiteral("events/%1.cn.json").arg(activityId);
-    addSession(spec.query);
+    spec.query.add(AppAccount::account().sessionKey(), AppAccount::account().backendToken());
     spec.cachePolicy = CachePolicy::kNoCache;
     return spec;
 }
@@ -50,7 +36,7 @@ QXBaseRequestHandler::RequestSpec ActivityDetailModel::commentPageRequest(
     spec.path = QStringLiteral("events/%1/comments.cn.json").arg(activityId);
     spec.query.add(QStringLiteral("pageNumber"), pageNumber)
         .add(QStringLiteral("pageSize"), kPageSize);
-    addSession(spec.query);
+    spec.query.add(AppAccount::account().sessionKey(), AppAccount::account().backendToken());
     spec.cachePolicy = CachePolicy::kNoCache;
     return spec;
 }
@@ -96,62 +82,33 @@ void ActivityDetailModel::sendCommentPage()
 
 void ActivityDetailModel::send(const QXBaseRequestHandler::RequestSpec& spec, Step step)
 {
-    stopRequest();
     m_step = step;
-    Request* request = QXBaseRequestHandler::createRequest(spec, this);
-    m_request = request;
-    connect(request, &Request::finished, this, [this, request] { finished(request); });
-    connect(request, &Request::failed, this, [this, request](const NetError& error) {
-        if (m_request != request)
-            return;
-        m_request = nullptr;
-        failed(QXError(error));
-    });
-    connect(request, &Request::cancelled, this, [this, request] {
-        if (m_request != request)
-            return;
-        m_request = nullptr;
-        m_step = Step::None;
-        if (isLoading())
-            didCancelLoad();
-    });
-    RequestQueue::shared().add(request);
-}
-
-void ActivityDetailModel::stopRequest()
-{
-    if (m_request)
-        m_request->abandon();
-    m_request = nullptr;
+    m_slot.send(spec);
 }
 
 void ActivityDetailModel::cancel()
 {
-    if (!m_request) {
+    if (!m_slot.isRunning()) {
         RequestModel::cancel();
         return;
     }
-    stopRequest();
+    m_slot.stop();
+    cancelled();
+}
+
+void ActivityDetailModel::cancelled()
+{
     m_step = Step::None;
     if (isLoading())
         didCancelLoad();
 }
 
-void ActivityDetailModel::finished(Request* request)
+void ActivityDetailModel::arrived(const QJsonValue& reply)
 {
-    if (m_request != request)
-        return;
-    m_request = nullptr;
-    const std::optional<QJsonValue> reply
-        = QXBaseRequestHandler::parseReply(request->responseData(), false);
-    if (!reply) {
-        failed(QXError::withCode(NetErrorCode::kBadServerResponse));
-        return;
-    }
     if (m_step == Step::Activity)
-        activityArrived(*reply);
+        activityArrived(reply);
     else
-        commentsArrived(*reply);
+        commentsArrived(reply);
 }
 
 void ActivityDetailModel::activityArrived(const QJsonValue& reply)
@@ -175,15 +132,10 @@ void ActivityDetailModel::activityArrived(const QJsonValue& reply)
 
 void ActivityDetailModel::commentsArrived(const QJsonValue& reply)
 {
-    if (!reply.isObject()) {
+    if (!m_comments.addPageReply(m_askedPage, reply)) {
         failed(QXError::withCode(NetErrorCode::kBadServerResponse));
         return;
     }
-    const QJsonObject object = reply.toObject();
-    QList<QXCommentPtr> page;
-    for (const QJsonObject& entry : QXJson::listItems(object, u"comment"))
-        page.append(QXComment::objectWithDictionary(entry));
-    m_comments.addPage(m_askedPage, QXJson::count(object), page);
     m_pageNumber = m_askedPage;
     m_step = Step::None;
     syncComments();

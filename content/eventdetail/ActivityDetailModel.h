@@ -5,10 +5,7 @@
 #include "core/server/QXBaseRequestHandler.h"
 #include "core/server/QXError.h"
 #include "platform/framework/table/RequestModel.h"
-
-#include <QPointer>
-
-class Request;
+#include "shell/base/QXRequestSlot.h"
 
 // One event and its comments, read from the server for the event's detail screen.
 //
@@ -68,12 +65,12 @@ private:
 
     void send(const QXBaseRequestHandler::RequestSpec& spec, Step step);
     void sendCommentPage();
-    void finished(Request* request);
+    void arrived(const QJsonValue& reply);
     void failed(const QXError& error);
+    void cancelled();
     void activityArrived(const QJsonValue& reply);
     void commentsArrived(const QJsonValue& reply);
     void syncComments();
-    void stopRequest();
 
     qint64 m_activityId;
     QXActivityPtr m_activity;
@@ -81,7 +78,7 @@ private:
     MediaDetailCommentList m_comments;
     int m_pageNumber = 1;
     int m_askedPage = 0;
-    QPointer<Request> m_request;
+    QXRequestSlot m_slot;
     Step m_step = Step::None;
     QXError m_error;
 };

@@ -63,9 +63,7 @@ std::optional<QXBaseRequestHandler::RequestSpec> ActivitiesListModel::requestFor
         break;
     }
     const AppAccount& account = AppAccount::account();
-    spec.query.add(
-        account.isAnonymous() ? QStringLiteral("anonymitySession") : QStringLiteral("session"),
-        account.backendToken());
+    spec.query.add(account.sessionKey(), account.backendToken());
     spec.cachePolicy = CachePolicy::kNoCache;
     return spec;
 }

@@ -46,8 +46,7 @@ std::optional<QXBaseRequestHandler::RequestSpec> MainActivityModel::requestForLo
             QStringLiteral("latitude==%1;longitude==%2")
                 .arg(degrees(here ? here->latitude() : 0.0),
                     degrees(here ? here->longitude() : 0.0)))
-        .add(account.isAnonymous() ? QStringLiteral("anonymitySession") : QStringLiteral("session"),
-            account.backendToken());
+        .add(account.sessionKey(), account.backendToken());
     spec.cachePolicy = CachePolicy::kNoCache;
     return spec;
 }

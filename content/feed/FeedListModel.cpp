@@ -66,7 +66,7 @@ void FeedListModel::setItems(const QList<QXNotifyPtr>& items)
 
 std::optional<QXBaseRequestHandler::RequestSpec> FeedListModel::requestForLoad(int, bool more)
 {
-    const unsigned page = more ? m_pageNumber + 1 : 1;
+    const unsigned page = m_cursor.pageFor(more);
     m_location = QXLocationManager::sharedLocationManager().latestLocation();
     const double latitude = m_location ? m_location->latitude() : 0.0;
     const double longitude = m_location ? m_location->longitude() : 0.0;
@@ -90,10 +90,7 @@ bool FeedListModel::didReceiveResponse(const QJsonValue& response, bool more)
     if (!response.isObject())
         return false;
     const QJsonObject reply = response.toObject();
-    if (more) {
-        ++m_pageNumber;
-    } else {
-        m_pageNumber = 1;
+    if (m_cursor.arrived(more)) {
         m_items.clear();
         m_ids.clear();
     }

@@ -3,6 +3,7 @@
 #include "core/model/QXLocation.h"
 #include "core/model/QXNotify.h"
 #include "shell/base/QXUrlRequestModel.h"
+#include "shell/list/QXPageCursor.h"
 
 #include <QDateTime>
 #include <QList>
@@ -46,7 +47,7 @@ public:
     [[nodiscard]] FeedListViewController* delegate() const { return m_delegate; }
     [[nodiscard]] unsigned pageSize() const { return kPageSize; }
     /// The last page that arrived; 0 before the first.
-    [[nodiscard]] unsigned pageNumber() const { return m_pageNumber; }
+    [[nodiscard]] unsigned pageNumber() const { return m_cursor.page(); }
     /// The "createTime" of the last reply (the anchor of later pages); invalid before.
     [[nodiscard]] const QDateTime& lastTime() const { return m_lastTime; }
     /// The position sent with the last request; null when there was none.
@@ -71,7 +72,7 @@ private:
     QXFeedScope m_type;
     // The screen owns the data source that owns this model, so it outlives the model.
     FeedListViewController* m_delegate;
-    unsigned m_pageNumber = 0;
+    QXPageCursor m_cursor { 0 };
     QDateTime m_lastTime;
     QXLocationPtr m_location;
     int m_maxUserCount = 0;

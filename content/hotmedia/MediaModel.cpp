@@ -24,7 +24,7 @@ std::optional<QXBaseRequestHandler::RequestSpec> MediaModel::requestForLoad(int,
     const QString word = typeString(m_type);
     if (word.isEmpty())
         return std::nullopt;
-    return hotPageRequest(word, more ? m_pageNumber + 1 : 1u, m_pageSize);
+    return hotPageRequest(word, m_cursor.pageFor(more), m_pageSize);
 }
 
 QXBaseRequestHandler::RequestSpec MediaModel::hotPageRequest(
@@ -58,12 +58,8 @@ bool MediaModel::didReceiveResponse(const QJsonValue& response, bool more)
     if (!response.isObject())
         return false;
     const QJsonObject reply = response.toObject();
-    if (more) {
-        ++m_pageNumber;
-    } else {
-        m_pageNumber = 1;
+    if (m_cursor.arrived(more))
         m_items.clear();
-    }
     QSet<qint64> held;
     for (const QXMediaPtr& medium : std::as_const(m_items))
         held.insert(medium->id());

@@ -2,6 +2,7 @@
 
 #include "core/model/QXMedia.h"
 #include "shell/base/QXUrlRequestModel.h"
+#include "shell/list/QXPageCursor.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -37,7 +38,7 @@ public:
     [[nodiscard]] int type() const { return m_type; }
     [[nodiscard]] unsigned pageSize() const { return m_pageSize; }
     /// The last page that arrived.
-    [[nodiscard]] unsigned pageNumber() const { return m_pageNumber; }
+    [[nodiscard]] unsigned pageNumber() const { return m_cursor.page(); }
     [[nodiscard]] const QList<QXMediaPtr>& items() const { return m_items; }
     void setItems(const QList<QXMediaPtr>& items) { m_items = items; }
     [[nodiscard]] bool hasNoMore() const { return m_hasNoMore; }
@@ -51,7 +52,7 @@ protected:
 private:
     int m_type;
     unsigned m_pageSize = kPageSize;
-    unsigned m_pageNumber = 1;
+    QXPageCursor m_cursor;
     QList<QXMediaPtr> m_items;
     bool m_hasNoMore = true;
 };

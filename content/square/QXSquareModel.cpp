@@ -36,12 +36,9 @@ bool QXSquareModel::didReceiveResponse(const QJsonValue& response, bool more)
     if (!response.isObject())
         return false;
     const QList<QXSquarePtr> tiles = tilesOfReply(response.toObject());
-    if (more) {
-        ++m_pageNumber;
-        m_squareItemArray.append(tiles);
-    } else {
-        m_pageNumber = 1;
+    if (m_cursor.arrived(more))
         m_squareItemArray = tiles;
-    }
+    else
+        m_squareItemArray.append(tiles);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "content/square/QXSquare.h"
 #include "shell/base/QXUrlRequestModel.h"
+#include "shell/list/QXPageCursor.h"
 
 #include <QList>
 
@@ -21,7 +22,7 @@ public:
     ~QXSquareModel() override;
 
     [[nodiscard]] const QList<QXSquarePtr>& squareItemArray() const { return m_squareItemArray; }
-    [[nodiscard]] int pageNumber() const { return m_pageNumber; }
+    [[nodiscard]] int pageNumber() const { return int(m_cursor.page()); }
     [[nodiscard]] int maxUserCount() const { return m_maxUserCount; }
 
     /// The tiles of a reply, in order, the unknown kinds left out.
@@ -33,7 +34,7 @@ protected:
     [[nodiscard]] bool didReceiveResponse(const QJsonValue& response, bool more) override;
 
 private:
-    int m_pageNumber = 1;
+    QXPageCursor m_cursor;
     int m_maxUserCount = 0;
     QList<QXSquarePtr> m_squareItemArray;
 };

@@ -97,6 +97,12 @@ public:
     void setMessageToken(const QString& value) { m_messageToken = value; }
     // The session token sent with every request.
     [[nodiscard]] const QString& backendToken() const { return m_backendToken; }
+    /// The query key that carries `backendToken()`: "anonymitySession" for a guest,
+    /// else "session".
+    [[nodiscard]] QString sessionKey() const
+    {
+        return isAnonymous() ? QStringLiteral("anonymitySession") : QStringLiteral("session");
+    }
     void setBackendToken(const QString& value) { m_backendToken = value; }
     [[nodiscard]] bool isNewUser() const { return m_newUser; }
     void setNewUser(bool value) { m_newUser = value; }

@@ -88,9 +88,9 @@ UrlQuery QXThirdpartManager::sessionQuery(bool allowGuest)
 {
     const AppAccount& account = AppAccount::account();
     UrlQuery query;
-    const bool guest = allowGuest && account.isAnonymous();
-    query.add(guest ? QStringLiteral("anonymitySession") : QStringLiteral("session"),
-        account.backendToken());
+    // Binding changes are a member's own: never sent with a guest's key.
+    query.add(
+        allowGuest ? account.sessionKey() : QStringLiteral("session"), account.backendToken());
     return query;
 }
 

@@ -193,8 +193,7 @@ void QXUserCacheManager::startFetch(
     spec.path = QStringLiteral("users.cn.json");
     spec.query.add(QStringLiteral("fields"), withTags ? kUserListFields : kUserFields)
         .add(QStringLiteral("ids"), idTexts.join(QLatin1Char(',')))
-        .add(account.isAnonymous() ? QStringLiteral("anonymitySession") : QStringLiteral("session"),
-            account.backendToken());
+        .add(account.sessionKey(), account.backendToken());
     spec.cachePolicy = CachePolicy::kNetwork;
     Request* request = QXBaseRequestHandler::createRequest(spec, this);
     request->setDelegate(this);

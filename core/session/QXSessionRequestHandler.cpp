@@ -18,9 +18,7 @@ qint64 QXSessionRequestHandler::updateSession(int runningType)
 
     RequestSpec spec;
     spec.path = QStringLiteral("sessions.cn.json");
-    spec.query.add(
-        account.isAnonymous() ? QStringLiteral("anonymitySession") : QStringLiteral("session"),
-        account.backendToken());
+    spec.query.add(account.sessionKey(), account.backendToken());
     spec.method = HttpMethod::Put;
     spec.body = QJsonObject { { QStringLiteral("session"),
         QJsonObject {

@@ -25,7 +25,7 @@ void AtMeListModel::setItems(const QList<QXNotifyPtr>& items)
 
 std::optional<QXBaseRequestHandler::RequestSpec> AtMeListModel::requestForLoad(int, bool more)
 {
-    const unsigned page = more ? m_pageNumber + 1 : 1;
+    const unsigned page = m_cursor.pageFor(more);
     QXBaseRequestHandler::RequestSpec spec;
     spec.path = kPath;
     spec.query.add(QStringLiteral("pageFilter"), kFilter)
@@ -44,10 +44,7 @@ bool AtMeListModel::didReceiveResponse(const QJsonValue& response, bool more)
     if (!response.isObject())
         return false;
     const QJsonObject reply = response.toObject();
-    if (more) {
-        ++m_pageNumber;
-    } else {
-        m_pageNumber = 1;
+    if (m_cursor.arrived(more)) {
         m_items.clear();
         m_ids.clear();
     }

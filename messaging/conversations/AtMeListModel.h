@@ -2,6 +2,7 @@
 
 #include "core/model/QXNotify.h"
 #include "shell/base/QXUrlRequestModel.h"
+#include "shell/list/QXPageCursor.h"
 
 #include <QDateTime>
 #include <QList>
@@ -29,7 +30,7 @@ public:
 
     [[nodiscard]] unsigned pageSize() const { return kPageSize; }
     /// The last page that arrived; 0 before the first.
-    [[nodiscard]] unsigned pageNumber() const { return m_pageNumber; }
+    [[nodiscard]] unsigned pageNumber() const { return m_cursor.page(); }
     /// The "createTime" of the last reply; invalid before the first.
     [[nodiscard]] const QDateTime& lastUpdateTime() const { return m_lastUpdateTime; }
 
@@ -46,7 +47,7 @@ protected:
     [[nodiscard]] bool didReceiveResponse(const QJsonValue& response, bool more) override;
 
 private:
-    unsigned m_pageNumber = 0;
+    QXPageCursor m_cursor { 0 };
     QDateTime m_lastUpdateTime;
     QList<QXNotifyPtr> m_items;
     QSet<qint64> m_ids;

@@ -8,7 +8,7 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/Fonts.h"
 #include "platform/kit/Label.h"
-#include "platform/kit/TouchArbiter.h"
+#include "shell/list/QXRowDeleteControl.h"
 #include "shell/widgets/QXBadgeView.h"
 
 namespace {
@@ -17,7 +17,6 @@ const QColor kGrey(160, 160, 160);
 const QColor kNewMessageRed(224, 18, 4);
 const QRect kCreateTimeFrame(85, 6, 225, 10);
 const QRect kMessageCellNameFrame(84, 25, 170, 15);
-const QRect kDeleteFrame(250, 20, 60, 30);
 constexpr int kMessageCellGap = 5;
 
 int unreadCount(qint64 userId)
@@ -47,31 +46,7 @@ MessageCell::MessageCell(CellStyle style, QWidget* parent)
     m_myMark = new QXBadgeView(QStringLiteral("0"), content);
     m_myMark->hide();
 
-    m_deleteButton = new Button(content);
-    m_deleteButton->setTitle(QStringLiteral("删除"));
-    m_deleteButton->setTitleColor(Qt::white);
-    m_deleteButton->setTitleFont(Fonts::boldSystem(14));
-    m_deleteButton->setBackgroundColor(QColor(204, 45, 45));
-    m_deleteButton->setGeometry(kDeleteFrame);
-    m_deleteButton->hide();
-    connect(m_deleteButton, &Button::touchUpInside, this, [this] {
-        // A copy: the row may be reused (and its action replaced) while this runs.
-        if (const std::function<void()> onDelete = m_onDelete)
-            onDelete();
-    });
-
-    // Sideways moves are the row's; up and down stay the list's.
-    m_swipe = new TouchArbiter(this, TouchArbiter::Axis::Horizontal);
-    m_swipe->setEnabled(false);
-    using Touch = TouchArbiter::Touch;
-    m_swipe->setDragHandlers([](const Touch&) {}, [](const Touch&) {},
-        [this](const Touch& touch) {
-            const qreal moved = touch.position.x() - touch.start.x();
-            if (moved <= -kSwipeDistance && m_swipeDelete)
-                setDeleteButtonShown(true, m_swipeDelete);
-            else if (moved >= kSwipeDistance)
-                setDeleteButtonShown(false);
-        });
+    m_delete = new QXRowDeleteControl(this, content);
 }
 
 MessageCell::~MessageCell() = default;
@@ -161,25 +136,20 @@ void MessageCell::prepareForReuse()
 {
     QXBaseTableViewCell::prepareForReuse();
     m_myMark->hide();
-    setDeleteButtonShown(false);
-    setSwipeToDelete({});
+    m_delete->reset();
 }
 
 void MessageCell::setDeleteButtonShown(bool shown, std::function<void()> onDelete)
 {
-    m_onDelete = shown ? std::move(onDelete) : std::function<void()>();
-    m_deleteButton->setVisible(shown);
-    if (shown)
-        m_deleteButton->raise();
+    m_delete->setShown(shown, std::move(onDelete));
 }
 
 bool MessageCell::isDeleteButtonShown() const
 {
-    return !m_deleteButton->isHidden();
+    return m_delete->isShown();
 }
 
 void MessageCell::setSwipeToDelete(std::function<void()> onDelete)
 {
-    m_swipeDelete = std::move(onDelete);
-    m_swipe->setEnabled(bool(m_swipeDelete));
+    m_delete->setSwipeToDelete(std::move(onDelete));
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "shell/list/QXBaseTableViewCell.h"
+#include "shell/list/QXRowDeleteControl.h"
 
 #include <functional>
 
 class Button;
 class Label;
 class QXBadgeView;
-class TouchArbiter;
 
 // One conversation: the base user row of the peer with, right of the avatar, the time
 // of the latest message, the peer's name followed by that message (or a red "新消息"
@@ -31,7 +31,7 @@ class MessageCell final : public QXBaseTableViewCell
 public:
     static constexpr qreal kRowHeight = 70;
     static constexpr int kRightEdge = 310;
-    static constexpr qreal kSwipeDistance = 30;
+    static constexpr qreal kSwipeDistance = QXRowDeleteControl::kSwipeDistance;
     static inline const QString kNewMessageText = QStringLiteral("新消息");
     static inline const QString kEncounterMark = QStringLiteral("邂逅");
 
@@ -57,7 +57,7 @@ public:
     [[nodiscard]] Label* descriptionLabel() const { return m_myDescription; }
     [[nodiscard]] Label* cityLabel() const { return m_myCity; }
     [[nodiscard]] QXBadgeView* markView() const { return m_myMark; }
-    [[nodiscard]] Button* deleteButton() const { return m_deleteButton; }
+    [[nodiscard]] Button* deleteButton() const { return m_delete->button(); }
 
 private:
     void placeMark(const QString& title);
@@ -68,8 +68,5 @@ private:
     Label* m_myDescription = nullptr;
     Label* m_myCity = nullptr;
     QXBadgeView* m_myMark = nullptr;
-    Button* m_deleteButton = nullptr;
-    std::function<void()> m_onDelete;
-    std::function<void()> m_swipeDelete;
-    TouchArbiter* m_swipe = nullptr;
+    QXRowDeleteControl* m_delete = nullptr;
 };

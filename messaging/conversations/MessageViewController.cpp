@@ -17,6 +17,10 @@
 
 MessageViewController::MessageViewController(QWidget* parent)
     : TableScreen(parent)
+    , m_editMode(this,
+          { .show = [this](bool editing) { showEditing(editing); },
+              .placeButton = [this] { checkRemoveButtonAvailable(); },
+              .reload = [this] { reload(); } })
 {
     setTitle(QStringLiteral("聊天"));
     joinChatManager();
@@ -89,8 +93,7 @@ void MessageViewController::viewWillDisappear(bool animated)
     QXBroadcasts::kReceiveChattingMessage.remove(this);
     QXBroadcasts::kFriendsRelationChange.remove(this);
     // Straight out of the edit mode: no reload, the button stays as it is.
-    if (m_editing)
-        applyEditing(false);
+    m_editMode.leave();
 }
 
 void MessageViewController::update()
@@ -129,26 +132,16 @@ void MessageViewController::checkRemoveButtonAvailable()
         screen->setRightBarItem(nullptr);
         return;
     }
-    screen->setRightBarItem(
-        new QXBarButtonItem(m_editing ? QXBarButtonKindConfirm : QXBarButtonKindRemove, this,
-            &MessageViewController::toggleEditing));
+    screen->setRightBarItem(m_editMode.barButton());
 }
 
 void MessageViewController::setEditing(bool editing)
 {
-    if (editing == m_editing)
-        return;
-    applyEditing(editing);
-    checkRemoveButtonAvailable();
-    if (!editing) {
-        // The list as the store now has it, once the button has settled.
-        Timer::singleShot(kReloadAfterEditingMs, this, [this] { reload(); });
-    }
+    m_editMode.setEditing(editing);
 }
 
-void MessageViewController::applyEditing(bool editing)
+void MessageViewController::showEditing(bool editing)
 {
-    m_editing = editing;
     if (MessageDataSource* source = messageDataSource())
         source->setEditing(editing);
     if (hasTableView())
@@ -157,8 +150,7 @@ void MessageViewController::applyEditing(bool editing)
 
 void MessageViewController::reload()
 {
-    if (m_editing)
-        applyEditing(false);
+    m_editMode.leave();
     TableScreen::reload();
 }
 

@@ -4,6 +4,7 @@
 #include "messaging/QXMessageManager.h"
 #include "messaging/QXMessageManagerDelegate.h"
 #include "platform/framework/table/TableScreen.h"
+#include "shell/list/QXListEditMode.h"
 
 #include <QPointer>
 
@@ -27,7 +28,7 @@ class MessageViewController final : public TableScreen,
     Q_OBJECT
 
 public:
-    static constexpr int kReloadAfterEditingMs = 250;
+    static constexpr int kReloadAfterEditingMs = QXListEditMode::kReloadAfterEditingMs;
     static inline const QString kRelationFailedMessage
         = QStringLiteral("好友关系更新失败，请重试!");
     static inline const QString kFriendPickerRoute = QStringLiteral("qx://user/me/friends/cached");
@@ -45,7 +46,7 @@ public:
     /// Rebuilds the badges and the list (a broadcast while the list is in front).
     void update();
 
-    [[nodiscard]] bool isEditing() const { return m_editing; }
+    [[nodiscard]] bool isEditing() const { return m_editMode.isEditing(); }
     /// Enters or leaves the edit mode; leaving it reloads kReloadAfterEditingMs later.
     void setEditing(bool editing);
     /// The remove button when there are conversations, else no right button.
@@ -73,13 +74,12 @@ protected:
 private:
     void joinChatManager();
     void leaveChatManager();
-    void toggleEditing() { setEditing(!m_editing); }
-    void applyEditing(bool editing);
+    void showEditing(bool editing);
     /// The screen whose bar holds the right button: the switch screen, else this one.
     [[nodiscard]] Screen* buttonScreen() const;
     [[nodiscard]] QXUserRequestHandler* userRelationDelegate();
 
     QPointer<QXMessageManager> m_manager;
     QXUserRequestHandler* m_userRelationDelegate = nullptr;
-    bool m_editing = false;
+    QXListEditMode m_editMode;
 };

@@ -20,8 +20,7 @@ std::optional<QXBaseRequestHandler::RequestSpec> FootprintsModel::requestForLoad
     spec.path = QStringLiteral("users/%1/footprints.cn.json").arg(m_userId);
     spec.query.add(QStringLiteral("pageNumber"), 1)
         .add(QStringLiteral("pageSize"), kPageSize)
-        .add(account.isAnonymous() ? QStringLiteral("anonymitySession") : QStringLiteral("session"),
-            account.backendToken());
+        .add(account.sessionKey(), account.backendToken());
     spec.cachePolicy = CachePolicy::kNoCache;
     return spec;
 }

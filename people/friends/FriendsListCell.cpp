@@ -6,8 +6,8 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/Fonts.h"
 #include "platform/kit/Label.h"
-#include "platform/kit/TouchArbiter.h"
 #include "shell/friends/CachedFriendsListCell.h"
+#include "shell/list/QXRowDeleteControl.h"
 #include "shell/menu/QXMenuImageView.h"
 
 namespace {
@@ -17,7 +17,6 @@ using UserRowLabel::kNameLeft;
 using UserRowLabel::kNameTop;
 using UserRowLabel::kNameWidth;
 constexpr int kRightEdge = 310;
-const QRect kDeleteFrame(250, 20, 60, 30);
 
 } // namespace
 
@@ -33,37 +32,14 @@ FriendsListCell::FriendsListCell(CellStyle style, QWidget* parent)
     m_myLoginTime
         = UserRowLabel::make(content, QRect(kRightEdge, 0, 0, 12), 9, UserRowLabel::kGrey);
 
-    m_deleteButton = new Button(content);
-    m_deleteButton->setTitle(QStringLiteral("删除"));
-    m_deleteButton->setTitleColor(Qt::white);
-    m_deleteButton->setTitleFont(Fonts::boldSystem(14));
-    m_deleteButton->setBackgroundColor(QColor(204, 45, 45));
-    m_deleteButton->setGeometry(kDeleteFrame);
-    m_deleteButton->hide();
-    connect(m_deleteButton, &Button::touchUpInside, this, [this] {
-        // A copy: the row may be reused (and its action replaced) while this runs.
-        if (const std::function<void()> onDelete = m_onDelete)
-            onDelete();
-    });
-
-    // Sideways moves are the row's; up and down stay the list's.
-    m_swipe = new TouchArbiter(this, TouchArbiter::Axis::Horizontal);
-    m_swipe->setEnabled(false);
-    using Touch = TouchArbiter::Touch;
-    m_swipe->setDragHandlers([](const Touch&) {}, [](const Touch&) {},
-        [this](const Touch& touch) {
-            const qreal moved = touch.position.x() - touch.start.x();
-            if (moved <= -kSwipeDistance && m_swipeDelete)
-                setDeleteButtonShown(true, m_swipeDelete);
-            else if (moved >= kSwipeDistance)
-                setDeleteButtonShown(false);
-        });
+    m_delete = new QXRowDeleteControl(this, content);
+    // The last-seen text gives way to the button.
+    m_delete->setShownChanged([this](bool shown) { m_myLoginTime->setVisible(!shown); });
 }
 
 void FriendsListCell::setSwipeToDelete(std::function<void()> onDelete)
 {
-    m_swipeDelete = std::move(onDelete);
-    m_swipe->setEnabled(bool(m_swipeDelete));
+    m_delete->setSwipeToDelete(std::move(onDelete));
 }
 
 FriendsListCell::~FriendsListCell() = default;
@@ -118,20 +94,15 @@ void FriendsListCell::setObject(const TableItemPtr& object)
 void FriendsListCell::prepareForReuse()
 {
     QXBaseTableViewCell::prepareForReuse();
-    setDeleteButtonShown(false);
-    setSwipeToDelete({});
+    m_delete->reset();
 }
 
 void FriendsListCell::setDeleteButtonShown(bool shown, std::function<void()> onDelete)
 {
-    m_onDelete = shown ? std::move(onDelete) : std::function<void()>();
-    m_deleteButton->setVisible(shown);
-    m_myLoginTime->setVisible(!shown);
-    if (shown)
-        m_deleteButton->raise();
+    m_delete->setShown(shown, std::move(onDelete));
 }
 
 bool FriendsListCell::isDeleteButtonShown() const
 {
-    return !m_deleteButton->isHidden();
+    return m_delete->isShown();
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "shell/list/QXBaseTableViewCell.h"
+#include "shell/list/QXRowDeleteControl.h"
 
 #include <functional>
 
 class Label;
 class QXMenuImageView;
 class Button;
-class TouchArbiter;
 
 // One user of a user list (friends, search results): the base user row (avatar, badge,
 // timeline) with the nickname on the avatar's middle, the tags above it, gender and city
@@ -32,7 +32,7 @@ class FriendsListCell : public QXBaseTableViewCell
 public:
     static constexpr qreal kRowHeight = 70;
     /// How far a finger goes sideways for a swipe.
-    static constexpr qreal kSwipeDistance = 30;
+    static constexpr qreal kSwipeDistance = QXRowDeleteControl::kSwipeDistance;
 
     explicit FriendsListCell(CellStyle style = CellStyle::Default, QWidget* parent = nullptr);
     ~FriendsListCell() override;
@@ -54,7 +54,7 @@ public:
     /// Lets a swipe to the left show the delete button, whose tap runs `onDelete`; an
     /// empty function: no swiping.
     void setSwipeToDelete(std::function<void()> onDelete);
-    [[nodiscard]] Button* deleteButton() const { return m_deleteButton; }
+    [[nodiscard]] Button* deleteButton() const { return m_delete->button(); }
 
     [[nodiscard]] Label* nameLabel() const { return m_myName; }
     [[nodiscard]] Label* tagsLabel() const { return m_myTags; }
@@ -68,8 +68,5 @@ private:
     Label* m_myTags = nullptr;
     Label* m_myCity = nullptr;
     Label* m_myLoginTime = nullptr;
-    Button* m_deleteButton = nullptr;
-    std::function<void()> m_onDelete;
-    std::function<void()> m_swipeDelete;
-    TouchArbiter* m_swipe = nullptr;
+    QXRowDeleteControl* m_delete = nullptr;
 };

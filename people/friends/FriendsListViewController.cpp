@@ -15,6 +15,10 @@
 FriendsListViewController::FriendsListViewController(qint64 userId, QWidget* parent)
     : TableScreen(parent)
     , m_userId(userId)
+    , m_editMode(this,
+          { .show = [this](bool editing) { showEditing(editing); },
+              .placeButton = [this] { checkRemoveButtonAvailable(); },
+              .reload = [this] { reload(); } })
 {
     setTitle(QStringLiteral("好友圈"));
 }
@@ -58,25 +62,16 @@ void FriendsListViewController::checkRemoveButtonAvailable()
         setRightBarItem(nullptr);
         return;
     }
-    setRightBarItem(new QXBarButtonItem(m_editing ? QXBarButtonKindConfirm : QXBarButtonKindRemove,
-        this, &FriendsListViewController::toggleEditing));
+    setRightBarItem(m_editMode.barButton());
 }
 
 void FriendsListViewController::setEditing(bool editing)
 {
-    if (editing == m_editing)
-        return;
-    applyEditing(editing);
-    checkRemoveButtonAvailable();
-    if (!editing) {
-        // The list as the server now has it, once the button has settled.
-        Timer::singleShot(kReloadAfterEditingMs, this, [this] { reload(); });
-    }
+    m_editMode.setEditing(editing);
 }
 
-void FriendsListViewController::applyEditing(bool editing)
+void FriendsListViewController::showEditing(bool editing)
 {
-    m_editing = editing;
     if (FriendsListDataSource* source = friendsDataSource())
         source->setEditing(editing);
     if (hasTableView())
@@ -85,10 +80,8 @@ void FriendsListViewController::applyEditing(bool editing)
 
 void FriendsListViewController::reload()
 {
-    if (m_editing) {
-        applyEditing(false);
+    if (m_editMode.leave())
         checkRemoveButtonAvailable();
-    }
     TableScreen::reload();
 }
 

@@ -3,6 +3,7 @@
 #include "core/model/QXUser.h"
 #include "core/server/QXUserRequestHandler.h"
 #include "platform/framework/table/TableScreen.h"
+#include "shell/list/QXListEditMode.h"
 
 #include <QHash>
 
@@ -18,7 +19,7 @@ class FriendsListViewController final : public TableScreen, public QXUserRequest
     Q_OBJECT
 
 public:
-    static constexpr int kReloadAfterEditingMs = 250;
+    static constexpr int kReloadAfterEditingMs = QXListEditMode::kReloadAfterEditingMs;
     static inline const QString kRemoveFailedMessage = QStringLiteral("好友关系更新失败，请重试!");
 
     explicit FriendsListViewController(qint64 userId, QWidget* parent = nullptr);
@@ -29,7 +30,7 @@ public:
     [[nodiscard]] qint64 userId() const { return m_userId; }
     [[nodiscard]] FriendsListDataSource* friendsDataSource() const;
 
-    [[nodiscard]] bool isEditing() const { return m_editing; }
+    [[nodiscard]] bool isEditing() const { return m_editMode.isEditing(); }
     /// Shows (or hides) the delete buttons; ending the edit mode reloads the list
     /// kReloadAfterEditingMs later.
     void setEditing(bool editing);
@@ -59,12 +60,11 @@ private:
         int index = -1;
     };
 
-    void toggleEditing() { setEditing(!m_editing); }
-    void applyEditing(bool editing);
+    void showEditing(bool editing);
     void showRows();
 
     qint64 m_userId;
-    bool m_editing = false;
+    QXListEditMode m_editMode;
     QXUserRequestHandler* m_requestHandler = nullptr;
     QHash<qint64, Removal> m_removals; // by user id, while the server decides
 };

@@ -56,8 +56,7 @@ std::optional<QXBaseRequestHandler::RequestSpec> PagedUserListModel::requestForL
         spec.query.add(QStringLiteral("fields"), m_fields);
     spec.query.add(QStringLiteral("pageNumber"), page)
         .add(QStringLiteral("pageSize"), kPageSize)
-        .add(account.isAnonymous() ? QStringLiteral("anonymitySession") : QStringLiteral("session"),
-            account.backendToken());
+        .add(account.sessionKey(), account.backendToken());
     spec.cachePolicy = CachePolicy::kNoCache;
     return spec;
 }

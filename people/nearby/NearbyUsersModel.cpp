@@ -74,12 +74,11 @@ std::optional<QXBaseRequestHandler::RequestSpec> NearbyUsersModel::requestForLoa
     QXBaseRequestHandler::RequestSpec spec;
     spec.path = QStringLiteral("users.cn.json");
     spec.query.add(QStringLiteral("pageSize"), m_pageSize)
-        .add(QStringLiteral("pageNumber"), more ? m_pageNumber + 1 : 1)
+        .add(QStringLiteral("pageNumber"), m_cursor.pageFor(more))
         .add(QStringLiteral("pageFilter"), filter)
         .add(QStringLiteral("pageOrder"), QStringLiteral("distance==asc"))
         .add(QStringLiteral("fields"), m_fields)
-        .add(account.isAnonymous() ? QStringLiteral("anonymitySession") : QStringLiteral("session"),
-            account.backendToken());
+        .add(account.sessionKey(), account.backendToken());
     spec.cachePolicy = CachePolicy::kNoCache;
     return spec;
 }
@@ -89,12 +88,8 @@ bool NearbyUsersModel::didReceiveResponse(const QJsonValue& response, bool more)
     if (!response.isObject())
         return false;
     const QJsonObject reply = response.toObject();
-    if (more) {
-        ++m_pageNumber;
-    } else {
-        m_pageNumber = 1;
+    if (m_cursor.arrived(more))
         m_users.clear();
-    }
     m_maxUserCount
         = int(qBound(qint64(0), QXJson::count(reply), qint64(std::numeric_limits<int>::max())));
     // A lone object instead of a list is a list of one.

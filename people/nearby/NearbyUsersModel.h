@@ -2,6 +2,7 @@
 
 #include "people/nearby/NearByUser.h"
 #include "shell/base/QXUrlRequestModel.h"
+#include "shell/list/QXPageCursor.h"
 
 #include <QList>
 #include <QString>
@@ -30,7 +31,7 @@ public:
     [[nodiscard]] int type() const { return m_type; }
     [[nodiscard]] int pageSize() const { return m_pageSize; }
     /// The last page that arrived; 0 before the first.
-    [[nodiscard]] int pageNumber() const { return m_pageNumber; }
+    [[nodiscard]] int pageNumber() const { return int(m_cursor.page()); }
     /// The "@count" of the last reply.
     [[nodiscard]] int maxUserCount() const { return m_maxUserCount; }
     [[nodiscard]] const QList<NearByUserPtr>& users() const { return m_users; }
@@ -56,7 +57,7 @@ private:
     int m_type;
     int m_pageSize;
     QString m_fields;
-    int m_pageNumber = 0;
+    QXPageCursor m_cursor { 0 };
     int m_maxUserCount = 0;
     QList<NearByUserPtr> m_users;
 };

@@ -87,6 +87,7 @@ ProfileHeaderInfoCell::ProfileHeaderInfoCell(CellStyle style, QWidget* parent)
     m_gender = new QXMenuImageView(contentView());
     m_info = grayLabel(contentView());
     m_loginTime = grayLabel(contentView());
+    buildButtons();
 }
 
 ProfileHeaderInfoCell::~ProfileHeaderInfoCell() = default;
@@ -140,7 +141,7 @@ void ProfileHeaderInfoCell::setObject(const TableItemPtr& object)
         m_background->setUrlPath(QXUtilities::imagePath(user.background(), kBackgroundQuality));
     }
     m_own = ProfileUserCellItem::isOwnUser(user);
-    buildButtons(m_own, user.gender(), user.avatar());
+    showButtons(m_own, user.gender(), user.avatar());
 
     m_badge->setImage(badgeImage(user));
     m_gender->setImage(genderIcon(user.gender()));
@@ -165,44 +166,48 @@ void ProfileHeaderInfoCell::clear()
     m_gender->setImage(QString());
     m_info->setText(QString());
     m_loginTime->setText(QString());
-    delete m_changeBackground;
-    delete m_avatar;
+    m_changeBackground->hide();
+    m_avatar->hide();
+    m_avatarImage->setUrlPath(QString());
     m_own = false;
 }
 
-void ProfileHeaderInfoCell::buildButtons(bool own, int gender, const QString& avatarPath)
+// Made once: a reused header only shows, hides and moves them.
+void ProfileHeaderInfoCell::buildButtons()
 {
-    delete m_changeBackground;
-    delete m_avatar;
-    const int width = contentView()->width() > 0 ? contentView()->width() : 320;
-    if (own) {
-        m_changeBackground = new Button(contentView());
-        m_changeBackground->setImage(
-            ImageLoader::shared().pixmap(QStringLiteral("profile_modify_bg_normal.png")));
-        m_changeBackground->setContentAlignment(Qt::AlignRight | Qt::AlignTop);
-        m_changeBackground->setContentEdgeInsets(
-            QMarginsF(0, kChangeMarkInset, kChangeMarkInset, 0));
-        connect(m_changeBackground, &Control::touchUpInside, this,
-            &ProfileHeaderInfoCell::onBackgroundTapped);
-        m_changeBackground->show();
-    }
-    const QRect frame = own
-        ? QRect(width - 70, kOwnAvatarTop, kAvatarSize, kAvatarSize + kChangeMarkHeight)
-        : QRect(width - 70, kOtherAvatarTop, kAvatarSize, kAvatarSize);
-    m_avatar = new QXConatinerButton(frame, contentView());
+    m_changeBackground = new Button(contentView());
+    m_changeBackground->setImage(
+        ImageLoader::shared().pixmap(QStringLiteral("profile_modify_bg_normal.png")));
+    m_changeBackground->setContentAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_changeBackground->setContentEdgeInsets(QMarginsF(0, kChangeMarkInset, kChangeMarkInset, 0));
+    connect(m_changeBackground, &Control::touchUpInside, this,
+        &ProfileHeaderInfoCell::onBackgroundTapped);
+    m_changeBackground->hide();
+
+    m_avatar = new QXConatinerButton(
+        QRect(320 - 70, kOtherAvatarTop, kAvatarSize, kAvatarSize), contentView());
     connect(m_avatar, &Control::touchUpInside, this, &ProfileHeaderInfoCell::onAvatarTapped);
     m_avatarImage = new UrlImageView(m_avatar->contentView());
     m_avatarImage->setGeometry(0, 0, kAvatarSize, kAvatarSize);
     m_avatarImage->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_avatarImage->setContentMode(ContentMode::AspectFill);
+    m_avatarMark = new QXMenuImageView(m_avatar->contentView());
+    m_avatarMark->setImage(QStringLiteral("profile_modify_avatar.png"));
+    m_avatarMark->setGeometry(0, kAvatarSize, kAvatarSize, kChangeMarkHeight);
+    m_avatar->hide();
+}
+
+void ProfileHeaderInfoCell::showButtons(bool own, int gender, const QString& avatarPath)
+{
+    const int width = contentView()->width() > 0 ? contentView()->width() : 320;
+    m_changeBackground->setVisible(own);
+    m_avatar->setGeometry(own
+            ? QRect(width - 70, kOwnAvatarTop, kAvatarSize, kAvatarSize + kChangeMarkHeight)
+            : QRect(width - 70, kOtherAvatarTop, kAvatarSize, kAvatarSize));
     m_avatarImage->setDefaultImage(gender == 1 ? QStringLiteral("common-avatar-male.png")
                                                : QStringLiteral("common-avatar-female.png"));
     m_avatarImage->setUrlPath(QXUtilities::imagePath(avatarPath, kAvatarQuality));
-    if (own) {
-        auto* mark = new QXMenuImageView(m_avatar->contentView());
-        mark->setImage(QStringLiteral("profile_modify_avatar.png"));
-        mark->setGeometry(0, kAvatarSize, kAvatarSize, kChangeMarkHeight);
-    }
+    m_avatarMark->setVisible(own);
     m_avatar->show();
 }
 
@@ -211,15 +216,10 @@ void ProfileHeaderInfoCell::layoutSubviews()
     TableCell::layoutSubviews();
     const int width = contentView()->width();
     m_background->setGeometry(0, 0, width, kBackgroundHeight);
-    if (m_changeBackground) {
-        m_changeBackground->setGeometry(0, 0, width, kBackgroundHeight);
-        m_changeBackground->raise();
-    }
-    if (m_avatar) {
-        const QRect frame = m_avatar->geometry();
-        m_avatar->move(width - 70, frame.y());
-        m_avatar->raise();
-    }
+    m_changeBackground->setGeometry(0, 0, width, kBackgroundHeight);
+    m_changeBackground->raise();
+    m_avatar->move(width - 70, m_avatar->y());
+    m_avatar->raise();
 
     const bool badge = !m_badge->imageName().isEmpty();
     m_badge->setVisible(badge);

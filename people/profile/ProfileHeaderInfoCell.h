@@ -5,8 +5,6 @@
 #include "platform/kit/Button.h"
 #include "shell/style/QXConatinerButton.h"
 
-#include <QPointer>
-
 class Label;
 class QXMenuImageView;
 
@@ -41,10 +39,10 @@ public:
     void layoutSubviews() override;
 
     [[nodiscard]] UrlImageView* backgroundImageView() const { return m_background; }
-    /// Null until a user is shown.
+    /// Hidden until a user is shown.
     [[nodiscard]] QXConatinerButton* avatarButton() const { return m_avatar; }
     [[nodiscard]] UrlImageView* avatarImageView() const { return m_avatarImage; }
-    /// Only on the own profile.
+    /// Shown only on the own profile.
     [[nodiscard]] Button* changeBackgroundButton() const { return m_changeBackground; }
     [[nodiscard]] QXMenuImageView* badgeView() const { return m_badge; }
     [[nodiscard]] QXMenuImageView* genderView() const { return m_gender; }
@@ -54,7 +52,8 @@ public:
 
 private:
     void clear();
-    void buildButtons(bool own, int gender, const QString& avatarPath);
+    void buildButtons();
+    void showButtons(bool own, int gender, const QString& avatarPath);
     void onAvatarTapped();
     void onBackgroundTapped();
 
@@ -64,8 +63,9 @@ private:
     QXMenuImageView* m_gender = nullptr;
     Label* m_info = nullptr;
     Label* m_loginTime = nullptr;
-    QPointer<Button> m_changeBackground;
-    QPointer<QXConatinerButton> m_avatar;
-    QPointer<UrlImageView> m_avatarImage;
+    Button* m_changeBackground = nullptr;
+    QXConatinerButton* m_avatar = nullptr;
+    UrlImageView* m_avatarImage = nullptr;
+    QXMenuImageView* m_avatarMark = nullptr;
     bool m_own = false;
 };

@@ -403,19 +403,10 @@ void ProfileViewController::actionSheetDidDismissWithUrl(const QString& url)
 
 void ProfileViewController::selectFromAlbum()
 {
-    ModalPresenter* presenter = ModalPresenter::forWidget(this);
-    if (!presenter || m_picker)
+    if (m_picker)
         return;
-    auto* picker = new ImagePicker;
-    m_picker = picker;
-    const QPointer<ProfileViewController> self(this);
-    picker->setChosenHandler([self, picker](const QString&, const QImage& image) {
-        ModalPresenter::dismissModal(picker, false);
-        if (self)
-            self->imagePickerDidFinishPicking(image);
-    });
-    picker->setCancelledHandler([picker] { ModalPresenter::dismissModal(picker, true); });
-    presenter->present(picker, { true, {} });
+    m_picker = ImagePicker::presentFrom(
+        this, [this](const QImage& image) { imagePickerDidFinishPicking(image); });
 }
 
 void ProfileViewController::selectFromCamera()

@@ -67,9 +67,7 @@ std::optional<QXBaseRequestHandler::RequestSpec> ProfileViewModel::requestForLoa
 UrlQuery ProfileViewModel::withSession(UrlQuery query) const
 {
     const AppAccount& account = AppAccount::account();
-    query.add(
-        account.isAnonymous() ? QStringLiteral("anonymitySession") : QStringLiteral("session"),
-        account.backendToken());
+    query.add(account.sessionKey(), account.backendToken());
     return query;
 }
 

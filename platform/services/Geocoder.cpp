@@ -1,10 +1,5 @@
 #include "platform/services/Geocoder.h"
 
-#include "platform/kit/Timer.h"
-#include "platform/net/CachePolicy.h"
-#include "platform/net/NetError.h"
-#include "platform/net/Request.h"
-#include "platform/net/RequestQueue.h"
 #include "platform/net/ServiceUrl.h"
 #include "platform/net/UrlQuery.h"
 #include "platform/services/MapsApiReply.h"
@@ -41,16 +36,14 @@ QString firstOf(const QJsonArray& components, std::initializer_list<QLatin1Strin
 
 Geocoder::Geocoder(QObject* parent)
     : QObject(parent)
-    , m_timer(new Timer(this))
+    , m_call(new MapsApiCall([this](const QByteArray& body) { arrived(body); },
+          [this](const NetError& error) { emit lookupFailed(mapsErrorFromNet<Error>(error)); },
+          this))
 {
-    m_timer->setSingleShot(true);
-    m_timer->setCallback([this] { onTimeout(); });
+    m_call->setTimeoutMs(kDefaultTimeoutMs);
 }
 
-Geocoder::~Geocoder()
-{
-    cancel();
-}
+Geocoder::~Geocoder() = default;
 
 QUrl Geocoder::serviceUrlOnHostOf(const QUrl& url)
 {
@@ -77,29 +70,12 @@ QUrl Geocoder::lookupUrl(double latitude, double longitude) const
 
 void Geocoder::reverseGeocode(double latitude, double longitude)
 {
-    cancel();
-    auto* request = new Request(lookupUrl(latitude, longitude), this);
-    request->setMethod(HttpMethod::Get);
-    request->setCachePolicy(CachePolicy::kNoCache);
-    request->setTimeoutMs(m_timeoutMs);
-    connect(request, &Request::finished, this, &Geocoder::onFinished);
-    connect(request, &Request::failed, this, &Geocoder::onFailed);
-    // Only cancel() stops a request, and that is silent here.
-    m_request = request;
-    RequestQueue& queue = m_queue ? *m_queue : RequestQueue::shared();
-    queue.add(request);
-    // The request's own time-out counts from the last byte; this one bounds the whole lookup.
-    if (m_timeoutMs > 0)
-        m_timer->start(m_timeoutMs);
+    m_call->start(lookupUrl(latitude, longitude));
 }
 
 void Geocoder::cancel()
 {
-    m_timer->stop();
-    if (Request* request = m_request.data()) {
-        m_request = nullptr;
-        request->abandon();
-    }
+    m_call->cancel();
 }
 
 std::optional<Placemark> Geocoder::parseReply(const QByteArray& body, Error* error)
@@ -164,41 +140,12 @@ Placemark Geocoder::placemarkFrom(const QJsonObject& result)
     return placemark;
 }
 
-void Geocoder::onFinished()
+void Geocoder::arrived(const QByteArray& body)
 {
-    Request* request = m_request.data();
-    if (!request || sender() != request)
-        return;
-    const QByteArray body = request->responseData();
-    m_request = nullptr;
-    m_timer->stop();
     Error error;
     const std::optional<Placemark> placemark = parseReply(body, &error);
     if (placemark)
         emit placemarkFound(*placemark);
     else
         emit lookupFailed(error);
-}
-
-void Geocoder::onFailed(const NetError& netError)
-{
-    if (!m_request || sender() != m_request.data())
-        return;
-    fail(mapsErrorFromNet<Error>(netError));
-}
-
-void Geocoder::onTimeout()
-{
-    if (!m_request)
-        return;
-    Error error;
-    error.kind = Error::Kind::Timeout;
-    error.code = NetErrorCode::kTimedOut;
-    fail(error);
-}
-
-void Geocoder::fail(const Error& error)
-{
-    cancel();
-    emit lookupFailed(error);
 }

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "platform/net/Request.h"
-#include "platform/net/RequestQueue.h"
+#include "platform/services/MapsApiCall.h"
 #include "platform/services/Placemark.h"
 
 #include <QJsonObject>
 #include <QObject>
-#include <QPointer>
 #include <QUrl>
 #include <optional>
 
-class Timer;
+class RequestQueue;
 
 // Reverse geocoding over the maps web API ("geocode/json": a "status" text and
 // "results"[].{"address_components"[].{"long_name","types"}, "formatted_address"}).
@@ -57,16 +55,16 @@ public:
     // Sent as "key" when not empty.
     void setApiKey(const QString& key) { m_apiKey = key; }
     [[nodiscard]] bool hasApiKey() const { return !m_apiKey.isEmpty(); }
-    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
-    [[nodiscard]] int timeoutMs() const { return m_timeoutMs; }
+    void setTimeoutMs(int ms) { m_call->setTimeoutMs(ms); }
+    [[nodiscard]] int timeoutMs() const { return m_call->timeoutMs(); }
     // Not owned; RequestQueue::shared() unless set.
-    void setRequestQueue(RequestQueue* queue) { m_queue = queue; }
+    void setRequestQueue(RequestQueue* queue) { m_call->setRequestQueue(queue); }
 
     // Starts looking up the address of the position (degrees, in the datum the
     // service expects); drops a lookup still running.
     void reverseGeocode(double latitude, double longitude);
     void cancel();
-    [[nodiscard]] bool isRunning() const { return m_request != nullptr; }
+    [[nodiscard]] bool isRunning() const { return m_call->isRunning(); }
 
     // The URL a lookup of this position asks for.
     [[nodiscard]] QUrl lookupUrl(double latitude, double longitude) const;
@@ -80,18 +78,12 @@ signals:
 
 private:
     [[nodiscard]] static Placemark placemarkFrom(const QJsonObject& result);
-    void onFinished();
-    void onFailed(const NetError& error);
-    void onTimeout();
-    void fail(const Error& error);
+    void arrived(const QByteArray& body);
 
     QUrl m_serviceUrl { kDefaultServiceUrl };
     QString m_language = kDefaultLanguage;
     QString m_apiKey;
-    int m_timeoutMs = kDefaultTimeoutMs;
-    QPointer<RequestQueue> m_queue;
-    QPointer<Request> m_request;
-    Timer* m_timer = nullptr;
+    MapsApiCall* m_call;
 };
 
 Q_DECLARE_METATYPE(Geocoder::Error)

@@ -1,5 +1,6 @@
 #include "platform/services/ImagePicker.h"
 
+#include "platform/kit/ModalPresenter.h"
 #include "platform/services/ModalTopBar.h"
 #include "platform/services/UploadImage.h"
 #include "platform/store/AppPaths.h"
@@ -34,6 +35,25 @@ QImage thumbnailOf(const QString& path, int side)
 }
 
 } // namespace
+
+ImagePicker* ImagePicker::presentFrom(
+    QWidget* owner, std::function<void(const QImage& image)> chosen)
+{
+    ModalPresenter* presenter = ModalPresenter::forWidget(owner);
+    if (!presenter)
+        return nullptr;
+    auto* picker = new ImagePicker;
+    const QPointer<QWidget> guard(owner);
+    picker->setChosenHandler(
+        [guard, picker, chosen = std::move(chosen)](const QString&, const QImage& image) {
+            ModalPresenter::dismissModal(picker, false);
+            if (guard)
+                chosen(image);
+        });
+    picker->setCancelledHandler([picker] { ModalPresenter::dismissModal(picker, true); });
+    presenter->present(picker, { true, {} });
+    return picker;
+}
 
 ImagePicker::ImagePicker(const QString& folder, QWidget* parent)
     : Screen(parent)

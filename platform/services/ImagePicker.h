@@ -38,6 +38,11 @@ public:
     [[nodiscard]] static QString libraryPath();
     /// Image files of `folder` (jpg, jpeg, png), newest first, then by name.
     [[nodiscard]] static QStringList imageFiles(const QString& folder);
+    /// Presents a picker of the library over `owner`'s modal presenter (null when it has
+    /// none). A chosen photo dismisses it at once and goes to `chosen` while `owner`
+    /// lives; "取消" dismisses it. The caller keeps the picker to open no second one.
+    static ImagePicker* presentFrom(
+        QWidget* owner, std::function<void(const QImage& image)> chosen);
     /// Always false: no camera can be driven here.
     [[nodiscard]] static bool isCameraAvailable() { return false; }
 

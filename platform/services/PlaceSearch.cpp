@@ -1,9 +1,5 @@
 #include "platform/services/PlaceSearch.h"
 
-#include "platform/kit/Timer.h"
-#include "platform/net/CachePolicy.h"
-#include "platform/net/Request.h"
-#include "platform/net/RequestQueue.h"
 #include "platform/net/ServiceUrl.h"
 #include "platform/net/UrlQuery.h"
 #include "platform/services/MapsApiReply.h"
@@ -64,23 +60,14 @@ const QStringList& PlaceSearch::placeTypes()
 
 PlaceSearch::PlaceSearch(QObject* parent)
     : QObject(parent)
-    , m_timer(new Timer(this))
+    , m_call(new MapsApiCall([this](const QByteArray& body) { arrived(body); },
+          [this](const NetError& error) { emit searchFailed(mapsErrorFromNet<Error>(error)); },
+          this))
 {
-    m_timer->setSingleShot(true);
-    m_timer->setCallback([this] {
-        if (!m_request)
-            return;
-        Error error;
-        error.kind = Error::Kind::Timeout;
-        error.code = NetErrorCode::kTimedOut;
-        fail(error);
-    });
+    m_call->setTimeoutMs(kDefaultTimeoutMs);
 }
 
-PlaceSearch::~PlaceSearch()
-{
-    cancel();
-}
+PlaceSearch::~PlaceSearch() = default;
 
 QUrl PlaceSearch::serviceUrlOnHostOf(const QUrl& url)
 {
@@ -143,29 +130,13 @@ bool PlaceSearch::search(const QString& name, double latitude, double longitude)
 
 void PlaceSearch::start(const QUrl& url, const Result& pending)
 {
-    auto* request = new Request(url, this);
-    request->setMethod(HttpMethod::Get);
-    request->setContentType("application/json; charset=UTF-8");
-    request->setCachePolicy(CachePolicy::kNoCache);
-    request->setTimeoutMs(m_timeoutMs);
-    connect(request, &Request::finished, this, &PlaceSearch::onFinished);
-    connect(request, &Request::failed, this, &PlaceSearch::onFailed);
-    m_request = request;
     m_pending = pending;
-    RequestQueue& queue = m_queue ? *m_queue : RequestQueue::shared();
-    queue.add(request);
-    // The request's own time-out counts from the last byte; this one bounds the whole search.
-    if (m_timeoutMs > 0)
-        m_timer->start(m_timeoutMs);
+    m_call->start(url, "application/json; charset=UTF-8");
 }
 
 void PlaceSearch::cancel()
 {
-    m_timer->stop();
-    if (Request* request = m_request.data()) {
-        m_request = nullptr;
-        request->abandon();
-    }
+    m_call->cancel();
 }
 
 double PlaceSearch::distanceMeters(double lat1, double lon1, double lat2, double lon2)
@@ -238,14 +209,8 @@ std::optional<PlaceSearch::Result> PlaceSearch::parseReply(const QByteArray& bod
     return result;
 }
 
-void PlaceSearch::onFinished()
+void PlaceSearch::arrived(const QByteArray& body)
 {
-    Request* request = m_request.data();
-    if (!request || sender() != request)
-        return;
-    const QByteArray body = request->responseData();
-    m_request = nullptr;
-    m_timer->stop();
     Error error;
     std::optional<Result> parsed = parseReply(body, &error);
     if (!parsed) {
@@ -263,17 +228,4 @@ void PlaceSearch::onFinished()
                 result.latitude, result.longitude, place.latitude, place.longitude);
     }
     emit placesFound(result);
-}
-
-void PlaceSearch::onFailed(const NetError& netError)
-{
-    if (!m_request || sender() != m_request.data())
-        return;
-    fail(mapsErrorFromNet<Error>(netError));
-}
-
-void PlaceSearch::fail(const Error& error)
-{
-    cancel();
-    emit searchFailed(error);
 }

@@ -1,19 +1,17 @@
 #pragma once
 
 #include "platform/net/NetError.h"
-#include "platform/net/Request.h"
+#include "platform/services/MapsApiCall.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <QUrl>
 #include <optional>
 
 class RequestQueue;
-class Timer;
 
 // Place search over the maps web API ("place/search/json"): the places of the
 // chosen kinds around a point (250 m), or those whose name matches a text
@@ -92,16 +90,16 @@ public:
     void setApiKey(const QString& key) { m_apiKey = key; }
     [[nodiscard]] bool hasApiKey() const { return !m_apiKey.isEmpty(); }
     void setLanguage(const QString& language) { m_language = language; }
-    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    void setTimeoutMs(int ms) { m_call->setTimeoutMs(ms); }
     // Not owned; RequestQueue::shared() unless set.
-    void setRequestQueue(RequestQueue* queue) { m_queue = queue; }
+    void setRequestQueue(RequestQueue* queue) { m_call->setRequestQueue(queue); }
 
     // Both drop a running search. They return false, and ask nothing, while the
     // centre is unknown (0, 0); search() also for a text that is blank.
     bool nearby(double latitude, double longitude);
     bool search(const QString& name, double latitude, double longitude);
     void cancel();
-    [[nodiscard]] bool isRunning() const { return m_request != nullptr; }
+    [[nodiscard]] bool isRunning() const { return m_call->isRunning(); }
 
     [[nodiscard]] QUrl nearbyUrl(double latitude, double longitude) const;
     [[nodiscard]] QUrl searchUrl(const QString& name, double latitude, double longitude) const;
@@ -121,18 +119,13 @@ private:
     [[nodiscard]] QUrl urlFor(
         int radius, const QString& name, double latitude, double longitude) const;
     void start(const QUrl& url, const Result& pending);
-    void onFinished();
-    void onFailed(const NetError& error);
-    void fail(const Error& error);
+    void arrived(const QByteArray& body);
 
     QUrl m_serviceUrl { kDefaultServiceUrl };
     QString m_apiKey;
     QString m_language = kDefaultLanguage;
-    int m_timeoutMs = kDefaultTimeoutMs;
-    QPointer<RequestQueue> m_queue;
-    QPointer<Request> m_request;
+    MapsApiCall* m_call;
     Result m_pending;
-    Timer* m_timer = nullptr;
 };
 
 Q_DECLARE_METATYPE(PlaceSearch::Result)

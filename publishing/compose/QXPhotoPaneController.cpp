@@ -124,20 +124,10 @@ void QXPhotoPaneController::switchView()
 
 void QXPhotoPaneController::onPickerButtonTapped()
 {
-    ModalPresenter* presenter = ModalPresenter::forWidget(this);
-    if (!presenter || m_picker || m_editor)
+    if (m_picker || m_editor)
         return;
-    auto* picker = new ImagePicker;
-    m_picker = picker;
-    QPointer<QXPhotoPaneController> self(this);
-    picker->setChosenHandler([self, picker](const QString&, const QImage& image) {
-        if (ModalPresenter* presenter = ModalPresenter::forWidget(picker))
-            presenter->dismiss(picker, { false, {} });
-        if (self)
-            self->pickerDidChoose(image);
-    });
-    picker->setCancelledHandler([picker] { ModalPresenter::dismissModal(picker, true); });
-    presenter->present(picker, { true, {} });
+    m_picker
+        = ImagePicker::presentFrom(this, [this](const QImage& image) { pickerDidChoose(image); });
 }
 
 void QXPhotoPaneController::pickerDidChoose(const QImage& image)

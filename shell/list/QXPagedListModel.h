@@ -2,6 +2,7 @@
 
 #include "core/model/QXJson.h"
 #include "shell/base/QXUrlRequestModel.h"
+#include "shell/list/QXPageCursor.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -29,7 +30,7 @@ public:
     { }
 
     [[nodiscard]] const QList<T>& objects() const { return m_objects; }
-    [[nodiscard]] int pagesRead() const { return m_pagesRead; }
+    [[nodiscard]] int pagesRead() const { return int(m_cursor.page()); }
     /// The count the last reply gave.
     [[nodiscard]] qint64 total() const { return m_total; }
     [[nodiscard]] int pageSize() const { return m_pageSize; }
@@ -41,7 +42,7 @@ protected:
         int, bool more) override
     {
         QXBaseRequestHandler::RequestSpec spec = m_request;
-        spec.query.add(QStringLiteral("pageNumber"), more ? m_pagesRead + 1 : 1);
+        spec.query.add(QStringLiteral("pageNumber"), m_cursor.pageFor(more));
         spec.query.add(QStringLiteral("pageSize"), m_pageSize);
         return spec;
     }
@@ -51,14 +52,11 @@ protected:
         if (!response.isObject())
             return false;
         const QJsonObject reply = response.toObject();
-        if (!more) {
+        if (m_cursor.arrived(more))
             m_objects.clear();
-            m_pagesRead = 0;
-        }
         for (const QJsonObject& item : QXJson::listItems(reply, m_listKey))
             m_objects.append(m_read(item));
         m_total = QXJson::count(reply);
-        ++m_pagesRead;
         return true;
     }
 
@@ -69,5 +67,5 @@ private:
     QList<T> m_objects;
     qint64 m_total = 0;
     int m_pageSize;
-    int m_pagesRead = 0;
+    QXPageCursor m_cursor { 0 };
 };

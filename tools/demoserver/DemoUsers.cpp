@@ -2,6 +2,7 @@
 
 #include "tools/demoserver/DemoCall.h"
 #include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/DemoUserQuery.h"
 
 #include <QJsonArray>
 
@@ -263,15 +264,15 @@ QString demoJoinIds(const QList<qint64>& ids)
     return parts.join(u' ');
 }
 
-DemoReply demoUserPage(
-    DemoCall& call, const QString& source, const QVariantList& values, const QString& order)
+DemoReply demoUserPage(DemoCall& call, const DemoUserQuery& query)
 {
+    const QString source = query.source();
     const qint64 total
-        = call.store().count(QStringLiteral("SELECT COUNT(*) FROM ") + source, values);
+        = call.store().count(QStringLiteral("SELECT COUNT(*) FROM ") + source, query.values);
     QSqlQuery rows
         = call.store().run(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT ? OFFSET ?")
-                               .arg(DemoUsers::columns(), source, order),
-            values + call.pageBounds());
+                               .arg(DemoUsers::columns(), source, query.order()),
+            query.values + call.pageBounds());
     QJsonArray items;
     const QStringList fields = call.fields();
     while (rows.next())

@@ -50,10 +50,11 @@ private:
 class DemoCall;
 struct DemoReply;
 
-// One page of a user list: "SELECT <columns> FROM <source> ORDER BY <order>"
-// with the call's page and fields, answered as {"@count", "user"}.
-DemoReply demoUserPage(
-    DemoCall& call, const QString& source, const QVariantList& values, const QString& order);
+struct DemoUserQuery;
+
+// One page of the users `query` lists, with the call's page and fields, answered as
+// {"@count", "user"}.
+DemoReply demoUserPage(DemoCall& call, const DemoUserQuery& query);
 
 // Ids joined by single spaces, as the session reply carries them.
 QString demoJoinIds(const QList<qint64>& ids);

@@ -7,6 +7,7 @@
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/DemoUserQuery.h"
 #include "tools/demoserver/DemoUsers.h"
 #include "tools/demoserver/PasswordHasher.h"
 
@@ -154,10 +155,7 @@ DemoReply invited(DemoCall& call)
 {
     const qint64 me = call.requireMember();
     findEvent(call);
-    return demoUserPage(call,
-        QStringLiteral("invitations JOIN users ON users.id = invitations.user_id"
-                       " WHERE invitations.event_id = ? AND invitations.inviter_id = ?"),
-        { call.param(0), me }, QStringLiteral("invitations.created, invitations.rowid"));
+    return demoUserPage(call, DemoUserQuery::invitedTo(call.param(0), me));
 }
 
 // Those who signed up, in the order they did.
@@ -165,11 +163,7 @@ DemoReply followers(DemoCall& call)
 {
     call.session();
     findEvent(call);
-    return demoUserPage(call,
-        QStringLiteral("users JOIN (SELECT user_id AS joined_id, created AS joined_at"
-                       " FROM participants WHERE event_id = ?) AS joined"
-                       " ON users.id = joined.joined_id"),
-        { call.param(0) }, QStringLiteral("joined.joined_at, users.id"));
+    return demoUserPage(call, DemoUserQuery::signedUpFor(call.param(0)));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/DemoUserQuery.h"
 #include "tools/demoserver/DemoUsers.h"
 
 namespace {
@@ -109,10 +110,7 @@ DemoReply friends(DemoCall& call)
     const qint64 id = call.param(0);
     if (!call.users().exists(id))
         demoFail(404);
-    return demoUserPage(call,
-        QStringLiteral("relations JOIN users ON users.id = relations.to_id"
-                       " WHERE relations.from_id = ? AND relations.kind = 'friend'"),
-        { id }, QStringLiteral("users.login_time DESC, users.id"));
+    return demoUserPage(call, DemoUserQuery::friendsOf(id));
 }
 
 } // namespace

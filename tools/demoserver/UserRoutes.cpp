@@ -5,6 +5,7 @@
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/DemoUserQuery.h"
 #include "tools/demoserver/DemoUsers.h"
 #include "tools/demoserver/PasswordHasher.h"
 
@@ -27,14 +28,7 @@ DemoReply usersByIds(DemoCall& call)
         // A search is the one clause: text that tried to add another is refused.
         if (filter.size() != 1 || text.isEmpty() || text.size() > 40)
             demoFail(400);
-        // Wildcards in the text stand for themselves.
-        QString escaped = text;
-        escaped.replace(u'\\', QStringLiteral("\\\\"))
-            .replace(u'%', QStringLiteral("\\%"))
-            .replace(u'_', QStringLiteral("\\_"));
-        const QString like = u'%' + escaped + u'%';
-        return demoUserPage(call, QStringLiteral("users WHERE nickname LIKE ? ESCAPE '\\'"),
-            { like }, QStringLiteral("login_time ASC"));
+        return demoUserPage(call, DemoUserQuery::nicknameContains(text));
     }
     // One statement for all ids; the reply keeps the order they were asked in.
     const QList<qint64> ids = call.queryIds();
@@ -258,10 +252,7 @@ DemoReply unblock(DemoCall& call)
 DemoReply blocklist(DemoCall& call)
 {
     const qint64 me = call.requireOwner(call.param(0));
-    return demoUserPage(call,
-        QStringLiteral("relations JOIN users ON users.id = relations.to_id"
-                       " WHERE relations.from_id = ? AND relations.kind = 'block'"),
-        { me }, QStringLiteral("relations.created DESC, users.id"));
+    return demoUserPage(call, DemoUserQuery::blockedBy(me));
 }
 
 } // namespace

@@ -125,7 +125,7 @@ TEST_F(ProfileTest, HeaderShowsTheUserAndAReusedHeaderKeepsNothingOfThePreviousO
     EXPECT_EQ(cell->genderView()->imageName(), QStringLiteral("profile_gender_male.png"));
     EXPECT_FALSE(cell->avatarImageView()->urlPath().isEmpty());
     EXPECT_EQ(cell->avatarButton()->geometry(), QRect(250, 87, 60, 60));
-    EXPECT_FALSE(cell->changeBackgroundButton());
+    EXPECT_FALSE(cell->changeBackgroundButton()->isVisibleTo(cell.get()));
     EXPECT_FALSE(cell->backgroundImageView()->urlPath().isEmpty());
 
     const QXUserPtr second = makeUser(6);
@@ -169,9 +169,20 @@ TEST_F(ProfileTest, HeaderPicturesAndBadges)
     // The own profile: both pictures can be changed.
     const QXUserPtr own = makeUser(kOwnId);
     auto cell = shown<ProfileHeaderInfoCell>(item(own, 1));
-    ASSERT_TRUE(cell->changeBackgroundButton());
+    ASSERT_TRUE(cell->changeBackgroundButton()->isVisibleTo(cell.get()));
     EXPECT_EQ(cell->changeBackgroundButton()->geometry(), QRect(0, 0, 320, 117));
     EXPECT_EQ(cell->avatarButton()->geometry(), QRect(250, 79, 60, 75));
+    const QWidget* const button = cell->avatarButton();
+
+    // The same header reused for another user keeps its buttons and hides the marks.
+    cell->prepareForReuse();
+    EXPECT_FALSE(cell->avatarButton()->isVisibleTo(cell.get()));
+    cell->setObject(item(makeUser(5), 1));
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->avatarButton(), button);
+    EXPECT_TRUE(cell->avatarButton()->isVisibleTo(cell.get()));
+    EXPECT_FALSE(cell->changeBackgroundButton()->isVisibleTo(cell.get()));
+    EXPECT_EQ(cell->avatarButton()->geometry(), QRect(250, 87, 60, 60));
 }
 
 TEST_F(ProfileTest, DetailsLinesAndHeight)
