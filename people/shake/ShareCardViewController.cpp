@@ -12,6 +12,7 @@
 #include "platform/kit/Label.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/Switch.h"
+#include "platform/kit/WrapWidth.h"
 #include "platform/net/NetError.h"
 #include "shell/alert/QXAlertViewManager.h"
 
@@ -97,6 +98,10 @@ void ShareCardViewController::setupText()
     m_descView->setBackgroundColor(Qt::transparent);
     m_descView->setNumberOfLines(3);
     m_descView->setLineBreakMode(LineBreakMode::WordWrap);
+    // Its question ends on a line of its own words, not on "里?" alone.
+    m_descView->resize(int(WrapWidth::forLastLine(kDescription, m_descView->attributes(),
+                           kDescriptionFrame.width(), kDescriptionFrame.height(), 3)),
+        kDescriptionFrame.height());
 }
 
 void ShareCardViewController::setupFollow()

@@ -51,6 +51,7 @@ public:
     [[nodiscard]] QWidget* cardView() const { return m_cardView; }
     [[nodiscard]] UrlImageView* iconView() const { return m_iconView; }
     [[nodiscard]] Label* nameLabel() const { return m_nameLabel; }
+    [[nodiscard]] Label* descriptionLabel() const { return m_descView; }
     [[nodiscard]] Switch* followSwitch() const { return m_followSwitch; }
     [[nodiscard]] Button* shareButton() const { return m_shareButton; }
     /// The card as it is posted: cardView drawn opaque at the screen's pixel ratio.

@@ -11,6 +11,7 @@
 #include "platform/kit/ScreenDriverWatch.h"
 #include "platform/kit/Timer.h"
 #include "platform/kit/Window.h"
+#include "platform/kit/WrapWidth.h"
 #include "shell/alert/QXAlertImageView.h"
 #include "shell/alert/QXAlertViewEntity.h"
 
@@ -28,6 +29,10 @@ constexpr int kLeftButtonX = 40;
 constexpr int kRightButtonX = 150;
 constexpr int kLabelGap = 10;
 constexpr int kLoadingLabelMaxWidth = 300;
+constexpr int kMessageWidth = 240;
+constexpr int kMessageHeight = 60;
+// Characters, the closing punctuation counted, that a wrapped message's last line holds.
+constexpr int kShortestLastLine = 3;
 
 AnimationOptions timed(std::function<void()> completion = {})
 {
@@ -117,10 +122,15 @@ void QXAlertStage::prepareAlertToDisplay(const QXAlertViewEntity& entry)
     m_titleLabel->setText(entry.title());
 
     m_messageLabel = makeLabel(m_alertView, 14);
-    m_messageLabel->setGeometry(25, 35, 240, 60);
+    m_messageLabel->setGeometry(25, 35, kMessageWidth, kMessageHeight);
     m_messageLabel->setLineBreakMode(LineBreakMode::WordWrap);
     m_messageLabel->setNumberOfLines(3);
     m_messageLabel->setText(flowingText(entry.message()));
+    // A message that would end on one character alone wraps a little earlier instead.
+    m_messageLabel->resize(
+        int(WrapWidth::forLastLine(m_messageLabel->text(), m_messageLabel->attributes(),
+            kMessageWidth, kMessageHeight, kShortestLastLine)),
+        kMessageHeight);
 
     const bool oneButton = entry.alertType() == QXAlertTypeOneButton;
     const QString leftImage = entry.alertType() == QXAlertTypeDelete

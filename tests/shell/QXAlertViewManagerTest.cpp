@@ -86,6 +86,32 @@ TEST_F(QXAlertViewManagerTest, TheMessageWrapsAtTheAlertsOwnWidth)
     EXPECT_TRUE(answer(QStringLiteral("确定")).ok);
 }
 
+TEST_F(QXAlertViewManagerTest, AMessageNeverEndsOnOneCharacterAlone)
+{
+    const QString messages[] = {
+        QStringLiteral("喜欢duv？别忘了去App Store给好评。"),
+        QStringLiteral("请输入1~245个字符间长度的意见反馈!"),
+        QStringLiteral("感谢你的反馈，我们会在一个工\n作日内给回复"),
+    };
+    for (const QString& text : messages) {
+        manager()->showAlertView(text);
+        QXAlertStage* stage = manager()->stageView();
+        ASSERT_NE(stage, nullptr);
+        Label* message = stage->messageLabel();
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->pos(), QPoint(25, 35));
+        EXPECT_LE(message->width(), 240);
+        const TextPainter::Layout laidOut = TextPainter::layout(
+            message->text(), message->attributes(), message->width(), message->height());
+        EXPECT_EQ(laidOut.lines.size(), 2) << text.toStdString();
+        EXPECT_FALSE(laidOut.truncated) << text.toStdString();
+        EXPECT_GE(laidOut.lines.last().size(), 3) << laidOut.lines.join('|').toStdString();
+        ASSERT_TRUE(answer(QStringLiteral("确定")).ok);
+        settle();
+        EXPECT_EQ(manager()->count(), 0);
+    }
+}
+
 TEST_F(QXAlertViewManagerTest, LoadingTurnsStopsWhenCoveredAndComesBackUpright)
 {
     FakeClock clock;

@@ -7,6 +7,7 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/Switch.h"
+#include "platform/kit/TextPainter.h"
 #include "shell/style/QXBarButtonItem.h"
 
 #include <QBuffer>
@@ -98,6 +99,20 @@ TEST_F(ShareCardTest, ShowsTheMembersCardTextFollowSwitchAndButton)
     EXPECT_TRUE(m_driver->isShowing(ShareCardViewController::kDescription));
     EXPECT_TRUE(m_driver->isShowing(QStringLiteral("分享")));
     keepScreenshot(QStringLiteral("share-card.png"));
+}
+
+TEST_F(ShareCardTest, TheTextDoesNotEndOnOneCharacterAlone)
+{
+    becomeMicroBlogMember(QXAccountTypeSina);
+    open();
+    const Label* text = m_screen->descriptionLabel();
+    EXPECT_EQ(text->pos(), QPoint(10, 175));
+    EXPECT_LE(text->width(), 300);
+    const TextPainter::Layout laidOut
+        = TextPainter::layout(text->text(), text->attributes(), text->width(), text->height());
+    EXPECT_FALSE(laidOut.truncated);
+    ASSERT_EQ(laidOut.lines.size(), 3);
+    EXPECT_GE(laidOut.lines.last().size(), 3) << laidOut.lines.join('|').toStdString();
 }
 
 struct AccountCase

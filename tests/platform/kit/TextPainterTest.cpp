@@ -1,6 +1,7 @@
 #include "platform/kit/TextPainter.h"
 
 #include "platform/kit/Fonts.h"
+#include "platform/kit/WrapWidth.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -185,5 +186,47 @@ TEST(TextPainterTest, ALongParagraphBreaksWhereOneLayoutOfItWould)
         const auto laidOut = TextPainter::layout(c.text, attributes(0, c.mode), 150);
         EXPECT_GT(laidOut.lines.size(), 20);
         EXPECT_EQ(laidOut.lines, expected);
+    }
+}
+
+TEST(TextPainterTest, AWrappedTextDoesNotEndOnOneCharacterAlone)
+{
+    struct Case
+    {
+        QString text;
+        qreal width;
+        bool narrower; // whether a narrower width is needed
+    };
+    const TextPainter::Attributes wrapping = attributes(3, LineBreakMode::WordWrap);
+    const QFontMetricsF metrics(wrapping.font);
+    const QString rating = QStringLiteral("喜欢duv？别忘了去App Store给好评。");
+    // Just too narrow for the last character and its full stop.
+    const qreal ratingWidth = std::floor(metrics.horizontalAdvance(rating.chopped(1)));
+    const Case cases[] = {
+        { rating, ratingWidth, true },
+        { QStringLiteral("感谢你的反馈，我们会在一个工作日内给回复"),
+            std::ceil(
+                metrics.horizontalAdvance(QStringLiteral("感谢你的反馈，我们会在一个工作日内"))),
+            false },
+        { QStringLiteral("一行就够"), 200, false },
+        // The last paragraph is one character whatever the width.
+        { QStringLiteral("第一段文字\n好"), 200, false },
+    };
+    for (const Case& c : cases) {
+        const qreal width = WrapWidth::forLastLine(c.text, wrapping, c.width, 60, 3);
+        const auto before = TextPainter::layout(c.text, wrapping, c.width, 60);
+        const auto after = TextPainter::layout(c.text, wrapping, width, 60);
+        EXPECT_EQ(width < c.width, c.narrower) << c.text.toStdString();
+        EXPECT_LE(width, c.width);
+        EXPECT_FALSE(after.truncated) << c.text.toStdString();
+        EXPECT_EQ(after.lines.size(), before.lines.size()) << c.text.toStdString();
+        EXPECT_EQ(after.lines.join(QString()).remove(QLatin1Char(' ')),
+            before.lines.join(QString()).remove(QLatin1Char(' ')))
+            << "nothing lost";
+        if (c.narrower) {
+            EXPECT_GE(after.lines.last().size(), 3) << c.text.toStdString();
+            // The widest such width: one pixel more and the end is short again.
+            EXPECT_LT(TextPainter::layout(c.text, wrapping, width + 1, 60).lines.last().size(), 3);
+        }
     }
 }
