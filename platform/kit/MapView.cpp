@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kMaxLatitude = 85.05112878;
+constexpr double kViewMaxLatitude = 85.05112878;
 constexpr int kDragSlop = 4;
 constexpr QSizeF kPinSize { 14, 22 };
 constexpr QSizeF kMiniPinSize { 10, 16 };
@@ -81,7 +81,7 @@ void MapView::resetForTests()
 
 QPointF MapView::project(const MapCoordinate& c)
 {
-    const double lat = std::clamp(c.latitude, -kMaxLatitude, kMaxLatitude) * M_PI / 180.0;
+    const double lat = std::clamp(c.latitude, -kViewMaxLatitude, kViewMaxLatitude) * M_PI / 180.0;
     const double x = (c.longitude + 180.0) / 360.0;
     const double y = (1.0 - std::log(std::tan(lat) + 1.0 / std::cos(lat)) / M_PI) / 2.0;
     return { x, y };
