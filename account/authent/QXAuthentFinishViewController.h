@@ -76,7 +76,6 @@ private:
     void setupHeader();
     void applyUserInfo();
     void finish(bool saved);
-    void pushEditor(Screen* editor);
     [[nodiscard]] bool hasChanges() const;
 
     WeakDelegate<QXAuthenticateDelegate> m_delegate;

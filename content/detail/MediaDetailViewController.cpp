@@ -296,8 +296,7 @@ void MediaDetailViewController::didSelectObject(
     const TableItemPtr& object, const IndexPath& indexPath)
 {
     if (const auto user = TableObjectItem<QXUser>::objectOf(object)) {
-        if (NavigationStack* stack = navigationStack())
-            stack->push(new ProfileViewController(user->id()), true);
+        pushOnStack(std::make_unique<ProfileViewController>(user->id()));
         return;
     }
     if (dynamic_cast<const MediaDetailContentImageItem*>(object.get())) {
@@ -318,14 +317,10 @@ void MediaDetailViewController::showAvatarDetail()
     preview.showPhotoPreviewInViewController(this);
 }
 
-void MediaDetailViewController::pushComposer(Screen* composer)
+void MediaDetailViewController::pushComposer(std::unique_ptr<MediaDetailComposeController> composer)
 {
-    NavigationStack* stack = navigationStack();
-    if (!stack) {
-        delete composer;
-        return;
-    }
-    stack->push(composer, true);
+    composer->setDelegate(this);
+    pushOnStack(std::move(composer));
 }
 
 bool MediaDetailViewController::isOwnMediaDetail() const
@@ -350,16 +345,14 @@ void MediaDetailViewController::addUserId(qint64 userId)
 
 void MediaDetailViewController::replyCommentId(qint64 commentId)
 {
-    auto* composer = MediaDetailReplyComposeController::initWithCommentId(commentId);
-    composer->setDelegate(this);
-    pushComposer(composer);
+    pushComposer(std::unique_ptr<MediaDetailComposeController>(
+        MediaDetailReplyComposeController::initWithCommentId(commentId)));
 }
 
 void MediaDetailViewController::reportCommentId(qint64 commentId)
 {
-    auto* composer = MediaDetailReportComposeController::initWithCommentId(commentId);
-    composer->setDelegate(this);
-    pushComposer(composer);
+    pushComposer(std::unique_ptr<MediaDetailComposeController>(
+        MediaDetailReportComposeController::initWithCommentId(commentId)));
 }
 
 void MediaDetailViewController::confirmDeletion(std::function<void()> confirmed)
@@ -416,9 +409,8 @@ void MediaDetailViewController::deleteCommentConfirmed(qint64 commentId)
 
 void MediaDetailViewController::commentMedia()
 {
-    auto* composer = MediaDetailReplyComposeController::initWithMediaId(m_mediaId);
-    composer->setDelegate(this);
-    pushComposer(composer);
+    pushComposer(std::unique_ptr<MediaDetailComposeController>(
+        MediaDetailReplyComposeController::initWithMediaId(m_mediaId)));
 }
 
 void MediaDetailViewController::reportMedia()
@@ -430,9 +422,8 @@ void MediaDetailViewController::reportMedia()
         QXAlertViewManager::sharedAlertViewManager()->showAlertView(kOwnReport);
         return;
     }
-    auto* composer = MediaDetailReportComposeController::initWithMediaId(m_mediaId);
-    composer->setDelegate(this);
-    pushComposer(composer);
+    pushComposer(std::unique_ptr<MediaDetailComposeController>(
+        MediaDetailReportComposeController::initWithMediaId(m_mediaId)));
 }
 
 void MediaDetailViewController::removeMedia()
@@ -539,11 +530,12 @@ void MediaDetailViewController::messageShare(const QString& shortUrl)
 void MediaDetailViewController::presentComposer(const QString& message)
 {
     ModalPresenter* presenter = ModalPresenter::forWidget(this);
-    SendMessageViewController* composer = presenter ? SendMessageViewController::create() : nullptr;
+    std::unique_ptr<SendMessageViewController> composer
+        = presenter ? SendMessageViewController::create() : nullptr;
     if (!composer)
         return;
     composer->setMessage(message);
-    presenter->present(composer, { true, {} });
+    presenter->present(std::move(composer), { true, {} });
 }
 
 QString MediaDetailViewController::feelingMessage(const QString& body)

@@ -13,7 +13,9 @@
 
 #include <QPointer>
 #include <functional>
+#include <memory>
 
+class MediaDetailComposeController;
 class MediaDetailDataSource;
 class MediaDetailModel;
 class QXToolBar;
@@ -153,7 +155,7 @@ private:
     bool refuseWhileDeletingComment();
     void shareTo(int thirdpartType);
     void presentComposer(const QString& message);
-    void pushComposer(Screen* composer);
+    void pushComposer(std::unique_ptr<MediaDetailComposeController> composer);
     void rebuildRows();
     /// Tells the lists the comment count shown here.
     void postCommentCount();

@@ -10,9 +10,9 @@ SendMessageViewController::SendMessageViewController(QWidget* parent)
 
 SendMessageViewController::~SendMessageViewController() = default;
 
-SendMessageViewController* SendMessageViewController::create()
+std::unique_ptr<SendMessageViewController> SendMessageViewController::create()
 {
-    return canSendText() ? new SendMessageViewController() : nullptr;
+    return canSendText() ? std::make_unique<SendMessageViewController>() : nullptr;
 }
 
 void SendMessageViewController::didFinishWithResult(Result result)

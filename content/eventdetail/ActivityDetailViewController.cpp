@@ -198,24 +198,17 @@ void ActivityDetailViewController::didFinishLoadData(const QXActivityPtr& activi
 
 // Actions
 
-void ActivityDetailViewController::push(Screen* screen)
-{
-    if (NavigationStack* stack = navigationStack())
-        stack->push(screen, true);
-    else
-        delete screen;
-}
-
 void ActivityDetailViewController::onCommentItemTap()
 {
-    auto* composer = ActivityCommentViewController::initWithActivityId(m_activityId);
+    std::unique_ptr<ActivityCommentViewController> composer(
+        ActivityCommentViewController::initWithActivityId(m_activityId));
     composer->setDelegate(this);
-    push(composer);
+    pushOnStack(std::move(composer));
 }
 
 void ActivityDetailViewController::onInviteItemTap()
 {
-    push(new ActivityInviteFriendsViewController(activity(), this));
+    pushOnStack(std::make_unique<ActivityInviteFriendsViewController>(activity(), this));
 }
 
 void ActivityDetailViewController::onShareItemTap()
@@ -239,9 +232,10 @@ void ActivityDetailViewController::onReportItemTap()
         alerts()->showAlertView(kOwnReportMessage);
         return;
     }
-    auto* composer = ActivityReportViewController::initWithActivityId(m_activityId);
+    std::unique_ptr<ActivityReportViewController> composer(
+        ActivityReportViewController::initWithActivityId(m_activityId));
     composer->setDelegate(this);
-    push(composer);
+    pushOnStack(std::move(composer));
 }
 
 void ActivityDetailViewController::signUpActivity()
@@ -253,7 +247,7 @@ void ActivityDetailViewController::signUpActivity()
             kAuthentTitle, kAuthentMessage, QStringLiteral("确定"), kCancel,
             [self](bool confirmed) {
                 if (self && confirmed)
-                    self->push(new QXMailAuthentViewController());
+                    self->pushOnStack(std::make_unique<QXMailAuthentViewController>());
             },
             this);
         alerts()->show();
@@ -310,14 +304,11 @@ QString ActivityDetailViewController::shareMessage(const QXActivity& activity)
 
 void ActivityDetailViewController::shareByText()
 {
-    SendMessageViewController* composer = SendMessageViewController::create();
+    std::unique_ptr<SendMessageViewController> composer = SendMessageViewController::create();
     if (!composer)
         return;
     composer->setMessage(shareMessage(*activity()));
-    if (ModalPresenter* presenter = ModalPresenter::forWidget(this))
-        presenter->present(composer, { .animated = true });
-    else
-        delete composer;
+    ModalPresenter::presentOver(this, std::move(composer), { .animated = true });
 }
 
 // Event operations
@@ -434,16 +425,18 @@ void ActivityDetailViewController::tappedcommentImage(const QString& imagePath, 
 
 void ActivityDetailViewController::replyCommentId(qint64 commentId)
 {
-    auto* composer = ActivityCommentViewController::initWithCommentId(commentId);
+    std::unique_ptr<ActivityCommentViewController> composer(
+        ActivityCommentViewController::initWithCommentId(commentId));
     composer->setDelegate(this);
-    push(composer);
+    pushOnStack(std::move(composer));
 }
 
 void ActivityDetailViewController::reportCommentId(qint64 commentId)
 {
-    auto* composer = ActivityReportViewController::initWithCommentId(commentId);
+    std::unique_ptr<ActivityReportViewController> composer(
+        ActivityReportViewController::initWithCommentId(commentId));
     composer->setDelegate(this);
-    push(composer);
+    pushOnStack(std::move(composer));
 }
 
 void ActivityDetailViewController::deleteCommentId(qint64 commentId)

@@ -137,7 +137,6 @@ private:
     void shareTo(QXThirdPartType type);
     void shareByText();
     void removeThisComment();
-    void push(Screen* screen);
 
     qint64 m_activityId;
     qint64 m_commentId = 0;

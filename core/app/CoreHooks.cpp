@@ -1,6 +1,7 @@
 #include "core/app/CoreHooks.h"
 
 #include "core/app/LaunchCoverScreen.h"
+#include "platform/kit/Screen.h"
 #include "platform/kit/SingletonResets.h"
 
 namespace {
@@ -54,6 +55,11 @@ CoreHooks::Splash& CoreHooks::splash()
 {
     return registry().splash.get();
 }
+std::unique_ptr<Screen> CoreHooks::HelpPages::createHelpScreen(std::function<void()>)
+{
+    return nullptr;
+}
+
 CoreHooks::HelpPages& CoreHooks::helpPages()
 {
     return registry().helpPages.get();

@@ -99,7 +99,7 @@ protected:
     void createModel() override;
 
 private:
-    [[nodiscard]] Screen* createEditor(int row);
+    [[nodiscard]] std::unique_ptr<Screen> createEditor(int row);
     [[nodiscard]] std::shared_ptr<QXTableCaptionItem> makeRow(const QString& caption, Row row);
 
     WeakDelegate<QXReloadable> m_delegate;

@@ -228,7 +228,7 @@ void ProfileViewController::showAvatarDetail()
 void ProfileViewController::showProfileUpdate()
 {
     if (NavigationStack* stack = navigationStack())
-        stack->push(new ProfileUpdateViewController(this), true);
+        stack->push(std::make_unique<ProfileUpdateViewController>(this), true);
 }
 
 void ProfileViewController::showChattingView()
@@ -238,24 +238,16 @@ void ProfileViewController::showChattingView()
 
 void ProfileViewController::showWallPostCompose()
 {
-    NavigationStack* stack = navigationStack();
-    Screen* composer = stack
-        ? AppMap::map()->createScreen(QStringLiteral("WallPostComposeController"),
-            QStringLiteral("initWithUserId:"), m_userId)
-        : nullptr;
-    if (composer)
-        stack->push(composer, true);
+    if (navigationStack())
+        pushOnStack(AppMap::map()->createScreen(QStringLiteral("WallPostComposeController"),
+            QStringLiteral("initWithUserId:"), m_userId));
 }
 
 void ProfileViewController::reportUser()
 {
-    NavigationStack* stack = navigationStack();
-    Screen* composer = stack
-        ? AppMap::map()->createScreen(QStringLiteral("ProfileReportComposeController"),
-            QStringLiteral("initWithUserId:"), m_userId)
-        : nullptr;
-    if (composer)
-        stack->push(composer, true);
+    if (navigationStack())
+        pushOnStack(AppMap::map()->createScreen(QStringLiteral("ProfileReportComposeController"),
+            QStringLiteral("initWithUserId:"), m_userId));
 }
 
 void ProfileViewController::showAlbumList()
@@ -406,7 +398,8 @@ void ProfileViewController::selectFromAlbum()
     ModalPresenter* presenter = ModalPresenter::forWidget(this);
     if (!presenter || m_picker)
         return;
-    auto* picker = new ImagePicker;
+    auto owned = std::make_unique<ImagePicker>();
+    ImagePicker* picker = owned.get();
     m_picker = picker;
     const QPointer<ProfileViewController> self(this);
     picker->setChosenHandler([self, picker](const QString&, const QImage& image) {
@@ -415,7 +408,7 @@ void ProfileViewController::selectFromAlbum()
             self->imagePickerDidFinishPicking(image);
     });
     picker->setCancelledHandler([picker] { ModalPresenter::dismissModal(picker, true); });
-    presenter->present(picker, { true, {} });
+    presenter->present(std::move(owned), { true, {} });
 }
 
 void ProfileViewController::selectFromCamera()
@@ -436,10 +429,10 @@ void ProfileViewController::imagePickerDidFinishPicking(const QImage& image)
         return;
     if (m_editingController)
         m_editingController->dismiss();
-    auto* cropper
-        = new QXImageEditingController(scaledForCropping(image), this, m_currentEditingType);
-    m_editingController = cropper;
-    presenter->present(cropper, { true, {} });
+    auto cropper = std::make_unique<QXImageEditingController>(
+        scaledForCropping(image), this, m_currentEditingType);
+    m_editingController = cropper.get();
+    presenter->present(std::move(cropper), { true, {} });
 }
 
 void ProfileViewController::imageEditingControllerDidFinishEditingImage(

@@ -90,6 +90,15 @@ NavigationStack* Screen::navigationStack() const
     return static_cast<NavigationStack*>(m_navigationStack.data());
 }
 
+bool Screen::pushOnStack(std::unique_ptr<Screen> screen, bool animated)
+{
+    NavigationStack* stack = navigationStack();
+    if (!stack || !screen)
+        return false;
+    stack->push(std::move(screen), animated);
+    return true;
+}
+
 void Screen::setNavigationStack(NavigationStack* stack)
 {
     m_navigationStack = stack;

@@ -127,7 +127,8 @@ void QXPhotoPaneController::onPickerButtonTapped()
     ModalPresenter* presenter = ModalPresenter::forWidget(this);
     if (!presenter || m_picker || m_editor)
         return;
-    auto* picker = new ImagePicker;
+    auto owned = std::make_unique<ImagePicker>();
+    ImagePicker* picker = owned.get();
     m_picker = picker;
     QPointer<QXPhotoPaneController> self(this);
     picker->setChosenHandler([self, picker](const QString&, const QImage& image) {
@@ -137,7 +138,7 @@ void QXPhotoPaneController::onPickerButtonTapped()
             self->pickerDidChoose(image);
     });
     picker->setCancelledHandler([picker] { ModalPresenter::dismissModal(picker, true); });
-    presenter->present(picker, { true, {} });
+    presenter->present(std::move(owned), { true, {} });
 }
 
 void QXPhotoPaneController::pickerDidChoose(const QImage& image)
@@ -145,7 +146,9 @@ void QXPhotoPaneController::pickerDidChoose(const QImage& image)
     ModalPresenter* presenter = ModalPresenter::forWidget(this);
     if (!presenter || image.isNull())
         return;
-    auto* editor = new PhotoEditor(image, FramePack::loadAll(FramePack::bundledDirectory()));
+    auto owned
+        = std::make_unique<PhotoEditor>(image, FramePack::loadAll(FramePack::bundledDirectory()));
+    PhotoEditor* editor = owned.get();
     m_editor = editor;
     QPointer<QXPhotoPaneController> self(this);
     editor->setFinishedHandler([self, editor](const QImage& edited) {
@@ -154,7 +157,7 @@ void QXPhotoPaneController::pickerDidChoose(const QImage& image)
             self->editorDidFinish(edited);
     });
     editor->setCancelledHandler([editor] { ModalPresenter::dismissModal(editor, true); });
-    presenter->present(editor, { false, {} });
+    presenter->present(std::move(owned), { false, {} });
 }
 
 QImage QXPhotoPaneController::previewPart(const QImage& scaled)

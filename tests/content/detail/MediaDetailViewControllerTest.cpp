@@ -89,7 +89,7 @@ protected:
         stack = new NavigationStack(below);
         window->setRootScreen(stack);
         window->makeKeyAndVisible();
-        stack->push(detail, false);
+        stack->push(std::unique_ptr<Screen>(detail), false);
         waitIdle(detail);
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return driver->isShowing(QStringLiteral("评论(")); }, 5000));
@@ -363,13 +363,13 @@ TEST_F(MediaDetailViewControllerTest, ReloadsOnceAfterAComment)
         return count;
     };
     ASSERT_EQ(mediumLoads(), 1);
-    stack->push(new Screen(), false);
+    stack->push(std::make_unique<Screen>(), false);
     detail->setNeedRefresh(true);
     stack->pop(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return mediumLoads() == 2; }, 5000));
     waitIdle(detail);
     EXPECT_FALSE(detail->needRefresh());
-    stack->push(new Screen(), false);
+    stack->push(std::make_unique<Screen>(), false);
     stack->pop(false);
     settle();
     waitIdle(detail);
@@ -492,7 +492,7 @@ TEST_F(MediaDetailViewControllerTest, AMissingMediumSaysSoAndCloses)
     window->setRootScreen(stack);
     window->makeKeyAndVisible();
     auto* detail = MediaDetailViewController::initWithPhotoId(kMediaDetailViewControllerMedium);
-    stack->push(detail, false);
+    stack->push(std::unique_ptr<Screen>(detail), false);
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return topAlert() == QStringLiteral("确认|你所查看的内容已被删除！"); }, 5000));
     EXPECT_EQ(stack->topScreen(), detail);

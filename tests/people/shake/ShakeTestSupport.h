@@ -2,11 +2,11 @@
 
 #include "core/app/AppAccount.h"
 #include "core/app/AppContext.h"
+#include "core/app/CoreHooks.h"
 #include "core/binding/QXThirdpartManager.h"
 #include "core/model/QXModelHooks.h"
-#include "core/navigation/NavigationHook.h"
-#include "core/app/CoreHooks.h"
 #include "core/navigation/AppMap.h"
+#include "core/navigation/NavigationHook.h"
 #include "core/server/QXBaseRequestHandler.h"
 #include "platform/store/AppPaths.h"
 #include "platform/store/SecretStore.h"
@@ -71,7 +71,7 @@ protected:
 
     template <class S> S* push(S* screen)
     {
-        m_stack->push(screen, false);
+        m_stack->push(std::unique_ptr<Screen>(screen), false);
         settle();
         return screen;
     }
