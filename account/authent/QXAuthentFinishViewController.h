@@ -2,7 +2,7 @@
 
 #include "account/authent/WorkType.h"
 #include "platform/kit/Label.h"
-#include "platform/kit/WeakDelegate.h"
+#include "platform/base/WeakDelegate.h"
 #include "shell/base/QXTableViewController.h"
 
 #include <QPointer>

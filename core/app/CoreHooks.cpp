@@ -1,8 +1,8 @@
 #include "core/app/CoreHooks.h"
 
 #include "core/app/LaunchCoverScreen.h"
+#include "platform/base/SingletonResets.h"
 #include "platform/kit/Screen.h"
-#include "platform/kit/SingletonResets.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/device/ShakeDetector.h"
 #include "platform/framework/WebPageScreen.h"
 #include "platform/kit/MainQueue.h"
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/server/QXUserRequestHandler.h"
-#include "platform/kit/WeakDelegate.h"
+#include "platform/base/WeakDelegate.h"
 #include "shell/base/QXTableViewController.h"
 
 #include <QDate>

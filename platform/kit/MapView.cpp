@@ -2,7 +2,7 @@
 
 #include "platform/kit/MapTileCache.h"
 #include "platform/kit/MapTileFetcher.h"
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "platform/kit/IdleMemoryTrim.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/ScreenAppearance.h"
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 
 #include <QShowEvent>
 

@@ -1,6 +1,6 @@
 #include "shell/menu/MenuScreenHooks.h"
 
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 
 namespace {
 

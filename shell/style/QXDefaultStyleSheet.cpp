@@ -35,7 +35,7 @@ QList<QPair<QString, QXDefaultStyleSheet::Category>>& categories()
     return list;
 }
 
-bool pressed(int state)
+bool sheetPressed(int state)
 {
     return (state & ControlState::Highlighted) != 0;
 }
@@ -43,7 +43,7 @@ bool pressed(int state)
 // A button drawn by one of two images, the second while it is pressed.
 Style imageButton(int state, const char* normal, const char* highlighted, int leftCap, int topCap)
 {
-    const QString name = QString::fromLatin1(pressed(state) ? highlighted : normal);
+    const QString name = QString::fromLatin1(sheetPressed(state) ? highlighted : normal);
     if (leftCap == 0 && topCap == 0)
         return Style().then(ImageStyle({ .name = name }));
     return Style().then(ImageStyle::stretchable(name, leftCap, topCap));
@@ -62,7 +62,7 @@ Style framedButton(
 
 Style profileButton(int state)
 {
-    if (pressed(state))
+    if (sheetPressed(state))
         return framedButton(kProfileFill, Qt::white, kProfileBorder, kGrey);
     return framedButton(Qt::white, kProfileFill, kProfileBorder, kLinkBlue);
 }
@@ -131,7 +131,7 @@ void QXDefaultStyleSheet::registerButtonStyles()
     registerStyle(QStringLiteral("profileButton:"), profileButton);
     registerStyle(QStringLiteral("signupButton:"), profileButton);
     registerStyle(QStringLiteral("bottomButton:"), [](int state) {
-        if (pressed(state))
+        if (sheetPressed(state))
             return framedButton(Qt::white, kBottomDark, kBottomLight, kLinkBlue);
         return framedButton(kBottomLight, Qt::white, kBottomDark, kGrey);
     });

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "account/onboarding/welcome/WelcomePhoto.h"
-#include "account/onboarding/welcome/WelcomePhotoSource.h"
+#include "shell/photowall/WelcomePhoto.h"
+#include "shell/photowall/WelcomePhotoSource.h"
 #include "shell/base/QXUrlRequestModel.h"
 
 #include <QList>
