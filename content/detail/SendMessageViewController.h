@@ -19,6 +19,9 @@ public:
 
     /// A composer, or null when this device cannot send text (nothing is said then).
     [[nodiscard]] static std::unique_ptr<SendMessageViewController> create();
+    /// Presents a composer holding `message` over the window `over` lies in; false when
+    /// this device cannot send text or there is no window.
+    static bool presentWithMessage(const QWidget* over, const QString& message);
 
     void setMessage(const QString& message) { setBody(message); }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-void addSession(UrlQuery& query)
+void addEventSession(UrlQuery& query)
 {
     const AppAccount& account = AppAccount::account();
     query.add(
@@ -38,7 +38,7 @@ QXBaseRequestHandler::RequestSpec ActivityDetailModel::activityRequest(qint64 ac
 {
     QXBaseRequestHandler::RequestSpec spec;
     spec.path = QStringLiteral("events/%1.cn.json").arg(activityId);
-    addSession(spec.query);
+    addEventSession(spec.query);
     spec.cachePolicy = CachePolicy::kNoCache;
     return spec;
 }
@@ -50,7 +50,7 @@ QXBaseRequestHandler::RequestSpec ActivityDetailModel::commentPageRequest(
     spec.path = QStringLiteral("events/%1/comments.cn.json").arg(activityId);
     spec.query.add(QStringLiteral("pageNumber"), pageNumber)
         .add(QStringLiteral("pageSize"), kPageSize);
-    addSession(spec.query);
+    addEventSession(spec.query);
     spec.cachePolicy = CachePolicy::kNoCache;
     return spec;
 }

@@ -6,6 +6,7 @@
 #include "content/detail/MediaDetailModel.h"
 #include "content/detail/MediaDetailReplyComposeController.h"
 #include "content/detail/MediaDetailReportComposeController.h"
+#include "content/detail/MediaDetailSharing.h"
 #include "content/detail/SendMessageViewController.h"
 #include "content/detail/WelcomeDetailViewController.h"
 #include "content/rows/QXCommentTableViewItem.h"
@@ -627,7 +628,7 @@ TEST_F(MediaDetailViewControllerTest, SharesToABoundMicroBlog)
         SCOPED_TRACE(c.status);
         operationStatus = c.status;
         server.clearRequests();
-        detail->actionSheetClickedButtonAtIndex(MediaDetailViewController::ShareSina);
+        detail->sharing()->choose(MediaDetailSharing::ShareSina);
         EXPECT_EQ(topAlert(), QStringLiteral("loading|正在处理请求..."));
         waitForNoLoading();
         EXPECT_EQ(topAlert(), QString::fromUtf8(c.alert));
@@ -639,7 +640,7 @@ TEST_F(MediaDetailViewControllerTest, SharesToABoundMicroBlog)
                 { "connect", QJsonObject { { "sinaStatus", 1 }, { "tencentStatus", 0 } } } }));
         ASSERT_TRUE(runLine(QStringLiteral("alert 确定")).ok);
     }
-    EXPECT_NE(detail->thirdpartyManager(), nullptr);
+    EXPECT_NE(detail->sharing()->shareFlow(), nullptr);
 }
 
 TEST_F(MediaDetailViewControllerTest, FriendRequestFromACommentTellsHowItWent)
