@@ -85,12 +85,20 @@ QString ProfileRelationActions::failureMessage(int requestType, const QXError& e
     }
 }
 
+void ProfileRelationActions::endOperation(QXUserRequestHandler* handler, const QString& failure)
+{
+    QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
+    alerts->dismiss(handler);
+    handler->deleteLater();
+    if (!failure.isEmpty())
+        alerts->showAlertView(failure);
+}
+
 void ProfileRelationActions::requestHandlerDidFinishUserRequest(
     QXUserRequestHandler* handler, qint64)
 {
     const int type = handler->requestType();
-    QXAlertViewManager::sharedAlertViewManager()->dismiss(handler);
-    handler->deleteLater();
+    endOperation(handler);
     // Also when the relation's broadcast came while the screen was not listening.
     if (isFriendRequestType(type) && m_listener.relationChanged)
         m_listener.relationChanged();
@@ -99,13 +107,7 @@ void ProfileRelationActions::requestHandlerDidFinishUserRequest(
 void ProfileRelationActions::requestHandlerDidFailUserRequest(
     QXUserRequestHandler* handler, const QXError& error)
 {
-    const int type = handler->requestType();
-    QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
-    alerts->dismiss(handler);
-    handler->deleteLater();
-    const QString message = failureMessage(type, error);
-    if (!message.isEmpty())
-        alerts->showAlertView(message);
+    endOperation(handler, failureMessage(handler->requestType(), error));
     if (m_listener.failed)
         m_listener.failed();
 }

@@ -40,6 +40,9 @@ public:
 
     /// The alert for a failed relation operation of `requestType`; empty for any other.
     [[nodiscard]] static QString failureMessage(int requestType, const QXError& error);
+    /// Ends a profile operation's handler once it has answered: its loading indicator
+    /// goes, the handler goes, and `failure` (if any) is said.
+    static void endOperation(QXUserRequestHandler* handler, const QString& failure = {});
 
     // QXUserRequestDelegate
     void requestHandlerDidFinishUserRequest(QXUserRequestHandler* handler, qint64 userId) override;

@@ -449,8 +449,7 @@ void ProfileViewController::requestHandlerDidFinishUserRequest(
 {
     Q_UNUSED(userId);
     const int type = handler->requestType();
-    QXAlertViewManager::sharedAlertViewManager()->dismiss(handler);
-    handler->deleteLater();
+    ProfileRelationActions::endOperation(handler);
     if (isPictureOperation(type)) {
         reload();
         if (m_editingController)
@@ -462,12 +461,7 @@ void ProfileViewController::requestHandlerDidFailUserRequest(
     QXUserRequestHandler* handler, const QXError& error)
 {
     const int type = handler->requestType();
-    QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
-    alerts->dismiss(handler);
-    handler->deleteLater();
-    const QString message = failureMessage(type, error);
-    if (!message.isEmpty())
-        alerts->showAlertView(message);
+    ProfileRelationActions::endOperation(handler, failureMessage(type, error));
     if (isUpload(type)) {
         // Crop again, retry with "完成" or leave with "取消".
         if (m_editingController)
