@@ -158,19 +158,19 @@ void AppDriving::installCommands()
             const QStringList words = line.rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             bool numberRead = words.size() == 3;
             const qint64 argument = numberRead ? words.at(2).toLongLong(&numberRead) : 0;
-            QPointer<Screen> screen;
+            std::unique_ptr<Screen> made;
             if (words.size() == 1)
-                screen = AppMap::map()->createScreen(words.at(0));
+                made = AppMap::map()->createScreen(words.at(0));
             else if (numberRead)
-                screen = AppMap::map()->createScreen(words.at(0), words.at(1), argument);
-            if (!screen || !stack) {
-                delete screen.data();
+                made = AppMap::map()->createScreen(words.at(0), words.at(1), argument);
+            if (!made || !stack) {
                 done(DriverResult::failure(
                     QStringLiteral("usage: push CLASS [initWithX: NUMBER] (a registered screen"
                                    " class, over a navigation stack)")));
                 return;
             }
-            stack->push(screen, true);
+            const QPointer<Screen> screen(made.get());
+            stack->push(std::move(made), true);
             QElapsedTimer started;
             started.start();
             waitUntilAppeared(&driver, screen, line.rest, started, std::move(done));

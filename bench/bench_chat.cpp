@@ -98,7 +98,7 @@ struct OpenChat
     void open()
     {
         screen = new ChattingViewController(kPeer, std::make_unique<QuietChat>(manager.get()));
-        stack->push(screen, false);
+        stack->push(std::unique_ptr<Screen>(screen), false);
         while (screen->model()->isLoading())
             QCoreApplication::processEvents();
         QCoreApplication::processEvents();

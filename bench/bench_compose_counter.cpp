@@ -39,7 +39,7 @@ public:
         m_window.setRootScreen(m_stack);
         m_window.makeKeyAndVisible();
         QApplication::setActiveWindow(&m_window);
-        m_stack->push(m_screen, false);
+        m_stack->push(std::unique_ptr<Screen>(m_screen), false);
         settle();
         m_screen->setText(QString(300, QChar(0x5b57)));
         m_screen->textView()->setFocus();

@@ -70,7 +70,7 @@ public:
     MessageViewController* openAndDraw()
     {
         auto* screen = new MessageViewController;
-        m_stack->push(screen, false);
+        m_stack->push(std::unique_ptr<Screen>(screen), false);
         QElapsedTimer waited;
         waited.start();
         while (!(screen->model() && screen->model()->isLoaded() && !screen->model()->isLoading()

@@ -124,7 +124,7 @@ public:
     // Pushes `screen`, waits for its rows and draws the window.
     bool openAndDraw(TableScreen* screen)
     {
-        m_stack->push(screen, false);
+        m_stack->push(std::unique_ptr<Screen>(screen), false);
         if (!waitForRows(screen))
             return false;
         m_frame = m_window.grabImage();

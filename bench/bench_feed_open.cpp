@@ -74,11 +74,12 @@ public:
     // and draws the window; false when the page did not load.
     bool openAndDraw(int scope)
     {
-        auto* screen = qobject_cast<FeedListViewController*>(AppMap::map()->createScreen(
-            QStringLiteral("FeedListViewController"), QStringLiteral("initWithType:"), scope));
+        std::unique_ptr<Screen> made = AppMap::map()->createScreen(
+            QStringLiteral("FeedListViewController"), QStringLiteral("initWithType:"), scope);
+        auto* screen = qobject_cast<FeedListViewController*>(made.get());
         if (!screen)
             return false;
-        m_stack->push(screen, false);
+        m_stack->push(std::move(made), false);
         QElapsedTimer waited;
         waited.start();
         while (!(screen->model() && screen->model()->isLoaded() && !screen->model()->isLoading()

@@ -3,7 +3,7 @@
 #include "messaging/QXMessageEntity.h"
 #include "messaging/QXMessageManagerDelegate.h"
 #include "messaging/QXMessageStore.h"
-#include "platform/kit/WeakDelegate.h"
+#include "platform/base/WeakDelegate.h"
 #include "platform/xmpp/XmppMessage.h"
 #include "platform/xmpp/XmppReconnect.h"
 #include "platform/xmpp/XmppStream.h"

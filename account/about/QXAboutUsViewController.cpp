@@ -139,8 +139,7 @@ void QXAboutUsViewController::setupFooter(int top)
 
 void QXAboutUsViewController::handleMultiTap()
 {
-    if (NavigationStack* stack = navigationStack())
-        stack->push(new ServerViewController, true);
+    pushOnStack(std::make_unique<ServerViewController>());
 }
 
 QString QXAboutUsViewController::maskedToken(const QString& token)

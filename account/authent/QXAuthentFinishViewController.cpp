@@ -120,27 +120,19 @@ void QXAuthentFinishViewController::didSelectObject(const TableItemPtr& object, 
         item->trigger();
 }
 
-void QXAuthentFinishViewController::pushEditor(Screen* editor)
-{
-    if (NavigationStack* stack = navigationStack())
-        stack->push(editor, true);
-    else
-        delete editor;
-}
-
 void QXAuthentFinishViewController::onAddress()
 {
-    pushEditor(new QXHomeAddressViewController(this));
+    pushOnStack(std::make_unique<QXHomeAddressViewController>(this));
 }
 
 void QXAuthentFinishViewController::onWork()
 {
-    pushEditor(new QXWorkViewController(this));
+    pushOnStack(std::make_unique<QXWorkViewController>(this));
 }
 
 void QXAuthentFinishViewController::onName()
 {
-    pushEditor(new QXTrueNameViewController(this));
+    pushOnStack(std::make_unique<QXTrueNameViewController>(this));
 }
 
 void QXAuthentFinishViewController::reloadData()

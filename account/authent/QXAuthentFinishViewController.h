@@ -2,7 +2,7 @@
 
 #include "account/authent/WorkType.h"
 #include "platform/kit/Label.h"
-#include "platform/kit/WeakDelegate.h"
+#include "platform/base/WeakDelegate.h"
 #include "shell/base/QXTableViewController.h"
 
 #include <QPointer>
@@ -76,7 +76,6 @@ private:
     void setupHeader();
     void applyUserInfo();
     void finish(bool saved);
-    void pushEditor(Screen* editor);
     [[nodiscard]] bool hasChanges() const;
 
     WeakDelegate<QXAuthenticateDelegate> m_delegate;

@@ -51,32 +51,24 @@ void QXAuthentViewController::didSelectObject(const TableItemPtr& object, const 
         item->trigger();
 }
 
-void QXAuthentViewController::push(Screen* screen)
-{
-    if (NavigationStack* stack = navigationStack())
-        stack->push(screen, true);
-    else
-        delete screen;
-}
-
 void QXAuthentViewController::onMailAuthent()
 {
     if (AppAccount::account().isPrimaryAuthenticate()) {
-        auto* finish = new QXAuthentFinishViewController();
+        auto finish = std::make_unique<QXAuthentFinishViewController>();
         finish->setFinishViewTitle(QXAuthentFinishViewController::kMailTitle);
-        push(finish);
+        pushOnStack(std::move(finish));
         return;
     }
-    push(new QXMailAuthentViewController());
+    pushOnStack(std::make_unique<QXMailAuthentViewController>());
 }
 
 void QXAuthentViewController::onPhoneAuthent()
 {
     if (AppAccount::account().isAdvanceAuthenticate()) {
-        auto* finish = new QXAuthentFinishViewController();
+        auto finish = std::make_unique<QXAuthentFinishViewController>();
         finish->setFinishViewTitle(QXAuthentFinishViewController::kPhoneTitle);
-        push(finish);
+        pushOnStack(std::move(finish));
         return;
     }
-    push(new QXPhoneAuthentViewController());
+    pushOnStack(std::make_unique<QXPhoneAuthentViewController>());
 }

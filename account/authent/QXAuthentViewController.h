@@ -41,7 +41,6 @@ protected:
 
 private:
     void refreshRows();
-    void push(Screen* screen);
 
     std::shared_ptr<TableSettingsItem> m_itemEmail;
     std::shared_ptr<TableSettingsItem> m_itemPhone;

@@ -271,13 +271,10 @@ void QXPhoneAuthentViewController::requestHandlerDidFinishVerificationRequest(
     AppAccount& account = AppAccount::account();
     account.setIsAdvanceAuthenticate(true);
     account.setPhone(requestData.isEmpty() ? m_requestedPhone : requestData);
-    auto* finish = new QXAuthentFinishViewController(this);
+    auto finish = std::make_unique<QXAuthentFinishViewController>(this);
     // The header names the number just proven.
     finish->setFinishViewTitle(kTitle);
-    if (NavigationStack* stack = navigationStack())
-        stack->push(finish, true);
-    else
-        delete finish;
+    pushOnStack(std::move(finish));
 }
 
 void QXPhoneAuthentViewController::requestHandlerDidFailVerificationRequest(

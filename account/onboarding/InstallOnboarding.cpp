@@ -4,7 +4,7 @@
 #include "account/onboarding/help/QXHelpPagesHook.h"
 #include "account/onboarding/help/QXHelpViewController.h"
 #include "account/onboarding/prompt/QXSignInAlertView.h"
-#include "account/onboarding/welcome/QXWelcomeStyles.h"
+#include "shell/photowall/QXWelcomeStyles.h"
 #include "account/onboarding/welcome/QXWelcomeViewController.h"
 #include "core/app/AppAccount.h"
 #include "core/app/CoreHooks.h"

@@ -129,8 +129,8 @@ void QXSettingViewController::onItemSelected(const TableItemPtr& item)
     const QString screenClass = row->userInfo().toString();
     if (screenClass.isEmpty())
         return;
-    if (Screen* screen = AppMap::map()->createScreen(screenClass))
-        stack->push(screen, true);
+    if (std::unique_ptr<Screen> screen = AppMap::map()->createScreen(screenClass))
+        stack->push(std::move(screen), true);
 }
 
 QString QXSettingViewController::storeReviewAddress()
@@ -150,8 +150,8 @@ void QXSettingViewController::onHelpSelected()
     if (!presenter)
         return;
     // The pages take themselves down at their end and leave this screen as it was.
-    if (Screen* help = AppMap::map()->createScreen(kHelpClass))
-        presenter->present(help, ModalOptions { .animated = true });
+    if (std::unique_ptr<Screen> help = AppMap::map()->createScreen(kHelpClass))
+        presenter->present(std::move(help), ModalOptions { .animated = true });
 }
 
 void QXSettingViewController::onItemSignOut()

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kHttpMaintenance = 304;
+constexpr int kSignOutMaintenance = 304;
 
 } // namespace
 
@@ -95,7 +95,7 @@ void QXSignOut::handleResponse(const QJsonValue& response)
 
 void QXSignOut::handleError(const QXError& error)
 {
-    m_failureMessage = error.code() == kHttpMaintenance ? kMaintenanceMessage : kLocalMessage;
+    m_failureMessage = error.code() == kSignOutMaintenance ? kMaintenanceMessage : kLocalMessage;
     QXAlertViewManager::sharedAlertViewManager()->showLoadingView(kLoadingMessage, this);
     cleanUpMember();
     // The welcome shows its photos to a guest session; ask for one first.

@@ -130,15 +130,7 @@ void SigninViewController::feedback()
     resignFields();
     // The feedback composer belongs to another part of the app; until it is there the
     // link does nothing.
-    Screen* composer = AppMap::map()->createScreen(kFeedbackClass);
-    NavigationStack* stack = navigationStack();
-    if (!composer)
-        return;
-    if (!stack) {
-        delete composer;
-        return;
-    }
-    stack->push(composer, true);
+    pushOnStack(AppMap::map()->createScreen(kFeedbackClass));
 }
 
 void SigninViewController::cancel()

@@ -150,7 +150,7 @@ void UserMediaCreatedViewController::openComposer()
 {
     Screen* holder = barScreen();
     if (NavigationStack* stack = holder->navigationStack())
-        stack->push(new MediaComposeController(m_kind.composeType), true);
+        stack->push(std::make_unique<MediaComposeController>(m_kind.composeType), true);
 }
 
 void UserMediaCreatedViewController::didSelectObject(

@@ -2,7 +2,7 @@
 
 #include "content/banner/AdBannerViewDelegate.h"
 #include "content/banner/AdInfo.h"
-#include "platform/kit/WeakDelegate.h"
+#include "platform/base/WeakDelegate.h"
 
 #include <QDateTime>
 #include <QList>

@@ -11,7 +11,7 @@
 #include "content/rows/QXCommentTableViewCell.h"
 #include "content/rows/QXCommentTableViewItem.h"
 #include "content/templates/CommentTemplate.h"
-#include "core/app/AppAccount.h"
+#include "core/app/OwnUser.h"
 #include "platform/framework/table/TableActivityItem.h"
 #include "platform/framework/table/TableMoreButtonItem.h"
 #include "platform/framework/table/TableObjectItem.h"
@@ -37,12 +37,7 @@ QString MediaDetailDataSource::commentsTitle(int count)
 
 bool MediaDetailDataSource::isDeletableByAccount(const QXMedia& medium)
 {
-    const AppAccount& account = AppAccount::account();
-    if (account.isAnonymous() || account.id() <= 0)
-        return false;
-    if (medium.creator() && medium.creator()->id() == account.id())
-        return true;
-    return medium.targetUser() && medium.targetUser()->id() == account.id();
+    return isOwnUser(medium.creator()) || isOwnUser(medium.targetUser());
 }
 
 TableCellClass MediaDetailDataSource::cellClassForObject(

@@ -116,7 +116,7 @@ void MediaDetailFooterInfoCell::onLocationTapped()
     for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
         if (auto* screen = qobject_cast<Screen*>(up)) {
             if (NavigationStack* stack = screen->navigationStack())
-                stack->push(new MapScanViewController(m_media->location()), true);
+                stack->push(std::make_unique<MapScanViewController>(m_media->location()), true);
             return;
         }
     }

@@ -1,24 +1,23 @@
 #include "content/detail/MediaDetailViewController.h"
 
+#include "content/actions/CommentDeletion.h"
 #include "content/detail/MediaDetailContentImageCell.h"
 #include "content/detail/MediaDetailContentImageItem.h"
 #include "content/detail/MediaDetailDataSource.h"
 #include "content/detail/MediaDetailModel.h"
 #include "content/detail/MediaDetailReplyComposeController.h"
 #include "content/detail/MediaDetailReportComposeController.h"
-#include "content/detail/SendMessageViewController.h"
+#include "content/detail/MediaDetailSharing.h"
 #include "content/rows/QXCommentTableViewItem.h"
 #include "core/app/AppAccount.h"
 #include "core/app/AppContext.h"
+#include "core/app/OwnUser.h"
 #include "core/app/QXBroadcasts.h"
-#include "core/binding/QXThirdpartManager.h"
 #include "core/model/QXUtilities.h"
 #include "core/navigation/AppMap.h"
 #include "core/navigation/QXRoutes.h"
 #include "people/profile/ProfileViewController.h"
 #include "platform/framework/table/TableObjectItem.h"
-#include "platform/kit/ActionSheet.h"
-#include "platform/kit/ModalPresenter.h"
 #include "platform/kit/NavigationStack.h"
 #include "shell/alert/QXAlertViewManager.h"
 #include "shell/base/QXScreenReloader.h"
@@ -49,6 +48,8 @@ MediaDetailViewController::MediaDetailViewController(qint64 mediaId, int mediaTy
 {
     setTitle(titleForKind(mediaType));
     setupToolbar();
+    setupCommentDeletion();
+    m_sharing = new MediaDetailSharing(this, mediaId, [this] { return media(); });
 }
 
 MediaDetailViewController::~MediaDetailViewController()
@@ -296,8 +297,7 @@ void MediaDetailViewController::didSelectObject(
     const TableItemPtr& object, const IndexPath& indexPath)
 {
     if (const auto user = TableObjectItem<QXUser>::objectOf(object)) {
-        if (NavigationStack* stack = navigationStack())
-            stack->push(new ProfileViewController(user->id()), true);
+        pushOnStack(std::make_unique<ProfileViewController>(user->id()));
         return;
     }
     if (dynamic_cast<const MediaDetailContentImageItem*>(object.get())) {
@@ -318,22 +318,16 @@ void MediaDetailViewController::showAvatarDetail()
     preview.showPhotoPreviewInViewController(this);
 }
 
-void MediaDetailViewController::pushComposer(Screen* composer)
+void MediaDetailViewController::pushComposer(std::unique_ptr<MediaDetailComposeController> composer)
 {
-    NavigationStack* stack = navigationStack();
-    if (!stack) {
-        delete composer;
-        return;
-    }
-    stack->push(composer, true);
+    composer->setDelegate(this);
+    pushOnStack(std::move(composer));
 }
 
 bool MediaDetailViewController::isOwnMediaDetail() const
 {
     const QXMediaPtr medium = const_cast<MediaDetailViewController*>(this)->media();
-    const AppAccount& account = AppAccount::account();
-    return medium && medium->creator() && !account.isAnonymous()
-        && medium->creator()->id() == account.id();
+    return medium && isOwnUser(medium->creator());
 }
 
 void MediaDetailViewController::chatUserId(qint64 userId)
@@ -350,16 +344,14 @@ void MediaDetailViewController::addUserId(qint64 userId)
 
 void MediaDetailViewController::replyCommentId(qint64 commentId)
 {
-    auto* composer = MediaDetailReplyComposeController::initWithCommentId(commentId);
-    composer->setDelegate(this);
-    pushComposer(composer);
+    pushComposer(std::unique_ptr<MediaDetailComposeController>(
+        MediaDetailReplyComposeController::initWithCommentId(commentId)));
 }
 
 void MediaDetailViewController::reportCommentId(qint64 commentId)
 {
-    auto* composer = MediaDetailReportComposeController::initWithCommentId(commentId);
-    composer->setDelegate(this);
-    pushComposer(composer);
+    pushComposer(std::unique_ptr<MediaDetailComposeController>(
+        MediaDetailReportComposeController::initWithCommentId(commentId)));
 }
 
 void MediaDetailViewController::confirmDeletion(std::function<void()> confirmed)
@@ -377,27 +369,34 @@ void MediaDetailViewController::confirmDeletion(std::function<void()> confirmed)
 
 void MediaDetailViewController::deleteCommentId(qint64 commentId)
 {
-    if (refuseWhileDeletingComment())
-        return;
-    m_commentId = commentId;
-    confirmDeletion([this] { deleteCommentConfirmed(m_commentId); });
+    m_commentDeletion->askToDelete(commentId);
 }
 
-bool MediaDetailViewController::refuseWhileDeletingComment()
+qint64 MediaDetailViewController::commentId() const
+{
+    return m_commentDeletion->commentId();
+}
+
+void MediaDetailViewController::setupCommentDeletion()
 {
     // One deletion at a time: the put-back on failure keeps a single row's place.
-    if (m_deletingCommentId == 0)
-        return false;
-    QXAlertViewManager::sharedAlertViewManager()->showAlertView(kCommentDeletionBusy);
-    return true;
+    m_commentDeletion = new CommentDeletion(this, kConfirmMessage,
+        { .sending = [this](qint64 commentId) { return removeCommentRow(commentId); },
+            .finished =
+                [this](qint64) {
+                    m_removedComment.reset();
+                    m_removedIndex = -1;
+                    reload();
+                },
+            .failed = [this](const QXError& error) { restoreCommentRow(error); } });
+    m_commentDeletion->setBusyMessage(kCommentDeletionBusy);
 }
 
-void MediaDetailViewController::deleteCommentConfirmed(qint64 commentId)
+bool MediaDetailViewController::removeCommentRow(qint64 commentId)
 {
     MediaDetailModel* model = mediaModel();
-    if (!model || commentId <= 0 || refuseWhileDeletingComment())
-        return;
-    m_deletingCommentId = commentId;
+    if (!model || commentId <= 0)
+        return false;
     // The row goes at once; a failure puts it back where it stood.
     for (const QXCommentPtr& comment : model->comments()) {
         if (comment && comment->id() == commentId) {
@@ -409,30 +408,37 @@ void MediaDetailViewController::deleteCommentConfirmed(qint64 commentId)
     if (m_removedIndex < 0)
         m_removedComment.reset();
     rebuildRows();
-    commentHandler()->removeComment(commentId);
+    return true;
+}
+
+void MediaDetailViewController::restoreCommentRow(const QXError& error)
+{
+    if (m_removedComment) {
+        if (MediaDetailModel* model = mediaModel())
+            model->commentWasRestored(m_removedComment, m_removedIndex);
+        m_removedComment.reset();
+        m_removedIndex = -1;
+        rebuildRows();
+    }
+    QXAlertViewManager::sharedAlertViewManager()->showAlertView(commentFailureMessage(error));
 }
 
 // --- the tool bar ----------------------------------------------------------------------
 
 void MediaDetailViewController::commentMedia()
 {
-    auto* composer = MediaDetailReplyComposeController::initWithMediaId(m_mediaId);
-    composer->setDelegate(this);
-    pushComposer(composer);
+    pushComposer(std::unique_ptr<MediaDetailComposeController>(
+        MediaDetailReplyComposeController::initWithMediaId(m_mediaId)));
 }
 
 void MediaDetailViewController::reportMedia()
 {
-    const QXMediaPtr medium = media();
-    const AppAccount& account = AppAccount::account();
-    if (medium && medium->creator() && !account.isAnonymous()
-        && medium->creator()->id() == account.id()) {
+    if (isOwnMediaDetail()) {
         QXAlertViewManager::sharedAlertViewManager()->showAlertView(kOwnReport);
         return;
     }
-    auto* composer = MediaDetailReportComposeController::initWithMediaId(m_mediaId);
-    composer->setDelegate(this);
-    pushComposer(composer);
+    pushComposer(std::unique_ptr<MediaDetailComposeController>(
+        MediaDetailReportComposeController::initWithMediaId(m_mediaId)));
 }
 
 void MediaDetailViewController::removeMedia()
@@ -473,100 +479,7 @@ void MediaDetailViewController::removeMediaConfirmed()
 
 void MediaDetailViewController::shareMedia()
 {
-    auto* sheet = new ActionSheet(QStringLiteral("分享"), kCancelButton, QString(),
-        { QStringLiteral("新浪微博分享"), QStringLiteral("腾讯微博分享"),
-            QStringLiteral("短信分享") });
-    const QPointer<MediaDetailViewController> self(this);
-    // Answered once the sheet has gone, so that what it opens is not under it.
-    connect(sheet, &ChoiceOverlay::dismissed, this, [self](int index) {
-        if (self)
-            self->actionSheetClickedButtonAtIndex(index);
-    });
-    sheet->showInView(this);
-}
-
-void MediaDetailViewController::actionSheetClickedButtonAtIndex(int index)
-{
-    if (!m_thirdpartyManager) {
-        m_thirdpartyManager = new QXThirdpartManager(this);
-        m_thirdpartyManager->setBindDelegate(this);
-    }
-    if (index == ShareSina || index == ShareTencent) {
-        const auto type
-            = QXThirdPartType(index == ShareSina ? QXThirdPartSina : QXThirdPartTencent);
-        if (!AppAccount::account().hasThirdparty(type)) {
-            m_thirdpartyManager->bind(type, this);
-            return;
-        }
-        shareTo(type);
-        return;
-    }
-    if (index != ShareMessage || !SendMessageViewController::canSendText())
-        return;
-    const QXMediaPtr medium = media();
-    if (!medium)
-        return;
-    if (medium->hasThumbnailURL()) {
-        // The composer comes once the picture's short address is in.
-        mediaHandler()->getMediaShortUrl(m_mediaId);
-        return;
-    }
-    switch (medium->mediaType()) {
-    case Feeling:
-        presentComposer(feelingMessage(medium->body()));
-        break;
-    case WallPost:
-        presentComposer(wallPostMessage(medium->body()));
-        break;
-    default:
-        presentComposer(QString());
-        break;
-    }
-}
-
-void MediaDetailViewController::shareTo(int thirdpartType)
-{
-    mediaHandler()->shareMedia(m_mediaId, thirdpartType);
-    QXAlertViewManager::sharedAlertViewManager()->showLoadingView(kProcessingMessage, this);
-}
-
-void MediaDetailViewController::messageShare(const QString& shortUrl)
-{
-    const QXMediaPtr medium = media();
-    presentComposer(photoMessage(medium ? medium->body() : QString(), shortUrl));
-}
-
-void MediaDetailViewController::presentComposer(const QString& message)
-{
-    ModalPresenter* presenter = ModalPresenter::forWidget(this);
-    SendMessageViewController* composer = presenter ? SendMessageViewController::create() : nullptr;
-    if (!composer)
-        return;
-    composer->setMessage(message);
-    presenter->present(composer, { true, {} });
-}
-
-QString MediaDetailViewController::feelingMessage(const QString& body)
-{
-    return QStringLiteral("来自duv心情分享:") + body + QStringLiteral("\n 下载duv:")
-        + SendMessageViewController::kDownloadLink;
-}
-
-QString MediaDetailViewController::wallPostMessage(const QString& body)
-{
-    return QStringLiteral("来自duv涂鸦分享:") + body + QStringLiteral("\n 下载duv:")
-        + SendMessageViewController::kDownloadLink;
-}
-
-QString MediaDetailViewController::photoMessage(const QString& body, const QString& shortUrl)
-{
-    QString message = QStringLiteral("来自duv照片分享");
-    if (!body.isEmpty() && !shortUrl.isEmpty())
-        message += QStringLiteral(":") + body;
-    // Without an address there is no address line to give.
-    if (!shortUrl.isEmpty())
-        message += QStringLiteral("\n 照片地址:") + shortUrl;
-    return message + QStringLiteral("\n 下载duv:") + SendMessageViewController::kDownloadLink;
+    m_sharing->showSheet();
 }
 
 // --- handlers --------------------------------------------------------------------------
@@ -576,13 +489,6 @@ QXMediaRequestHandler* MediaDetailViewController::mediaHandler()
     if (!m_mediaDelegate)
         m_mediaDelegate = new QXMediaRequestHandler(this, this);
     return m_mediaDelegate;
-}
-
-QXCommentRequestHandler* MediaDetailViewController::commentHandler()
-{
-    if (!m_commentDelegate)
-        m_commentDelegate = new QXCommentRequestHandler(this, this);
-    return m_commentDelegate;
 }
 
 void MediaDetailViewController::reloadScreenBelow()
@@ -611,12 +517,6 @@ void MediaDetailViewController::requestHandlerDidFinishMediaRequest(
             stack->pop(true);
         }
         break;
-    case QXMediaRequestTypeShortUrl:
-        messageShare(handler->shoreUrl());
-        break;
-    case QXMediaRequestTypeShare:
-        alerts->dismissWithFailedTitle(QStringLiteral("成功"), QStringLiteral("分享成功!"), this);
-        break;
     default:
         alerts->dismiss(this);
         break;
@@ -630,10 +530,7 @@ QString MediaDetailViewController::mediaFailureMessage(int requestType, const QX
     case QXMediaRequestTypeRemovePhoto:
     case QXMediaRequestTypeRemoveWall:
         return error.code() == 304 ? kMaintenance : QStringLiteral("删除失败，请重试!");
-    case QXMediaRequestTypeShare:
-        return error.code() == 304 ? kMaintenance : QStringLiteral("分享失败，请重试!");
     default:
-        // A short address that fails leaves no trace: the composer just does not come.
         return {};
     }
 }
@@ -652,34 +549,9 @@ void MediaDetailViewController::requestHandlerDidFailMediaRequest(
         alerts->dismissWithFailedTitle(kNoticeTitle, message, this);
 }
 
-void MediaDetailViewController::requestHandlerDidFinishCommentRequest(
-    QXCommentRequestHandler* handler, qint64)
-{
-    Q_UNUSED(handler);
-    m_deletingCommentId = 0;
-    m_removedComment.reset();
-    m_removedIndex = -1;
-    reload();
-}
-
 QString MediaDetailViewController::commentFailureMessage(const QXError& error)
 {
     return error.code() == 304 ? kMaintenance : QStringLiteral("请求失败，请重试!");
-}
-
-void MediaDetailViewController::requestHandlerDidFailCommentRequest(
-    QXCommentRequestHandler* handler, const QXError& error)
-{
-    Q_UNUSED(handler);
-    m_deletingCommentId = 0;
-    if (m_removedComment) {
-        if (MediaDetailModel* model = mediaModel())
-            model->commentWasRestored(m_removedComment, m_removedIndex);
-        m_removedComment.reset();
-        m_removedIndex = -1;
-        rebuildRows();
-    }
-    QXAlertViewManager::sharedAlertViewManager()->showAlertView(commentFailureMessage(error));
 }
 
 void MediaDetailViewController::requestHandlerDidFinishUserRequest(
@@ -703,19 +575,4 @@ void MediaDetailViewController::requestHandlerDidFailUserRequest(
 {
     Q_UNUSED(handler);
     QXAlertViewManager::sharedAlertViewManager()->showAlertView(userFailureMessage(error));
-}
-
-void MediaDetailViewController::bindDidFinish(const QXThirdPartPtr& thirdpart)
-{
-    if (!thirdpart)
-        return;
-    const int type = thirdpart->type();
-    if (type == QXThirdPartSina || type == QXThirdPartTencent)
-        shareTo(type);
-}
-
-void MediaDetailViewController::bindDidFailWithError(const QXError& error, QXThirdPartType)
-{
-    Q_UNUSED(error);
-    QXAlertViewManager::sharedAlertViewManager()->showAlertView(kBindFailed);
 }

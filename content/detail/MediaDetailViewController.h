@@ -2,20 +2,21 @@
 
 #include "content/detail/MediaDetailRefresh.h"
 #include "content/detail/MediaDetailScreen.h"
-#include "core/binding/QXThirdpartBindDelegate.h"
-#include "core/binding/QXThirdpartManager.h"
 #include "core/model/QXComment.h"
 #include "core/model/QXMedia.h"
-#include "core/server/QXCommentRequestHandler.h"
 #include "core/server/QXMediaRequestHandler.h"
 #include "core/server/QXUserRequestHandler.h"
 #include "shell/base/QXTableViewController.h"
 
 #include <QPointer>
 #include <functional>
+#include <memory>
 
+class CommentDeletion;
+class MediaDetailComposeController;
 class MediaDetailDataSource;
 class MediaDetailModel;
+class MediaDetailSharing;
 class QXToolBar;
 
 // One medium (a photo, a feeling or a wall post) with its creator, picture, text, time
@@ -27,15 +28,14 @@ class QXToolBar;
 // handler made on first use and living with the screen; a loading indicator the screen
 // puts up is its own and ends with the answer, or when the screen goes.
 //
-// Deleting a comment takes its row away at once; a failed deletion puts it back where
-// it was and says so. Deleting the medium pops the screen and reloads the one below.
+// Sharing is its MediaDetailSharing's, deleting a comment its CommentDeletion's: the
+// row goes at once, and a failed deletion puts it back where it was and says so.
+// Deleting the medium pops the screen and reloads the one below.
 class MediaDetailViewController : public QXTableViewController,
                                   public MediaDetailScreen,
                                   public MediaDetailRefresh,
                                   public QXMediaRequestDelegate,
-                                  public QXCommentRequestDelegate,
-                                  public QXUserRequestDelegate,
-                                  public QXThirdpartBindDelegate
+                                  public QXUserRequestDelegate
 {
     Q_OBJECT
 
@@ -52,14 +52,9 @@ public:
     static inline const QString kDeletingMessage = QStringLiteral("正在删除...");
     static inline const QString kCommentDeletionBusy
         = QStringLiteral("上一条评论正在删除，请稍后再试!");
-    static inline const QString kProcessingMessage = QStringLiteral("正在处理请求...");
     static inline const QString kMaintenance = QStringLiteral("服务器正在维护，请稍后重试!");
     static inline const QString kOwnReport = QStringLiteral("您不能举报自己, 可以选择删除！");
     static inline const QString kDeletedContent = QStringLiteral("你所查看的内容已被删除！");
-    static inline const QString kBindFailed = QStringLiteral("绑定第三方帐户失败, 请重试!");
-
-    // The share sheet's buttons, by index.
-    enum ShareButton : int { ShareSina = 0, ShareTencent = 1, ShareMessage = 2, ShareCancel = 3 };
 
     MediaDetailViewController(qint64 mediaId, int mediaType, QWidget* parent = nullptr);
     ~MediaDetailViewController() override;
@@ -73,12 +68,13 @@ public:
 
     [[nodiscard]] qint64 mediaId() const { return m_mediaId; }
     [[nodiscard]] int mediaType() const { return m_mediaType; }
-    [[nodiscard]] qint64 commentId() const { return m_commentId; }
+    /// The comment whose deletion was asked about last.
+    [[nodiscard]] qint64 commentId() const;
     [[nodiscard]] bool needRefresh() const { return m_needRefresh; }
     void setNeedRefresh(bool needRefresh) override { m_needRefresh = needRefresh; }
     [[nodiscard]] QXToolBar* bannerView() const { return m_bannerView; }
     [[nodiscard]] MediaDetailModel* mediaModel();
-    [[nodiscard]] QXThirdpartManager* thirdpartyManager() const { return m_thirdpartyManager; }
+    [[nodiscard]] MediaDetailSharing* sharing() const { return m_sharing; }
 
     // The tool bar and the navigation bar.
     virtual void shareMedia();
@@ -86,15 +82,6 @@ public:
     virtual void reportMedia();
     void removeMedia();
     void showAvatarDetail();
-    /// The share sheet's answer.
-    void actionSheetClickedButtonAtIndex(int index);
-    /// Presents the text composer for a photo with its short address.
-    void messageShare(const QString& shortUrl);
-
-    /// The texts a text message shares a medium with.
-    [[nodiscard]] static QString feelingMessage(const QString& body);
-    [[nodiscard]] static QString wallPostMessage(const QString& body);
-    [[nodiscard]] static QString photoMessage(const QString& body, const QString& shortUrl);
 
     // MediaDetailScreen
     void addDeleteButton() override;
@@ -116,14 +103,9 @@ public:
     void requestHandlerDidFinishMediaRequest(QXMediaRequestHandler* handler, qint64) override;
     void requestHandlerDidFailMediaRequest(
         QXMediaRequestHandler* handler, const QXError& error) override;
-    void requestHandlerDidFinishCommentRequest(QXCommentRequestHandler* handler, qint64) override;
-    void requestHandlerDidFailCommentRequest(
-        QXCommentRequestHandler* handler, const QXError& error) override;
     void requestHandlerDidFinishUserRequest(QXUserRequestHandler* handler, qint64) override;
     void requestHandlerDidFailUserRequest(
         QXUserRequestHandler* handler, const QXError& error) override;
-    void bindDidFinish(const QXThirdPartPtr& thirdpart) override;
-    void bindDidFailWithError(const QXError& error, QXThirdPartType thirdpart) override;
 
     /// The failure alert's message for a medium request of `requestType`; empty: none.
     [[nodiscard]] static QString mediaFailureMessage(int requestType, const QXError& error);
@@ -148,12 +130,11 @@ private:
     void layoutToolbar();
     void confirmDeletion(std::function<void()> confirmed);
     void removeMediaConfirmed();
-    void deleteCommentConfirmed(qint64 commentId);
-    /// True (and says so) while a comment's deletion travels.
-    bool refuseWhileDeletingComment();
-    void shareTo(int thirdpartType);
-    void presentComposer(const QString& message);
-    void pushComposer(Screen* composer);
+    void setupCommentDeletion();
+    /// Takes the comment's row away until its deletion is answered; false: nothing to take.
+    bool removeCommentRow(qint64 commentId);
+    void restoreCommentRow(const QXError& error);
+    void pushComposer(std::unique_ptr<MediaDetailComposeController> composer);
     void rebuildRows();
     /// Tells the lists the comment count shown here.
     void postCommentCount();
@@ -161,15 +142,13 @@ private:
     void reloadScreenBelow();
     void detachRows();
     [[nodiscard]] QXMediaRequestHandler* mediaHandler();
-    [[nodiscard]] QXCommentRequestHandler* commentHandler();
 
     qint64 m_mediaId;
-    qint64 m_commentId = 0;
     int m_mediaType;
     QPointer<QXUserRequestHandler> m_userRelationDelegate;
     QPointer<QXMediaRequestHandler> m_mediaDelegate;
-    QPointer<QXCommentRequestHandler> m_commentDelegate;
-    QPointer<QXThirdpartManager> m_thirdpartyManager;
+    CommentDeletion* m_commentDeletion = nullptr;
+    MediaDetailSharing* m_sharing = nullptr;
     QXToolBar* m_bannerView = nullptr;
     qint64 m_selectedCommentId = 0;
     bool m_needRefresh = false;
@@ -179,5 +158,4 @@ private:
     // A comment whose deletion travels, with where its row stood: put back on failure.
     QXCommentPtr m_removedComment;
     qsizetype m_removedIndex = -1;
-    qint64 m_deletingCommentId = 0;
 };

@@ -10,9 +10,20 @@ SendMessageViewController::SendMessageViewController(QWidget* parent)
 
 SendMessageViewController::~SendMessageViewController() = default;
 
-SendMessageViewController* SendMessageViewController::create()
+std::unique_ptr<SendMessageViewController> SendMessageViewController::create()
 {
-    return canSendText() ? new SendMessageViewController() : nullptr;
+    return canSendText() ? std::make_unique<SendMessageViewController>() : nullptr;
+}
+
+bool SendMessageViewController::presentWithMessage(const QWidget* over, const QString& message)
+{
+    if (!ModalPresenter::forWidget(over))
+        return false;
+    std::unique_ptr<SendMessageViewController> composer = create();
+    if (!composer)
+        return false;
+    composer->setMessage(message);
+    return ModalPresenter::presentOver(over, std::move(composer), { .animated = true }) != nullptr;
 }
 
 void SendMessageViewController::didFinishWithResult(Result result)

@@ -106,7 +106,7 @@ void ActivityDetailCell::OnPositionIconTap()
             if (!qobject_cast<ActivityDetailViewController*>(screen))
                 return;
             if (NavigationStack* stack = screen->navigationStack())
-                stack->push(new MapScanViewController(m_activity->location()), true);
+                stack->push(std::make_unique<MapScanViewController>(m_activity->location()), true);
             return;
         }
     }

@@ -1,6 +1,8 @@
 #include "content/eventdetail/ActivityDetailViewController.h"
 
 #include "account/authent/QXMailAuthentViewController.h"
+#include "content/actions/CommentDeletion.h"
+#include "content/actions/MicroBlogShareFlow.h"
 #include "content/detail/SendMessageViewController.h"
 #include "content/eventdetail/ActivityDetailDataSource.h"
 #include "content/eventdetail/ActivityDetailModel.h"
@@ -9,16 +11,14 @@
 #include "content/events/ActivityReportViewController.h"
 #include "content/events/QXActivityDelegate.h"
 #include "core/app/AppAccount.h"
-#include "core/binding/QXThirdpartManager.h"
+#include "core/app/OwnUser.h"
 #include "core/model/QXUtilities.h"
 #include "core/navigation/AppMap.h"
 #include "core/navigation/QXRoutes.h"
 #include "people/addfriends/AddFriendFlow.h"
 #include "platform/framework/StyledButton.h"
 #include "platform/kit/ActionSheet.h"
-#include "platform/kit/ModalPresenter.h"
 #include "platform/kit/NavigationStack.h"
-#include "platform/net/NetError.h"
 #include "shell/alert/QXAlertViewManager.h"
 #include "shell/list/QXBaseTableViewDragRefreshDelegate.h"
 #include "shell/style/QXBarButtonItem.h"
@@ -39,6 +39,16 @@ ActivityDetailViewController::ActivityDetailViewController(qint64 activityId, QW
     , m_activityId(activityId)
 {
     setTitle(kTitle);
+    m_commentDeletion = new CommentDeletion(this, kDeleteQuestion,
+        { .finished =
+                [this](qint64 commentId) {
+                    if (ActivityDetailModel* detail = activityModel())
+                        detail->removeComment(commentId);
+                },
+            .failed =
+                [this](const QXError&) {
+                    alerts()->dismissWithFailedTitle(kFailedTitle, kDeleteFailedMessage, this);
+                } });
 }
 
 ActivityDetailViewController* ActivityDetailViewController::initWithActivityId(qint64 activityId)
@@ -85,8 +95,13 @@ void ActivityDetailViewController::viewDidLoad()
 {
     QXTableViewController::viewDidLoad();
     m_activityDelegate = new QXActivityDelegate(this, this);
-    m_thirdPartManager = new QXThirdpartManager(this);
-    m_thirdPartManager->setBindDelegate(this);
+    // Leaving the authorization is the member's choice; anything else is said.
+    m_shareFlow = new MicroBlogShareFlow(this,
+        [this](QXThirdPartType type) {
+            alerts()->showLoadingView(kWorkingText, this);
+            m_activityDelegate->share(m_activityId, type);
+        },
+        { .bindFailedMessage = kBindFailedMessage, .quietWhenLeft = true });
     updateToolbarWithInvite(false);
 }
 
@@ -198,24 +213,17 @@ void ActivityDetailViewController::didFinishLoadData(const QXActivityPtr& activi
 
 // Actions
 
-void ActivityDetailViewController::push(Screen* screen)
-{
-    if (NavigationStack* stack = navigationStack())
-        stack->push(screen, true);
-    else
-        delete screen;
-}
-
 void ActivityDetailViewController::onCommentItemTap()
 {
-    auto* composer = ActivityCommentViewController::initWithActivityId(m_activityId);
+    std::unique_ptr<ActivityCommentViewController> composer(
+        ActivityCommentViewController::initWithActivityId(m_activityId));
     composer->setDelegate(this);
-    push(composer);
+    pushOnStack(std::move(composer));
 }
 
 void ActivityDetailViewController::onInviteItemTap()
 {
-    push(new ActivityInviteFriendsViewController(activity(), this));
+    pushOnStack(std::make_unique<ActivityInviteFriendsViewController>(activity(), this));
 }
 
 void ActivityDetailViewController::onShareItemTap()
@@ -239,9 +247,10 @@ void ActivityDetailViewController::onReportItemTap()
         alerts()->showAlertView(kOwnReportMessage);
         return;
     }
-    auto* composer = ActivityReportViewController::initWithActivityId(m_activityId);
+    std::unique_ptr<ActivityReportViewController> composer(
+        ActivityReportViewController::initWithActivityId(m_activityId));
     composer->setDelegate(this);
-    push(composer);
+    pushOnStack(std::move(composer));
 }
 
 void ActivityDetailViewController::signUpActivity()
@@ -253,7 +262,7 @@ void ActivityDetailViewController::signUpActivity()
             kAuthentTitle, kAuthentMessage, QStringLiteral("确定"), kCancel,
             [self](bool confirmed) {
                 if (self && confirmed)
-                    self->push(new QXMailAuthentViewController());
+                    self->pushOnStack(std::make_unique<QXMailAuthentViewController>());
             },
             this);
         alerts()->show();
@@ -267,10 +276,10 @@ void ActivityDetailViewController::actionSheetClickedButtonAtIndex(int index)
 {
     switch (index) {
     case 0:
-        shareTo(QXThirdPartSina);
+        m_shareFlow->shareTo(QXThirdPartSina);
         break;
     case 1:
-        shareTo(QXThirdPartTencent);
+        m_shareFlow->shareTo(QXThirdPartTencent);
         break;
     case 2:
         shareByText();
@@ -278,17 +287,6 @@ void ActivityDetailViewController::actionSheetClickedButtonAtIndex(int index)
     default:
         break;
     }
-}
-
-void ActivityDetailViewController::shareTo(QXThirdPartType type)
-{
-    if (!AppAccount::account().hasThirdparty(type)) {
-        // Bound first; the share follows in bindDidFinish().
-        m_thirdPartManager->bind(type, this);
-        return;
-    }
-    alerts()->showLoadingView(kWorkingText, this);
-    m_activityDelegate->share(m_activityId, type);
 }
 
 QString ActivityDetailViewController::shareMessage(const QXActivity& activity)
@@ -310,14 +308,7 @@ QString ActivityDetailViewController::shareMessage(const QXActivity& activity)
 
 void ActivityDetailViewController::shareByText()
 {
-    SendMessageViewController* composer = SendMessageViewController::create();
-    if (!composer)
-        return;
-    composer->setMessage(shareMessage(*activity()));
-    if (ModalPresenter* presenter = ModalPresenter::forWidget(this))
-        presenter->present(composer, { .animated = true });
-    else
-        delete composer;
+    SendMessageViewController::presentWithMessage(this, shareMessage(*activity()));
 }
 
 // Event operations
@@ -369,36 +360,13 @@ void ActivityDetailViewController::didFinishCommentUpdating(const QJsonObject& c
     reload();
 }
 
-// Micro-blog binding
-
-void ActivityDetailViewController::bindDidFinish(const QXThirdPartPtr& thirdpart)
-{
-    if (!thirdpart)
-        return;
-    const QXThirdPartType type = thirdpart->type();
-    if (type != QXThirdPartSina && type != QXThirdPartTencent)
-        return;
-    alerts()->showLoadingView(kWorkingText, this);
-    m_activityDelegate->share(m_activityId, type);
-}
-
-void ActivityDetailViewController::bindDidFailWithError(const QXError& error, QXThirdPartType)
-{
-    // Leaving the authorization is the member's choice; anything else is said.
-    if (error.code() != NetErrorCode::kCancelled)
-        alerts()->showAlertView(kBindFailedMessage);
-}
-
 // Comment rows
 
 bool ActivityDetailViewController::isOwnMediaDetail() const
 {
-    const qint64 me = AppAccount::account().id();
-    const auto* self = const_cast<ActivityDetailViewController*>(this);
-    const ActivityDetailDataSource* source = self->activityDataSource();
+    const ActivityDetailDataSource* source = activityDataSource();
     const ActivityDetailModel* detail = source ? source->activityModel() : nullptr;
-    const QXUserPtr creator = detail ? detail->activity()->creator() : nullptr;
-    return me > 0 && creator && creator->id() == me;
+    return detail && isOwnUser(detail->activity()->creator());
 }
 
 void ActivityDetailViewController::chatUserId(qint64 userId)
@@ -434,48 +402,21 @@ void ActivityDetailViewController::tappedcommentImage(const QString& imagePath, 
 
 void ActivityDetailViewController::replyCommentId(qint64 commentId)
 {
-    auto* composer = ActivityCommentViewController::initWithCommentId(commentId);
+    std::unique_ptr<ActivityCommentViewController> composer(
+        ActivityCommentViewController::initWithCommentId(commentId));
     composer->setDelegate(this);
-    push(composer);
+    pushOnStack(std::move(composer));
 }
 
 void ActivityDetailViewController::reportCommentId(qint64 commentId)
 {
-    auto* composer = ActivityReportViewController::initWithCommentId(commentId);
+    std::unique_ptr<ActivityReportViewController> composer(
+        ActivityReportViewController::initWithCommentId(commentId));
     composer->setDelegate(this);
-    push(composer);
+    pushOnStack(std::move(composer));
 }
 
 void ActivityDetailViewController::deleteCommentId(qint64 commentId)
 {
-    m_commentId = commentId;
-    const QPointer<ActivityDetailViewController> self(this);
-    alerts()->createAlertViewWithTitleDeleteButton(
-        kConfirmTitle, kDeleteQuestion, QStringLiteral("删除"), kCancel,
-        [self](bool deleting) {
-            if (self && deleting)
-                self->removeThisComment();
-        },
-        this);
-    alerts()->show();
-}
-
-void ActivityDetailViewController::removeThisComment()
-{
-    if (!m_commentDelegate)
-        m_commentDelegate = new QXCommentRequestHandler(this, this);
-    m_commentDelegate->removeComment(m_commentId);
-}
-
-void ActivityDetailViewController::requestHandlerDidFinishCommentRequest(
-    QXCommentRequestHandler*, qint64 commentId)
-{
-    if (ActivityDetailModel* detail = activityModel())
-        detail->removeComment(commentId);
-}
-
-void ActivityDetailViewController::requestHandlerDidFailCommentRequest(
-    QXCommentRequestHandler*, const QXError&)
-{
-    alerts()->dismissWithFailedTitle(kFailedTitle, kDeleteFailedMessage, this);
+    m_commentDeletion->askToDelete(commentId);
 }

@@ -2,17 +2,16 @@
 
 #include "content/eventdetail/ActivityDetailScreen.h"
 #include "content/events/QXActivityOperationDelegate.h"
-#include "core/binding/QXThirdpartBindDelegate.h"
-#include "core/server/QXCommentRequestHandler.h"
 #include "core/server/QXUserRequestHandler.h"
 #include "shell/base/QXTableViewController.h"
 
 #include <QPointer>
 
 class ActivityDetailDataSource;
+class CommentDeletion;
+class MicroBlogShareFlow;
 class ActivityDetailModel;
 class QXActivityDelegate;
-class QXThirdpartManager;
 class QXToolBar;
 
 // "活动详情": one event with its comments (ActivityDetailDataSource), a bar below the
@@ -28,8 +27,6 @@ class QXToolBar;
 class ActivityDetailViewController final : public QXTableViewController,
                                            public ActivityDetailScreen,
                                            public QXActivityOperationDelegate,
-                                           public QXThirdpartBindDelegate,
-                                           public QXCommentRequestDelegate,
                                            public QXUserRequestDelegate
 {
     Q_OBJECT
@@ -74,6 +71,7 @@ public:
     [[nodiscard]] QStringList toolbarTitles() const;
     /// "报名" is in the navigation bar.
     [[nodiscard]] bool hasSignUpButton() const;
+    [[nodiscard]] MicroBlogShareFlow* shareFlow() const { return m_shareFlow; }
 
     /// The text a text-message share sends for `activity`.
     [[nodiscard]] static QString shareMessage(const QXActivity& activity);
@@ -107,16 +105,6 @@ public:
     void didFailedOperateObject(const QXError& error) override;
     void didFinishCommentUpdating(const QJsonObject& comment) override;
 
-    // QXThirdpartBindDelegate
-    void bindDidFinish(const QXThirdPartPtr& thirdpart) override;
-    void bindDidFailWithError(const QXError& error, QXThirdPartType thirdpart) override;
-
-    // QXCommentRequestDelegate
-    void requestHandlerDidFinishCommentRequest(
-        QXCommentRequestHandler* handler, qint64 commentId) override;
-    void requestHandlerDidFailCommentRequest(
-        QXCommentRequestHandler* handler, const QXError& error) override;
-
     // QXUserRequestDelegate
     void requestHandlerDidFinishUserRequest(QXUserRequestHandler* handler, qint64 userId) override;
     void requestHandlerDidFailUserRequest(
@@ -134,18 +122,14 @@ private:
     [[nodiscard]] ActivityDetailDataSource* activityDataSource() const;
     [[nodiscard]] bool maySignUp(const QXActivity& activity) const;
     [[nodiscard]] static bool mayInvite(const QXActivity& activity);
-    void shareTo(QXThirdPartType type);
     void shareByText();
-    void removeThisComment();
-    void push(Screen* screen);
 
     qint64 m_activityId;
-    qint64 m_commentId = 0;
     qint64 m_selectedCommentId = 0;
     QXActivityDelegate* m_activityDelegate = nullptr;
     QXUserRequestHandler* m_userRelationDelegate = nullptr;
-    QXCommentRequestHandler* m_commentDelegate = nullptr;
-    QXThirdpartManager* m_thirdPartManager = nullptr;
+    CommentDeletion* m_commentDeletion = nullptr;
+    MicroBlogShareFlow* m_shareFlow = nullptr;
     QXToolBar* m_toolbar = nullptr;
     bool m_hasInvite = false;
     bool m_goneShown = false;

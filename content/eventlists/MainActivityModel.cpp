@@ -21,7 +21,7 @@ constexpr Summary kSummaries[] = {
 };
 
 // Six decimals with a point, whatever the locale.
-QString degrees(double value)
+QString mainDegrees(double value)
 {
     return QString::number(value, 'f', 6);
 }
@@ -44,8 +44,8 @@ std::optional<QXBaseRequestHandler::RequestSpec> MainActivityModel::requestForLo
     spec.query
         .add(QStringLiteral("pageFilter"),
             QStringLiteral("latitude==%1;longitude==%2")
-                .arg(degrees(here ? here->latitude() : 0.0),
-                    degrees(here ? here->longitude() : 0.0)))
+                .arg(mainDegrees(here ? here->latitude() : 0.0),
+                    mainDegrees(here ? here->longitude() : 0.0)))
         .add(account.sessionKey(), account.backendToken());
     spec.cachePolicy = CachePolicy::kNoCache;
     return spec;

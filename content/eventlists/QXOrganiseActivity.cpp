@@ -3,32 +3,18 @@
 #include "account/authent/QXPhoneAuthentViewController.h"
 #include "core/app/AppAccount.h"
 #include "core/navigation/AppMap.h"
-#include "platform/kit/NavigationStack.h"
 #include "platform/kit/Screen.h"
 #include "shell/alert/QXAlertViewManager.h"
 
 #include <QPointer>
-
-namespace {
-
-void push(Screen* over, Screen* screen)
-{
-    NavigationStack* stack = over ? over->navigationStack() : nullptr;
-    if (!stack || !screen) {
-        delete screen;
-        return;
-    }
-    stack->push(screen, true);
-}
-
-} // namespace
 
 void organiseActivity(Screen* screen)
 {
     if (!screen)
         return;
     if (AppAccount::account().isAdvanceAuthenticate()) {
-        push(screen, AppMap::map()->createScreen(QStringLiteral("ActivityComposeController")));
+        screen->pushOnStack(
+            AppMap::map()->createScreen(QStringLiteral("ActivityComposeController")));
         return;
     }
     QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
@@ -38,7 +24,7 @@ void organiseActivity(Screen* screen)
         QStringLiteral("认证"), QStringLiteral("取消"),
         [asking](bool confirmed) {
             if (confirmed && asking)
-                push(asking, new QXPhoneAuthentViewController(nullptr));
+                asking->pushOnStack(std::make_unique<QXPhoneAuthentViewController>(nullptr));
         },
         screen);
     alerts->show();

@@ -2,7 +2,7 @@
 
 #include "content/events/QXActivityOperationDelegate.h"
 #include "core/server/QXBaseRequestHandler.h"
-#include "platform/kit/WeakDelegate.h"
+#include "platform/base/WeakDelegate.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/onboarding/welcome/WelcomeFooterView.h"
+#include "shell/photowall/WelcomeFooterView.h"
 #include "platform/framework/table/TableViewDelegate.h"
 
 #include <QPointer>

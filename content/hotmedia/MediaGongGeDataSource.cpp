@@ -1,6 +1,6 @@
 #include "content/hotmedia/MediaGongGeDataSource.h"
 
-#include "account/onboarding/welcome/WelcomePhotosCell.h"
+#include "shell/photowall/WelcomePhotosCell.h"
 #include "content/hotmedia/MediaGongGeModel.h"
 
 MediaGongGeDataSource::MediaGongGeDataSource(

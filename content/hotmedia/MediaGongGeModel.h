@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/onboarding/welcome/WelcomePhotoSource.h"
+#include "shell/photowall/WelcomePhotoSource.h"
 #include "content/hotmedia/MediaGongGePhoto.h"
 #include "shell/list/QXPagedPhotoModel.h"
 

@@ -1,6 +1,6 @@
 #include "content/hotmedia/MediaGongGeViewController.h"
 
-#include "account/onboarding/welcome/QXWelcomeStyles.h"
+#include "shell/photowall/QXWelcomeStyles.h"
 #include "content/hotmedia/MediaGongDelegate.h"
 #include "content/hotmedia/MediaGongGeDataSource.h"
 #include "content/hotmedia/MediaGongGeModel.h"

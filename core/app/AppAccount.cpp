@@ -4,7 +4,7 @@
 #include "core/model/QXJson.h"
 #include "core/model/QXModelHooks.h"
 #include "platform/kit/Clock.h"
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 #include "platform/kit/SoftCheck.h"
 #include "platform/store/SecretStore.h"
 #include "platform/store/UserDefaults.h"

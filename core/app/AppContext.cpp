@@ -5,7 +5,7 @@
 #include "core/model/QXModelHooks.h"
 #include "core/model/QXServerTime.h"
 #include "platform/kit/Clock.h"
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 #include "platform/kit/SoftCheck.h"
 #include "platform/store/AppPaths.h"
 #include "platform/store/UserDefaults.h"

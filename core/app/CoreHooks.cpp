@@ -1,7 +1,8 @@
 #include "core/app/CoreHooks.h"
 
 #include "core/app/LaunchCoverScreen.h"
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
+#include "platform/kit/Screen.h"
 
 namespace {
 
@@ -54,6 +55,11 @@ CoreHooks::Splash& CoreHooks::splash()
 {
     return registry().splash.get();
 }
+std::unique_ptr<Screen> CoreHooks::HelpPages::createHelpScreen(std::function<void()>)
+{
+    return nullptr;
+}
+
 CoreHooks::HelpPages& CoreHooks::helpPages()
 {
     return registry().helpPages.get();

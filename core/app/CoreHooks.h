@@ -45,10 +45,8 @@ public:
     public:
         virtual ~HelpPages() = default;
         /// A screen that calls `finished` at its end; null when there are none.
-        [[nodiscard]] virtual Screen* createHelpScreen(std::function<void()> finished)
-        {
-            return nullptr;
-        }
+        [[nodiscard]] virtual std::unique_ptr<Screen> createHelpScreen(
+            std::function<void()> finished);
     };
 
     // The route table and the navigator.

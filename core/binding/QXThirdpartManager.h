@@ -4,7 +4,7 @@
 #include "core/binding/QXThirdpartUnbindDelegate.h"
 #include "core/model/QXThirdPart.h"
 #include "core/server/QXBaseRequestHandler.h"
-#include "platform/kit/WeakDelegate.h"
+#include "platform/base/WeakDelegate.h"
 
 #include <QPointer>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "core/app/AppAccount.h"
 #include "core/app/CoreHooks.h"
 #include "core/server/QXBaseRequestHandler.h"
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 #include "platform/net/CachePolicy.h"
 #include "platform/net/Request.h"
 #include "platform/net/RequestQueue.h"

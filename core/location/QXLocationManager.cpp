@@ -5,7 +5,7 @@
 #include "platform/device/LocationProvider.h"
 #include "platform/device/QtLocationProvider.h"
 #include "platform/kit/Clock.h"
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 #include "platform/net/RequestQueue.h"
 #include "platform/services/Geocoder.h"
 #include "platform/store/UserDefaults.h"

@@ -3,7 +3,7 @@
 #include "core/location/QXLocationManagerDelegate.h"
 #include "core/model/QXLocation.h"
 #include "platform/device/ChinaDatum.h"
-#include "platform/kit/WeakDelegate.h"
+#include "platform/base/WeakDelegate.h"
 
 #include <QDateTime>
 #include <QLatin1String>

@@ -7,7 +7,7 @@
 #include "platform/device/ShakeDetector.h"
 #include "platform/framework/WebPageScreen.h"
 #include "platform/kit/MainQueue.h"
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -140,8 +140,7 @@ const QStringList& AppMap::unbuiltScreens()
 {
     // Screen classes of later subsystems: their routes are listed and open nothing yet.
     // A class leaves this list when the subsystem that builds it registers it.
-    static const QStringList classes {
-    };
+    static const QStringList classes {};
     return classes;
 }
 
@@ -299,7 +298,7 @@ bool AppMap::addClassRoute(const RouteEntry& e, QObject* owner)
             note("made directly, never through a URL", match.url);
             return nullptr;
         }
-        return createScreen(className, initialiser, match.argument);
+        return createScreen(className, initialiser, match.argument).release();
     };
     if (!m_navigator->addRoute(std::move(route), owner))
         return false;
@@ -307,7 +306,7 @@ bool AppMap::addClassRoute(const RouteEntry& e, QObject* owner)
     return true;
 }
 
-Screen* AppMap::createScreen(
+std::unique_ptr<Screen> AppMap::createScreen(
     const QString& className, const QString& initialiser, qint64 argument) const
 {
     const QString key = factoryKey(className, initialiser);
@@ -321,7 +320,7 @@ Screen* AppMap::createScreen(
         }
         return nullptr;
     }
-    return factory(argument);
+    return std::unique_ptr<Screen>(factory(argument));
 }
 
 QStringList AppMap::unregisteredScreens() const

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Screen;
@@ -94,7 +95,7 @@ public:
     [[nodiscard]] bool hasScreen(const QString& className, const QString& initialiser = {}) const;
     /// A new screen of a registered class (rows that name the screen they open), or
     /// null when the class has no factory yet.
-    [[nodiscard]] Screen* createScreen(
+    [[nodiscard]] std::unique_ptr<Screen> createScreen(
         const QString& className, const QString& initialiser = {}, qint64 argument = 0) const;
     /// Routes (not made directly, not unbuilt) whose screen class and initialiser have
     /// no factory: "Class" or "Class initWithX:".

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/server/QXBaseRequestHandler.h"
-#include "platform/kit/WeakDelegate.h"
+#include "platform/base/WeakDelegate.h"
 
 #include <QString>
 

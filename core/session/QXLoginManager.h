@@ -2,7 +2,7 @@
 
 #include "core/app/QXAccountType.h"
 #include "core/server/QXError.h"
-#include "platform/kit/WeakDelegate.h"
+#include "platform/base/WeakDelegate.h"
 #include "platform/net/RequestDelegate.h"
 
 #include <QJsonObject>

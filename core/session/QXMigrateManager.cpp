@@ -1,7 +1,7 @@
 #include "core/session/QXMigrateManager.h"
 
 #include "core/app/AppAccount.h"
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 #include "platform/store/SecretStore.h"
 #include "platform/store/UserDefaults.h"
 

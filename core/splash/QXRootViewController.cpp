@@ -228,7 +228,7 @@ bool QXRootViewController::showHelpPagesOnce()
     defaults.setValue(kFirstStartUpKey, version);
 
     QPointer<QXRootViewController> self(this);
-    Screen* help = CoreHooks::helpPages().createHelpScreen([self] {
+    std::unique_ptr<Screen> help = CoreHooks::helpPages().createHelpScreen([self] {
         if (!self)
             return;
         // The pages end by asking their presenter to take them down.
@@ -240,13 +240,11 @@ bool QXRootViewController::showHelpPagesOnce()
     if (!help)
         return false; // no help pages in this build: go straight on
     ModalPresenter* presenter = ModalPresenter::forWidget(this);
-    if (!presenter) {
-        delete help;
+    if (!presenter)
         return false;
-    }
-    m_helpScreen = help;
+    m_helpScreen = help.get();
     m_state = State::HelpPages;
-    presenter->present(help, ModalOptions { .animated = true });
+    presenter->present(std::move(help), ModalOptions { .animated = true });
     return true;
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/framework/ImageLoader.h"
 #include "platform/kit/AppLifecycle.h"
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 #include "platform/store/UserDefaults.h"
 
 #include <QHash>

@@ -10,7 +10,7 @@
 #include "platform/kit/AppLifecycle.h"
 #include "platform/kit/MainQueue.h"
 #include "platform/kit/NavigationStack.h"
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 #include "shell/alert/QXAlertViewManager.h"
 #include "shell/menu/MenuViewController.h"
 #include "shell/tabs/QXTabBar.h"

@@ -56,5 +56,5 @@ void SystemMessageViewController::viewDidLoad()
 void SystemMessageViewController::onReplyButtonTap()
 {
     if (NavigationStack* stack = navigationStack())
-        stack->push(new QXFeedBackViewController, true);
+        stack->push(std::make_unique<QXFeedBackViewController>(), true);
 }

@@ -160,13 +160,10 @@ void AddressBookFriendsViewController::showInvite(const QString& address)
             MessageInvitationViewController::kCannotSendMessage);
         return;
     }
-    auto* composer
-        = new MessageInvitationViewController(AppAccount::account().nickname(), { address });
+    auto composer = std::make_unique<MessageInvitationViewController>(
+        AppAccount::account().nickname(), QStringList { address });
     composer->setMessageDelegate(this);
-    if (ModalPresenter* presenter = ModalPresenter::forWidget(this))
-        presenter->present(composer);
-    else
-        delete composer;
+    ModalPresenter::presentOver(this, std::move(composer));
 }
 
 void AddressBookFriendsViewController::didFinishSendMessage()

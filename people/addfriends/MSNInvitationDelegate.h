@@ -3,7 +3,7 @@
 #include "core/model/QXUser.h"
 #include "core/server/QXBaseRequestHandler.h"
 #include "people/addfriends/QXThirdPartyUser.h"
-#include "platform/kit/WeakDelegate.h"
+#include "platform/base/WeakDelegate.h"
 
 #include <QList>
 

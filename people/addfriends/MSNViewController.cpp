@@ -107,12 +107,8 @@ void MSNViewController::loginMSN()
 void MSNViewController::didFinishLoginMSN()
 {
     QXAlertViewManager::sharedAlertViewManager()->dismiss(this);
-    auto* list = new MSNFriendsListViewController(
-        m_invitationDelegate->vvkUserArray(), m_invitationDelegate->msnUserArray());
-    if (NavigationStack* stack = navigationStack())
-        stack->push(list, true);
-    else
-        delete list;
+    pushOnStack(std::make_unique<MSNFriendsListViewController>(
+        m_invitationDelegate->vvkUserArray(), m_invitationDelegate->msnUserArray()));
 }
 
 void MSNViewController::didFailLoginMSN(const QXError& error)

@@ -2,7 +2,7 @@
 
 #include "people/addfriends/MessageInvitationDelegate.h"
 #include "platform/device/MessageComposer.h"
-#include "platform/kit/WeakDelegate.h"
+#include "platform/base/WeakDelegate.h"
 
 // The text-message composer filled with the invitation to the service under the
 // sender's name and ending with the download link. However it ends (sent, cancelled,

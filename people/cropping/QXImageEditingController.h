@@ -4,7 +4,7 @@
 #include "people/cropping/QXImageEditingType.h"
 #include "platform/kit/ImageOrientation.h"
 #include "platform/kit/Screen.h"
-#include "platform/kit/WeakDelegate.h"
+#include "platform/base/WeakDelegate.h"
 
 #include <QImage>
 #include <QPointer>

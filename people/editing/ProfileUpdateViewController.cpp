@@ -132,23 +132,23 @@ void ProfileUpdateViewController::onItemSelected(const TableItemPtr& item)
     NavigationStack* stack = navigationStack();
     if (!stack || stack->topScreen() != this)
         return;
-    if (Screen* editor = createEditor(item->userInfo().toInt()))
-        stack->push(editor, true);
+    if (std::unique_ptr<Screen> editor = createEditor(item->userInfo().toInt()))
+        stack->push(std::move(editor), true);
 }
 
-Screen* ProfileUpdateViewController::createEditor(int row)
+std::unique_ptr<Screen> ProfileUpdateViewController::createEditor(int row)
 {
     switch (row) {
     case NicknameRow:
-        return new NicknameEditingViewController(this);
+        return std::make_unique<NicknameEditingViewController>(this);
     case SignatureRow:
-        return new SignatureEditingViewController(this);
+        return std::make_unique<SignatureEditingViewController>(this);
     case GenderRow:
-        return new GenderEditingViewController(this);
+        return std::make_unique<GenderEditingViewController>(this);
     case BirthdayRow:
-        return new BirthdayEditingViewController(this);
+        return std::make_unique<BirthdayEditingViewController>(this);
     case TagsRow:
-        return new TagsEditingViewController(this);
+        return std::make_unique<TagsEditingViewController>(this);
     default:
         return nullptr;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/server/QXUserRequestHandler.h"
-#include "platform/kit/WeakDelegate.h"
+#include "platform/base/WeakDelegate.h"
 #include "shell/base/QXTableViewController.h"
 
 #include <QDate>
@@ -99,7 +99,7 @@ protected:
     void createModel() override;
 
 private:
-    [[nodiscard]] Screen* createEditor(int row);
+    [[nodiscard]] std::unique_ptr<Screen> createEditor(int row);
     [[nodiscard]] std::shared_ptr<QXTableCaptionItem> makeRow(const QString& caption, Row row);
 
     WeakDelegate<QXReloadable> m_delegate;

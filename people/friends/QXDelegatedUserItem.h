@@ -2,7 +2,7 @@
 
 #include "core/model/QXUser.h"
 #include "people/friends/QXDelegatedUserItemDelegate.h"
-#include "platform/kit/WeakDelegate.h"
+#include "platform/base/WeakDelegate.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "people/nearby/NearByUser.h"
 #include "platform/framework/table/TableCell.h"
-#include "platform/kit/WeakDelegate.h"
+#include "platform/base/WeakDelegate.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #include "people/profile/ProfileUserCellItem.h"
 
-#include "core/app/AppAccount.h"
+#include "core/app/OwnUser.h"
 
 ProfileUserCellItem::ProfileUserCellItem(QXUserPtr user, int type, bool isModified)
     : m_user(std::move(user))
@@ -23,6 +23,5 @@ ProfileUserCellItem* ProfileUserCellItem::of(const TableItemPtr& object)
 
 bool ProfileUserCellItem::isOwnUser(const QXUser& user)
 {
-    const AppAccount& account = AppAccount::account();
-    return !account.isAnonymous() && account.id() != 0 && user.id() == account.id();
+    return ::isOwnUser(user.id());
 }

@@ -9,6 +9,7 @@
 #include "people/cropping/CropSourceImage.h"
 #include "people/cropping/QXImageEditingController.h"
 #include "people/editing/ProfileUpdateViewController.h"
+#include "people/profile/ProfileRelationActions.h"
 #include "people/profile/ProfileSectionedDataSource.h"
 #include "platform/framework/UrlActionSheet.h"
 #include "platform/framework/table/TableObjectItem.h"
@@ -26,11 +27,6 @@ namespace {
 constexpr QXImageQuality kPreviewQuality = 0;
 
 const QString kMaintenance = QStringLiteral("服务器正在维护，请稍后重试!");
-
-bool isFriendOperation(int type)
-{
-    return type >= QXUserRequestTypeRemoveFriend && type <= QXUserRequestTypeAcceptFriend;
-}
 
 bool isPictureOperation(int type)
 {
@@ -54,6 +50,14 @@ ProfileViewController::ProfileViewController(qint64 userId, QWidget* parent)
     , m_userId(userId)
 {
     setTitle(isOwnProfile() ? kTitleOwn : kTitleOther);
+    // A failed operation brings back the relation button its touch disabled.
+    m_relations = new ProfileRelationActions(this, userId,
+        { .relationChanged =
+                [this] {
+                    rebuildRows();
+                    checkRemoveFriendButton();
+                },
+            .failed = [this] { rebuildRows(); } });
 }
 
 ProfileViewController::~ProfileViewController()
@@ -228,7 +232,7 @@ void ProfileViewController::showAvatarDetail()
 void ProfileViewController::showProfileUpdate()
 {
     if (NavigationStack* stack = navigationStack())
-        stack->push(new ProfileUpdateViewController(this), true);
+        stack->push(std::make_unique<ProfileUpdateViewController>(this), true);
 }
 
 void ProfileViewController::showChattingView()
@@ -238,24 +242,16 @@ void ProfileViewController::showChattingView()
 
 void ProfileViewController::showWallPostCompose()
 {
-    NavigationStack* stack = navigationStack();
-    Screen* composer = stack
-        ? AppMap::map()->createScreen(QStringLiteral("WallPostComposeController"),
-            QStringLiteral("initWithUserId:"), m_userId)
-        : nullptr;
-    if (composer)
-        stack->push(composer, true);
+    if (navigationStack())
+        pushOnStack(AppMap::map()->createScreen(QStringLiteral("WallPostComposeController"),
+            QStringLiteral("initWithUserId:"), m_userId));
 }
 
 void ProfileViewController::reportUser()
 {
-    NavigationStack* stack = navigationStack();
-    Screen* composer = stack
-        ? AppMap::map()->createScreen(QStringLiteral("ProfileReportComposeController"),
-            QStringLiteral("initWithUserId:"), m_userId)
-        : nullptr;
-    if (composer)
-        stack->push(composer, true);
+    if (navigationStack())
+        pushOnStack(AppMap::map()->createScreen(QStringLiteral("ProfileReportComposeController"),
+            QStringLiteral("initWithUserId:"), m_userId));
 }
 
 void ProfileViewController::showAlbumList()
@@ -295,50 +291,29 @@ QXUserRequestHandler* ProfileViewController::newRequestHandler()
     return new QXUserRequestHandler(this, this);
 }
 
-void ProfileViewController::startFriendOperation(void (QXUserRequestHandler::*operation)(qint64))
-{
-    QXUserRequestHandler* handler = newRequestHandler();
-    QXAlertViewManager::sharedAlertViewManager()->showLoadingView(kProcessing, handler);
-    (handler->*operation)(m_userId);
-}
-
 void ProfileViewController::addFriend()
 {
-    startFriendOperation(&QXUserRequestHandler::addFriend);
+    m_relations->addFriend();
 }
 
 void ProfileViewController::acceptFriend()
 {
-    startFriendOperation(&QXUserRequestHandler::acceptFriend);
+    m_relations->acceptFriend();
 }
 
 void ProfileViewController::declineFriend()
 {
-    startFriendOperation(&QXUserRequestHandler::declineFriend);
+    m_relations->declineFriend();
 }
 
 void ProfileViewController::removeFriend()
 {
-    QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
-    alerts->createAlertViewWithTitleDeleteButton(
-        QStringLiteral("确认"), QStringLiteral("确定要删除好友吗？"), QStringLiteral("删除"),
-        QStringLiteral("取消"),
-        [this](bool confirmed) {
-            if (confirmed)
-                confirmedRemoveFriend();
-        },
-        this);
-    alerts->show();
-}
-
-void ProfileViewController::confirmedRemoveFriend()
-{
-    startFriendOperation(&QXUserRequestHandler::removeFriend);
+    m_relations->removeFriend();
 }
 
 void ProfileViewController::blockUser()
 {
-    startFriendOperation(&QXUserRequestHandler::blockUser);
+    m_relations->blockUser();
 }
 
 void ProfileViewController::selectReportAndBlock()
@@ -427,10 +402,10 @@ void ProfileViewController::imagePickerDidFinishPicking(const QImage& image)
         return;
     if (m_editingController)
         m_editingController->dismiss();
-    auto* cropper
-        = new QXImageEditingController(scaledForCropping(image), this, m_currentEditingType);
-    m_editingController = cropper;
-    presenter->present(cropper, { true, {} });
+    auto cropper = std::make_unique<QXImageEditingController>(
+        scaledForCropping(image), this, m_currentEditingType);
+    m_editingController = cropper.get();
+    presenter->present(std::move(cropper), { true, {} });
 }
 
 void ProfileViewController::imageEditingControllerDidFinishEditingImage(
@@ -464,16 +439,11 @@ void ProfileViewController::requestHandlerDidFinishUserRequest(
 {
     Q_UNUSED(userId);
     const int type = handler->requestType();
-    QXAlertViewManager::sharedAlertViewManager()->dismiss(handler);
-    handler->deleteLater();
+    ProfileRelationActions::endOperation(handler);
     if (isPictureOperation(type)) {
         reload();
         if (m_editingController)
             m_editingController->dismiss();
-    } else if (isFriendOperation(type)) {
-        // Also when the relation's broadcast came while the screen was not listening.
-        rebuildRows();
-        checkRemoveFriendButton();
     }
 }
 
@@ -481,12 +451,7 @@ void ProfileViewController::requestHandlerDidFailUserRequest(
     QXUserRequestHandler* handler, const QXError& error)
 {
     const int type = handler->requestType();
-    QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
-    alerts->dismiss(handler);
-    handler->deleteLater();
-    const QString message = failureMessage(type, error);
-    if (!message.isEmpty())
-        alerts->showAlertView(message);
+    ProfileRelationActions::endOperation(handler, failureMessage(type, error));
     if (isUpload(type)) {
         // Crop again, retry with "完成" or leave with "取消".
         if (m_editingController)
@@ -499,26 +464,13 @@ void ProfileViewController::requestHandlerDidFailUserRequest(
 
 QString ProfileViewController::failureMessage(int requestType, const QXError& error)
 {
+    const QString relation = ProfileRelationActions::failureMessage(requestType, error);
+    if (!relation.isEmpty())
+        return relation;
     const bool maintenance = error.code() == 304;
-    if (isFriendOperation(requestType)) {
-        if (maintenance)
-            return kMaintenance;
-        switch (error.subCode()) {
-        case 2013:
-            return QStringLiteral("您已发送过邀请!");
-        case 2015:
-            return QStringLiteral("你们已经是好友关系!");
-        case 2012:
-            return QStringLiteral("不能添加自己为好友!");
-        default:
-            return QStringLiteral("好友关系更新失败，请重试!");
-        }
-    }
     if (isUpload(requestType))
         return maintenance ? kMaintenance : QStringLiteral("上传照片失败，请重试!");
     if (isPictureOperation(requestType))
         return maintenance ? kMaintenance : kDeleteFailed;
-    if (requestType == QXUserRequestTypeBlockUser)
-        return maintenance ? kMaintenance : QStringLiteral("加入黑名单失败，请重试!");
     return {};
 }

@@ -15,6 +15,7 @@
 #include <memory>
 
 class ImagePicker;
+class ProfileRelationActions;
 class ProfileViewModel;
 class QXImageEditingController;
 class TourManager;
@@ -22,7 +23,8 @@ class TourManager;
 // One user's profile: the header, the relation buttons, the details, the tiles and the
 // wall posts. The own profile changes its avatar and background here (picked, cropped,
 // uploaded); another's profile sends, accepts or ignores friend requests, removes a
-// friend, opens a chat and writes on the wall.
+// friend and blocks (through its ProfileRelationActions), opens a chat and writes on
+// the wall.
 //
 // Every server operation has its own handler, made for it and gone after its reply,
 // and a loading indicator owned by that handler: a reply is told as the operation it
@@ -123,8 +125,6 @@ protected:
 private:
     // A handler for one operation; it goes once its reply has been told.
     [[nodiscard]] QXUserRequestHandler* newRequestHandler();
-    void startFriendOperation(void (QXUserRequestHandler::*operation)(qint64));
-    void confirmedRemoveFriend();
     void checkRemoveFriendButton();
     void userRelationshipChange(qint64 userId);
     void showTour();
@@ -135,6 +135,7 @@ private:
     void reloadIfAsked();
 
     qint64 m_userId;
+    ProfileRelationActions* m_relations = nullptr;
     int m_currentEditingType = 0;
     bool m_needRefresh = false;
     bool m_reloadWhenLoaded = false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/model/QXUser.h"
-#include "platform/kit/WeakDelegate.h"
+#include "platform/base/WeakDelegate.h"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 #include "core/app/QXAccountType.h"
 #include "core/server/QXBaseRequestHandler.h"
 #include "people/shake/QXShareCardRequestDelegate.h"
-#include "platform/kit/WeakDelegate.h"
+#include "platform/base/WeakDelegate.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
 #include "platform/device/Motion.h"
 
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 #include "platform/kit/Timer.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "platform/device/SystemUrls.h"
 
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 #include "platform/framework/ImageLoader.h"
 
 #include "platform/kit/IdleMemoryTrim.h"
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 
 #include <QCoreApplication>
 #include <QFile>

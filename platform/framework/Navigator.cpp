@@ -174,13 +174,16 @@ Screen* Navigator::openUrl(const QString& url, OpenOptions options)
     Screen* screen = obtain(entry, match, &isNew);
     if (!screen)
         return nullptr;
-    const bool shown = match.kind == RouteKind::Modal ? present(screen, options.animated)
-                                                      : show(screen, options.animated);
+    // A screen made for this call is ours until a container takes it; a held one
+    // stays held.
+    const bool held = match.kind == RouteKind::Shared;
+    std::unique_ptr<Screen> made(isNew && !held ? screen : nullptr);
+    const bool shown = match.kind == RouteKind::Modal
+        ? present(std::move(made), options.animated)
+        : show(screen, std::move(made), options.animated);
     if (!shown) {
-        if (isNew) {
-            m_held.remove(match.key);
-            delete screen;
-        }
+        if (isNew && held)
+            delete m_held.take(match.key).data();
         return nullptr;
     }
     m_currentUrl = url;
@@ -326,7 +329,7 @@ void Navigator::hold(const QString& key, Screen* screen)
     m_held.insert(key, screen);
 }
 
-bool Navigator::show(Screen* screen, bool animated)
+bool Navigator::show(Screen* screen, std::unique_ptr<Screen> made, bool animated)
 {
     Window* w = window();
     if (dynamic_cast<NavigatorContainer*>(screen)) {
@@ -335,38 +338,44 @@ bool Navigator::show(Screen* screen, bool animated)
                 note("no window for", screen->metaObject()->className());
                 return false;
             }
-            setRoot(screen);
+            setRoot(made ? made.release() : screen);
         }
         return true;
     }
     if (screen == m_root)
         return true;
     if (NavigationStack* holder = screen->navigationStack()) {
+        (void)made.release(); // the stack has it already
         holder->popTo(screen, animated);
         return true;
     }
-    if (screen->parentWidget())
-        return true; // held inside another container (a tab of a switch screen)
+    if (screen->parentWidget()) {
+        (void)made.release(); // held inside another container (a tab of a switch screen)
+        return true;
+    }
     if (NavigationStack* stack = currentStack()) {
-        stack->push(screen, animated);
+        if (made)
+            stack->push(std::move(made), animated);
+        else
+            stack->pushKept(screen, animated);
         return true;
     }
     if (m_root || !w) {
         note("no stack to push", screen->metaObject()->className());
         return false;
     }
-    setRoot(new NavigationStack(screen));
+    setRoot(new NavigationStack(made ? made.release() : screen));
     return true;
 }
 
-bool Navigator::present(Screen* screen, bool animated)
+bool Navigator::present(std::unique_ptr<Screen> screen, bool animated)
 {
     ModalPresenter* presenter = ModalPresenter::forWindow(window());
     if (!presenter) {
         note("no window for", screen->metaObject()->className());
         return false;
     }
-    presenter->present(screen, ModalPresenter::Options { .animated = animated });
+    presenter->present(std::move(screen), ModalPresenter::Options { .animated = animated });
     return true;
 }
 

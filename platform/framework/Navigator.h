@@ -163,8 +163,9 @@ private:
     [[nodiscard]] Screen* create(const Entry& entry, const RouteMatch& match) const;
     [[nodiscard]] Screen* obtain(const Entry& entry, const RouteMatch& match, bool* isNew);
     void hold(const QString& key, Screen* screen);
-    [[nodiscard]] bool show(Screen* screen, bool animated);
-    [[nodiscard]] bool present(Screen* screen, bool animated);
+    /// `made` holds `screen` when this call made it and nobody holds it.
+    [[nodiscard]] bool show(Screen* screen, std::unique_ptr<Screen> made, bool animated);
+    [[nodiscard]] bool present(std::unique_ptr<Screen> screen, bool animated);
     void setRoot(Screen* screen);
     void watchOwner(const QObject* owner);
     void reportMiss(const QString& url);

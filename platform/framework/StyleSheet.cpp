@@ -1,7 +1,7 @@
 #include "platform/framework/StyleSheet.h"
 
 #include "platform/kit/Fonts.h"
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 
 #include "platform/kit/MainQueue.h"
 #include "platform/kit/MemoryPressure.h"
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 #include "platform/kit/Timer.h"
 
 #include <QGuiApplication>

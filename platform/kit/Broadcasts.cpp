@@ -1,6 +1,6 @@
 #include "platform/kit/Broadcasts.h"
 
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 
 #include <QThread>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "platform/kit/IdleMemoryTrim.h"
 
 #include "platform/kit/MappedFilePages.h"
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 #include "platform/kit/Timer.h"
 
 #include <QCoreApplication>

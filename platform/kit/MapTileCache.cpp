@@ -1,7 +1,7 @@
 #include "platform/kit/MapTileCache.h"
 
 #include "platform/kit/AppLifecycle.h"
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 
 #include <QCoreApplication>
 #include <QPointer>

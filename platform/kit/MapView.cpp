@@ -1,8 +1,8 @@
 #include "platform/kit/MapView.h"
 
+#include "platform/base/SingletonResets.h"
 #include "platform/kit/MapTileCache.h"
 #include "platform/kit/MapTileFetcher.h"
-#include "platform/kit/SingletonResets.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -63,16 +63,18 @@ ModalPresenter* ModalPresenter::forWidget(const QWidget* widget)
     return widget ? forWindow(qobject_cast<Window*>(widget->window())) : nullptr;
 }
 
-NavigationStack* ModalPresenter::present(Screen* screen, Options options)
+NavigationStack* ModalPresenter::present(std::unique_ptr<Screen> screen, Options options)
 {
     Q_ASSERT(screen && m_window);
     if (!screen || !m_window)
         return nullptr;
     prune();
     settle();
-    auto* stack = qobject_cast<NavigationStack*>(screen);
-    if (!stack)
-        stack = new NavigationStack(screen);
+    auto* stack = qobject_cast<NavigationStack*>(screen.get());
+    if (stack)
+        screen.release();
+    else
+        stack = new NavigationStack(screen.release());
 
     Entry entry;
     entry.stack = stack;
@@ -113,6 +115,13 @@ NavigationStack* ModalPresenter::present(Screen* screen, Options options)
                 completion();
         }));
     return stack;
+}
+
+NavigationStack* ModalPresenter::presentOver(
+    const QWidget* over, std::unique_ptr<Screen> screen, Options options)
+{
+    ModalPresenter* presenter = forWidget(over);
+    return presenter ? presenter->present(std::move(screen), std::move(options)) : nullptr;
 }
 
 bool ModalPresenter::dismiss(const QWidget* screen, Options options)

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class Window;
 
@@ -46,7 +47,11 @@ public:
 
     /// Presents `screen` in a new stack (a NavigationStack is presented as it is) and
     /// returns that stack. The window owns it until it is dismissed.
-    NavigationStack* present(Screen* screen, Options options = {});
+    NavigationStack* present(std::unique_ptr<Screen> screen, Options options = {});
+    /// Presents `screen` over the window `over` lies in; without a window the screen
+    /// is dropped and null returned.
+    static NavigationStack* presentOver(
+        const QWidget* over, std::unique_ptr<Screen> screen, Options options = {});
     /// Dismisses the modal that holds `screen` (or is it) and every modal above it.
     /// False when `screen` is in no modal of this presenter.
     bool dismiss(const QWidget* screen, Options options = {});

@@ -54,7 +54,15 @@ NavigationStack::~NavigationStack()
     }
 }
 
-void NavigationStack::push(Screen* screen, bool animated)
+void NavigationStack::push(std::unique_ptr<Screen> screen, bool animated)
+{
+    Q_ASSERT(screen);
+    if (!screen || screens().contains(screen.get()))
+        return;
+    pushKept(screen.release(), animated);
+}
+
+void NavigationStack::pushKept(Screen* screen, bool animated)
 {
     Q_ASSERT(screen);
     Q_ASSERT(!screens().contains(screen));

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class NavigationBar;
 
@@ -31,7 +32,11 @@ public:
     explicit NavigationStack(Screen* root = nullptr, QWidget* parent = nullptr);
     ~NavigationStack() override;
 
-    void push(Screen* screen, bool animated = true);
+    /// Pushes `screen`; the stack owns it from here on.
+    void push(std::unique_ptr<Screen> screen, bool animated = true);
+    /// Pushes a screen its owner keeps: one that opted out with
+    /// setDeletesWhenRemoved(false) and comes back without a parent once removed.
+    void pushKept(Screen* screen, bool animated = true);
     /// Pops the top screen unless it is the root; returns it (deleted after the slide
     /// unless it opted out with setDeletesWhenRemoved(false)).
     Screen* pop(bool animated = true);

@@ -3,7 +3,7 @@
 #include "platform/kit/IdleMemoryTrim.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/ScreenAppearance.h"
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 
 #include <QShowEvent>
 
@@ -88,6 +88,15 @@ void Screen::replaceItem(QPointer<QWidget>& slot, QWidget* item)
 NavigationStack* Screen::navigationStack() const
 {
     return static_cast<NavigationStack*>(m_navigationStack.data());
+}
+
+bool Screen::pushOnStack(std::unique_ptr<Screen> screen, bool animated)
+{
+    NavigationStack* stack = navigationStack();
+    if (!stack || !screen)
+        return false;
+    stack->push(std::move(screen), animated);
+    return true;
 }
 
 void Screen::setNavigationStack(NavigationStack* stack)

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 class NavigationStack;
 
@@ -45,6 +46,9 @@ public:
 
     /// The stack this screen is in, or null.
     [[nodiscard]] NavigationStack* navigationStack() const;
+    /// Pushes `screen` on the stack this screen is in; without a stack it is dropped.
+    /// Returns whether it was pushed.
+    bool pushOnStack(std::unique_ptr<Screen> screen, bool animated = true);
 
     [[nodiscard]] bool hidesNavigationBar() const { return m_hidesNavigationBar; }
     void setHidesNavigationBar(bool hides);

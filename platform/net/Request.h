@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/kit/WeakDelegate.h"
+#include "platform/base/WeakDelegate.h"
 #include "platform/net/CachePolicy.h"
 #include "platform/net/NetError.h"
 

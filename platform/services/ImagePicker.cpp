@@ -42,7 +42,8 @@ ImagePicker* ImagePicker::presentFrom(
     ModalPresenter* presenter = ModalPresenter::forWidget(owner);
     if (!presenter)
         return nullptr;
-    auto* picker = new ImagePicker;
+    auto owned = std::make_unique<ImagePicker>();
+    ImagePicker* picker = owned.get();
     const QPointer<QWidget> guard(owner);
     picker->setChosenHandler(
         [guard, picker, chosen = std::move(chosen)](const QString&, const QImage& image) {
@@ -51,7 +52,7 @@ ImagePicker* ImagePicker::presentFrom(
                 chosen(image);
         });
     picker->setCancelledHandler([picker] { ModalPresenter::dismissModal(picker, true); });
-    presenter->present(picker, { true, {} });
+    presenter->present(std::move(owned), { true, {} });
     return picker;
 }
 

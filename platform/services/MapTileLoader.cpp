@@ -1,7 +1,7 @@
 #include "platform/services/MapTileLoader.h"
 
 #include "platform/kit/MapTileCache.h"
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 #include "platform/net/CachePolicy.h"
 #include "platform/net/Request.h"
 #include "platform/net/RequestQueue.h"

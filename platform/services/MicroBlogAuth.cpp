@@ -3,7 +3,7 @@
 #include "platform/device/SystemUrls.h"
 #include "platform/kit/AppIdentity.h"
 #include "platform/kit/MainQueue.h"
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 #include "platform/kit/Timer.h"
 #include "platform/modules/ModuleLoader.h"
 #include "platform/modules/oauth/OAuthModuleApi.h"

@@ -52,7 +52,7 @@ MicroBlogAuth::Browser MicroBlogAuthScreen::inAppBrowser(MicroBlogAuth& auth)
         ModalPresenter* presenter = ModalPresenter::forWindow(Window::keyWindow());
         if (!watched || !presenter)
             return false;
-        presenter->present(new MicroBlogAuthScreen(*watched, url));
+        presenter->present(std::make_unique<MicroBlogAuthScreen>(*watched, url));
         return true;
     };
 }

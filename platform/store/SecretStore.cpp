@@ -1,6 +1,6 @@
 #include "platform/store/SecretStore.h"
 
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 #include "platform/store/AppPaths.h"
 #include "platform/store/MainThreadCheck.h"
 

@@ -135,7 +135,9 @@ void QXPhotoPaneController::pickerDidChoose(const QImage& image)
     ModalPresenter* presenter = ModalPresenter::forWidget(this);
     if (!presenter || image.isNull())
         return;
-    auto* editor = new PhotoEditor(image, FramePack::loadAll(FramePack::bundledDirectory()));
+    auto owned
+        = std::make_unique<PhotoEditor>(image, FramePack::loadAll(FramePack::bundledDirectory()));
+    PhotoEditor* editor = owned.get();
     m_editor = editor;
     QPointer<QXPhotoPaneController> self(this);
     editor->setFinishedHandler([self, editor](const QImage& edited) {
@@ -144,7 +146,7 @@ void QXPhotoPaneController::pickerDidChoose(const QImage& image)
             self->editorDidFinish(edited);
     });
     editor->setCancelledHandler([editor] { ModalPresenter::dismissModal(editor, true); });
-    presenter->present(editor, { false, {} });
+    presenter->present(std::move(owned), { false, {} });
 }
 
 QImage QXPhotoPaneController::previewPart(const QImage& scaled)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/kit/WeakDelegate.h"
+#include "platform/base/WeakDelegate.h"
 #include "publishing/event/QXEventCalendarPickerDelegate.h"
 #include "shell/base/QXTableViewController.h"
 

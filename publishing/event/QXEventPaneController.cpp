@@ -137,9 +137,9 @@ void QXEventPaneController::onCalendarTapped()
     ModalPresenter* presenter = ModalPresenter::forWidget(this);
     if (!m_item || !presenter)
         return;
-    auto* picker = new QXEventCalendarPicker(m_item->startTime, m_item->endTime);
+    auto picker = std::make_unique<QXEventCalendarPicker>(m_item->startTime, m_item->endTime);
     picker->setDelegate(this);
-    presenter->present(picker);
+    presenter->present(std::move(picker));
 }
 
 void QXEventPaneController::onLocationTapped()
@@ -147,9 +147,9 @@ void QXEventPaneController::onLocationTapped()
     ModalPresenter* presenter = ModalPresenter::forWidget(this);
     if (!m_item || !presenter)
         return;
-    auto* picker = new QXEventLocationPicker();
+    auto picker = std::make_unique<QXEventLocationPicker>();
     picker->setDelegate(this);
-    presenter->present(picker);
+    presenter->present(std::move(picker));
 }
 
 void QXEventPaneController::onSwitchTapped()
@@ -190,8 +190,8 @@ void QXEventPaneController::askForPhoneAuthentication()
             NavigationStack* stack = controller ? controller->navigationStack() : nullptr;
             if (!stack)
                 return;
-            if (Screen* screen = createPhoneAuthentScreen())
-                stack->push(screen, true);
+            if (std::unique_ptr<Screen> screen = createPhoneAuthentScreen())
+                stack->push(std::move(screen), true);
         },
         this);
     alerts->show();

@@ -2,7 +2,7 @@
 
 #include "shell/menu/MenuScreenHooks.h"
 
-Screen* createPhoneAuthentScreen()
+std::unique_ptr<Screen> createPhoneAuthentScreen()
 {
     return MenuScreenHooks::createPhoneAuthentScreen(nullptr);
 }

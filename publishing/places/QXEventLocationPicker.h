@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/location/QXLocationManagerDelegate.h"
-#include "platform/kit/WeakDelegate.h"
+#include "platform/base/WeakDelegate.h"
 #include "publishing/places/QXEventLocationPickerDelegate.h"
 #include "shell/base/QXTableViewController.h"
 

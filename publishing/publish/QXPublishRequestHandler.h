@@ -2,7 +2,7 @@
 
 #include "core/model/QXEntity.h"
 #include "core/server/QXBaseRequestHandler.h"
-#include "platform/kit/WeakDelegate.h"
+#include "platform/base/WeakDelegate.h"
 #include "publishing/publish/QXPublishContent.h"
 
 #include <QString>

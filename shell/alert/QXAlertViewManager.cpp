@@ -2,7 +2,7 @@
 
 #include "platform/kit/MainQueue.h"
 #include "platform/kit/Screen.h"
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 #include "platform/kit/Timer.h"
 #include "platform/kit/Window.h"
 #include "shell/alert/QXAlertStage.h"

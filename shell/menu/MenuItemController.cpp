@@ -163,8 +163,8 @@ void MenuItemController::compose(QXPostType type)
 {
     if (!m_controller)
         return;
-    if (Screen* screen = MenuScreenHooks::createPostScreen(m_controller, type))
-        openFromMenu(screen);
+    if (std::unique_ptr<Screen> screen = MenuScreenHooks::createPostScreen(m_controller, type))
+        openFromMenu(std::move(screen));
 }
 
 void MenuItemController::askForAuthentication()
@@ -176,31 +176,29 @@ void MenuItemController::askForAuthentication()
         [this](bool confirmed) {
             if (!confirmed || !m_controller)
                 return;
-            if (Screen* screen = MenuScreenHooks::createPhoneAuthentScreen(m_controller))
-                openFromMenu(screen);
+            if (std::unique_ptr<Screen> screen
+                = MenuScreenHooks::createPhoneAuthentScreen(m_controller))
+                openFromMenu(std::move(screen));
         },
         this);
     alerts->show();
 }
 
-void MenuItemController::openFromMenu(Screen* screen)
+void MenuItemController::openFromMenu(std::unique_ptr<Screen> screen)
 {
     MenuViewController* container = m_controller;
-    if (!container) {
-        delete screen;
+    if (!container)
         return;
-    }
     // Kept by the container until it is pushed, so it cannot outlive it.
     screen->hide();
     screen->setParent(container);
-    QPointer<Screen> pending(screen);
+    QPointer<Screen> pending(screen.release());
     auto push = [container, pending] {
-        if (!pending)
+        std::unique_ptr<Screen> taken(pending.data());
+        if (!taken)
             return;
         if (NavigationStack* stack = container->centerController())
-            stack->push(pending, false);
-        else
-            delete pending.data();
+            stack->push(std::move(taken), false);
     };
     if (container->panelState() == SidePanelContainer::PanelState::Closed)
         push();

@@ -58,7 +58,7 @@ private:
     /// An event needs a phone-verified account: others are asked to verify first.
     void composeEvent();
     void askForAuthentication();
-    void openFromMenu(Screen* screen);
+    void openFromMenu(std::unique_ptr<Screen> screen);
     void refreshRow(int row);
 
     QPointer<MenuViewController> m_controller;

@@ -1,6 +1,6 @@
 #include "shell/menu/MenuScreenHooks.h"
 
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 
 namespace {
 
@@ -30,14 +30,16 @@ void MenuScreenHooks::setPhoneAuthentScreenFactory(PhoneAuthentScreenFactory fac
     phoneAuthentFactory() = std::move(factory);
 }
 
-Screen* MenuScreenHooks::createPostScreen(MenuViewController* controller, QXPostType type)
+std::unique_ptr<Screen> MenuScreenHooks::createPostScreen(
+    MenuViewController* controller, QXPostType type)
 {
-    return postFactory() ? postFactory()(controller, type) : nullptr;
+    return std::unique_ptr<Screen>(postFactory() ? postFactory()(controller, type) : nullptr);
 }
 
-Screen* MenuScreenHooks::createPhoneAuthentScreen(MenuViewController* controller)
+std::unique_ptr<Screen> MenuScreenHooks::createPhoneAuthentScreen(MenuViewController* controller)
 {
-    return phoneAuthentFactory() ? phoneAuthentFactory()(controller) : nullptr;
+    return std::unique_ptr<Screen>(
+        phoneAuthentFactory() ? phoneAuthentFactory()(controller) : nullptr);
 }
 
 void MenuScreenHooks::resetForTests()

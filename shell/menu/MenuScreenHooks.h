@@ -3,6 +3,7 @@
 #include "shell/compose/QXPostType.h"
 
 #include <functional>
+#include <memory>
 
 class MenuViewController;
 class Screen;
@@ -26,9 +27,11 @@ public:
     static void setPhoneAuthentScreenFactory(PhoneAuthentScreenFactory factory);
 
     /// A new compose screen of `type` (QXPostType), or null when none is registered.
-    [[nodiscard]] static Screen* createPostScreen(MenuViewController* controller, QXPostType type);
+    [[nodiscard]] static std::unique_ptr<Screen> createPostScreen(
+        MenuViewController* controller, QXPostType type);
     /// A new phone-authentication screen, or null when none is registered.
-    [[nodiscard]] static Screen* createPhoneAuthentScreen(MenuViewController* controller);
+    [[nodiscard]] static std::unique_ptr<Screen> createPhoneAuthentScreen(
+        MenuViewController* controller);
 
     /// Forgets both factories (tests).
     static void resetForTests();

@@ -375,13 +375,12 @@ protected:
                 QStringLiteral("push %1").arg(entry),
                 [&]() -> Screen* {
                     NavigationStack* stack = map->navigator()->currentStack();
-                    Screen* screen
+                    std::unique_ptr<Screen> made
                         = map->createScreen(className, initialiser, argumentFor(initialiser));
-                    if (!stack || !screen) {
-                        delete screen;
+                    if (!stack || !made)
                         return nullptr;
-                    }
-                    stack->push(screen, false);
+                    Screen* screen = made.get();
+                    stack->push(std::move(made), false);
                     return screen;
                 },
                 false);
@@ -400,17 +399,19 @@ protected:
                     if (!stack)
                         return nullptr;
                     Screen* screen = direct.make();
-                    stack->push(screen, false);
+                    stack->push(std::unique_ptr<Screen>(screen), false);
                     return screen;
                 },
                 false);
         }
         // The form stays under its editing screens for the whole walk.
         NavigationStack* stack = map->navigator()->currentStack();
-        QPointer<ProfileUpdateViewController> form = qobject_cast<ProfileUpdateViewController*>(
-            map->createScreen(QStringLiteral("ProfileUpdateViewController")));
+        std::unique_ptr<Screen> madeForm
+            = map->createScreen(QStringLiteral("ProfileUpdateViewController"));
+        QPointer<ProfileUpdateViewController> form
+            = qobject_cast<ProfileUpdateViewController*>(madeForm.get());
         ASSERT_TRUE(stack && form);
-        stack->push(form, false);
+        stack->push(std::move(madeForm), false);
         waitLoaded();
         for (const FieldScreen& field : fieldScreens()) {
             openAndClose(
@@ -419,7 +420,7 @@ protected:
                     if (!form)
                         return nullptr;
                     Screen* screen = field.make(form);
-                    stack->push(screen, false);
+                    stack->push(std::unique_ptr<Screen>(screen), false);
                     return screen;
                 },
                 false);

@@ -46,11 +46,11 @@ public:
 class TestHelpPages final : public CoreHooks::HelpPages
 {
 public:
-    Screen* createHelpScreen(std::function<void()> finished) override
+    std::unique_ptr<Screen> createHelpScreen(std::function<void()> finished) override
     {
         ++created;
         end = std::move(finished);
-        return new StandInScreen(QStringLiteral("help"));
+        return std::make_unique<StandInScreen>(QStringLiteral("help"));
     }
     int created = 0;
     std::function<void()> end;

@@ -92,7 +92,7 @@ protected:
     TestComposeScreen* open(int type, int maxCharacters = QXPostController::kDefaultMaxCharacters)
     {
         auto* screen = new TestComposeScreen(type, maxCharacters);
-        m_stack->push(screen, false);
+        m_stack->push(std::unique_ptr<Screen>(screen), false);
         settle();
         return screen;
     }

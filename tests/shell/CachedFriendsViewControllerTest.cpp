@@ -85,7 +85,7 @@ protected:
         window->setRootScreen(stack);
         window->makeKeyAndVisible();
         auto* picker = new CachedFriendsViewController();
-        stack->push(picker, false);
+        stack->push(std::unique_ptr<Screen>(picker), false);
         EXPECT_TRUE(QTest::qWaitFor(
             [picker] { return picker->model()->isLoaded() && !picker->model()->isLoading(); },
             5000));

@@ -105,7 +105,7 @@ TEST_F(MenuViewControllerTest, TappingARowSlidesTheCentreOffAndBringsThatDestina
 {
     MenuViewController* main = openMain();
     NavigationStack* events = main->viewControllers().at(2);
-    events->push(new StandInScreen(QStringLiteral("event detail")), false);
+    events->push(std::make_unique<StandInScreen>(QStringLiteral("event detail")), false);
     tapMenuButton();
     dismissCoachMark();
     CentreTrack track(main->centerScreen()->parentWidget());
@@ -130,8 +130,8 @@ TEST_F(MenuViewControllerTest, TappingTheRowShownReturnsItToItsRootWithItsMenuBu
 {
     MenuViewController* main = openMain();
     NavigationStack* feed = main->centerController();
-    feed->push(new StandInScreen(QStringLiteral("detail")), false);
-    feed->push(new StandInScreen(QStringLiteral("more")), false);
+    feed->push(std::make_unique<StandInScreen>(QStringLiteral("detail")), false);
+    feed->push(std::make_unique<StandInScreen>(QStringLiteral("more")), false);
     EXPECT_FALSE(driver->isShowing(QStringLiteral("主菜单"))) << "the button is the root's";
     main->openLeftView(true); // as a finished screen of a later part does
     settle();
@@ -329,7 +329,7 @@ TEST_F(MenuViewControllerTest, MenuAndContainerFreeEachOtherWhenEveryScreenClose
     tapMenuButton();
     dismissCoachMark();
     tap(QStringLiteral("好友圈"));
-    main->centerController()->push(new StandInScreen(QStringLiteral("x")), false);
+    main->centerController()->push(std::make_unique<StandInScreen>(QStringLiteral("x")), false);
     EXPECT_GT(Screen::liveCount(), before);
     EXPECT_EQ(Broadcasts::observerCount(QStringLiteral("QXAtMeChangeNotification")), 1);
     EXPECT_EQ(menu->controller(), main);

@@ -67,7 +67,7 @@ TEST_F(QXNavigationStyleTest, SecondAndLaterScreensGetTheStyledBackButton)
     EXPECT_EQ(m_stack->currentBackItem(), nullptr) << "the root never gets one";
     EXPECT_EQ(m_stack->navigationBar()->leftItem(), nullptr);
 
-    m_stack->push(new TitledScreen(QStringLiteral("资料")), false);
+    m_stack->push(std::make_unique<TitledScreen>(QStringLiteral("资料")), false);
     settle();
     QXBarButtonItem* back = backItem();
     ASSERT_TRUE(back);
@@ -76,7 +76,7 @@ TEST_F(QXNavigationStyleTest, SecondAndLaterScreensGetTheStyledBackButton)
     EXPECT_EQ(back->button()->selector(), QStringLiteral("backBarButton:"));
     EXPECT_EQ(m_stack->navigationBar()->leftItem(), back);
 
-    m_stack->push(new TitledScreen(QStringLiteral("相册")), false);
+    m_stack->push(std::make_unique<TitledScreen>(QStringLiteral("相册")), false);
     settle();
     ASSERT_TRUE(backItem());
     EXPECT_NE(backItem(), back) << "each screen has its own";
@@ -91,7 +91,7 @@ TEST_F(QXNavigationStyleTest, SecondAndLaterScreensGetTheStyledBackButton)
 
 TEST_F(QXNavigationStyleTest, ScreensWithTheirOwnButtonsGetNoBackButton)
 {
-    m_stack->push(new OwnButtonsScreen(QStringLiteral("发布")), false);
+    m_stack->push(std::make_unique<OwnButtonsScreen>(QStringLiteral("发布")), false);
     settle();
     EXPECT_EQ(m_stack->currentBackItem(), nullptr);
     EXPECT_EQ(m_stack->navigationBar()->leftItem(), nullptr);
@@ -99,7 +99,7 @@ TEST_F(QXNavigationStyleTest, ScreensWithTheirOwnButtonsGetNoBackButton)
     auto* own = new TitledScreen(QStringLiteral("编辑"));
     auto* close = new QXBarButtonItem(QXBarButtonKindCancel, nullptr, [] {});
     own->setLeftBarItem(close);
-    m_stack->push(own, false);
+    m_stack->push(std::unique_ptr<Screen>(own), false);
     settle();
     EXPECT_EQ(m_stack->navigationBar()->leftItem(), close);
     EXPECT_EQ(m_stack->currentBackItem(), nullptr);
@@ -110,7 +110,7 @@ TEST_F(QXNavigationStyleTest, BarsDrawTheBackgroundImageUnlessTheyHaveTheirOwn)
     auto* right = new QXBarButtonItem(QXBarButtonKindSave, nullptr, [] {});
     auto* second = new TitledScreen(QStringLiteral("设置"));
     second->setRightBarItem(right);
-    m_stack->push(second, false);
+    m_stack->push(std::unique_ptr<Screen>(second), false);
     settle();
 
     NavigationBar* bar = m_stack->navigationBar();
@@ -134,7 +134,7 @@ TEST_F(QXNavigationStyleTest, ShellStyleHookInstallsTheSheetAndTheNavigationLook
     CoreHooks::styleSheet().install();
     EXPECT_TRUE(dynamic_cast<QXDefaultStyleSheet*>(&StyleSheet::globalStyleSheet()));
 
-    m_stack->push(new TitledScreen(QStringLiteral("消息")), false);
+    m_stack->push(std::make_unique<TitledScreen>(QStringLiteral("消息")), false);
     settle();
     EXPECT_TRUE(backItem());
     CoreHooks::resetForTests();

@@ -1,5 +1,5 @@
 #include "platform/kit/AppIdentity.h"
-#include "platform/kit/SingletonResets.h"
+#include "platform/base/SingletonResets.h"
 #include "platform/kit/SoftCheck.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "account/onboarding/help/QXHelpViewController.h"
 
-Screen* QXHelpPagesHook::createHelpScreen(std::function<void()> finished)
+std::unique_ptr<Screen> QXHelpPagesHook::createHelpScreen(std::function<void()> finished)
 {
-    return new QXHelpViewController(std::move(finished));
+    return std::make_unique<QXHelpViewController>(std::move(finished));
 }

@@ -7,5 +7,5 @@
 class QXHelpPagesHook final : public CoreHooks::HelpPages
 {
 public:
-    [[nodiscard]] Screen* createHelpScreen(std::function<void()> finished) override;
+    [[nodiscard]] std::unique_ptr<Screen> createHelpScreen(std::function<void()> finished) override;
 };

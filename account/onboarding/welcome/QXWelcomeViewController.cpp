@@ -1,6 +1,6 @@
 #include "account/onboarding/welcome/QXWelcomeViewController.h"
 
-#include "account/onboarding/welcome/QXWelcomeStyles.h"
+#include "shell/photowall/QXWelcomeStyles.h"
 #include "account/onboarding/welcome/WelcomeDataSource.h"
 #include "account/onboarding/welcome/WelcomeModel.h"
 #include "account/onboarding/welcome/WelocmeDelegate.h"

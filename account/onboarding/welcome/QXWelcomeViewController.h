@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/onboarding/welcome/WelcomePhoto.h"
+#include "shell/photowall/WelcomePhoto.h"
 #include "platform/framework/table/TableScreen.h"
 
 class WelcomeDataSource;

@@ -1,7 +1,7 @@
 #include "account/onboarding/welcome/WelcomeDataSource.h"
 
 #include "account/onboarding/welcome/WelcomeModel.h"
-#include "account/onboarding/welcome/WelcomePhotosCell.h"
+#include "shell/photowall/WelcomePhotosCell.h"
 
 WelcomeDataSource::WelcomeDataSource(WelcomeModel* model, PhotoSelected selected, QObject* parent)
     : TableDataSource(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/onboarding/welcome/WelcomePhoto.h"
+#include "shell/photowall/WelcomePhoto.h"
 #include "platform/framework/table/TableDataSource.h"
 
 #include <functional>

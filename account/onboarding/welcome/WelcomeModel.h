@@ -1,8 +1,8 @@
 #pragma once
 
-#include "account/onboarding/welcome/WelcomePhoto.h"
-#include "account/onboarding/welcome/WelcomePhotoSource.h"
 #include "shell/list/QXPagedPhotoModel.h"
+#include "shell/photowall/WelcomePhoto.h"
+#include "shell/photowall/WelcomePhotoSource.h"
 
 // The wall's photos: the server's public home-page photos, newest first, 25 a page,
 // paged as every photo grid is (QXPagedPhotoModel).

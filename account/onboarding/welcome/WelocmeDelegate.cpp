@@ -1,7 +1,7 @@
 #include "account/onboarding/welcome/WelocmeDelegate.h"
 
 #include "account/onboarding/welcome/WelcomeActionView.h"
-#include "account/onboarding/welcome/WelcomeFooterView.h"
+#include "shell/photowall/WelcomeFooterView.h"
 #include "platform/framework/table/TableView.h"
 #include "platform/kit/ActivityIndicator.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "account/onboarding/welcome/WelcomeActionView.h"
-#include "account/onboarding/welcome/WelcomeFooterView.h"
+#include "shell/photowall/WelcomeFooterView.h"
 #include "platform/framework/table/TableViewDelegate.h"
 
 #include <QPointer>

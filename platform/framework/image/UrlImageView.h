@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/kit/ContentMode.h"
-#include "platform/kit/WeakDelegate.h"
+#include "platform/base/WeakDelegate.h"
 #include "platform/net/NetError.h"
 
 #include <QImage>

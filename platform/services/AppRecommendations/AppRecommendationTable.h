@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/framework/table/TableView.h"
-#include "platform/kit/WeakDelegate.h"
+#include "platform/base/WeakDelegate.h"
 #include "platform/services/AppRecommendations/AppRecommendationService.h"
 
 #include <QJsonObject>

@@ -94,7 +94,7 @@ protected:
     /// Pushes `screen` and lets it settle.
     template <class S> S* push(S* screen)
     {
-        m_stack->push(screen, false);
+        m_stack->push(std::unique_ptr<Screen>(screen), false);
         settle();
         return screen;
     }

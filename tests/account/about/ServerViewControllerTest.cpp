@@ -33,7 +33,7 @@ protected:
 
     ServerViewController* openServer()
     {
-        m_stack->push(new Screen, false);
+        m_stack->push(std::make_unique<Screen>(), false);
         m_screen = push(new ServerViewController);
         return m_screen;
     }

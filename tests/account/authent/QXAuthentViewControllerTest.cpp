@@ -69,17 +69,16 @@ TEST_F(AuthentOverviewTest, ScreensAreReachableByClassAndThroughTheMenuHook)
 {
     for (const char* name : { "QXAuthentViewController", "QXMailAuthentViewController",
              "QXPhoneAuthentViewController" }) {
-        Screen* screen = AppMap::map()->createScreen(QString::fromLatin1(name));
+        const std::unique_ptr<Screen> screen
+            = AppMap::map()->createScreen(QString::fromLatin1(name));
         ASSERT_NE(screen, nullptr) << name;
         EXPECT_EQ(
             QString::fromLatin1(screen->metaObject()->className()), QString::fromLatin1(name));
-        delete screen;
     }
-    Screen* phone = MenuScreenHooks::createPhoneAuthentScreen(nullptr);
-    auto* screen = qobject_cast<QXPhoneAuthentViewController*>(phone);
+    const std::unique_ptr<Screen> phone = MenuScreenHooks::createPhoneAuthentScreen(nullptr);
+    auto* screen = qobject_cast<QXPhoneAuthentViewController*>(phone.get());
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->controller(), nullptr);
-    delete phone;
 }
 
 } // namespace

@@ -20,7 +20,8 @@ protected:
     QXHelpViewController* present(QXHelpViewController* tour)
     {
         window->setRootScreen(new StandIn(QStringLiteral("below")));
-        ModalPresenter::forWindow(window.get())->present(tour, ModalOptions { .animated = false });
+        ModalPresenter::forWindow(window.get())
+            ->present(std::unique_ptr<Screen>(tour), ModalOptions { .animated = false });
         settle();
         return tour;
     }
@@ -118,10 +119,11 @@ TEST_F(HelpPagesTest, ThePagesPictureOfAButtonLooksPressedWhileTheButtonIs)
 
 TEST_F(HelpPagesTest, MadeByClassNameTheTourTakesDownItsOwnModal)
 {
-    Screen* screen = AppMap::map()->createScreen(QStringLiteral("QXHelpViewController"));
-    auto* tour = qobject_cast<QXHelpViewController*>(screen);
+    std::unique_ptr<Screen> screen
+        = AppMap::map()->createScreen(QStringLiteral("QXHelpViewController"));
+    auto* tour = qobject_cast<QXHelpViewController*>(screen.get());
     ASSERT_NE(tour, nullptr);
-    present(tour);
+    present(static_cast<QXHelpViewController*>(screen.release()));
     ModalPresenter* presenter = ModalPresenter::forWindow(window.get());
     ASSERT_FALSE(presenter->isEmpty());
     ScreenDriver driver(window.get());
@@ -134,12 +136,12 @@ TEST_F(HelpPagesTest, MadeByClassNameTheTourTakesDownItsOwnModal)
 TEST_F(HelpPagesTest, TheStartUpHookMakesTheTourAndHearsItsEnd)
 {
     int finished = 0;
-    Screen* screen = CoreHooks::helpPages().createHelpScreen([&finished] { ++finished; });
-    auto* tour = qobject_cast<QXHelpViewController*>(screen);
+    std::unique_ptr<Screen> screen
+        = CoreHooks::helpPages().createHelpScreen([&finished] { ++finished; });
+    auto* tour = qobject_cast<QXHelpViewController*>(screen.get());
     ASSERT_NE(tour, nullptr);
     tour->goToNextPage();
     EXPECT_EQ(finished, 1);
-    delete tour;
 }
 
 TEST_F(HelpPagesTest, ASwipeTurnsAPageAndAShortOneSpringsBack)

@@ -30,9 +30,7 @@ TEST_F(InstallOnboardingTest, StartUpCheckPassesOnceTheAccountSubsystemIsInstall
     EXPECT_TRUE(AppMap::map()->checkScreensRegistered());
     EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join(u'\n').toStdString();
     EXPECT_TRUE(AppMap::map()->hasScreen(QStringLiteral("QXHelpViewController")));
-    Screen* help = CoreHooks::helpPages().createHelpScreen([] {});
-    EXPECT_NE(help, nullptr);
-    delete help;
+    EXPECT_NE(CoreHooks::helpPages().createHelpScreen([] {}), nullptr);
 }
 
 } // namespace

@@ -151,8 +151,9 @@ protected:
     {
         if (!topScreen())
             openSettings();
-        Screen* screen = AppMap::map()->createScreen(className);
-        topScreen()->navigationStack()->push(screen, false);
+        std::unique_ptr<Screen> made = AppMap::map()->createScreen(className);
+        Screen* screen = made.get();
+        topScreen()->navigationStack()->push(std::move(made), false);
         settle();
         return dynamic_cast<ScreenClass*>(screen);
     }

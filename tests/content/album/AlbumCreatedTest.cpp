@@ -100,7 +100,7 @@ protected:
         stack = new NavigationStack(root);
         window->setRootScreen(stack);
         window->makeKeyAndVisible();
-        stack->push(tabs, false);
+        stack->push(std::unique_ptr<Screen>(tabs), false);
         QCoreApplication::processEvents();
         if (auto* list = qobject_cast<TableScreen*>(tabs->selectedViewController()))
             waitIdle(list);

@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         PublishScreenTest::SetUp();
-        m_stack->push(below, false);
+        m_stack->push(std::unique_ptr<Screen>(below), false);
         settle();
     }
 

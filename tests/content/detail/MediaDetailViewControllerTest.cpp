@@ -6,6 +6,7 @@
 #include "content/detail/MediaDetailModel.h"
 #include "content/detail/MediaDetailReplyComposeController.h"
 #include "content/detail/MediaDetailReportComposeController.h"
+#include "content/detail/MediaDetailSharing.h"
 #include "content/detail/SendMessageViewController.h"
 #include "content/detail/WelcomeDetailViewController.h"
 #include "content/rows/QXCommentTableViewItem.h"
@@ -89,7 +90,7 @@ protected:
         stack = new NavigationStack(below);
         window->setRootScreen(stack);
         window->makeKeyAndVisible();
-        stack->push(detail, false);
+        stack->push(std::unique_ptr<Screen>(detail), false);
         waitIdle(detail);
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return driver->isShowing(QStringLiteral("评论(")); }, 5000));
@@ -365,13 +366,13 @@ TEST_F(MediaDetailViewControllerTest, ReloadsOnceAfterAComment)
         return count;
     };
     ASSERT_EQ(mediumLoads(), 1);
-    stack->push(new Screen(), false);
+    stack->push(std::make_unique<Screen>(), false);
     detail->setNeedRefresh(true);
     stack->pop(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return mediumLoads() == 2; }, 5000));
     waitIdle(detail);
     EXPECT_FALSE(detail->needRefresh());
-    stack->push(new Screen(), false);
+    stack->push(std::make_unique<Screen>(), false);
     stack->pop(false);
     settle();
     waitIdle(detail);
@@ -494,7 +495,7 @@ TEST_F(MediaDetailViewControllerTest, AMissingMediumSaysSoAndCloses)
     window->setRootScreen(stack);
     window->makeKeyAndVisible();
     auto* detail = MediaDetailViewController::initWithPhotoId(kMediaDetailViewControllerMedium);
-    stack->push(detail, false);
+    stack->push(std::unique_ptr<Screen>(detail), false);
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return topAlert() == QStringLiteral("确认|你所查看的内容已被删除！"); }, 5000));
     EXPECT_EQ(stack->topScreen(), detail);
@@ -629,7 +630,7 @@ TEST_F(MediaDetailViewControllerTest, SharesToABoundMicroBlog)
         SCOPED_TRACE(c.status);
         operationStatus = c.status;
         server.clearRequests();
-        detail->actionSheetClickedButtonAtIndex(MediaDetailViewController::ShareSina);
+        detail->sharing()->choose(MediaDetailSharing::ShareSina);
         EXPECT_EQ(topAlert(), QStringLiteral("loading|正在处理请求..."));
         waitForNoLoading();
         EXPECT_EQ(topAlert(), QString::fromUtf8(c.alert));
@@ -641,7 +642,7 @@ TEST_F(MediaDetailViewControllerTest, SharesToABoundMicroBlog)
                 { "connect", QJsonObject { { "sinaStatus", 1 }, { "tencentStatus", 0 } } } }));
         ASSERT_TRUE(runLine(QStringLiteral("alert 确定")).ok);
     }
-    EXPECT_NE(detail->thirdpartyManager(), nullptr);
+    EXPECT_NE(detail->sharing()->shareFlow(), nullptr);
 }
 
 TEST_F(MediaDetailViewControllerTest, FriendRequestFromACommentTellsHowItWent)

@@ -19,11 +19,12 @@ protected:
         stack = new NavigationStack(root);
         window->setRootScreen(stack);
         window->makeKeyAndVisible();
-        SendMessageViewController* composer = SendMessageViewController::create();
-        if (!composer)
+        std::unique_ptr<SendMessageViewController> made = SendMessageViewController::create();
+        if (!made)
             return nullptr;
+        SendMessageViewController* composer = made.get();
         composer->setMessage(message);
-        ModalPresenter::forWindow(window.get())->present(composer, { false, {} });
+        ModalPresenter::forWindow(window.get())->present(std::move(made), { false, {} });
         QCoreApplication::processEvents();
         return composer;
     }

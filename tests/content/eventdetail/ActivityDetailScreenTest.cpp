@@ -1,3 +1,4 @@
+#include "content/actions/MicroBlogShareFlow.h"
 #include "content/detail/SendMessageViewController.h"
 #include "content/eventdetail/ActivityAppendageView.h"
 #include "content/eventdetail/ActivityBodyView.h"
@@ -525,8 +526,8 @@ TEST_F(ActivityDetailScreenTest, SharingToABoundMicroBlogPostsAtOnce)
     answerAlert(QStringLiteral("确定"));
 
     // A binding that has just finished shares to that micro-blog; another kind shares nothing.
-    screen->bindDidFinish(std::make_shared<QXThirdPart>(QXThirdPartRenren));
-    screen->bindDidFinish(std::make_shared<QXThirdPart>(QXThirdPartTencent));
+    screen->shareFlow()->bindDidFinish(std::make_shared<QXThirdPart>(QXThirdPartRenren));
+    screen->shareFlow()->bindDidFinish(std::make_shared<QXThirdPart>(QXThirdPartTencent));
     ASSERT_TRUE(waitForAlert(QStringLiteral("成功|活动分享成功!")));
     // Only the second binding shared.
     EXPECT_EQ(requestsTo(QStringLiteral("events/%1/share.cn.json").arg(kFarEvent)).size(), 2);
@@ -535,9 +536,10 @@ TEST_F(ActivityDetailScreenTest, SharingToABoundMicroBlogPostsAtOnce)
 TEST_F(ActivityDetailScreenTest, AFailedBindingIsSaidButALeftAuthorizationIsNot)
 {
     auto* screen = open();
-    screen->bindDidFailWithError(QXError::withCode(NetErrorCode::kCancelled), QXThirdPartSina);
+    screen->shareFlow()->bindDidFailWithError(
+        QXError::withCode(NetErrorCode::kCancelled), QXThirdPartSina);
     EXPECT_EQ(topAlert(), QString());
-    screen->bindDidFailWithError(QXError::withCode(500), QXThirdPartSina);
+    screen->shareFlow()->bindDidFailWithError(QXError::withCode(500), QXThirdPartSina);
     EXPECT_EQ(topAlert(), QStringLiteral("注意!|绑定第三方帐户失败"));
 }
 

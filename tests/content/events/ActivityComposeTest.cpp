@@ -43,7 +43,7 @@ protected:
         m_server.route(
             "POST", QStringLiteral("comments/*/reply.cn.json"), FakeServerReply::json(""));
         m_server.route("POST", QStringLiteral("**/reviews.cn.json"), FakeServerReply::json(""));
-        m_stack->push(below, false);
+        m_stack->push(std::unique_ptr<Screen>(below), false);
         settle();
     }
 
@@ -270,9 +270,10 @@ TEST_F(ActivityComposeTest, AFailureSaysSoAndKeepsTheTextForAnotherTry)
 TEST_F(ActivityComposeTest, MadeByClassNameTheyTellTheScreenBeneath)
 {
     installEvents();
-    Screen* screen = AppMap::map()->createScreen(QStringLiteral("ActivityCommentViewController"),
-        QStringLiteral("initWithActivityId:"), kBigId);
-    auto* comment = qobject_cast<ActivityCommentViewController*>(screen);
+    std::unique_ptr<Screen> screen
+        = AppMap::map()->createScreen(QStringLiteral("ActivityCommentViewController"),
+            QStringLiteral("initWithActivityId:"), kBigId);
+    auto* comment = qobject_cast<ActivityCommentViewController*>(screen.release());
     ASSERT_NE(comment, nullptr);
     EXPECT_EQ(comment->itemId(), kBigId);
     EXPECT_EQ(comment->itemType(), ActivityCommentViewController::OnEvent);
@@ -283,14 +284,14 @@ TEST_F(ActivityComposeTest, MadeByClassNameTheyTellTheScreenBeneath)
     EXPECT_EQ(below->heard.size(), 1);
 
     for (const char* initialiser : { "initWithActivityId:", "initWithCommentId:" }) {
-        std::unique_ptr<Screen> report(
-            AppMap::map()->createScreen(QStringLiteral("ActivityReportViewController"),
-                QString::fromLatin1(initialiser), kBigId));
+        const std::unique_ptr<Screen> report
+            = AppMap::map()->createScreen(QStringLiteral("ActivityReportViewController"),
+                QString::fromLatin1(initialiser), kBigId);
         ASSERT_NE(qobject_cast<ActivityReportViewController*>(report.get()), nullptr);
         EXPECT_EQ(static_cast<ActivityReportViewController*>(report.get())->itemId(), kBigId);
     }
-    std::unique_ptr<Screen> reply(AppMap::map()->createScreen(
-        QStringLiteral("ActivityCommentViewController"), QStringLiteral("initWithCommentId:"), 4));
+    const std::unique_ptr<Screen> reply = AppMap::map()->createScreen(
+        QStringLiteral("ActivityCommentViewController"), QStringLiteral("initWithCommentId:"), 4);
     EXPECT_EQ(static_cast<ActivityCommentViewController*>(reply.get())->itemType(),
         ActivityCommentViewController::Reply);
 }

@@ -46,7 +46,7 @@ protected:
     ActivityInviteFriendsViewController* open()
     {
         auto* screen = new ActivityInviteFriendsViewController(event(), root);
-        stack->push(screen, false);
+        stack->push(std::unique_ptr<Screen>(screen), false);
         waitIdle(screen);
         return screen;
     }

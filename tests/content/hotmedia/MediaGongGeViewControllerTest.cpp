@@ -1,8 +1,8 @@
 #include "content/hotmedia/MediaGongGeViewController.h"
 
-#include "account/onboarding/welcome/WelcomeFooterView.h"
-#include "account/onboarding/welcome/WelcomePhotoView.h"
-#include "account/onboarding/welcome/WelcomePhotosCell.h"
+#include "shell/photowall/WelcomeFooterView.h"
+#include "shell/photowall/WelcomePhotoView.h"
+#include "shell/photowall/WelcomePhotosCell.h"
 #include "content/hotmedia/MediaGongDelegate.h"
 #include "content/hotmedia/MediaGongGeDataSource.h"
 #include "content/hotmedia/MediaGongGeModel.h"

@@ -76,8 +76,8 @@ protected:
         window->setRootScreen(stack);
         window->makeKeyAndVisible();
         for (int i = 1; i < depth; ++i)
-            stack->push(new Screen(), false);
-        stack->push(screen, false);
+            stack->push(std::make_unique<Screen>(), false);
+        stack->push(std::unique_ptr<Screen>(screen), false);
         waitIdle(screen);
         return screen;
     }

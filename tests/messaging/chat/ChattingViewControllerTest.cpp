@@ -299,7 +299,7 @@ TEST_F(ChattingViewControllerTest, LeavingWhileTypingSendsGoneAndNothingAfterIt)
     chat.states.clear();
 
     // Another screen over the chat (the peer's profile).
-    stack->push(new Screen(), false);
+    stack->push(std::make_unique<Screen>(), false);
     QCoreApplication::processEvents();
     EXPECT_EQ(chat.states, (QList<int> { kActive, kGone, kGone }));
     EXPECT_FALSE(screen->isComposingTimerRunning());
@@ -315,7 +315,7 @@ TEST_F(ChattingViewControllerTest, LeavingWhileTypingSendsGoneAndNothingAfterIt)
 
     // Leaving from active: gone twice.
     chat.states.clear();
-    stack->push(new Screen(), false);
+    stack->push(std::make_unique<Screen>(), false);
     QCoreApplication::processEvents();
     EXPECT_EQ(chat.states, (QList<int> { kGone, kGone }));
 }

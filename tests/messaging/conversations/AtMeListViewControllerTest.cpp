@@ -180,7 +180,7 @@ TEST_F(AtMeListTest, ANewNoticeWhileTheListIsInFrontClearsTheCountAndReloads)
     EXPECT_EQ(center->atMeCount(), 0);
 
     // Covered, the list does not listen: the count waits until it shows again.
-    stack->push(new Screen, false);
+    stack->push(std::make_unique<Screen>(), false);
     const qsizetype covered = notices.asked.size();
     center->didReceiveEvent(QXServerEventAtMe, 3001);
     center->didReceiveEvent(QXServerEventAtMe, 3002);
@@ -220,7 +220,7 @@ TEST_F(AtMeListTest, TheSwitchShowsAtMeThenTheConversationsWithBadges)
     stack = new NavigationStack(root);
     window->setRootScreen(stack);
     window->makeKeyAndVisible();
-    stack->push(screen, false);
+    stack->push(std::unique_ptr<Screen>(screen), false);
     QCoreApplication::processEvents();
     EXPECT_EQ(screen->title(), QStringLiteral("消息"));
     ASSERT_EQ(screen->viewControllers().size(), 2);
@@ -244,7 +244,7 @@ TEST_F(AtMeListTest, InsideTheSwitchTheRemoveButtonSitsOnTheSwitchBar)
     stack = new NavigationStack(root);
     window->setRootScreen(stack);
     window->makeKeyAndVisible();
-    stack->push(screen, false);
+    stack->push(std::unique_ptr<Screen>(screen), false);
     QCoreApplication::processEvents();
     EXPECT_EQ(screen->rightBarItem(), nullptr) << "the @me tab has no button";
 

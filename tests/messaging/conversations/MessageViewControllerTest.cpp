@@ -282,7 +282,7 @@ TEST_F(MessageListTest, AMessageReceivedWhileHiddenRebuildsTheList)
 {
     addUser(3001, QStringLiteral("甲"));
     auto* screen = show(new MessageViewController);
-    stack->push(new Screen, false); // the list is covered
+    stack->push(std::make_unique<Screen>(), false); // the list is covered
     store(3001, QStringLiteral("在吗"), 0, false, false);
     QXMessageEntity message = *manager->store().latestMessage(3001);
     screen->didReceiveMessage(message);
@@ -326,7 +326,7 @@ TEST_F(MessageListTest, InFrontItRebuildsOnRelationChangesAndCoveredWhenShownDir
     EXPECT_FALSE(center->isMessageListDirty()) << "a rebuild clears the flag";
 
     // Covered: a broadcast changes nothing, the dirty flag brings the rebuild later.
-    stack->push(new Screen, false);
+    stack->push(std::make_unique<Screen>(), false);
     AppAccount::account().setFriendsUnapprovedId({ 3001, 3002 });
     QXBroadcasts::kFriendsRelationChange.post(3002);
     QCoreApplication::processEvents();

@@ -62,7 +62,7 @@ protected:
 
     void push(Screen* screen)
     {
-        AppMap::map()->navigator()->currentStack()->push(screen, false);
+        AppMap::map()->navigator()->currentStack()->push(std::unique_ptr<Screen>(screen), false);
         settle();
     }
 };

@@ -41,7 +41,7 @@ protected:
     {
         openMain();
         auto* screen = new SystemMessageViewController(inform);
-        AppMap::map()->navigator()->currentStack()->push(screen, false);
+        AppMap::map()->navigator()->currentStack()->push(std::unique_ptr<Screen>(screen), false);
         settle();
         return screen;
     }
@@ -137,4 +137,3 @@ TEST_F(SystemMessageTest, TheAvatarOpensTheSenderAndReplyOpensFeedback)
     ASSERT_NE(stack->topScreen(), screen);
     EXPECT_TRUE(stack->topScreen()->inherits("QXFeedBackViewController"));
 }
-

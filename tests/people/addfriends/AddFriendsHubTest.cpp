@@ -126,7 +126,7 @@ TEST_F(AddFriendsHubTest, TheAddressBookIsOpenedOnlyAfterTheMemberAgreed)
     // The route's screen, pushed on the test's stack.
     AppMap::map()->registerScreen(
         QStringLiteral("AddressBookFriendsViewController"), [this](qint64) -> Screen* {
-            stack->push(new AddressBookFriendsViewController(), false);
+            stack->push(std::make_unique<AddressBookFriendsViewController>(), false);
             return nullptr;
         });
     auto* hub = openHub();

@@ -112,7 +112,7 @@ TEST_F(AddressBookFriendsTest, NothingIsReadOrSentBeforeTheMemberAgreed)
     Q_UNUSED(screen);
 
     auto* again = new AddressBookFriendsViewController();
-    stack->push(again, false);
+    stack->push(std::unique_ptr<Screen>(again), false);
     ASSERT_TRUE(answer(QStringLiteral("确定")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return uploads.size() == 1; }, 5000));
 }

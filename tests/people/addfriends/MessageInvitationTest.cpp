@@ -89,7 +89,8 @@ TEST_F(MessageInvitationTest, OnlyASentMessageIsToldAndEveryEndingCloses)
         auto* composer = new MessageInvitationViewController(
             QStringLiteral("小演"), { QStringLiteral("136") });
         composer->setMessageDelegate(&listener);
-        ModalPresenter::forWindow(window.get())->present(composer, { .animated = false });
+        ModalPresenter::forWindow(window.get())
+            ->present(std::unique_ptr<Screen>(composer), { .animated = false });
         if (c.cancel)
             composer->cancel();
         else

@@ -62,7 +62,7 @@ protected:
     QXImageEditingController* present(const QImage& image, int type)
     {
         auto* cropper = new QXImageEditingController(image, &m_delegate, type);
-        ModalPresenter::forWindow(&m_window)->present(cropper);
+        ModalPresenter::forWindow(&m_window)->present(std::unique_ptr<Screen>(cropper));
         settle();
         m_cropper = cropper;
         return cropper;

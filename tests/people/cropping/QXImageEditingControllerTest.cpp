@@ -145,7 +145,7 @@ TEST_F(CroppingTest, TheCropperDoesNotKeepItsDelegateAlive)
     QPointer<QObject> watched(profile);
     auto* cropper
         = new QXImageEditingController(QImage(960, 720, QImage::Format_RGB32), profile, 1);
-    ModalPresenter::forWindow(&m_window)->present(cropper);
+    ModalPresenter::forWindow(&m_window)->present(std::unique_ptr<Screen>(cropper));
     settle();
     m_cropper = cropper;
     EXPECT_EQ(cropper->delegate(), profile);
@@ -170,7 +170,7 @@ TEST_F(CroppingTest, ClosingTheCropperLeavesItsDelegateAlone)
     QPointer<QObject> watched(profile.get());
     auto* cropper
         = new QXImageEditingController(QImage(960, 720, QImage::Format_RGB32), profile.get(), 2);
-    ModalPresenter::forWindow(&m_window)->present(cropper);
+    ModalPresenter::forWindow(&m_window)->present(std::unique_ptr<Screen>(cropper));
     settle();
     cropper->dismiss();
     settle();

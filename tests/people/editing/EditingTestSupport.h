@@ -129,7 +129,7 @@ protected:
     ProfileUpdateViewController* openForm()
     {
         m_form = new ProfileUpdateViewController(m_profile);
-        m_stack->push(m_form, false);
+        m_stack->push(std::unique_ptr<Screen>(m_form), false);
         settle();
         return m_form;
     }

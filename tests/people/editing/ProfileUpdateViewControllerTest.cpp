@@ -260,9 +260,9 @@ TEST_F(ProfileEditingTest, TheFormIsRegisteredByClassName)
 {
     AppMap::resetForTests();
     installEditing();
-    Screen* screen = AppMap::map()->createScreen(QStringLiteral("ProfileUpdateViewController"));
-    ASSERT_NE(dynamic_cast<ProfileUpdateViewController*>(screen), nullptr);
-    delete screen;
+    const std::unique_ptr<Screen> screen
+        = AppMap::map()->createScreen(QStringLiteral("ProfileUpdateViewController"));
+    ASSERT_NE(dynamic_cast<ProfileUpdateViewController*>(screen.get()), nullptr);
     AppMap::resetForTests();
 }
 

@@ -41,7 +41,7 @@ protected:
         window->setRootScreen(stack);
         window->makeKeyAndVisible();
         auto* screen = new FootprintsViewController(userId);
-        stack->push(screen, false);
+        stack->push(std::unique_ptr<Screen>(screen), false);
         waitLoaded(screen);
         return screen;
     }

@@ -113,7 +113,7 @@ TEST_F(FriendsListTest, EmptyListsSayWhyAndTheOwnOneHasNoEditButton)
     EXPECT_EQ(own->rightBarItem(), nullptr);
 
     auto* other = new FriendsListViewController(kOther);
-    stack->push(other, false);
+    stack->push(std::unique_ptr<Screen>(other), false);
     waitIdle(other);
     EXPECT_EQ(rows(other), (QStringList { QStringLiteral("悲剧了...这个人没有好友") }));
 }
@@ -201,7 +201,7 @@ TEST_F(FriendsListTest, ASwipeOffersOneRowsDeleteButtonOutsideTheEditMode)
 
     // Another user's rows do not move.
     auto* other = new FriendsListViewController(kOther);
-    stack->push(other, false);
+    stack->push(std::unique_ptr<Screen>(other), false);
     waitIdle(other);
     FriendsListCell* row = visibleCellOf(other, QStringLiteral("好友1"));
     ASSERT_NE(row, nullptr);

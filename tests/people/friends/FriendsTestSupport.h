@@ -111,7 +111,7 @@ protected:
         stack = new NavigationStack(root);
         window->setRootScreen(stack);
         window->makeKeyAndVisible();
-        stack->push(screen, false);
+        stack->push(std::unique_ptr<Screen>(screen), false);
         waitIdle(screen);
         return screen;
     }

@@ -88,7 +88,7 @@ TEST_F(VisitersListTest, EmptyVisitorListsSayWhose)
     auto* own = show(new VisitersListViewController(kOwnId));
     EXPECT_EQ(rows(own), (QStringList { QStringLiteral("你没有最近访客") }));
     auto* other = new VisitersListViewController(2002);
-    stack->push(other, false);
+    stack->push(std::unique_ptr<Screen>(other), false);
     waitIdle(other);
     EXPECT_EQ(rows(other), (QStringList { QStringLiteral("悲剧了...这个人没有最近访客") }));
 }

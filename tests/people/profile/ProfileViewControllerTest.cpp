@@ -87,7 +87,7 @@ TEST_F(ProfileViewControllerTest, OnlyTheShownUsersRelationChangeReloadsAndOnlyW
     waitForLoad(screen);
 
     // Covered by another screen it no longer listens.
-    m_stack->push(new ProfileStubScreen(QStringLiteral("上面"), 0), false);
+    m_stack->push(std::make_unique<ProfileStubScreen>(QStringLiteral("上面"), 0), false);
     settle();
     const int covered = requestCount("GET", path);
     QXBroadcasts::kFriendsRelationChange.post(kStranger);

@@ -18,19 +18,19 @@ protected:
     {
         PublishScreenTest::SetUp();
         installReport();
-        m_stack->push(below, false);
+        m_stack->push(std::unique_ptr<Screen>(below), false);
         settle();
     }
 
     ProfileReportComposeController* openReport()
     {
-        Screen* made = AppMap::map()->createScreen(QStringLiteral("ProfileReportComposeController"),
-            QStringLiteral("initWithUserId:"), kReported);
-        auto* report = qobject_cast<ProfileReportComposeController*>(made);
-        if (!report) {
-            delete made;
+        std::unique_ptr<Screen> made
+            = AppMap::map()->createScreen(QStringLiteral("ProfileReportComposeController"),
+                QStringLiteral("initWithUserId:"), kReported);
+        auto* report = qobject_cast<ProfileReportComposeController*>(made.get());
+        if (!report)
             return nullptr;
-        }
+        (void)made.release();
         return open(report);
     }
 

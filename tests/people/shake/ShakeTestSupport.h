@@ -72,7 +72,7 @@ protected:
 
     template <class S> S* push(S* screen)
     {
-        m_stack->push(screen, false);
+        m_stack->push(std::unique_ptr<Screen>(screen), false);
         settle();
         return screen;
     }

@@ -246,7 +246,7 @@ TEST_F(EncounterTest, ListensOnlyWhileSeenAndGoesIdleOnReturn)
     shakeAndWait();
     ASSERT_TRUE(waitForStatus(Status::Found));
     auto* over = new Screen;
-    m_stack->push(over, false);
+    m_stack->push(std::unique_ptr<Screen>(over), false);
     settle();
     EXPECT_FALSE(m_screen->isListening());
     EXPECT_EQ(m_motion.listeners(), others);

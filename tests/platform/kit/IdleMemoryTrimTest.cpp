@@ -29,11 +29,14 @@ protected:
         m_window.reset();
     }
 
-    void enable() { IdleMemoryTrim::enable(kQuietMs, [this] { ++m_trims; }); }
+    void enable()
+    {
+        IdleMemoryTrim::enable(kQuietMs, [this] { ++m_trims; });
+    }
 
     void pushAndPop()
     {
-        m_stack->push(new Screen, false);
+        m_stack->push(std::make_unique<Screen>(), false);
         QCoreApplication::processEvents();
         QPointer<Screen> top = m_stack->topScreen();
         m_stack->pop(false);
@@ -75,7 +78,7 @@ TEST_F(IdleMemoryTrimTest, EveryScreenChangeStartsTheQuietTimeOver)
     EXPECT_EQ(m_trims, 2);
 
     // A screen that appears and stays counts as a change too.
-    m_stack->push(new Screen, false);
+    m_stack->push(std::make_unique<Screen>(), false);
     QCoreApplication::processEvents();
     m_clock.advance(kQuietMs);
     EXPECT_EQ(m_trims, 3);

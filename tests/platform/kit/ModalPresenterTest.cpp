@@ -72,13 +72,29 @@ TEST_F(ModalPresenterTest, OnePresenterPerWindow)
     EXPECT_EQ(ModalPresenter::forWindow(nullptr), nullptr);
 }
 
+TEST_F(ModalPresenterTest, PresentingOverAWidgetWithoutAWindowDropsTheScreen)
+{
+    QWidget loose;
+    auto handed = std::make_unique<Screen>();
+    const QPointer<Screen> dropped(handed.get());
+    EXPECT_EQ(ModalPresenter::presentOver(&loose, std::move(handed)), nullptr);
+    EXPECT_TRUE(dropped.isNull());
+
+    auto shown = std::make_unique<Screen>();
+    const QPointer<Screen> presented(shown.get());
+    NavigationStack* stack
+        = ModalPresenter::presentOver(m_base, std::move(shown), { .animated = false });
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->rootScreen(), presented.data());
+}
+
 TEST_F(ModalPresenterTest, PresentCoversTheBaseAndDismissBringsItBack)
 {
     const int live = Screen::liveCount();
     bool presented = false;
     auto* modal = new LoggingScreen(QStringLiteral("modal"), &m_log);
-    NavigationStack* stack = m_presenter->present(
-        modal, { .animated = true, .completion = [&] { presented = true; } });
+    NavigationStack* stack = m_presenter->present(std::unique_ptr<Screen>(modal),
+        { .animated = true, .completion = [&] { presented = true; } });
     settle();
     ASSERT_NE(stack, nullptr);
     EXPECT_TRUE(presented);
@@ -104,7 +120,7 @@ TEST_F(ModalPresenterTest, PresentCoversTheBaseAndDismissBringsItBack)
 TEST_F(ModalPresenterTest, ModalSlidesUpFromTheBottomEdge)
 {
     Animator::setTimeScale(1);
-    NavigationStack* stack = m_presenter->present(new Screen);
+    NavigationStack* stack = m_presenter->present(std::make_unique<Screen>());
     EXPECT_GT(stack->y(), Window::contentRect().top());
     EXPECT_TRUE(QTest::qWaitFor([&] { return stack->y() == Window::contentRect().top(); }, 2000));
     m_presenter->dismissTop();
@@ -115,8 +131,9 @@ TEST_F(ModalPresenterTest, DismissingALowerModalTakesTheOnesAboveIt)
 {
     auto* first = new LoggingScreen(QStringLiteral("first"), &m_log);
     auto* second = new LoggingScreen(QStringLiteral("second"), &m_log);
-    m_presenter->present(first, { .animated = false });
-    NavigationStack* top = m_presenter->present(second, { .animated = false });
+    m_presenter->present(std::unique_ptr<Screen>(first), { .animated = false });
+    NavigationStack* top
+        = m_presenter->present(std::unique_ptr<Screen>(second), { .animated = false });
     settle();
     EXPECT_EQ(m_presenter->stacks().size(), 2);
     EXPECT_EQ(m_presenter->stackHolding(second), top);
@@ -137,7 +154,8 @@ TEST_F(ModalPresenterTest, ModalsStayBelowOverlaysAndKeepScreensThatOptedOut)
     m_window->pushOverlay(overlay);
     auto* kept = new Screen;
     kept->setDeletesWhenRemoved(false);
-    NavigationStack* stack = m_presenter->present(kept, { .animated = false });
+    NavigationStack* stack
+        = m_presenter->present(std::unique_ptr<Screen>(kept), { .animated = false });
     const QObjectList children = m_window->children();
     EXPECT_LT(children.indexOf(stack), children.indexOf(overlay));
 

@@ -75,14 +75,14 @@ protected:
 
 TEST_P(NavigationStackTest, PushPopAndPopToRootCallAppearanceInOrder)
 {
-    m_stack->push(new RecordingScreen(QStringLiteral("B"), &m_log), animated());
+    m_stack->push(std::make_unique<RecordingScreen>(QStringLiteral("B"), &m_log), animated());
     settle();
     EXPECT_EQ(m_log,
         QStringList(
             { "B:load", "A:willDisappear", "B:willAppear", "A:didDisappear", "B:didAppear" }));
 
     m_log.clear();
-    m_stack->push(new RecordingScreen(QStringLiteral("C"), &m_log), animated());
+    m_stack->push(std::make_unique<RecordingScreen>(QStringLiteral("C"), &m_log), animated());
     settle();
     m_log.clear();
     QPointer<Screen> c = m_stack->topScreen();
@@ -93,7 +93,7 @@ TEST_P(NavigationStackTest, PushPopAndPopToRootCallAppearanceInOrder)
     (void)QTest::qWaitFor([&] { return c.isNull(); }, 1000);
     EXPECT_TRUE(c.isNull()) << "a popped screen is deleted";
 
-    m_stack->push(new RecordingScreen(QStringLiteral("D"), &m_log), animated());
+    m_stack->push(std::make_unique<RecordingScreen>(QStringLiteral("D"), &m_log), animated());
     settle();
     m_log.clear();
     const QList<Screen*> popped = m_stack->popToRoot(animated());
@@ -109,8 +109,8 @@ TEST_P(NavigationStackTest, PushPopAndPopToRootCallAppearanceInOrder)
 TEST_P(NavigationStackTest, PushDuringASlideCompletesTheRunningOneFirst)
 {
     Animator::setTimeScale(animated() ? 1 : 0);
-    m_stack->push(new RecordingScreen(QStringLiteral("B"), &m_log), true);
-    m_stack->push(new RecordingScreen(QStringLiteral("C"), &m_log), true);
+    m_stack->push(std::make_unique<RecordingScreen>(QStringLiteral("B"), &m_log), true);
+    m_stack->push(std::make_unique<RecordingScreen>(QStringLiteral("C"), &m_log), true);
     settle();
     EXPECT_EQ(m_log,
         QStringList({ "B:load", "A:willDisappear", "B:willAppear", "A:didDisappear", "B:didAppear",
@@ -127,7 +127,7 @@ TEST(NavigationStack, HiddenStackPassesNoAppearanceUntilShown)
     QStringList log;
     Window window;
     auto* stack = new NavigationStack(new RecordingScreen(QStringLiteral("A"), &log));
-    stack->push(new RecordingScreen(QStringLiteral("B"), &log), false);
+    stack->push(std::make_unique<RecordingScreen>(QStringLiteral("B"), &log), false);
     EXPECT_EQ(log, QStringList({ "A:load", "B:load" }));
     window.setRootScreen(stack);
     window.show();
@@ -144,17 +144,17 @@ TEST(NavigationStack, BackItemOnSecondAndLaterScreensUnlessTheyHaveTheirOwn)
     window.show();
     EXPECT_EQ(stack->currentBackItem(), nullptr) << "the root has nothing to go back to";
 
-    stack->push(new Screen, false);
+    stack->push(std::make_unique<Screen>(), false);
     ASSERT_NE(stack->currentBackItem(), nullptr);
     EXPECT_EQ(stack->navigationBar()->leftItem(), stack->currentBackItem());
 
     auto* own = new Screen;
     own->setLeftBarItem(new QPushButton(QStringLiteral("取消")));
-    stack->push(own, false);
+    stack->push(std::unique_ptr<Screen>(own), false);
     EXPECT_EQ(stack->currentBackItem(), nullptr);
     EXPECT_EQ(stack->navigationBar()->leftItem(), own->leftBarItem());
 
-    stack->push(new NoBackScreen, false);
+    stack->push(std::make_unique<NoBackScreen>(), false);
     EXPECT_EQ(stack->navigationBar()->leftItem(), nullptr);
 
     // A screen that drops its own item gets the back item again.
@@ -179,7 +179,7 @@ TEST(NavigationStack, BackItemComesFromTheFactoryAndPops)
     stack->rootScreen()->setTitle(QStringLiteral("首页"));
     window.setRootScreen(stack);
     window.show();
-    stack->push(new Screen, false);
+    stack->push(std::make_unique<Screen>(), false);
     auto* button = qobject_cast<QPushButton*>(stack->currentBackItem());
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), "styled back");
@@ -207,7 +207,7 @@ TEST(NavigationStack, BarShowsTheTopScreensTitleAndHidesForScreensThatAskIt)
 
     auto* bare = new Screen;
     bare->setHidesNavigationBar(true);
-    stack->push(bare, false);
+    stack->push(std::unique_ptr<Screen>(bare), false);
     EXPECT_FALSE(stack->navigationBar()->isVisible());
     EXPECT_EQ(bare->geometry(), QRect(0, 0, 320, 460));
     stack->pop(false);
@@ -251,13 +251,34 @@ TEST(NavigationStack, ScreensAreNotLeaked)
         window.setRootScreen(stack);
         window.show();
         for (int i = 0; i < 5; ++i)
-            stack->push(new Screen, true);
+            stack->push(std::make_unique<Screen>(), true);
         (void)QTest::qWaitFor([&] { return !stack->isTransitioning(); }, 1000);
         stack->popToRoot(true);
         (void)QTest::qWaitFor([&] { return Screen::liveCount() == before + 2; }, 1000);
         EXPECT_EQ(Screen::liveCount(), before + 2) << "the stack and its root";
     }
     EXPECT_EQ(Screen::liveCount(), before);
+    Animator::setTimeScale(1);
+}
+
+// What a screen hands over is the stack's from then on; with no stack to take it, it goes.
+TEST(NavigationStack, AScreenPushesOntoItsOwnStackOrDropsWhatItWasHanded)
+{
+    Animator::setTimeScale(0);
+    Window window;
+    auto* stack = new NavigationStack(new Screen);
+    window.setRootScreen(stack);
+    window.show();
+    auto owned = std::make_unique<Screen>();
+    const QPointer<Screen> pushed(owned.get());
+    EXPECT_TRUE(stack->rootScreen()->pushOnStack(std::move(owned), false));
+    EXPECT_EQ(stack->topScreen(), pushed.data());
+
+    Screen loose;
+    auto handed = std::make_unique<Screen>();
+    const QPointer<Screen> dropped(handed.get());
+    EXPECT_FALSE(loose.pushOnStack(std::move(handed)));
+    EXPECT_TRUE(dropped.isNull());
     Animator::setTimeScale(1);
 }
 

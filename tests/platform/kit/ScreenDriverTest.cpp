@@ -214,7 +214,7 @@ TEST_F(ScreenDriverTest, ASlidingModalKeepsTapsOffTheScreenItCoversAndItsOwnCont
     const QPoint belowCentre = below->mapTo(&m_window, below->rect().center());
 
     ModalPresenter* presenter = ModalPresenter::forWindow(&m_window);
-    presenter->present(form);
+    presenter->present(std::unique_ptr<Screen>(form));
     ASSERT_TRUE(presenter->isSliding());
     // Mid-slide the button below still shows, yet neither a finger nor the driver reaches
     // it, and the form's field, still below the window's edge, cannot be focused.
@@ -280,7 +280,7 @@ TEST_F(ScreenDriverTest, BackTapsTheBackItemOfTheTopStack)
     EXPECT_FALSE(m_driver->back().ok) << "nothing to go back to on the root";
     auto* detail = new Screen;
     detail->setTitle(QStringLiteral("详情"));
-    m_stack->push(detail, false);
+    m_stack->push(std::unique_ptr<Screen>(detail), false);
     EXPECT_TRUE(m_driver->isShowing(QStringLiteral("详情")));
     EXPECT_TRUE(m_driver->back().ok);
     (void)QTest::qWaitFor([&] { return m_stack->count() == 1; }, 1000);

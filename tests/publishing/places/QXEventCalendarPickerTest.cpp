@@ -40,7 +40,8 @@ protected:
     {
         picker = new QXEventCalendarPicker(start, end);
         picker->setDelegate(&delegate);
-        ModalPresenter::forWindow(window.get())->present(picker, { .animated = false });
+        ModalPresenter::forWindow(window.get())
+            ->present(std::unique_ptr<Screen>(picker), { .animated = false });
         settle();
         return picker;
     }
@@ -110,7 +111,7 @@ TEST_F(EventCalendarPickerTest, TheStartPickerEndsAtTheBottomOfThePushedScreen)
     Animator::setTimeScale(1);
     const QDateTime start = kTen.addSecs(7200);
     picker = new QXEventCalendarPicker(start, start.addDays(7));
-    stack->push(picker, true);
+    stack->push(std::unique_ptr<Screen>(picker), true);
     ASSERT_TRUE(QTest::qWaitFor(
         [this] {
             return picker && !Animator::isAnimating(picker->startTimePicker())

@@ -30,7 +30,8 @@ protected:
         answerPlaces(answer);
         picker = new QXEventLocationPicker();
         picker->setDelegate(&delegate);
-        ModalPresenter::forWindow(window.get())->present(picker, { .animated = false });
+        ModalPresenter::forWindow(window.get())
+            ->present(std::unique_ptr<Screen>(picker), { .animated = false });
         settle();
         return picker;
     }

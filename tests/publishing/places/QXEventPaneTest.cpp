@@ -52,7 +52,7 @@ protected:
     QXEventPaneController* open(int type)
     {
         compose = new ComposeScreen(type);
-        stack->push(compose, false);
+        stack->push(std::unique_ptr<Screen>(compose), false);
         settle();
         pane = qobject_cast<QXEventPaneController*>(compose->paneController(QXPostPaneEvent));
         if (pane) {

@@ -38,7 +38,7 @@ protected:
     QXPlacePaneController* open()
     {
         compose = new MoodScreen();
-        stack->push(compose, false);
+        stack->push(std::unique_ptr<Screen>(compose), false);
         settle();
         pane = qobject_cast<QXPlacePaneController*>(compose->paneController(QXPostPanePlace));
         return pane;

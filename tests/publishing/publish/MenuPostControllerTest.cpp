@@ -134,7 +134,7 @@ TEST_F(MenuPostControllerTest, AMoodPublishedOverAnotherDestinationLandsOnTheRef
     ASSERT_EQ(main->selectedIndex(), 4);
     NavigationStack* nearby = main->centerController();
     auto* screen = new MenuPostController(main, QXPostTypeMood);
-    nearby->push(screen, false);
+    nearby->push(std::unique_ptr<Screen>(screen), false);
     settle();
     screen->setText(QStringLiteral("从身边咕友发的心情"));
     PublishScreenTest::tapDone(screen);

@@ -69,7 +69,7 @@ protected:
     void pushAll(const QList<Screen*>& screens)
     {
         for (Screen* screen : screens)
-            m_stack->push(screen, false);
+            m_stack->push(std::unique_ptr<Screen>(screen), false);
         settle();
     }
 };

@@ -76,7 +76,7 @@ protected:
     /// Pushes `screen` and lets it settle.
     template <class T> T* open(T* screen)
     {
-        m_stack->push(screen, false);
+        m_stack->push(std::unique_ptr<Screen>(screen), false);
         settle();
         return screen;
     }

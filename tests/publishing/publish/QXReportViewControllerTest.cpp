@@ -13,14 +13,13 @@ class QXReportViewControllerTest : public PublishScreenTest
 protected:
     QXReportViewController* openReport(const QString& initialiser, qint64 id)
     {
-        Screen* made = AppMap::map()->createScreen(
+        std::unique_ptr<Screen> made = AppMap::map()->createScreen(
             QStringLiteral("QXReportViewController"), initialiser, id);
-        auto* report = qobject_cast<QXReportViewController*>(made);
-        if (!report) {
-            delete made;
+        auto* report = qobject_cast<QXReportViewController*>(made.get());
+        if (!report)
             return nullptr;
-        }
-        m_stack->push(new Screen, false);
+        (void)made.release();
+        m_stack->push(std::make_unique<Screen>(), false);
         return open(report);
     }
 };

@@ -1,4 +1,4 @@
-#include "account/onboarding/welcome/QXWelcomeStyles.h"
+#include "shell/photowall/QXWelcomeStyles.h"
 
 #include "platform/framework/BoxStyle.h"
 #include "platform/framework/FourBorderStyle.h"
@@ -17,7 +17,7 @@ namespace {
 
 const QColor kCaptionText(205, 205, 205);
 
-bool highlighted(int state)
+bool welcomeHighlighted(int state)
 {
     return (state & ControlState::Highlighted) != 0;
 }
@@ -27,7 +27,7 @@ Style photoView(int state)
 {
     Style style;
     style.then(ImageStyle({ .contentMode = ContentMode::AspectFill }));
-    if (highlighted(state))
+    if (welcomeHighlighted(state))
         style.then(SolidFillStyle(QColor(0, 0, 0, 128)));
     return std::move(style).then(SolidBorderStyle(Qt::black, 1));
 }
@@ -57,30 +57,30 @@ Style actionView()
 }
 
 // An image-only button: the picture carries the words.
-Style imageButton(const QString& name, int state)
+Style welcomeImageButton(const QString& name, int state)
 {
-    const QString image = highlighted(state)
+    const QString image = welcomeHighlighted(state)
         ? QStringLiteral("bundle://welcome-button-%1-pressed@2x.png").arg(name)
         : QStringLiteral("bundle://welcome-button-%1@2x.png").arg(name);
     return Style().then(ImageStyle({ .name = image, .contentMode = ContentMode::AspectFill }));
 }
 
-struct Entry
+struct WelcomeStyleEntry
 {
     const char* name;
     StyleSheet::StyleFactory factory;
 };
 
-std::vector<Entry> entries()
+std::vector<WelcomeStyleEntry> welcomeStyleEntries()
 {
     return {
         { "welcomePhotoView:", photoView },
         { "welcomePhotoCaption", [](int) { return photoCaption(); } },
         { "welcomeActionView", [](int) { return actionView(); } },
         { "welcomeSigninButton:",
-            [](int state) { return imageButton(QStringLiteral("signin"), state); } },
+            [](int state) { return welcomeImageButton(QStringLiteral("signin"), state); } },
         { "welcomeSignupButton:",
-            [](int state) { return imageButton(QStringLiteral("signup"), state); } },
+            [](int state) { return welcomeImageButton(QStringLiteral("signup"), state); } },
     };
 }
 
@@ -98,14 +98,14 @@ void QXWelcomeStyles::install()
 
 void QXWelcomeStyles::registerStyles(StyleSheet& sheet)
 {
-    for (const Entry& entry : entries())
+    for (const WelcomeStyleEntry& entry : welcomeStyleEntries())
         sheet.registerStyle(QString::fromLatin1(entry.name), entry.factory);
 }
 
 QStringList QXWelcomeStyles::names()
 {
     QStringList names;
-    for (const Entry& entry : entries())
+    for (const WelcomeStyleEntry& entry : welcomeStyleEntries())
         names << QString::fromLatin1(entry.name);
     return names;
 }

@@ -1,7 +1,7 @@
-#include "account/onboarding/welcome/WelcomePhoto.h"
+#include "shell/photowall/WelcomePhoto.h"
 
-#include "account/onboarding/welcome/WelcomePhotoSource.h"
 #include "core/model/QXUtilities.h"
+#include "shell/photowall/WelcomePhotoSource.h"
 
 WelcomePhoto::WelcomePhoto(QXMediaPtr media)
     : m_media(std::move(media))

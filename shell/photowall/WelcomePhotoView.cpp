@@ -1,4 +1,4 @@
-#include "account/onboarding/welcome/WelcomePhotoView.h"
+#include "shell/photowall/WelcomePhotoView.h"
 
 #include "platform/framework/StyleSheet.h"
 #include "platform/framework/StyledView.h"

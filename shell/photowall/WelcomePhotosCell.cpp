@@ -1,7 +1,7 @@
-#include "account/onboarding/welcome/WelcomePhotosCell.h"
+#include "shell/photowall/WelcomePhotosCell.h"
 
-#include "account/onboarding/welcome/WelcomePhotoSource.h"
-#include "account/onboarding/welcome/WelcomePhotoView.h"
+#include "shell/photowall/WelcomePhotoSource.h"
+#include "shell/photowall/WelcomePhotoView.h"
 
 WelcomePhotosCell::WelcomePhotosCell()
     : TableCell(CellStyle::Default)

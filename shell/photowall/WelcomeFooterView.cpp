@@ -1,4 +1,4 @@
-#include "account/onboarding/welcome/WelcomeFooterView.h"
+#include "shell/photowall/WelcomeFooterView.h"
 
 #include "platform/kit/ActivityIndicator.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "account/onboarding/welcome/WelcomePhoto.h"
 #include "platform/framework/table/TableCell.h"
+#include "shell/photowall/WelcomePhoto.h"
 
 #include <QList>
 #include <functional>

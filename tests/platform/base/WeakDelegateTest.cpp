@@ -1,4 +1,4 @@
-#include "platform/kit/WeakDelegate.h"
+#include "platform/base/WeakDelegate.h"
 
 #include <QObject>
 #include <gtest/gtest.h>

@@ -1,0 +1,66 @@
+#include "content/actions/CommentDeletion.h"
+
+#include "shell/alert/QXAlertViewManager.h"
+
+#include <QWidget>
+
+CommentDeletion::CommentDeletion(QWidget* screen, QString question, Steps steps)
+    : QObject(screen)
+    , m_screen(screen)
+    , m_question(std::move(question))
+    , m_steps(std::move(steps))
+{ }
+
+CommentDeletion::~CommentDeletion() = default;
+
+bool CommentDeletion::refusedWhileBusy()
+{
+    if (m_busyMessage.isEmpty() || m_deletingId == 0)
+        return false;
+    QXAlertViewManager::sharedAlertViewManager()->showAlertView(m_busyMessage);
+    return true;
+}
+
+void CommentDeletion::askToDelete(qint64 commentId)
+{
+    if (refusedWhileBusy())
+        return;
+    m_commentId = commentId;
+    QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
+    const QPointer<CommentDeletion> self(this);
+    alerts->createAlertViewWithTitleDeleteButton(
+        QStringLiteral("确认"), m_question, QStringLiteral("删除"), QStringLiteral("取消"),
+        [self](bool deleting) {
+            if (self && deleting)
+                self->deleteConfirmed();
+        },
+        m_screen.data());
+    alerts->show();
+}
+
+void CommentDeletion::deleteConfirmed()
+{
+    const qint64 commentId = m_commentId;
+    if (refusedWhileBusy() || (m_steps.sending && !m_steps.sending(commentId)))
+        return;
+    m_deletingId = commentId;
+    if (!m_handler)
+        m_handler = new QXCommentRequestHandler(this, this);
+    m_handler->removeComment(commentId);
+}
+
+void CommentDeletion::requestHandlerDidFinishCommentRequest(
+    QXCommentRequestHandler*, qint64 commentId)
+{
+    m_deletingId = 0;
+    if (m_steps.finished)
+        m_steps.finished(commentId);
+}
+
+void CommentDeletion::requestHandlerDidFailCommentRequest(
+    QXCommentRequestHandler*, const QXError& error)
+{
+    m_deletingId = 0;
+    if (m_steps.failed)
+        m_steps.failed(error);
+}
