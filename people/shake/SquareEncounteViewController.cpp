@@ -39,7 +39,11 @@ SquareEncounteViewController::SquareEncounteViewController(QWidget* parent)
     : QXViewController(parent)
 {
     setTitle(kTitle);
+    // One frame at a time, each timed on its own: while the picture runs, the next
+    // frame is always due soon (which is what a script waiting for the screen to
+    // settle looks for).
     m_girlTimer = new Timer(this);
+    m_girlTimer->setSingleShot(true);
     m_girlTimer->setCallback([this] { updateGirlImage(); });
     m_encounteTimer = new Timer(this);
     m_encounteTimer->setCallback([this] { updateEncountingImage(); });
@@ -244,6 +248,7 @@ void SquareEncounteViewController::updateGirlImage()
     case 1:
         showImage(m_girlImage, kGirlShakenImage, &m_girlImageName);
         m_girlLoopIndex = 2;
+        m_girlTimer->start();
         break;
     default:
         showImage(m_girlImage, kGirlImage, &m_girlImageName);
