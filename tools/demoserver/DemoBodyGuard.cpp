@@ -2,6 +2,7 @@
 
 #include <QTcpSocket>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -33,6 +34,13 @@ std::optional<qint64> DemoBodyGuard::announcedLength(const QByteArray& head)
     return std::nullopt;
 }
 
+void DemoBodyGuard::Carry::taken(const QByteArray& batch)
+{
+    const QByteArray seen = m_line + batch;
+    // A line longer than a head may be is no header line worth keeping.
+    m_line = seen.mid(seen.lastIndexOf('\n') + 1).right(1024);
+}
+
 void DemoBodyGuard::incomingConnection(qintptr descriptor)
 {
     auto* socket = new QTcpSocket(this);
@@ -42,11 +50,23 @@ void DemoBodyGuard::incomingConnection(qintptr descriptor)
     }
     // Connected before the HTTP server's own reading: this runs first on every batch
     // of bytes, and sees them before they are taken.
-    connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-        const QByteArray head = socket->peek(16 * 1024);
-        const std::optional<qint64> length = announcedLength(head);
-        if (!length || *length <= kMaxBodyBytes)
+    auto carry = std::make_shared<Carry>();
+    connect(socket, &QTcpSocket::readyRead, socket, [socket, carry] {
+        const QByteArray batch = socket->peek(16 * 1024);
+        const std::optional<qint64> length = carry->lengthWith(batch);
+        if (!length || *length <= kMaxBodyBytes) {
+            // Once the HTTP server has read what it reads of this batch.
+            QMetaObject::invokeMethod(
+                socket,
+                [socket, carry, batch] {
+                    if (socket->bytesAvailable() == 0)
+                        carry->taken(batch);
+                    else
+                        carry->left();
+                },
+                Qt::QueuedConnection);
             return;
+        }
         socket->write(kTooLarge);
         socket->flush();
         socket->abort();

@@ -22,6 +22,25 @@ public:
     /// blank line, or the start of them); nothing when it names none, or not yet.
     [[nodiscard]] static std::optional<qint64> announcedLength(const QByteArray& head);
 
+    // What one connection's next batch of bytes is read with: the unfinished last line
+    // of the bytes the HTTP server has already taken, so that a head cut inside its
+    // Content-Length line is still read whole.
+    class Carry
+    {
+    public:
+        [[nodiscard]] std::optional<qint64> lengthWith(const QByteArray& batch) const
+        {
+            return announcedLength(m_line + batch);
+        }
+        /// The server took all of `batch`.
+        void taken(const QByteArray& batch);
+        /// The server left bytes unread: they come again in the next batch.
+        void left() { m_line.clear(); }
+
+    private:
+        QByteArray m_line;
+    };
+
 protected:
     void incomingConnection(qintptr descriptor) override;
 };

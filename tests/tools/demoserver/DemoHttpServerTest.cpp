@@ -200,6 +200,26 @@ TEST(DemoBodyGuardTest, ReadsTheAnnouncedLengthFromTheHeadOnly)
         EXPECT_EQ(DemoBodyGuard::announcedLength(c.bytes), c.length) << c.bytes.toStdString();
 }
 
+TEST(DemoBodyGuardTest, AHeadCutInsideItsLengthLineIsStillReadWhole)
+{
+    // The HTTP server takes each batch before the next arrives: the guard carries the
+    // unfinished line over.
+    DemoBodyGuard::Carry carry;
+    const QByteArray first = "POST /api/x HTTP/1.1\r\nHost: h\r\nConte";
+    EXPECT_EQ(carry.lengthWith(first), std::nullopt);
+    carry.taken(first);
+    EXPECT_EQ(carry.lengthWith("nt-Length: 104857600\r\n\r\n"), 104857600);
+
+    // Bytes the server left unread come again whole: nothing is carried twice.
+    carry.left();
+    EXPECT_EQ(carry.lengthWith(first + "nt-Length: 12\r\n\r\n{}"), 12);
+
+    // A finished line is not carried.
+    DemoBodyGuard::Carry lines;
+    lines.taken("POST /api/x HTTP/1.1\r\nContent-Length: 12\r\n");
+    EXPECT_EQ(lines.lengthWith("\r\n{}"), std::nullopt);
+}
+
 } // namespace
 
 TEST_F(DemoHttpServerTest, AHugeBodyIsRefusedFromItsHeadAndTheServerGoesOn)
