@@ -24,6 +24,8 @@
 #include <QElapsedTimer>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScopeGuard>
+#include <QThreadPool>
 #include <QTranslator>
 #include <chrono>
 #include <cstdio>
@@ -137,6 +139,9 @@ int main(int argc, char** argv)
     if (hasFlag(argc, argv, { "--list-routes" }) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Pooled work (the font list read at start) ends while the application's GUI half
+    // still stands, on every way out of main: the GUI goes before the pool is waited for.
+    const auto poolDone = qScopeGuard([] { QThreadPool::globalInstance()->waitForDone(); });
     QApplication::setApplicationName(QStringLiteral("duv"));
     QApplication::setApplicationVersion(QStringLiteral("3.1.2"));
 

@@ -47,7 +47,7 @@ void Fonts::installDefaultsInBackground()
     insertSubstitutions();
     // Naming a family that turns out missing costs nothing: matching falls back.
     QApplication::setFont(make(kSystemFamily, kDefaultPixelSize, false));
-    // The font database is thread-safe; the application waits for the pool on exit.
+    // The font database is thread-safe; main waits for the pool before the application goes.
     QThreadPool::globalInstance()->start([] {
         const QStringList families = QFontDatabase::families();
         if (!families.contains(QString::fromLatin1(kSystemFamily))
