@@ -7,11 +7,8 @@
 #include "platform/store/UserDefaults.h"
 
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QPointer>
-#include <QTimer>
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -43,27 +40,26 @@ void waitForMapTiles(
         done(DriverResult::failure(QStringLiteral("maptiles: no tile URL is set (--tiles)")));
         return;
     }
-    auto* poll = new QTimer(&driver);
-    auto since = std::make_shared<QElapsedTimer>();
-    since->start();
     const QPointer<QWidget> window = driver.window();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, since, window, limitMs, done] {
-        const QList<MapView*> maps = mapsOnWindow(window);
-        const bool loaded = !maps.isEmpty()
-            && std::all_of(maps.begin(), maps.end(),
-                [](const MapView* map) { return map->visibleTilesLoaded(); });
-        if (!loaded && !since->hasExpired(limitMs))
-            return;
-        poll->deleteLater();
-        poll->stop();
-        done(loaded ? DriverResult::success()
-                    : DriverResult::failure(maps.isEmpty()
-                            ? QStringLiteral("maptiles: no map on the window")
-                            : QStringLiteral("maptiles: the tiles did not all come "
-                                             "within %1 ms")
-                                  .arg(limitMs)));
-    });
-    poll->start(20);
+    ScreenDriver::pollUntil(
+        &driver,
+        [window] {
+            const QList<MapView*> maps = mapsOnWindow(window);
+            return !maps.isEmpty() && std::all_of(maps.begin(), maps.end(), [](const MapView* map) {
+                return map->visibleTilesLoaded();
+            });
+        },
+        limitMs,
+        [window, limitMs, done](bool loaded) {
+            if (loaded) {
+                done(DriverResult::success());
+                return;
+            }
+            done(DriverResult::failure(mapsOnWindow(window).isEmpty()
+                    ? QStringLiteral("maptiles: no map on the window")
+                    : QStringLiteral("maptiles: the tiles did not all come within %1 ms")
+                          .arg(limitMs)));
+        });
 }
 
 } // namespace

@@ -48,47 +48,22 @@ bool isInteger(const QString& text)
     return ok;
 }
 
-void pollUntilShown(QPointer<ScreenDriver> driver, const QString& text,
-    const QElapsedTimer& started, int ms, ScreenDriver::Done finish)
+void pollStep(QPointer<ScreenDriver> driver, std::function<bool()> condition, QElapsedTimer started,
+    int limitMs, std::function<void(bool)> done)
 {
     if (!driver)
         return;
-    // Shown to the user: not under a cover or another screen.
-    if (driver->find(text, true)) {
-        finish(DriverResult::success());
+    if (condition()) {
+        done(true);
         return;
     }
-    if (started.elapsed() >= ms) {
-        const bool covered = driver->isShowing(text);
-        finish(
-            DriverResult::failure(QStringLiteral("\"%1\" did not show%2 within %3 ms (%4)")
-                                      .arg(text, covered ? QStringLiteral(" uncovered") : QString())
-                                      .arg(ms)
-                                      .arg(driver->describeWindow())));
+    if (started.elapsed() >= limitMs) {
+        done(false);
         return;
     }
-    QTimer::singleShot(kPollMs, driver,
-        [driver, text, started, ms, finish] { pollUntilShown(driver, text, started, ms, finish); });
-}
-
-void pollUntilGone(QPointer<ScreenDriver> driver, const QString& text, const QElapsedTimer& started,
-    int ms, ScreenDriver::Done finish)
-{
-    if (!driver)
-        return;
-    if (!driver->isShowing(text)) {
-        finish(DriverResult::success());
-        return;
-    }
-    if (started.elapsed() >= ms) {
-        finish(DriverResult::failure(QStringLiteral("\"%1\" still shows after %2 ms (%3)")
-                                         .arg(text)
-                                         .arg(ms)
-                                         .arg(driver->describeWindow())));
-        return;
-    }
-    QTimer::singleShot(kPollMs, driver,
-        [driver, text, started, ms, finish] { pollUntilGone(driver, text, started, ms, finish); });
+    QTimer::singleShot(kPollMs, driver, [driver, condition, started, limitMs, done] {
+        pollStep(driver, condition, started, limitMs, done);
+    });
 }
 
 // Polls until the window has been settled for kSettledLooks looks in a row, each look
@@ -162,38 +137,6 @@ bool readTextAndTime(const ScreenDriver::CommandLine& line, QString* text, int* 
     return !text->isEmpty() && *ms >= 0;
 }
 
-// A finger waits for the keyboard to stop sliding before it taps a key.
-void tapKeyOnceStill(QPointer<ScreenDriver> driver, const QString& name, QElapsedTimer started,
-    ScreenDriver::Done finish)
-{
-    if (!driver)
-        return;
-    const Keyboard* keyboard = Keyboard::of(driver->window());
-    if (keyboard && keyboard->isMoving() && started.elapsed() < Keyboard::kAnimationMs * 4) {
-        QTimer::singleShot(kPollMs, driver,
-            [driver, name, started, finish] { tapKeyOnceStill(driver, name, started, finish); });
-        return;
-    }
-    finish(driver->key(name));
-}
-
-// A picture waits for what moves by its own clock (a banner's fade) to end, so it
-// never catches one half-way; the script's own steps were settled before.
-void shootOnceStill(QPointer<ScreenDriver> driver, const QString& file, QElapsedTimer started,
-    ScreenDriver::Done finish)
-{
-    if (!driver)
-        return;
-    constexpr int kLongestFadeMs = 5000;
-    if (ScreenDriverSettle::selfPacedMoving(driver->window())
-        && started.elapsed() < kLongestFadeMs) {
-        QTimer::singleShot(kPollMs, driver,
-            [driver, file, started, finish] { shootOnceStill(driver, file, started, finish); });
-        return;
-    }
-    finish(driver->shot(file));
-}
-
 void registerBuiltins()
 {
     static bool done = false;
@@ -235,9 +178,17 @@ void registerBuiltins()
     }));
     r.insert(QStringLiteral("key"),
         [](ScreenDriver& d, const ScreenDriver::CommandLine& line, ScreenDriver::Done finish) {
-            QElapsedTimer started;
-            started.start();
-            tapKeyOnceStill(&d, line.args.join(QLatin1Char(' ')), started, std::move(finish));
+            // A finger waits for the keyboard to stop sliding before it taps a key.
+            const QPointer<ScreenDriver> driver(&d);
+            ScreenDriver::pollUntil(
+                &d,
+                [driver] {
+                    const Keyboard* keyboard = Keyboard::of(driver->window());
+                    return !keyboard || !keyboard->isMoving();
+                },
+                Keyboard::kAnimationMs * 4,
+                [driver, name = line.args.join(QLatin1Char(' ')), finish](
+                    bool) { finish(driver->key(name)); });
         });
     r.insert(QStringLiteral("focus"), sync([](ScreenDriver& d, const auto& line) {
         return d.focus(line.args.join(QLatin1Char(' ')));
@@ -245,9 +196,15 @@ void registerBuiltins()
     r.insert(QStringLiteral("back"), sync([](ScreenDriver& d, const auto&) { return d.back(); }));
     r.insert(QStringLiteral("shot"),
         [](ScreenDriver& d, const ScreenDriver::CommandLine& line, ScreenDriver::Done finish) {
-            QElapsedTimer started;
-            started.start();
-            shootOnceStill(&d, line.rest, started, std::move(finish));
+            // A picture waits for what moves by its own clock (a banner's fade) to end,
+            // so it never catches one half-way; the script's own steps were settled
+            // before.
+            constexpr int kLongestFadeMs = 5000;
+            const QPointer<ScreenDriver> driver(&d);
+            ScreenDriver::pollUntil(
+                &d, [driver] { return !ScreenDriverSettle::selfPacedMoving(driver->window()); },
+                kLongestFadeMs,
+                [driver, file = line.rest, finish](bool) { finish(driver->shot(file)); });
         });
     r.insert(QStringLiteral("wait"),
         [](ScreenDriver& d, const ScreenDriver::CommandLine& line, ScreenDriver::Done finish) {
@@ -267,9 +224,22 @@ void registerBuiltins()
                 finish(DriverResult::failure(QStringLiteral("usage: waitfor TEXT [MS]")));
                 return;
             }
-            QElapsedTimer started;
-            started.start();
-            pollUntilShown(&d, text, started, ms, std::move(finish));
+            // Shown to the user: not under a cover or another screen.
+            const QPointer<ScreenDriver> driver(&d);
+            ScreenDriver::pollUntil(
+                &d, [driver, text] { return driver->find(text, true).has_value(); }, ms,
+                [driver, text, ms, finish](bool held) {
+                    if (held) {
+                        finish(DriverResult::success());
+                        return;
+                    }
+                    const bool covered = driver->isShowing(text);
+                    finish(DriverResult::failure(
+                        QStringLiteral("\"%1\" did not show%2 within %3 ms (%4)")
+                            .arg(text, covered ? QStringLiteral(" uncovered") : QString())
+                            .arg(ms)
+                            .arg(driver->describeWindow())));
+                });
         });
     r.insert(QStringLiteral("gone"),
         [](ScreenDriver& d, const ScreenDriver::CommandLine& line, ScreenDriver::Done finish) {
@@ -279,9 +249,17 @@ void registerBuiltins()
                 finish(DriverResult::failure(QStringLiteral("usage: gone TEXT [MS]")));
                 return;
             }
-            QElapsedTimer started;
-            started.start();
-            pollUntilGone(&d, text, started, ms, std::move(finish));
+            const QPointer<ScreenDriver> driver(&d);
+            ScreenDriver::pollUntil(
+                &d, [driver, text] { return !driver->isShowing(text); }, ms,
+                [driver, text, ms, finish](bool held) {
+                    finish(held ? DriverResult::success()
+                                : DriverResult::failure(
+                                    QStringLiteral("\"%1\" still shows after %2 ms (%3)")
+                                        .arg(text)
+                                        .arg(ms)
+                                        .arg(driver->describeWindow())));
+                });
         });
     r.insert(QStringLiteral("settled"),
         [](ScreenDriver& d, const ScreenDriver::CommandLine& line, ScreenDriver::Done finish) {
@@ -497,6 +475,14 @@ DriverResult ScreenDriver::shot(const QString& file)
         saved = m_window->grab().save(file, "PNG");
     return saved ? DriverResult::success()
                  : DriverResult::failure(QStringLiteral("cannot write %1").arg(file));
+}
+
+void ScreenDriver::pollUntil(ScreenDriver* driver, std::function<bool()> condition, int limitMs,
+    std::function<void(bool held)> done)
+{
+    QElapsedTimer started;
+    started.start();
+    pollStep(driver, std::move(condition), started, limitMs, std::move(done));
 }
 
 void ScreenDriver::registerCommand(const QString& name, Command command)

@@ -109,6 +109,12 @@ public:
     DriverResult back();
     DriverResult shot(const QString& file);
 
+    /// Looks at `condition` at once and then every 50 ms until it holds, or until
+    /// `limitMs` have passed, and then calls `done` with whether it held. Nothing is
+    /// called once the driver has gone.
+    static void pollUntil(ScreenDriver* driver, std::function<bool()> condition, int limitMs,
+        std::function<void(bool held)> done);
+
     /// Adds or replaces a script command.
     static void registerCommand(const QString& name, Command command);
     [[nodiscard]] static bool hasCommand(const QString& name);
