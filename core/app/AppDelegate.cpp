@@ -73,7 +73,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     QXBaseRequestHandler::setBaseUrlProvider([] { return AppContext::context().sdkServer(); });
     // The start's sign-in goes there first: connected while the first frame is drawn.
     RequestQueue::shared().preconnect(QUrl(context.sdkServer()));
-    RequestQueue::shared().replyCache().setDirectory(AppPaths::cachesPath() + QStringLiteral("/replies"));
+    RequestQueue::shared().replyCache().setDirectory(
+        AppPaths::cachesPath() + QStringLiteral("/replies"));
     IdleMemoryTrim::addRelease(this, [] { RequestQueue::shared().replyCache().dropMemoryTier(); });
 
     CoreHooks::migration().migrate();
@@ -90,6 +91,9 @@ bool AppDelegate::applicationDidFinishLaunching()
     m_rootViewController = root;
     m_window = std::make_unique<Window>();
     m_window->setRootScreen(root);
+    // The start-up flow lets it go once its sign-in is out (a frame's worth on a
+    // nearby server; at most two frames otherwise).
+    m_window->holdFirstFrame(kFirstFrameHoldMs);
     m_window->makeKeyAndVisible();
 
     CoreHooks::analytics().start(analyticsAppKey(), kAnalyticsReportPolicy, kChannel);

@@ -4,6 +4,7 @@
 #include "core/app/CoreHooks.h"
 #include "core/model/QXJson.h"
 #include "core/model/QXLocation.h"
+#include "platform/kit/MainQueue.h"
 
 QXAccountManager& QXAccountManager::sharedAccountManager()
 {
@@ -69,6 +70,14 @@ void QXAccountManager::startChat()
     // stays off quietly rather than failing with an alert at every start.
     if (AppAccount::account().messageToken().isEmpty())
         return;
-    // A chat that cannot start tells the user itself; the session stands.
-    (void)chat.connect();
+    // Connecting (a socket, TLS) waits for what the answer's handler queues next, the
+    // first screen among it: nothing there waits for the chat. A member signed out or
+    // replaced meanwhile is not connected.
+    MainQueue::postNextTurn(nullptr, [userId] {
+        const AppAccount& account = AppAccount::account();
+        if (account.isAnonymous() || account.id() != userId)
+            return;
+        // A chat that cannot start tells the user itself; the session stands.
+        (void)CoreHooks::chatManager().connect();
+    });
 }

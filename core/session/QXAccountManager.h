@@ -12,7 +12,9 @@
 //
 // For a member, through CoreHooks, in this order: the previous member's chat
 // manager is dropped, the new one opens this member's message store, the old
-// chat store is imported once, and the chat connects.
+// chat store is imported once, and the chat connects: that last step is queued to
+// run after what the caller queues next (the first screen), and is skipped when the
+// member has signed out or another has signed in by then.
 //
 // Main thread only; the one instance keeps no state.
 class QXAccountManager final

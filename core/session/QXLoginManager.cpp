@@ -64,6 +64,10 @@ void QXLoginManager::login(const QString& accessId, const QString& accessToken,
     }
     Request* request = QXBaseRequestHandler::createRequest(spec, this);
     request->setDelegate(this);
+    connect(request, &Request::bodySent, this, [this, request] {
+        if (request == m_request && m_delegate.get())
+            m_delegate.get()->loginAwaitsReply();
+    });
     m_request = request;
     // The start waits on this request: set up now, ahead of the first frame.
     RequestQueue::shared().addNow(request);

@@ -23,6 +23,8 @@ public:
     virtual void loginDidFinish(AppContext& context) { }
     // Nothing of the account or the context changed.
     virtual void loginDidFailWithError(const QXError& error) { }
+    // The sign-in has gone out and its answer is awaited: time the caller may use.
+    virtual void loginAwaitsReply() { }
 };
 
 // Opens a server session: a guest session (type 0) or a member's sign-in with an

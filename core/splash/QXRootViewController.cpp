@@ -10,6 +10,7 @@
 #include "core/splash/QXAlertView.h"
 #include "core/splash/SplashCoverView.h"
 #include "platform/device/SystemUrls.h"
+#include "platform/framework/Navigator.h"
 #include "platform/kit/ActivityIndicator.h"
 #include "platform/kit/Animator.h"
 #include "platform/kit/AppLifecycle.h"
@@ -18,6 +19,7 @@
 #include "platform/kit/ModalPresenter.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/Timer.h"
+#include "platform/kit/Window.h"
 #include "platform/store/UserDefaults.h"
 
 namespace {
@@ -112,6 +114,7 @@ void QXRootViewController::checkNetworkAndLocation()
 
 void QXRootViewController::loginDidFinish(AppContext& context)
 {
+    releaseFirstFrame();
     if (m_state == State::Done)
         return;
     m_guestFallbackUsed = false;
@@ -164,8 +167,22 @@ void QXRootViewController::showUpdateAlert(const AppContext& context, const QStr
             { kUpdate, [this] { openSystemPage(true); } } });
 }
 
+void QXRootViewController::loginAwaitsReply()
+{
+    releaseFirstFrame();
+    // A member's answer most likely opens the main screen. Its first build, the slow
+    // one, happens now while the server works, so the one after the answer is quick.
+    if (AppAccount::account().isAnonymous())
+        return;
+    MainQueue::post(this, [this] {
+        if (m_state == State::SigningIn && m_loginManager->isLoggingIn())
+            AppMap::map()->navigator()->warmUp(kMainUrl);
+    });
+}
+
 void QXRootViewController::loginDidFailWithError(const QXError& error)
 {
+    releaseFirstFrame();
     if (m_state == State::Done)
         return;
     if (error.code() == kHttpBadRequest && error.subCode() == kSignInRefusedSubCode
@@ -283,6 +300,12 @@ void QXRootViewController::flyAway()
         if (self)
             self->hide();
     }));
+}
+
+void QXRootViewController::releaseFirstFrame()
+{
+    if (Window* w = qobject_cast<Window*>(window()))
+        w->releaseFirstFrame();
 }
 
 // ---- answers ----

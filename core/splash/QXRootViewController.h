@@ -101,6 +101,7 @@ public:
     // QXLoginDelegate
     void loginDidFinish(AppContext& context) override;
     void loginDidFailWithError(const QXError& error) override;
+    void loginAwaitsReply() override;
 
     /// The answer of the manual city picker (index 1 confirms a city).
     void actionSheet(const QXLocateView& sheet, int buttonIndex);
@@ -126,6 +127,8 @@ private:
     [[nodiscard]] bool showHelpPagesOnce();
     void openFirstScreen();
     void flyAway();
+    /// The window held its first frame for the sign-in to go out: it may draw now.
+    void releaseFirstFrame();
 
     // Answers.
     /// "关闭" quits, "重试" runs startup() again in 0.5 s.

@@ -10,6 +10,7 @@
 
 #include <QDebug>
 #include <QUrl>
+#include <memory>
 
 namespace {
 
@@ -216,6 +217,21 @@ Screen* Navigator::screenForUrl(const QString& url)
     const Entry entry = *found;
     bool isNew = false;
     return obtain(entry, match, &isNew);
+}
+
+void Navigator::warmUp(const QString& url)
+{
+    RouteMatch match;
+    const Entry* found = find(url, &match);
+    if (!found || match.isAction || m_held.value(match.key))
+        return;
+    const Entry entry = *found;
+    const std::unique_ptr<Screen> screen(create(entry, match));
+    if (!screen)
+        return;
+    // At the size it opens at: the layout it warms is the one it will use.
+    screen->setGeometry(Window::contentRect());
+    screen->loadViewIfNeeded();
 }
 
 Screen* Navigator::heldScreen(const QString& url) const

@@ -5,12 +5,14 @@
 #include "platform/kit/Keyboard.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/StatusBar.h"
+#include "platform/kit/Timer.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QShowEvent>
+#include <utility>
 
 namespace {
 QPointer<Window> g_keyWindow;
@@ -47,6 +49,22 @@ Window::~Window()
 Window* Window::keyWindow()
 {
     return g_keyWindow;
+}
+
+void Window::holdFirstFrame(int atMostMs)
+{
+    if (isVisible())
+        return; // drawn already
+    m_holdingFirstFrame = true;
+    setUpdatesEnabled(false);
+    Timer::singleShot(atMostMs, this, [this] { releaseFirstFrame(); });
+}
+
+void Window::releaseFirstFrame()
+{
+    if (!std::exchange(m_holdingFirstFrame, false))
+        return;
+    setUpdatesEnabled(true); // and draws it
 }
 
 void Window::makeKeyAndVisible()

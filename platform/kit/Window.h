@@ -28,6 +28,11 @@ public:
     /// The window made key last (the first window until then), or null.
     [[nodiscard]] static Window* keyWindow();
     void makeKeyAndVisible();
+    /// Keeps the window undrawn until releaseFirstFrame(), for `atMostMs` at the most:
+    /// what the start sets going first (its sign-in, whose body the main thread hands
+    /// to the network) goes out before drawing the first frame takes the thread.
+    void holdFirstFrame(int atMostMs);
+    void releaseFirstFrame();
 
     /// Puts `screen` in the root slot; the previous root disappears and is deleted
     /// unless it opted out (Screen::setDeletesWhenRemoved).
@@ -77,6 +82,7 @@ private:
     void raiseChrome();
     static void dispose(Screen* screen);
 
+    bool m_holdingFirstFrame = false;
     StatusBar* m_statusBar = nullptr;
     Keyboard* m_keyboard = nullptr;
     QPointer<Screen> m_root;

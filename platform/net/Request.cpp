@@ -134,7 +134,11 @@ void Request::startNetwork(QNetworkAccessManager& manager)
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &Request::onMetaDataChanged);
     connect(m_reply, &QNetworkReply::readyRead, this, &Request::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &Request::onReplyFinished);
-    connect(m_reply, &QNetworkReply::uploadProgress, this, [this] { m_timer.start(); });
+    connect(m_reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+        m_timer.start();
+        if (total > 0 && sent == total && !m_silent)
+            emit bodySent();
+    });
     if (m_timeoutMs > 0) {
         m_timer.setInterval(m_timeoutMs);
         m_timer.start();

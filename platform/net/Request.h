@@ -91,6 +91,8 @@ signals:
     void finished();
     void failed(const NetError& error);
     void cancelled();
+    /// The body of a POST or PUT has gone out whole: only the answer is awaited.
+    void bodySent();
 
 private:
     friend class RequestQueue;

@@ -1,6 +1,9 @@
 #include "core/session/QXAccountManager.h"
 
 #include "SessionTestFixture.h"
+#include "platform/kit/MainQueue.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -30,11 +33,21 @@ protected:
         return reply;
     }
 
+    // Applies the reply and runs what it queued (the chat's connection).
     [[nodiscard]] bool update(const QJsonObject& reply, int type, const QString& id = {},
         const QString& token = {}, const QString& secret = {})
     {
-        return QXAccountManager::sharedAccountManager().update(
+        const bool applied = QXAccountManager::sharedAccountManager().update(
             reply, id, token, secret, QXAccountType(type));
+        runQueue();
+        return applied;
+    }
+
+    // What an answer queues (the chat's connection) runs within two turns of the queue.
+    static void runQueue()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
     }
 
     static QStringList chatFor(qint64 id)
@@ -91,6 +104,40 @@ TEST_F(AccountManagerTest, ASecondMemberReplacesTheFirstOnesChat)
     EXPECT_EQ(*calls, chatFor(1001) + chatFor(2002));
     EXPECT_EQ(AppAccount::account().id(), 2002);
     EXPECT_EQ(AppAccount::account().type(), QXAccountTypeSina);
+}
+
+TEST_F(AccountManagerTest, TheChatConnectsAfterWhatTheCallerQueuedAndOnlyForTheMemberStillIn)
+{
+    // Applies a reply and leaves what it queued in the queue.
+    const auto apply = [](const QJsonObject& reply, int type, const QString& id,
+                           const QString& token, const QString& secret = {}) {
+        return QXAccountManager::sharedAccountManager().update(
+            reply, id, token, secret, QXAccountType(type));
+    };
+    // The sign-in's answer queues the first screen after applying the session.
+    ASSERT_TRUE(apply(member(1001), QXAccountTypeOwn, QStringLiteral("a"), QStringLiteral("1")));
+    MainQueue::post(nullptr, [this] { calls->append(QStringLiteral("first screen")); });
+    runQueue();
+    QStringList expected = chatFor(1001);
+    expected.insert(expected.size() - 1, QStringLiteral("first screen"));
+    EXPECT_EQ(*calls, expected);
+
+    // Replaced before the queue ran: only the second member connects.
+    calls->clear();
+    ASSERT_TRUE(apply(member(1001), QXAccountTypeOwn, QStringLiteral("a"), QStringLiteral("1")));
+    ASSERT_TRUE(apply(microBlogMember(2002, "0cc175b9c0f1b6a831c399e269772661"), QXAccountTypeSina,
+        QStringLiteral("b"), QStringLiteral("2"), QStringLiteral("3")));
+    runQueue();
+    QStringList replaced = chatFor(1001);
+    replaced.removeLast();
+    EXPECT_EQ(*calls, replaced + chatFor(2002));
+
+    // Signed out before the queue ran: nothing connects.
+    calls->clear();
+    ASSERT_TRUE(apply(member(1001), QXAccountTypeOwn, QStringLiteral("a"), QStringLiteral("1")));
+    AppAccount::account().cleanAccount();
+    runQueue();
+    EXPECT_FALSE(calls->contains(QStringLiteral("chat.connect"))) << str(calls->join(u' '));
 }
 
 TEST_F(AccountManagerTest, AMicroBlogMemberWithoutAChatPasswordHasNoChat)

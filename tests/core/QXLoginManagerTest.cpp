@@ -169,6 +169,8 @@ TEST_F(LoginManagerTest, MemberSessionFillsTheAccountAndStartsTheChat)
     useDemoReplies();
     login(QStringLiteral("xiaoman"), QStringLiteral("pass word"), {}, QXAccountTypeOwn);
     ASSERT_EQ(delegate.finished, 1);
+    // The chat connects from the queue, after the answer's own steps.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls->contains(QStringLiteral("chat.connect")); }));
 
     AppAccount& account = AppAccount::account();
     EXPECT_EQ(account.id(), 1001);

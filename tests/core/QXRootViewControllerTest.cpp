@@ -260,6 +260,26 @@ TEST_F(QXRootViewControllerTest, MemberSignsInWithTheSavedCredentials)
     EXPECT_TRUE(m_cover->activityIndicator()->isAnimating());
 }
 
+TEST_F(
+    QXRootViewControllerTest, WhileAMembersSignInAwaitsItsAnswerTheMainScreenIsBuiltAndThrownAway)
+{
+    int built = 0;
+    AppMap::map()->registerScreen(QStringLiteral("MenuViewController"), [&built](qint64) {
+        ++built;
+        return new StandInScreen(QStringLiteral("main"));
+    });
+    setMember();
+    m_cover->startup();
+    // The server takes the sign-in and does not answer.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return built == 1; }));
+    settleEvents();
+    EXPECT_EQ(built, 1);
+    EXPECT_TRUE(m_cover->loginManager()->isLoggingIn());
+    EXPECT_TRUE(currentUrl().isEmpty()) << "nothing opened";
+    EXPECT_EQ(AppMap::map()->navigator()->heldScreen(QStringLiteral("qx://main")), nullptr)
+        << "nothing kept for the answer";
+}
+
 // ---- signed in: version memory and update alerts ----
 
 struct VersionCase

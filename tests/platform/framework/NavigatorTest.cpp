@@ -22,6 +22,10 @@ public:
         setTitle(name);
     }
     [[nodiscard]] qint64 argument() const { return m_argument; }
+    static inline int loads = 0;
+
+protected:
+    void viewDidLoad() override { ++loads; }
 
 private:
     qint64 m_argument;
@@ -245,6 +249,29 @@ TEST_F(NavigatorTest, ScreenForUrlHandsOutAScreenWithoutShowingIt)
     EXPECT_EQ(m_navigator->rootScreen(), nullptr);
     EXPECT_TRUE(m_navigator->currentUrl().isEmpty());
     EXPECT_EQ(m_navigator->screenForUrl(QStringLiteral("qx://unknown")), nullptr);
+}
+
+TEST_F(NavigatorTest, WarmingUpBuildsAndLoadsAScreenOnceAndKeepsNothing)
+{
+    add(QStringLiteral("qx://detail"));
+    add(QStringLiteral("qx://shared"), RouteKind::Shared);
+    DummyScreen::loads = 0;
+    m_navigator->warmUp(QStringLiteral("qx://detail"));
+    m_navigator->warmUp(QStringLiteral("qx://shared"));
+    m_navigator->warmUp(QStringLiteral("qx://unknown"));
+    EXPECT_EQ(m_created.value(QStringLiteral("qx://detail")), 1);
+    EXPECT_EQ(m_created.value(QStringLiteral("qx://shared")), 1);
+    EXPECT_EQ(DummyScreen::loads, 2) << "loaded, as an opening loads it";
+    EXPECT_EQ(Screen::liveCount(), m_baseline) << "both thrown away";
+    EXPECT_EQ(m_navigator->heldScreen(QStringLiteral("qx://shared")), nullptr);
+    EXPECT_EQ(m_navigator->rootScreen(), nullptr);
+    EXPECT_TRUE(m_navigator->currentUrl().isEmpty());
+
+    // A held screen that exists is warm already.
+    Screen* held = m_navigator->screenForUrl(QStringLiteral("qx://shared"));
+    m_navigator->warmUp(QStringLiteral("qx://shared"));
+    EXPECT_EQ(m_created.value(QStringLiteral("qx://shared")), 2);
+    EXPECT_EQ(m_navigator->heldScreen(QStringLiteral("qx://shared")), held);
 }
 
 TEST_F(NavigatorTest, ModalGetsItsOwnStackAndTakesThePushesMadeFromInside)

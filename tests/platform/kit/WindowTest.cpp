@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +56,44 @@ TEST(Window, ScreenshotIsThePhoneSizeWithStatusBarAndRoot)
     }
     EXPECT_GT(colours.size(), 4) << "text drawn, not a blank picture";
     EXPECT_EQ(window.statusBar()->timeText(), "09:41");
+}
+
+// A root screen that counts the frames it is drawn in.
+class CountingScreen final : public Screen
+{
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+TEST(Window, AHeldFirstFrameIsDrawnOnReleaseOrAfterItsTime)
+{
+    FakeClock clock(QDateTime(QDate(2013, 5, 1), QTime(9, 41)));
+    for (const bool released : { true, false }) {
+        SCOPED_TRACE(released ? "released" : "timed out");
+        Window window;
+        auto* root = new CountingScreen;
+        window.setRootScreen(root);
+        window.holdFirstFrame(32);
+        window.makeKeyAndVisible();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(root->paints, 0) << "held";
+        if (released) {
+            window.releaseFirstFrame();
+        } else {
+            clock.advance(31);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(root->paints, 0) << "held until its time is up";
+            clock.advance(1);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return root->paints > 0; }));
+        // Holding once drawn does nothing.
+        window.holdFirstFrame(32);
+        EXPECT_TRUE(window.updatesEnabled());
+    }
 }
 
 TEST(Window, RootScreenSitsBelowTheStatusBarAndGetsAppearanceCalls)
