@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
+#include <utility>
 
 using Face = KeyboardLayout::Face;
 using Kind = KeyboardKey::Kind;
@@ -83,7 +84,7 @@ KeyboardPanel::KeyboardPanel(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_returnTitle = Keyboard::returnKeyTitle(Qt::EnterKeyDefault);
     connect(m_repeat, &QTimer::timeout, this, &KeyboardPanel::repeatDelete);
-    // The keys are laid out when the panel first gets its size or its field.
+    // The keys are laid out when they are first needed (shown, touched, asked for).
 }
 
 void KeyboardPanel::setTarget(QWidget* field)
@@ -101,16 +102,23 @@ void KeyboardPanel::setTarget(QWidget* field)
 
 std::optional<KeyboardKey> KeyboardPanel::key(const QString& name) const
 {
-    for (const KeyboardKey& key : m_keys) {
+    for (const KeyboardKey& key : keys()) {
         if (key.kind != Kind::Blank && key.name() == name)
             return key;
     }
     return std::nullopt;
 }
 
+const QList<KeyboardKey>& KeyboardPanel::keys() const
+{
+    if (std::exchange(m_keysStale, false))
+        m_keys = KeyboardLayout::keys(size(), { m_face, m_shifted, m_returnTitle });
+    return m_keys;
+}
+
 void KeyboardPanel::relayout()
 {
-    m_keys = KeyboardLayout::keys(size(), { m_face, m_shifted, m_returnTitle });
+    m_keysStale = true;
     update();
 }
 
@@ -129,8 +137,9 @@ void KeyboardPanel::paintEvent(QPaintEvent*)
     painter.setPen(QColor(170, 174, 182));
     painter.drawLine(0, 0, width(), 0);
 
-    for (int i = 0; i < m_keys.size(); ++i) {
-        const KeyboardKey& key = m_keys.at(i);
+    const QList<KeyboardKey>& shown = keys();
+    for (int i = 0; i < shown.size(); ++i) {
+        const KeyboardKey& key = shown.at(i);
         const bool pressed = i == m_pressed;
         // A return key that acts (完成, 发送, 搜索...) stands out in blue.
         const bool action = key.kind == Kind::Return && m_returnActs;
@@ -181,8 +190,9 @@ int KeyboardPanel::keyAt(const QPointF& pos) const
     // A touch between keys counts for the nearest one, as fingers are wide.
     int best = -1;
     qreal bestDistance = 0;
-    for (int i = 0; i < m_keys.size(); ++i) {
-        const QRectF& r = m_keys.at(i).rect;
+    const QList<KeyboardKey>& shown = keys();
+    for (int i = 0; i < shown.size(); ++i) {
+        const QRectF& r = shown.at(i).rect;
         const qreal dx = qMax(qMax(r.left() - pos.x(), pos.x() - r.right()), 0.0);
         const qreal dy = qMax(qMax(r.top() - pos.y(), pos.y() - r.bottom()), 0.0);
         const qreal distance = dx * dx + dy * dy;
@@ -191,7 +201,7 @@ int KeyboardPanel::keyAt(const QPointF& pos) const
             bestDistance = distance;
         }
     }
-    return best >= 0 && m_keys.at(best).kind != Kind::Blank ? best : -1;
+    return best >= 0 && shown.at(best).kind != Kind::Blank ? best : -1;
 }
 
 void KeyboardPanel::mousePressEvent(QMouseEvent* event)
@@ -199,7 +209,7 @@ void KeyboardPanel::mousePressEvent(QMouseEvent* event)
     event->accept();
     m_pressed = keyAt(event->position());
     m_repeated = false;
-    if (m_pressed >= 0 && m_keys.at(m_pressed).kind == Kind::Delete)
+    if (m_pressed >= 0 && keys().at(m_pressed).kind == Kind::Delete)
         m_repeat->start(kRepeatDelayMs);
     update();
 }
@@ -224,7 +234,7 @@ void KeyboardPanel::mouseReleaseEvent(QMouseEvent* event)
     update();
     if (pressed < 0 || keyAt(event->position()) != pressed)
         return;
-    const KeyboardKey key = m_keys.at(pressed);
+    const KeyboardKey key = keys().at(pressed);
     if (key.kind == Kind::Delete && m_repeated)
         return;
     act(key);

@@ -27,7 +27,8 @@ public:
 
     [[nodiscard]] KeyboardLayout::Face face() const { return m_face; }
     [[nodiscard]] bool isShifted() const { return m_shifted; }
-    [[nodiscard]] const QList<KeyboardKey>& keys() const { return m_keys; }
+    /// The keys of the face shown, laid out for the panel's size when first asked for.
+    [[nodiscard]] const QList<KeyboardKey>& keys() const;
     /// The key called `name` on the face shown (KeyboardKey::name()).
     [[nodiscard]] std::optional<KeyboardKey> key(const QString& name) const;
 
@@ -49,7 +50,9 @@ private:
     bool m_shifted = false;
     QString m_returnTitle;
     bool m_returnActs = false;
-    QList<KeyboardKey> m_keys;
+    mutable QList<KeyboardKey> m_keys;
+    // A window that never shows its keyboard never lays its keys out.
+    mutable bool m_keysStale = true;
     int m_pressed = -1;
     QTimer* m_repeat = nullptr;
     bool m_repeated = false; // the held delete key has already deleted
