@@ -91,9 +91,11 @@ bool AppDelegate::applicationDidFinishLaunching()
     m_rootViewController = root;
     m_window = std::make_unique<Window>();
     m_window->setRootScreen(root);
-    // The start-up flow lets it go once its sign-in is out (a frame's worth on a
-    // nearby server; at most two frames otherwise).
-    m_window->holdFirstFrame(kFirstFrameHoldMs);
+    // A member's sign-in has the server check the password, which takes it a while:
+    // the first frame is drawn during that wait, once the sign-in is out (the start-up
+    // flow says when; two frames at most). A guest's answer comes at once.
+    if (!AppAccount::account().isAnonymous())
+        m_window->holdFirstFrame(kFirstFrameHoldMs);
     m_window->makeKeyAndVisible();
 
     CoreHooks::analytics().start(analyticsAppKey(), kAnalyticsReportPolicy, kChannel);

@@ -43,7 +43,7 @@ public:
     static constexpr int kRemoteNotificationTypes = 7;
     static constexpr qint64 kMaxReplyBytes = 524288;
     static constexpr int kStatusBarStyleBlackOpaque = 2;
-    /// How long the window's first frame waits at most for the start's sign-in to go out.
+    /// How long the window's first frame waits at most for a member's sign-in to go out.
     static constexpr int kFirstFrameHoldMs = 32;
 
     /// Writes the language list "zh_CN" to the user defaults.

@@ -33,6 +33,7 @@ public:
     /// to the network) goes out before drawing the first frame takes the thread.
     void holdFirstFrame(int atMostMs);
     void releaseFirstFrame();
+    [[nodiscard]] bool holdsFirstFrame() const { return m_holdingFirstFrame; }
 
     /// Puts `screen` in the root slot; the previous root disappears and is deleted
     /// unless it opted out (Screen::setDeletesWhenRemoved).

@@ -251,6 +251,7 @@ TEST_F(AppDelegateTest, LaunchPreparesEverythingInItsFixedOrderThenQueuesTheStar
     EXPECT_EQ(window->size(), QSize(320, 480));
     EXPECT_EQ(window->rootScreen(), m_delegate->rootViewController());
     EXPECT_TRUE(m_delegate->rootViewController()->isAppeared());
+    EXPECT_TRUE(window->holdsFirstFrame()) << "drawn once the member's sign-in is out";
 
     QCoreApplication::processEvents();
     EXPECT_EQ(m_log.entries.last(), "splash.startup") << "queued, after the launch returned";
@@ -264,6 +265,7 @@ TEST_F(AppDelegateTest, GuestLaunchLoadsNothingForTheChat)
     ASSERT_TRUE(m_delegate->applicationDidFinishLaunching());
     ASSERT_TRUE(AppAccount::account().isAnonymous());
     EXPECT_FALSE(m_log.entries.contains(QStringLiteral("chat.prepareToConnect")));
+    EXPECT_FALSE(m_delegate->window()->holdsFirstFrame()) << "a guest's answer comes at once";
 }
 
 TEST_F(AppDelegateTest, PushRegistrationResultStartsTheSplashFlowOnce)

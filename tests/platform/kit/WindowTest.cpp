@@ -81,6 +81,7 @@ TEST(Window, AHeldFirstFrameIsDrawnOnReleaseOrAfterItsTime)
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         EXPECT_EQ(root->paints, 0) << "held";
+        EXPECT_TRUE(window.holdsFirstFrame());
         if (released) {
             window.releaseFirstFrame();
         } else {
