@@ -1,11 +1,12 @@
 #include "platform/kit/IdleMemoryTrim.h"
 
-#include "platform/kit/MappedFilePages.h"
 #include "platform/base/SingletonResets.h"
+#include "platform/kit/MappedFilePages.h"
 #include "platform/kit/Timer.h"
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThreadPool>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -27,8 +28,20 @@ State& state()
     return s;
 }
 
+// Pooled threads live on idle for half a minute after their last work (the pictures
+// decoded for the screens just shown), each with its stack and its own font caches. With
+// nothing queued or running the pool lets them all go now, and starts new ones for the
+// next work; otherwise it keeps them for that work.
+void endIdlePooledThreads()
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (pool->activeThreadCount() == 0)
+        pool->waitForDone(0);
+}
+
 void trimMemory()
 {
+    endIdlePooledThreads();
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
