@@ -26,7 +26,9 @@ public:
     /// `release` runs at every trim, before the default, for as long as `context`
     /// lives: caches give back what no screen holds.
     static void addRelease(QObject* context, std::function<void()> release);
-    /// A screen appeared or went: the quiet time starts over.
+    /// A screen appeared or went: the quiet time starts over. Drawing after a trim
+    /// (a grab, the clock's minute, a scroll) brings a trim again once nothing has
+    /// been drawn for the quiet time.
     static void screensChanged();
     static void resetForTests() { disable(); }
 };

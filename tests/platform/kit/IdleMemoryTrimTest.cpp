@@ -104,6 +104,27 @@ TEST_F(IdleMemoryTrimTest, ReleasesRunBeforeTheTrimWhileTheirOwnerLives)
     EXPECT_EQ(calls, (QStringList { "release", "trim", "trim" })) << "its owner is gone";
 }
 
+TEST_F(IdleMemoryTrimTest, DrawingAfterATrimIsTrimmedOnceTheDrawingStops)
+{
+    enable();
+    m_clock.advance(kQuietMs / 2);
+    (void)m_window->grab();
+    m_clock.advance(kQuietMs / 2);
+    ASSERT_EQ(m_trims, 1) << "before the first trim, drawing does not move it";
+
+    // A grab of the window draws every view again: memory comes back without any
+    // screen changing.
+    (void)m_window->grab();
+    m_clock.advance(kQuietMs / 2);
+    (void)m_window->grab();
+    m_clock.advance(kQuietMs - 1);
+    EXPECT_EQ(m_trims, 1) << "the quiet time counts from the last drawing";
+    m_clock.advance(1);
+    EXPECT_EQ(m_trims, 2);
+    m_clock.advance(10 * kQuietMs);
+    EXPECT_EQ(m_trims, 2) << "nothing drawn since: no third trim";
+}
+
 TEST_F(IdleMemoryTrimTest, OffUntilEnabledAndAfterDisable)
 {
     EXPECT_FALSE(IdleMemoryTrim::isEnabled());
