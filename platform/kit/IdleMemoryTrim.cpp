@@ -90,7 +90,7 @@ protected:
     }
 };
 
-void onQuiet()
+void idleTrimAfterQuiet()
 {
     State& s = state();
     if (s.armedByPainting) {
@@ -127,7 +127,7 @@ void IdleMemoryTrim::enable(int quietMs, Trim trim)
     delete s.timer.data();
     s.timer = new Timer(QCoreApplication::instance());
     s.timer->setSingleShot(true);
-    s.timer->setCallback(&onQuiet);
+    s.timer->setCallback(&idleTrimAfterQuiet);
     // The first screen counts as a change too.
     s.timer->start(quietMs);
 }

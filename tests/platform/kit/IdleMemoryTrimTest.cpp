@@ -141,7 +141,7 @@ TEST_F(IdleMemoryTrimTest, OffUntilEnabledAndAfterDisable)
 }
 
 // The pool thread that runs `work`, once the work has begun.
-QPointer<QThread> runPooled(std::function<void()> work)
+QPointer<QThread> runOnIdleTrimPool(std::function<void()> work)
 {
     QMutex mutex;
     QPointer<QThread> worker;
@@ -162,7 +162,7 @@ QPointer<QThread> runPooled(std::function<void()> work)
 TEST_F(IdleMemoryTrimTest, TheTrimEndsPooledThreadsThatHaveNothingToDo)
 {
     IdleMemoryTrim::enable(kQuietMs);
-    const QPointer<QThread> worker = runPooled([] {});
+    const QPointer<QThread> worker = runOnIdleTrimPool([] {});
     ASSERT_FALSE(worker.isNull());
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 5000));
@@ -180,7 +180,7 @@ TEST_F(IdleMemoryTrimTest, TheTrimLeavesThePoolAloneWhileWorkRuns)
 {
     IdleMemoryTrim::enable(kQuietMs);
     QSemaphore finish;
-    const QPointer<QThread> worker = runPooled([&finish] { finish.acquire(); });
+    const QPointer<QThread> worker = runOnIdleTrimPool([&finish] { finish.acquire(); });
     m_clock.advance(kQuietMs);
     EXPECT_FALSE(worker.isNull()) << "the trim neither waited for nor ended running work";
     finish.release();
