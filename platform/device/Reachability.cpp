@@ -3,8 +3,10 @@
 #include "platform/base/SingletonResets.h"
 
 #include <QCoreApplication>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -28,7 +30,9 @@ QNetworkInformation* systemBackend()
 Reachability::Reachability(Source source, QObject* parent)
     : QObject(parent)
     , m_followsSystem(source != Source::Manual)
+    , m_loadsOnDemand(source == Source::OnDemand)
 {
+    m_age.start();
     if (source == Source::System)
         attachSystemBackend();
     else if (source == Source::SystemLater)
@@ -54,7 +58,7 @@ Reachability& Reachability::shared()
 {
     QPointer<Reachability>& instance = sharedInstance();
     if (!instance)
-        instance = new Reachability(Source::SystemLater, QCoreApplication::instance());
+        instance = new Reachability(Source::OnDemand, QCoreApplication::instance());
     return *instance;
 }
 
@@ -68,9 +72,29 @@ Reachability::Status Reachability::status() const
 {
     if (m_manual)
         return *m_manual;
+    if (!m_backend && m_loadsOnDemand && !m_demandTried
+        && m_age.hasExpired(kLaterBackendDelayMs - 1))
+        const_cast<Reachability*>(this)->attachForReading();
     if (!m_backend)
         return m_fallback;
     return statusFor(m_backend->reachability(), m_backend->transportMedium(), m_fallback);
+}
+
+void Reachability::attachForReading()
+{
+    // A system without a backend is asked once, not at every read.
+    m_demandTried = true;
+    attachSystemBackend();
+}
+
+void Reachability::connectNotify(const QMetaMethod& signal)
+{
+    if (!m_loadsOnDemand || m_backend
+        || signal != QMetaMethod::fromSignal(&Reachability::statusChanged))
+        return;
+    // A listener follows the system from the end of the start on.
+    const qint64 left = std::max<qint64>(0, kLaterBackendDelayMs - m_age.elapsed());
+    QTimer::singleShot(int(left), this, &Reachability::attachSystemBackend);
 }
 
 void Reachability::setManualStatus(Status status)

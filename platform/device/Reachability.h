@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QNetworkInformation>
 #include <QObject>
 #include <optional>
@@ -21,12 +22,17 @@ public:
     // SystemLater is System with the backend loaded a moment after the event loop
     // starts: loading it (plugins, GIO, D-Bus) costs tens of milliseconds that a
     // start-up should not wait for; until then the fallback answers.
-    enum class Source { System, SystemLater, Manual };
+    // OnDemand loads it only once someone needs the system's reading: the first
+    // status() read kLaterBackendDelayMs or more after construction (reads during the
+    // start answer the fallback, as with SystemLater), a connection to statusChanged
+    // (loaded when that delay has passed), or attachSystemBackend(). A run that never
+    // asks after its start keeps the backend's libraries and threads (about 3 MB) out.
+    enum class Source { System, SystemLater, OnDemand, Manual };
 
     explicit Reachability(Source source = Source::System, QObject* parent = nullptr);
     ~Reachability() override;
 
-    // The process-wide instance (SystemLater source), created on first use.
+    // The process-wide instance (OnDemand source), created on first use.
     [[nodiscard]] static Reachability& shared();
     // Drops the shared instance; the next shared() call makes a fresh one.
     static void resetForTests();
@@ -38,7 +44,8 @@ public:
     // Loads the system backend now if this instance follows the system and has not
     // yet; announces a status that changed with it.
     void attachSystemBackend();
-    // How long after construction a SystemLater instance loads its backend.
+    // How long after construction a SystemLater instance loads its backend, and from
+    // when on an OnDemand instance's reads and listeners load it.
     static constexpr int kLaterBackendDelayMs = 2000;
 
     // Overrides the system until clearManualStatus().
@@ -59,11 +66,19 @@ public:
 signals:
     void statusChanged(Reachability::Status status);
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
     void refresh();
+    // OnDemand: loads the backend for a reading once the start is over (one try).
+    void attachForReading();
 
     QNetworkInformation* m_backend = nullptr;
     bool m_followsSystem = false;
+    bool m_loadsOnDemand = false;
+    bool m_demandTried = false;
+    QElapsedTimer m_age;
     std::optional<Status> m_manual;
     Status m_fallback = Status::ViaWiFi;
     Status m_last = Status::ViaWiFi;

@@ -82,7 +82,7 @@ TEST(Reachability, SharedInstanceTakesAnOverrideAndResets)
     Reachability::resetForTests();
 }
 
-TEST(Reachability, TheSharedInstanceLoadsItsBackendAfterTheStart)
+TEST(Reachability, TheSharedInstanceLoadsItsBackendOnlyWhenAReadingIsWanted)
 {
     Reachability::resetForTests();
     Reachability& shared = Reachability::shared();
@@ -92,11 +92,16 @@ TEST(Reachability, TheSharedInstanceLoadsItsBackendAfterTheStart)
     shared.setFallbackStatus(Status::ViaMobile);
     EXPECT_EQ(shared.status(), Status::ViaMobile);
     shared.setFallbackStatus(Status::ViaWiFi);
+    EXPECT_FALSE(shared.hasSystemBackend());
 
-    // Where this system has a backend, it comes with the later load; a second call
-    // changes nothing.
+    // Once the start is over, a reading loads it where this system has one; a second
+    // call changes nothing.
     const bool systemHasOne = Reachability(Reachability::Source::System).hasSystemBackend();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shared.hasSystemBackend() == systemHasOne; },
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            (void)shared.status();
+            return shared.hasSystemBackend() == systemHasOne;
+        },
         Reachability::kLaterBackendDelayMs + 5000));
     const bool attached = shared.hasSystemBackend();
     shared.attachSystemBackend();
@@ -105,6 +110,38 @@ TEST(Reachability, TheSharedInstanceLoadsItsBackendAfterTheStart)
         EXPECT_EQ(shared.status(), Status::ViaWiFi);
     }
     Reachability::resetForTests();
+}
+
+TEST(Reachability, AnOnDemandInstanceNobodyAsksLoadsNothing)
+{
+    Reachability reachability(Reachability::Source::OnDemand);
+    // Past the start, told by an instance that loads its backend then on its own.
+    Reachability later(Reachability::Source::SystemLater);
+    const bool systemHasOne = Reachability(Reachability::Source::System).hasSystemBackend();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return later.hasSystemBackend() == systemHasOne; },
+        Reachability::kLaterBackendDelayMs + 5000));
+    EXPECT_FALSE(reachability.hasSystemBackend());
+    // A manual value answers without the system.
+    reachability.setManualStatus(Status::ViaMobile);
+    EXPECT_EQ(reachability.status(), Status::ViaMobile);
+    EXPECT_FALSE(reachability.hasSystemBackend());
+}
+
+TEST(Reachability, AListenerOrASettleLoadsAnOnDemandBackend)
+{
+    const bool systemHasOne = Reachability(Reachability::Source::System).hasSystemBackend();
+
+    // A listener follows the system once the start is over, without reading.
+    Reachability listened(Reachability::Source::OnDemand);
+    QSignalSpy changes(&listened, &Reachability::statusChanged);
+    EXPECT_FALSE(listened.hasSystemBackend());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listened.hasSystemBackend() == systemHasOne; },
+        Reachability::kLaterBackendDelayMs + 5000));
+
+    // Settling asks the system at once, start or not.
+    Reachability settled(Reachability::Source::OnDemand);
+    settled.attachSystemBackend();
+    EXPECT_EQ(settled.hasSystemBackend(), systemHasOne);
 }
 
 TEST(Reachability, AManualInstanceNeverLoadsTheSystemBackend)

@@ -6,7 +6,12 @@
 #include "platform/kit/Window.h"
 
 #include <QCoreApplication>
+#include <QMutex>
 #include <QPointer>
+#include <QSemaphore>
+#include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,6 +104,27 @@ TEST_F(IdleMemoryTrimTest, ReleasesRunBeforeTheTrimWhileTheirOwnerLives)
     EXPECT_EQ(calls, (QStringList { "release", "trim", "trim" })) << "its owner is gone";
 }
 
+TEST_F(IdleMemoryTrimTest, DrawingAfterATrimIsTrimmedOnceTheDrawingStops)
+{
+    enable();
+    m_clock.advance(kQuietMs / 2);
+    (void)m_window->grab();
+    m_clock.advance(kQuietMs / 2);
+    ASSERT_EQ(m_trims, 1) << "before the first trim, drawing does not move it";
+
+    // A grab of the window draws every view again: memory comes back without any
+    // screen changing.
+    (void)m_window->grab();
+    m_clock.advance(kQuietMs / 2);
+    (void)m_window->grab();
+    m_clock.advance(kQuietMs - 1);
+    EXPECT_EQ(m_trims, 1) << "the quiet time counts from the last drawing";
+    m_clock.advance(1);
+    EXPECT_EQ(m_trims, 2);
+    m_clock.advance(10 * kQuietMs);
+    EXPECT_EQ(m_trims, 2) << "nothing drawn since: no third trim";
+}
+
 TEST_F(IdleMemoryTrimTest, OffUntilEnabledAndAfterDisable)
 {
     EXPECT_FALSE(IdleMemoryTrim::isEnabled());
@@ -112,6 +138,53 @@ TEST_F(IdleMemoryTrimTest, OffUntilEnabledAndAfterDisable)
     pushAndPop();
     m_clock.advance(10 * kQuietMs);
     EXPECT_EQ(m_trims, 0);
+}
+
+// The pool thread that runs `work`, once the work has begun.
+QPointer<QThread> runOnIdleTrimPool(std::function<void()> work)
+{
+    QMutex mutex;
+    QPointer<QThread> worker;
+    QSemaphore begun;
+    QThreadPool::globalInstance()->start([&, work = std::move(work)] {
+        {
+            QMutexLocker lock(&mutex);
+            worker = QThread::currentThread();
+        }
+        begun.release();
+        work();
+    });
+    begun.acquire();
+    QMutexLocker lock(&mutex);
+    return worker;
+}
+
+TEST_F(IdleMemoryTrimTest, TheTrimEndsPooledThreadsThatHaveNothingToDo)
+{
+    IdleMemoryTrim::enable(kQuietMs);
+    const QPointer<QThread> worker = runOnIdleTrimPool([] {});
+    ASSERT_FALSE(worker.isNull());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 5000));
+    m_clock.advance(kQuietMs);
+    EXPECT_TRUE(worker.isNull()) << "the idle pool thread ended with the trim";
+
+    // The pool starts a thread for the next work as before.
+    bool ran = false;
+    QThreadPool::globalInstance()->start([&ran] { ran = true; });
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(IdleMemoryTrimTest, TheTrimLeavesThePoolAloneWhileWorkRuns)
+{
+    IdleMemoryTrim::enable(kQuietMs);
+    QSemaphore finish;
+    const QPointer<QThread> worker = runOnIdleTrimPool([&finish] { finish.acquire(); });
+    m_clock.advance(kQuietMs);
+    EXPECT_FALSE(worker.isNull()) << "the trim neither waited for nor ended running work";
+    finish.release();
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
 }
 
 } // namespace
