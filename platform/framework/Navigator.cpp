@@ -226,12 +226,29 @@ void Navigator::warmUp(const QString& url)
     if (!found || match.isAction || m_held.value(match.key))
         return;
     const Entry entry = *found;
-    const std::unique_ptr<Screen> screen(create(entry, match));
-    if (!screen)
-        return;
-    // At the size it opens at: the layout it warms is the one it will use.
-    screen->setGeometry(Window::contentRect());
-    screen->loadViewIfNeeded();
+    QSet<QString> heldBefore;
+    for (auto it = m_held.cbegin(); it != m_held.cend(); ++it) {
+        if (it.value())
+            heldBefore.insert(it.key());
+    }
+    {
+        const std::unique_ptr<Screen> screen(create(entry, match));
+        if (!screen)
+            return;
+        // At the size it opens at: the layout it warms is the one it will use.
+        screen->setGeometry(Window::contentRect());
+        screen->loadViewIfNeeded();
+    }
+    // Shared screens its build asked for are held here and outlive it, set up for a
+    // screen that is gone: they go too, so the real opening makes its own.
+    for (auto it = m_held.begin(); it != m_held.end();) {
+        if (heldBefore.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        delete it.value().data();
+        it = m_held.erase(it);
+    }
 }
 
 Screen* Navigator::heldScreen(const QString& url) const

@@ -117,9 +117,10 @@ public:
     /// caller owns it), the held one for shared routes (created when missing). Null
     /// for actions and URLs without a screen.
     [[nodiscard]] Screen* screenForUrl(const QString& url);
-    /// Builds the screen of `url` once, loaded but never shown, and throws it away, so
-    /// that its real opening finds its code, fonts, pictures and styles warm. Nothing
-    /// for actions and for a held screen that exists already.
+    /// Builds the screen of `url` once, loaded but never shown, and throws it away with
+    /// the shared screens its build asked for, so that its real opening finds its code,
+    /// fonts, pictures and styles warm. Nothing for actions and for a held screen that
+    /// exists already.
     void warmUp(const QString& url);
     /// The held screen of `url`, or null; never creates one.
     [[nodiscard]] Screen* heldScreen(const QString& url) const;

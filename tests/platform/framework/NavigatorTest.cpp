@@ -267,11 +267,29 @@ TEST_F(NavigatorTest, WarmingUpBuildsAndLoadsAScreenOnceAndKeepsNothing)
     EXPECT_EQ(m_navigator->rootScreen(), nullptr);
     EXPECT_TRUE(m_navigator->currentUrl().isEmpty());
 
+    // A screen whose loading asks for a shared one (a container its tabs): that one goes
+    // with it, and the opening after makes both anew.
+    Route parent;
+    parent.pattern = QStringLiteral("qx://parent");
+    parent.factory = [this](const RouteMatch&) -> Screen* {
+        ++m_created[QStringLiteral("qx://parent")];
+        auto* screen = new DummyScreen(QStringLiteral("parent"), 0);
+        // What a tab controller does while it loads, done here at once.
+        (void)m_navigator->screenForUrl(QStringLiteral("qx://shared"));
+        return screen;
+    };
+    ASSERT_TRUE(m_navigator->addRoute(std::move(parent)));
+    m_navigator->warmUp(QStringLiteral("qx://parent"));
+    EXPECT_EQ(m_created.value(QStringLiteral("qx://shared")), 2);
+    EXPECT_EQ(m_navigator->heldScreen(QStringLiteral("qx://shared")), nullptr);
+    EXPECT_EQ(Screen::liveCount(), m_baseline);
+
     // A held screen that exists is warm already.
     Screen* held = m_navigator->screenForUrl(QStringLiteral("qx://shared"));
     m_navigator->warmUp(QStringLiteral("qx://shared"));
-    EXPECT_EQ(m_created.value(QStringLiteral("qx://shared")), 2);
-    EXPECT_EQ(m_navigator->heldScreen(QStringLiteral("qx://shared")), held);
+    m_navigator->warmUp(QStringLiteral("qx://parent"));
+    EXPECT_EQ(m_created.value(QStringLiteral("qx://shared")), 3);
+    EXPECT_EQ(m_navigator->heldScreen(QStringLiteral("qx://shared")), held) << "kept";
 }
 
 TEST_F(NavigatorTest, ModalGetsItsOwnStackAndTakesThePushesMadeFromInside)
