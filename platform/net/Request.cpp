@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThread>
+#include <utility>
 
 Request::Request(const QUrl& url, QObject* owner)
     : QObject(owner)
@@ -136,7 +137,7 @@ void Request::startNetwork(QNetworkAccessManager& manager)
     connect(m_reply, &QNetworkReply::finished, this, &Request::onReplyFinished);
     connect(m_reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
         m_timer.start();
-        if (total > 0 && sent == total && !m_silent)
+        if (total > 0 && sent == total && !m_silent && !std::exchange(m_bodySent, true))
             emit bodySent();
     });
     if (m_timeoutMs > 0) {

@@ -91,7 +91,8 @@ signals:
     void finished();
     void failed(const NetError& error);
     void cancelled();
-    /// The body of a POST or PUT has gone out whole: only the answer is awaited.
+    /// The body of a POST or PUT has gone out whole: only the answer is awaited. Once
+    /// per request: a body Qt sends again on a fresh connection is not news.
     void bodySent();
 
 private:
@@ -124,6 +125,7 @@ private:
     QVariant m_userInfo;
     bool m_autoDelete = true;
     bool m_silent = false;
+    bool m_bodySent = false;
 
     QPointer<RequestQueue> m_queue;
     QNetworkReply* m_reply = nullptr;
