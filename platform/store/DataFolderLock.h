@@ -1,13 +1,11 @@
 #pragma once
 
 #include <QString>
-#include <memory>
-
-class QLockFile;
 
 // One running instance per data folder: the first start holds "<folder>/duv.lock" for
 // as long as it runs; a later start on the same folder cannot take it and must not
-// touch the folder's files. A lock left by an instance that died is taken over.
+// touch the folder's files. The lock is the kernel's, on the open file: an instance
+// that dies lets go of it with its files, so what it left is taken over.
 class DataFolderLock final
 {
 public:
@@ -18,10 +16,10 @@ public:
 
     /// True when this start holds the folder now (also when it already did).
     bool tryLock();
-    [[nodiscard]] bool isLocked() const;
+    [[nodiscard]] bool isLocked() const { return m_fd >= 0; }
     [[nodiscard]] QString path() const { return m_path; }
 
 private:
     QString m_path;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_fd = -1; // open and locked while held
 };

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -23,21 +22,28 @@ TEST(DataFolderLockTest, OneHolderAtATimeAndADeadOnesLockIsTakenOver)
     EXPECT_TRUE(afterwards.tryLock()) << "free once the first has gone";
 }
 
-TEST(DataFolderLockTest, ALockLeftByAnInstanceThatDiedIsTakenOver)
+TEST(DataFolderLockTest, AnotherProcesssLockHoldsUntilThatProcessDies)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    // The pid of a process that has ended.
-    QProcess ended;
-    ended.start(QStringLiteral("true"));
-    ASSERT_TRUE(ended.waitForStarted());
-    const qint64 pid = ended.processId();
-    ASSERT_TRUE(ended.waitForFinished());
-
+    // A file left by an older start, with what that start wrote in it.
     QFile left(dir.filePath(QStringLiteral("duv.lock")));
     ASSERT_TRUE(left.open(QIODevice::WriteOnly));
-    left.write(QByteArray::number(pid) + "\nduv\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    left.write("4242\nduv\nhost\n");
     left.close();
+
+    // Another process takes the file's lock and says so before it waits.
+    QProcess holder;
+    holder.start(QStringLiteral("flock"),
+        { QStringLiteral("--exclusive"), QStringLiteral("--no-fork"), left.fileName(), QStringLiteral("sh"), QStringLiteral("-c"),
+            QStringLiteral("echo held; exec sleep 60") });
+    ASSERT_TRUE(holder.waitForStarted());
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_EQ(holder.readAll().trimmed(), "held");
     DataFolderLock lock(dir.path());
-    EXPECT_TRUE(lock.tryLock());
+    EXPECT_FALSE(lock.tryLock()) << "held by a live process";
+
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished());
+    EXPECT_TRUE(lock.tryLock()) << "the kernel let go of it with the process";
 }
