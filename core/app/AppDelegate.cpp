@@ -80,8 +80,6 @@ bool AppDelegate::applicationDidFinishLaunching()
     CoreHooks::migration().migrate();
     AppAccount::account().loadAccount();
     AppAccount::installModelHooks();
-    if (!AppAccount::account().isAnonymous())
-        CoreHooks::chatManager().prepareToConnect();
     CoreHooks::navigator().loadMap();
     CoreHooks::styleSheet().install();
 

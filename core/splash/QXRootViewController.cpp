@@ -174,6 +174,10 @@ void QXRootViewController::loginAwaitsReply()
     // one, happens now while the server works, so the one after the answer is quick.
     if (AppAccount::account().isAnonymous())
         return;
+    // The chat's TLS library loads meanwhile too, not sooner: loading a library holds
+    // the process's loader lock, and every thread the start made until the sign-in was
+    // out (the settings' writer among them) waited for it, and the sign-in with them.
+    CoreHooks::chatManager().prepareToConnect();
     MainQueue::post(this, [this] {
         if (m_state == State::SigningIn && m_loginManager->isLoggingIn())
             AppMap::map()->navigator()->warmUp(kMainUrl);

@@ -232,7 +232,6 @@ TEST_F(AppDelegateTest, LaunchPreparesEverythingInItsFixedOrderThenQueuesTheStar
 
     const QStringList expected {
         "migration.migrate server=http://127.0.0.1:9999/api/ account=",
-        "chat.prepareToConnect", // a member's chat connects after the sign-in
         "navigator.loadMap account=member@example.com",
         "styleSheet.install",
         "splash.createRootScreen",

@@ -260,20 +260,36 @@ TEST_F(QXRootViewControllerTest, MemberSignsInWithTheSavedCredentials)
     EXPECT_TRUE(m_cover->activityIndicator()->isAnimating());
 }
 
+class PreparingChat final : public CoreHooks::ChatManager
+{
+public:
+    explicit PreparingChat(int* prepared)
+        : m_prepared(prepared)
+    { }
+    void prepareToConnect() override { ++*m_prepared; }
+
+private:
+    int* m_prepared;
+};
+
 TEST_F(
-    QXRootViewControllerTest, WhileAMembersSignInAwaitsItsAnswerTheMainScreenIsBuiltAndThrownAway)
+    QXRootViewControllerTest, WhileAMembersSignInAwaitsItsAnswerTheChatLoadsAndTheMainScreenIsBuiltAndThrownAway)
 {
     int built = 0;
     AppMap::map()->registerScreen(QStringLiteral("MenuViewController"), [&built](qint64) {
         ++built;
         return new StandInScreen(QStringLiteral("main"));
     });
+    int prepared = 0;
+    CoreHooks::setChatManager(std::make_unique<PreparingChat>(&prepared));
     setMember();
     m_cover->startup();
+    EXPECT_EQ(prepared, 0) << "not before the sign-in's body is out";
     // The server takes the sign-in and does not answer.
     EXPECT_TRUE(QTest::qWaitFor([&] { return built == 1; }));
     settleEvents();
     EXPECT_EQ(built, 1);
+    EXPECT_EQ(prepared, 1) << "the chat's TLS loads during the wait";
     EXPECT_TRUE(m_cover->loginManager()->isLoggingIn());
     EXPECT_TRUE(currentUrl().isEmpty()) << "nothing opened";
     EXPECT_EQ(AppMap::map()->navigator()->heldScreen(QStringLiteral("qx://main")), nullptr)
