@@ -1,8 +1,10 @@
 #include "platform/store/DataFolderLock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -25,8 +27,6 @@ bool DataFolderLock::tryLock()
     if (m_fd >= 0)
         return true;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    // Nothing is written to it: the lock alone says the folder is held, so the start
-    // does not wait for a disk sync.
     const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
@@ -35,5 +35,13 @@ bool DataFolderLock::tryLock()
         return false;
     }
     m_fd = fd;
+    // Who holds it, in the lines earlier versions wrote and read (they take a lock whose
+    // process still runs for a live one). Not synced: the lock, not the text, is what
+    // holds the folder, and the start does not wait for the disk.
+    const QByteArray holder = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+        + QCoreApplication::applicationName().toUtf8() + '\n'
+        + QSysInfo::machineHostName().toUtf8() + '\n';
+    if (::ftruncate(fd, 0) != 0 || ::write(fd, holder.constData(), size_t(holder.size())) < 0)
+        qWarning("duv: cannot note the holder in %s", qPrintable(m_path));
     return true;
 }

@@ -1,6 +1,7 @@
 #include "platform/store/DataFolderLock.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -17,6 +18,10 @@ TEST(DataFolderLockTest, OneHolderAtATimeAndADeadOnesLockIsTakenOver)
         DataFolderLock second(folder);
         EXPECT_FALSE(second.tryLock());
         EXPECT_FALSE(second.isLocked());
+        // Earlier versions held the folder with Qt's lock file, and respect this one.
+        QLockFile earlier(first.path());
+        earlier.setStaleLockTime(0);
+        EXPECT_FALSE(earlier.tryLock(0));
     }
     DataFolderLock afterwards(folder);
     EXPECT_TRUE(afterwards.tryLock()) << "free once the first has gone";
