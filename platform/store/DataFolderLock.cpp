@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -27,7 +26,8 @@ bool DataFolderLock::tryLock()
     if (m_fd >= 0)
         return true;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd
+        = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -38,9 +38,9 @@ bool DataFolderLock::tryLock()
     // Who holds it, in the lines earlier versions wrote and read (they take a lock whose
     // process still runs for a live one). Not synced: the lock, not the text, is what
     // holds the folder, and the start does not wait for the disk.
-    const QByteArray holder = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
-        + QCoreApplication::applicationName().toUtf8() + '\n'
-        + QSysInfo::machineHostName().toUtf8() + '\n';
+    QByteArray holder = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+    holder += QCoreApplication::applicationName().toUtf8() + '\n';
+    holder += QSysInfo::machineHostName().toUtf8() + '\n';
     if (::ftruncate(fd, 0) != 0 || ::write(fd, holder.constData(), size_t(holder.size())) < 0)
         qWarning("duv: cannot note the holder in %s", qPrintable(m_path));
     return true;

@@ -272,8 +272,8 @@ private:
     int* m_prepared;
 };
 
-TEST_F(
-    QXRootViewControllerTest, WhileAMembersSignInAwaitsItsAnswerTheChatLoadsAndTheMainScreenIsBuiltAndThrownAway)
+TEST_F(QXRootViewControllerTest,
+    WhileAMembersSignInAwaitsItsAnswerTheChatLoadsAndTheMainScreenIsBuiltAndThrownAway)
 {
     int built = 0;
     AppMap::map()->registerScreen(QStringLiteral("MenuViewController"), [&built](qint64) {

@@ -27,7 +27,7 @@ TEST(DataFolderLockTest, OneHolderAtATimeAndADeadOnesLockIsTakenOver)
     EXPECT_TRUE(afterwards.tryLock()) << "free once the first has gone";
 }
 
-TEST(DataFolderLockTest, AnotherProcesssLockHoldsUntilThatProcessDies)
+TEST(DataFolderLockTest, AnotherProcessHoldsTheLockUntilItDies)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -40,7 +40,8 @@ TEST(DataFolderLockTest, AnotherProcesssLockHoldsUntilThatProcessDies)
     // Another process takes the file's lock and says so before it waits.
     QProcess holder;
     holder.start(QStringLiteral("flock"),
-        { QStringLiteral("--exclusive"), QStringLiteral("--no-fork"), left.fileName(), QStringLiteral("sh"), QStringLiteral("-c"),
+        { QStringLiteral("--exclusive"), QStringLiteral("--no-fork"), left.fileName(),
+            QStringLiteral("sh"), QStringLiteral("-c"),
             QStringLiteral("echo held; exec sleep 60") });
     ASSERT_TRUE(holder.waitForStarted());
     ASSERT_TRUE(holder.waitForReadyRead(10000));
