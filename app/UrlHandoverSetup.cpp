@@ -25,9 +25,10 @@ bool UrlHandoverSetup::claimDataFolder()
 
 bool UrlHandoverSetup::handToRunningInstance(const QUrl& url)
 {
-    // The running app answers from its event loop, which may be busy a while.
+    // The running app answers from its event loop, which may be busy a while, and
+    // listens only once its start is through.
     constexpr int kPatientMs = 5000;
-    return UrlHandover::handOver(socketPath(), url, kPatientMs);
+    return UrlHandover::handOverToStartingInstance(socketPath(), url, kPatientMs);
 }
 
 namespace {
@@ -62,14 +63,11 @@ void startSecond(const QString& url, std::function<void(int)> ended)
 
 } // namespace
 
-void UrlHandoverSetup::install(QObject* owner)
+UrlHandover* UrlHandoverSetup::install(QObject* owner)
 {
     auto* handover = new UrlHandover(socketPath(), owner);
     QObject::connect(
         handover, &UrlHandover::urlReceived, &AppLifecycle::shared(), &AppLifecycle::openUrl);
-    if (!handover->listen())
-        qWarning("duv: links from later starts cannot reach this one (no socket at %s)",
-            qPrintable(handover->socketPath()));
 
     ScreenDriver::registerCommand(QStringLiteral("handover"),
         [](ScreenDriver&, const ScreenDriver::CommandLine& line, ScreenDriver::Done done) {
@@ -96,4 +94,12 @@ void UrlHandoverSetup::install(QObject* owner)
                                   "secondstart: the second start was not turned away")));
             });
         });
+    return handover;
+}
+
+void UrlHandoverSetup::listen(UrlHandover* handover)
+{
+    if (!handover->listen())
+        qWarning("duv: links from later starts cannot reach this one (no socket at %s)",
+            qPrintable(handover->socketPath()));
 }

@@ -4,6 +4,7 @@
 #include <QUrl>
 
 class QObject;
+class UrlHandover;
 
 // Links handed to the running app: the first start holds the data folder; a later
 // start on it given `--open URL` passes the URL to this instance (through "duv.socket"
@@ -21,9 +22,12 @@ namespace UrlHandoverSetup {
 /// runs on it.
 bool claimDataFolder();
 /// Gives `url` to the instance running on this data folder, waiting a few seconds for
-/// a busy one; true when it took it.
+/// a busy one or one that does not listen yet; true when it took it.
 bool handToRunningInstance(const QUrl& url);
-/// Listens for later starts (owned by `owner`) and registers the driver command.
-void install(QObject* owner);
+/// Makes the receiver of later starts' links (owned by `owner`, not listening yet) and
+/// registers the driver commands.
+UrlHandover* install(QObject* owner);
+/// Starts listening for later starts; a socket that cannot be made is logged.
+void listen(UrlHandover* handover);
 
 } // namespace UrlHandoverSetup

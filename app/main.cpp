@@ -14,6 +14,7 @@
 #include "platform/kit/StartupHeap.h"
 #include "platform/kit/Timer.h"
 #include "platform/kit/Window.h"
+#include "platform/net/UrlHandover.h"
 #include "platform/store/AppPaths.h"
 #include "platform/store/KeychainSecretBackend.h"
 #include "platform/store/SecretStore.h"
@@ -32,8 +33,13 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace {
+
+// A start that shows no screen by then (a question, the help pages) still takes the
+// links of later starts.
+constexpr int kHandoverListensAtTheLatestMs = 1000;
 
 // About what the guest's welcome wall and the member's main screen touch of new heap.
 constexpr std::size_t kStartupHeapBytes = std::size_t(6) << 20;
@@ -199,7 +205,17 @@ int main(int argc, char** argv)
         exitAfterFirstScreen(sinceMain, &delegate);
     delegate.attach(AppLifecycle::shared());
     AppLifecycle::shared().attach(&app);
-    UrlHandoverSetup::install(&app);
+    // Later starts wait for the socket (a start is over in a fraction of a second):
+    // binding it is not worth holding this one up for. It is bound once the first
+    // screen is open, or at the latest after a second, for a start that stops short
+    // of one (a question, the help pages).
+    UrlHandover* handover = UrlHandoverSetup::install(&app);
+    const auto listen = [handover, tried = std::make_shared<bool>(false)] {
+        if (!std::exchange(*tried, true))
+            UrlHandoverSetup::listen(handover);
+    };
+    onFirstScreen(handover, [listen](const QString&) { listen(); });
+    Timer::singleShot(kHandoverListensAtTheLatestMs, handover, listen);
     // Start-up and each screen change leave memory behind the idle app no longer needs
     // (freed heap, pages of fonts read, caches of screens gone): give it back once the
     // screens have been still a while.

@@ -1,9 +1,11 @@
 #include "platform/net/UrlHandover.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #ifdef Q_OS_LINUX
@@ -107,21 +109,48 @@ void UrlHandover::read(QLocalSocket* socket)
         emit urlReceived(url);
 }
 
-bool UrlHandover::handOver(const QString& socketPath, const QUrl& url, int timeoutMs)
+UrlHandover::Delivery UrlHandover::deliver(
+    const QString& socketPath, const QUrl& url, int timeoutMs)
 {
     const QByteArray line = url.toEncoded();
     if (line.isEmpty() || line.size() > kMaxBytes || line.contains('\n'))
-        return false;
+        return Delivery::Failed;
     QLocalSocket socket;
     socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
+    if (!socket.waitForConnected(timeoutMs)) {
+        const QLocalSocket::LocalSocketError error = socket.error();
+        return error == QLocalSocket::ServerNotFoundError
+                || error == QLocalSocket::ConnectionRefusedError
+            ? Delivery::NoListener
+            : Delivery::Failed;
+    }
     socket.write(line + '\n');
     if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
+        return Delivery::Failed;
     while (!socket.canReadLine()) {
         if (!socket.waitForReadyRead(timeoutMs))
-            return false;
+            return Delivery::Failed;
     }
-    return socket.readLine().trimmed() == "ok";
+    return socket.readLine().trimmed() == "ok" ? Delivery::Taken : Delivery::Failed;
+}
+
+bool UrlHandover::handOver(const QString& socketPath, const QUrl& url, int timeoutMs)
+{
+    return deliver(socketPath, url, timeoutMs) == Delivery::Taken;
+}
+
+bool UrlHandover::handOverToStartingInstance(
+    const QString& socketPath, const QUrl& url, int patientMs)
+{
+    const QDeadlineTimer deadline(patientMs);
+    for (;;) {
+        const int leftMs = int(qMax<qint64>(1, deadline.remainingTime()));
+        const Delivery delivery = deliver(socketPath, url, leftMs);
+        // An instance that answered and did not take it will not take it later.
+        if (delivery != Delivery::NoListener)
+            return delivery == Delivery::Taken;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(kRetryMs);
+    }
 }

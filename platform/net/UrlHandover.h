@@ -37,6 +37,11 @@ public:
     /// Sends `url` to the instance listening on `socketPath`; true once that instance
     /// has it. False, at once, when none listens.
     static bool handOver(const QString& socketPath, const QUrl& url, int timeoutMs = kTimeoutMs);
+    /// The same for an instance known to run that may not listen yet (it binds its
+    /// socket once its start is through): while none listens, tries again until
+    /// `patientMs` have passed.
+    static bool handOverToStartingInstance(
+        const QString& socketPath, const QUrl& url, int patientMs);
     /// Whether an instance listens on `socketPath` now.
     [[nodiscard]] static bool isAnswered(const QString& socketPath);
 
@@ -44,6 +49,10 @@ signals:
     void urlReceived(const QUrl& url);
 
 private:
+    enum class Delivery { Taken, NoListener, Failed };
+    static constexpr int kRetryMs = 20;
+
+    static Delivery deliver(const QString& socketPath, const QUrl& url, int timeoutMs);
     void accept();
     void read(QLocalSocket* socket);
 

@@ -1,9 +1,11 @@
 #include "platform/net/UrlHandover.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <atomic>
 #include <functional>
@@ -141,3 +143,37 @@ TEST_F(UrlHandoverTest, OnlyOneWholeAbsoluteUrlLineIsTaken)
 }
 
 } // namespace
+
+TEST_F(UrlHandoverTest, AStartingInstanceIsWaitedForUntilItListens)
+{
+    const QUrl url(QStringLiteral("qx://main/setting"));
+    const QString path = socketPath();
+    std::atomic<bool> trying = false;
+    std::atomic<bool> taken = false;
+    // The later start begins while the running one does not listen yet.
+    std::thread later([&] {
+        trying = true;
+        taken = UrlHandover::handOverToStartingInstance(path, url, 30'000);
+    });
+    while (!trying)
+        std::this_thread::yield();
+    UrlHandover running(path);
+    QSignalSpy received(&running, &UrlHandover::urlReceived);
+    ASSERT_TRUE(running.listen());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received.count() == 1; }, 30'000));
+    later.join();
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(received.at(0).at(0).toUrl(), url);
+
+    // Answered and not taken: no waiting for a better answer.
+    QElapsedTimer refusedIn;
+    refusedIn.start();
+    EXPECT_FALSE(whileServing<bool>([&] {
+        return UrlHandover::handOverToStartingInstance(path, QUrl(QStringLiteral("main")), 30'000);
+    }));
+    EXPECT_LT(refusedIn.elapsed(), 15'000);
+
+    // Nobody ever listens: it gives up once its patience is spent.
+    EXPECT_FALSE(UrlHandover::handOverToStartingInstance(
+        m_dir.filePath(QStringLiteral("nobody.socket")), url, 100));
+}
