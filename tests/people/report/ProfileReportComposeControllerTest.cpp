@@ -71,7 +71,11 @@ TEST_F(ProfileReportTest, SendsThePresetTextUnchangedAndLeavesWithANote)
 {
     QPointer<ProfileReportComposeController> report = openReport();
     ASSERT_NE(report, nullptr);
-    tapDone(report);
+    auto* done = qobject_cast<QXBarButtonItem*>(report->rightBarItem());
+    ASSERT_NE(done, nullptr);
+    done->trigger();
+    // Shown as the report goes out, before the answer can come (the fake server answers
+    // on this thread's event loop, which a tap's settling runs).
     EXPECT_EQ(topAlert(), QStringLiteral("loading|正在处理中..."));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_stack->topScreen() == below; }, 8000));
     // The note stays once the screen has gone, until the member has read it.
