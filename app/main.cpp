@@ -37,9 +37,9 @@
 
 namespace {
 
-// A start that shows no screen by then (a question, the help pages) still takes the
-// links of later starts.
-constexpr int kHandoverListensAtTheLatestMs = 1000;
+// A start that shows no screen by then (a question, the help pages) is over all the
+// same, for what waits for the end of the start.
+constexpr int kStartIsOverAtTheLatestMs = 1000;
 
 // About what the guest's welcome wall and the member's main screen touch of new heap.
 constexpr std::size_t kStartupHeapBytes = std::size_t(6) << 20;
@@ -82,6 +82,19 @@ void onFirstScreen(QObject* context, std::function<void(const QString& url)> the
             QObject::disconnect(*connection);
             then(url);
         });
+}
+
+// Calls `then` once, when the start is over: the first screen is open, or a second
+// has passed.
+void afterStart(QObject* context, std::function<void()> then)
+{
+    auto pending = std::make_shared<std::function<void()>>(std::move(then));
+    const auto once = [pending] {
+        if (auto run = std::exchange(*pending, nullptr))
+            run();
+    };
+    onFirstScreen(context, [once](const QString&) { once(); });
+    Timer::singleShot(kStartIsOverAtTheLatestMs, context, once);
 }
 
 // --exit-after-first-screen: once the navigator has opened a screen, print the time
@@ -145,8 +158,9 @@ int main(int argc, char** argv)
     if (hasFlag(argc, argv, { "--list-routes" }) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // Pooled work (the font list read at start) ends while the application's GUI half
-    // still stands, on every way out of main: the GUI goes before the pool is waited for.
+    // Pooled work (a picture drawn, the chat's TLS set-up) ends while the application's
+    // GUI half still stands, on every way out of main: the GUI goes before the pool is
+    // waited for.
     const auto poolDone = qScopeGuard([] { QThreadPool::globalInstance()->waitForDone(); });
     QApplication::setApplicationName(QStringLiteral("duv"));
     QApplication::setApplicationVersion(QStringLiteral("3.1.2"));
@@ -177,7 +191,7 @@ int main(int argc, char** argv)
         printError(inUse + QStringLiteral(", which did not take the link"));
         return 1;
     }
-    Fonts::installDefaultsInBackground();
+    Fonts::installDefaultsUnchecked();
     installChineseTexts(app);
     if (!installMotion(*options, app))
         return 2;
@@ -206,16 +220,11 @@ int main(int argc, char** argv)
     delegate.attach(AppLifecycle::shared());
     AppLifecycle::shared().attach(&app);
     // Later starts wait for the socket (a start is over in a fraction of a second):
-    // binding it is not worth holding this one up for. It is bound once the first
-    // screen is open, or at the latest after a second, for a start that stops short
-    // of one (a question, the help pages).
+    // binding it is not worth holding this one up for.
     UrlHandover* handover = UrlHandoverSetup::install(&app);
-    const auto listen = [handover, tried = std::make_shared<bool>(false)] {
-        if (!std::exchange(*tried, true))
-            UrlHandoverSetup::listen(handover);
-    };
-    onFirstScreen(handover, [listen](const QString&) { listen(); });
-    Timer::singleShot(kHandoverListensAtTheLatestMs, handover, listen);
+    afterStart(handover, [handover] { UrlHandoverSetup::listen(handover); });
+    // The first screen has read the installed fonts by then.
+    afterStart(&delegate, [] { Fonts::logMissingFamilies(); });
     // Start-up and each screen change leave memory behind the idle app no longer needs
     // (freed heap, pages of fonts read, caches of screens gone): give it back once the
     // screens have been still a while.

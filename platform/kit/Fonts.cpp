@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QThreadPool>
 #include <fontconfig/fontconfig.h>
 #include <thread>
 
@@ -42,19 +41,20 @@ bool Fonts::installDefaults()
     return hasSystem && hasArial;
 }
 
-void Fonts::installDefaultsInBackground()
+void Fonts::installDefaultsUnchecked()
 {
     insertSubstitutions();
     // Naming a family that turns out missing costs nothing: matching falls back.
     QApplication::setFont(make(kSystemFamily, kDefaultPixelSize, false));
-    // The font database is thread-safe; main waits for the pool before the application goes.
-    QThreadPool::globalInstance()->start([] {
-        const QStringList families = QFontDatabase::families();
-        if (!families.contains(QString::fromLatin1(kSystemFamily))
-            || !families.contains(QString::fromLatin1(kArialFamily)))
-            qWarning("duv: the %s or %s fonts are missing; texts use a fallback", kSystemFamily,
-                kArialFamily);
-    });
+}
+
+void Fonts::logMissingFamilies()
+{
+    const QStringList families = QFontDatabase::families();
+    if (!families.contains(QString::fromLatin1(kSystemFamily))
+        || !families.contains(QString::fromLatin1(kArialFamily)))
+        qWarning("duv: the %s or %s fonts are missing; texts use a fallback", kSystemFamily,
+            kArialFamily);
 }
 
 QFont Fonts::system(int pixelSize, bool bold)

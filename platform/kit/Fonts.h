@@ -21,10 +21,13 @@ public:
     /// name the two families. Returns false when a family is not installed; text
     /// then falls back to whatever font exists.
     static bool installDefaults();
-    /// The same, but the installed fonts are read (fontconfig's files, every font's
-    /// entry) on a pooled thread while the caller goes on; the first text measured
-    /// waits for it. A missing family is named in the log.
-    static void installDefaultsInBackground();
+    /// The same without reading the installed fonts: the first text measured reads
+    /// them. (Read on a pooled thread during the start, they held the main thread up
+    /// longer than reading them there does: both allocate at full speed, and the
+    /// process has one allocator arena.)
+    static void installDefaultsUnchecked();
+    /// Names a missing family in the log; reads the installed fonts if nothing has.
+    static void logMissingFamilies();
 
     [[nodiscard]] static QFont system(int pixelSize, bool bold = false);
     [[nodiscard]] static QFont boldSystem(int pixelSize) { return system(pixelSize, true); }

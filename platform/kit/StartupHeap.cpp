@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <thread>
-#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -13,7 +12,6 @@
 
 namespace {
 
-constexpr std::size_t kBlock = std::size_t(1) << 20;
 constexpr std::size_t kPage = 4096;
 // glibc's own defaults, which settle() puts back.
 constexpr int kDefaultThreshold = 128 * 1024;
@@ -24,25 +22,20 @@ constexpr int kStartupTrimThreshold = 64 << 20;
 std::atomic<bool> g_warm { false };
 
 #if defined(__GLIBC__)
-// Faults the block's pages in. One call asks the kernel to fill them all (ten times
-// faster than a fault per page on a virtual machine); kernels without it get a touch
-// per page.
-void populate(char* block, std::size_t size)
+// Has the kernel fault the whole pages of [begin, begin + size) in, in one call (ten
+// times faster than a fault per page on a virtual machine). Kernels without it leave
+// the pages to the first touch.
+void populate(std::uintptr_t begin, std::size_t size)
 {
-    auto* pages = static_cast<volatile char*>(block);
 #if defined(MADV_POPULATE_WRITE)
-    const auto first = (reinterpret_cast<std::uintptr_t>(block) + kPage - 1) & ~(kPage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(kPage - 1);
-    if (end > first
-        && madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) == 0) {
-        // The pages the block shares with its neighbours lie outside the range.
-        pages[0] = 0;
-        pages[size - 1] = 0;
-        return;
-    }
+    const auto first = (begin + kPage - 1) & ~(kPage - 1);
+    const auto end = (begin + size) & ~(kPage - 1);
+    if (end > first)
+        (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+    (void)begin;
+    (void)size;
 #endif
-    for (std::size_t at = 0; at < size; at += kPage)
-        pages[at] = 0;
 }
 #endif
 
@@ -55,19 +48,16 @@ void StartupHeap::warm(std::size_t bytes)
     mallopt(M_MMAP_THRESHOLD, kStartupMmapThreshold);
     mallopt(M_TRIM_THRESHOLD, kStartupTrimThreshold);
     g_warm = false;
-    std::thread([bytes] {
-        std::vector<char*> blocks;
-        for (std::size_t done = 0; done < bytes; done += kBlock) {
-            auto* block = static_cast<char*>(std::malloc(kBlock));
-            if (!block)
-                break;
-            populate(block, kBlock);
-            blocks.push_back(block);
-        }
-        // Freed, the pages stay in the heap (the trim threshold is up) for the
-        // main thread's next allocations.
-        for (char* block : blocks)
-            std::free(block);
+    // The heap grows by the block here and keeps it as its free top (the trim
+    // threshold is up); the thread only has the kernel fill those pages. It never
+    // allocates, so it takes no turn at the allocator's lock, which the main thread
+    // and the start's other threads already queue for.
+    void* block = std::malloc(bytes);
+    const auto begin = reinterpret_cast<std::uintptr_t>(block);
+    std::free(block);
+    std::thread([begin, bytes] {
+        if (begin != 0)
+            populate(begin, bytes);
         g_warm = true;
     }).detach();
 #else
