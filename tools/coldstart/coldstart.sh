@@ -19,12 +19,16 @@
 #
 #   tools/coldstart/coldstart.sh [-n RUNS] [--build DIR] [--server demo|fixture]
 #                                [--start guest|member|both] [--no-rss] [--idle SECONDS]
-#                                [--no-chat] [--app PROGRAM] [-- APP ARGS...]
+#                                [--no-chat] [--app PROGRAM] [--against PROGRAM]
+#                                [-- APP ARGS...]
 #
 # A private Prosody runs too (scripts/lib/prosody.sh), as with scripts/run, so the
 # member's chat connects; --no-chat leaves it out (the member then meets the chat's
 # connection alert, and the memory reading is skipped). --app measures another build of
-# duv (e.g. an older commit's) against the same floor and servers.
+# duv (e.g. an older commit's) against the same floor and servers. --against OTHER runs a
+# second build in the same rounds (app, other and floor take turns going first) and adds
+# the paired differences, app minus other, run by run: a lever of a millisecond or two
+# shows there, where two sessions' medians differ by more with the machine's speed.
 # Needs bash 5 ($EPOCHREALTIME) and jq.
 set -euo pipefail
 
@@ -38,11 +42,13 @@ idle=5
 chat=1
 app_args=()
 app_override=""
+against=""
 while (($#)); do
   case $1 in
     -n) runs=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
     --app) app_override=$2; shift 2 ;;
+    --against) against=$2; shift 2 ;;
     --server) server_kind=$2; shift 2 ;;
     --start)
       case $2 in
@@ -55,7 +61,7 @@ while (($#)); do
     --idle) idle=$2; shift 2 ;;
     --no-chat) chat=0; shift ;;
     --) shift; app_args=("$@"); break ;;
-    -h|--help) sed -n '2,28p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,32p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "coldstart: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -69,7 +75,7 @@ case $server_kind in
   fixture) server=$build/tools/fakeserver/duv-fakeserver ;;
   *) echo "coldstart: --server demo or fixture" >&2; exit 2 ;;
 esac
-for f in "$app" "$floor" "$server"; do
+for f in "$app" "$floor" "$server" ${against:+"$against"}; do
   [[ -x $f ]] || { echo "coldstart: $f is missing; build it first" \
     "(cmake --build build --target duv duv-startfloor $(basename "$server"))" >&2; exit 1; }
 done
@@ -145,9 +151,11 @@ run_once() { # program kind -> "start_ms main_ms url"
   local program=$1 kind=$2 out start data=$work/data
   local args=()
   rm -rf "$data"
-  if [[ $program == app ]]; then
+  if [[ $program == app || $program == against ]]; then
+    local bin=$app
+    [[ $program == against ]] && bin=$against
     cp -r "$work/seed-$kind" "$data"
-    args=("$app" --api "$api" --data-dir "$data" --location 39.9087,116.3975 "${app_chat[@]}"
+    args=("$bin" --api "$api" --data-dir "$data" --location 39.9087,116.3975 "${app_chat[@]}"
       --exit-after-first-screen "${app_args[@]}")
   else
     args=("$floor" --exit-after-first-screen)
@@ -174,11 +182,19 @@ median() { # file column -> median
     END { printf "%.1f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
+paired() { # file other column -> "median M, mean A +- standard error S ms" of file - other
+  paste -d' ' "$1" "$2" | awk -v c="$3" -v n2=3 '{ print $c - $(c + n2) }' | sort -g | awk '
+    { v[NR] = $1; sum += $1; sq += $1 * $1 }
+    END {
+      m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+      mean = sum / NR; var = (NR > 1) ? (sq - NR * mean * mean) / (NR - 1) : 0
+      printf "median %+.1f, mean %+.1f +- %.1f ms", m, mean, sqrt(var > 0 ? var : 0) / sqrt(NR) }'
+}
 
 echo "$(nproc) cores, $(uname -m), load $(cut -d' ' -f1-3 /proc/loadavg), $server_kind server, $runs runs each"
 summary=()
 for kind in "${starts[@]}"; do
-  : >"$work/app-$kind" && : >"$work/floor-$kind"
+  : >"$work/app-$kind" && : >"$work/floor-$kind" && : >"$work/against-$kind"
   # Every measured start is a returning one: the seed becomes the folder an earlier
   # start left behind, with what the app keeps for the next start (the cover's picture).
   timeout 30 "$app" --api "$api" --data-dir "$work/seed-$kind" --location 39.9087,116.3975 \
@@ -186,22 +202,38 @@ for kind in "${starts[@]}"; do
     || { echo "coldstart: the app's first start failed:" >&2; cat "$work/app.log" >&2; exit 1; }
   run_once app "$kind" >/dev/null # unmeasured: the page cache is warm for both
   run_once floor "$kind" >/dev/null
+  [[ -z $against ]] || run_once against "$kind" >/dev/null
+  programs=(app floor)
+  [[ -z $against ]] || programs=(app against floor)
   echo
   printf '%-6s %4s  %20s  %20s  %s\n' "$kind" run "duv start / main" "floor start / main" first-screen
   for i in $(seq "$runs"); do
-    # Interleaved, and which goes first alternates.
-    if ((i % 2)); then order=(app floor); else order=(floor app); fi
+    # Interleaved, and which goes first takes turns.
+    order=()
+    for ((k = 0; k < ${#programs[@]}; k++)); do
+      order+=("${programs[$(((k + i) % ${#programs[@]}))]}")
+    done
     for program in "${order[@]}"; do
       run_once "$program" "$kind" >>"$work/$program-$kind"
     done
     read -r as am au < <(tail -n1 "$work/app-$kind")
     read -r fs fm _ < <(tail -n1 "$work/floor-$kind")
-    printf '%-6s %4d  %9s / %6s ms  %9s / %6s ms  %s\n' "$kind" "$i" "$as" "$am" "$fs" "$fm" "$au"
+    other=""
+    if [[ -n $against ]]; then
+      read -r os om _ < <(tail -n1 "$work/against-$kind")
+      other=$(printf '  other %s / %s ms' "$os" "$om")
+    fi
+    printf '%-6s %4d  %9s / %6s ms  %9s / %6s ms  %s%s\n' "$kind" "$i" "$as" "$am" "$fs" "$fm" "$au" "$other"
   done
   as=$(median "$work/app-$kind" 1) am=$(median "$work/app-$kind" 2)
   fs=$(median "$work/floor-$kind" 1) fm=$(median "$work/floor-$kind" 2)
   summary+=("$(printf '%-6s start->screen median  duv %6s ms  floor %6s ms  ratio %s' "$kind" "$as" "$fs" "$(ratio "$as" "$fs")")")
   summary+=("$(printf '%-6s main->screen  median  duv %6s ms  floor %6s ms  ratio %s' "$kind" "$am" "$fm" "$(ratio "$am" "$fm")")")
+  if [[ -n $against ]]; then
+    os=$(median "$work/against-$kind" 1) om=$(median "$work/against-$kind" 2)
+    summary+=("$(printf '%-6s start->screen median  other %4s ms  ratio %s;  duv - other run by run: %s' "$kind" "$os" "$(ratio "$os" "$fs")" "$(paired "$work/app-$kind" "$work/against-$kind" 1)")")
+    summary+=("$(printf '%-6s main->screen  median  other %4s ms  ratio %s;  duv - other run by run: %s' "$kind" "$om" "$(ratio "$om" "$fm")" "$(paired "$work/app-$kind" "$work/against-$kind" 2)")")
+  fi
 done
 
 rss_kb() { sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\).*/\1/p' "/proc/$1/status"; }
