@@ -24,7 +24,8 @@ std::atomic<bool> g_warm { false };
 #if defined(__GLIBC__)
 // Has the kernel fault the whole pages of [begin, begin + size) in, in one call (ten
 // times faster than a fault per page on a virtual machine). Kernels without it leave
-// the pages to the first touch.
+// the pages to the first touch: touching them here would write into memory the main
+// thread may be using already.
 void populate(std::uintptr_t begin, std::size_t size)
 {
 #if defined(MADV_POPULATE_WRITE)

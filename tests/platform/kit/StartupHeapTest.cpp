@@ -45,6 +45,23 @@ bool isResident(const void* block, std::size_t size)
     return true;
 }
 
+// Whether the kernel fills pages on request (Linux 5.14 on); older kernels leave the
+// warmed heap to its first touch.
+bool kernelPopulates()
+{
+#if defined(MADV_POPULATE_WRITE)
+    const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+    void* probe = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (probe == MAP_FAILED)
+        return false;
+    const bool ok = madvise(probe, page, MADV_POPULATE_WRITE) == 0;
+    munmap(probe, page);
+    return ok;
+#else
+    return false;
+#endif
+}
+
 TEST(StartupHeap, LargeBlocksComeFromTheWarmedHeapUntilSettled)
 {
     StartupHeap::warm(std::size_t(2) << 20);
@@ -56,7 +73,9 @@ TEST(StartupHeap, LargeBlocksComeFromTheWarmedHeapUntilSettled)
     {
         constexpr std::size_t kSize = std::size_t(1) << 20;
         void* volatile block = std::malloc(kSize);
-        EXPECT_TRUE(isResident(block, kSize)) << "the warmed pages are in memory before use";
+        if (kernelPopulates()) {
+            EXPECT_TRUE(isResident(block, kSize)) << "the warmed pages are in memory before use";
+        }
         std::free(block);
     }
 
