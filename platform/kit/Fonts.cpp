@@ -22,6 +22,20 @@ void insertSubstitutions()
     QFont::insertSubstitution(QStringLiteral("Arial"), QString::fromLatin1(Fonts::kArialFamily));
 }
 
+// Which of the two families are installed (reads the installed fonts if nothing has).
+struct Installed
+{
+    bool system = false;
+    bool arial = false;
+};
+
+Installed installedFamilies()
+{
+    const QStringList families = QFontDatabase::families();
+    return { families.contains(QString::fromLatin1(Fonts::kSystemFamily)),
+        families.contains(QString::fromLatin1(Fonts::kArialFamily)) };
+}
+
 } // namespace
 
 void Fonts::loadConfigurationEarly()
@@ -32,13 +46,11 @@ void Fonts::loadConfigurationEarly()
 
 bool Fonts::installDefaults()
 {
-    const QStringList families = QFontDatabase::families();
-    const bool hasSystem = families.contains(QString::fromLatin1(kSystemFamily));
-    const bool hasArial = families.contains(QString::fromLatin1(kArialFamily));
+    const Installed installed = installedFamilies();
     insertSubstitutions();
-    if (hasSystem)
+    if (installed.system)
         QApplication::setFont(make(kSystemFamily, kDefaultPixelSize, false));
-    return hasSystem && hasArial;
+    return installed.system && installed.arial;
 }
 
 void Fonts::installDefaultsUnchecked()
@@ -50,9 +62,8 @@ void Fonts::installDefaultsUnchecked()
 
 void Fonts::logMissingFamilies()
 {
-    const QStringList families = QFontDatabase::families();
-    if (!families.contains(QString::fromLatin1(kSystemFamily))
-        || !families.contains(QString::fromLatin1(kArialFamily)))
+    const Installed installed = installedFamilies();
+    if (!installed.system || !installed.arial)
         qWarning("duv: the %s or %s fonts are missing; texts use a fallback", kSystemFamily,
             kArialFamily);
 }
