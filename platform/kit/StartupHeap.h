@@ -17,11 +17,12 @@ class StartupHeap final
 public:
     StartupHeap() = delete;
 
-    /// Before any other thread starts. Returns at once; the touching runs on its own.
+    /// Before any other thread starts. Returns at once; the pages are filled on a
+    /// thread of its own.
     static void warm(std::size_t bytes);
     /// Once the first screen is up: large blocks get their own mappings again and
     /// the heap's free top goes back to the system as usual.
     static void settle();
-    /// Whether the warming thread has touched all its pages (tests).
+    /// Whether the warming thread has had all its pages filled (tests).
     [[nodiscard]] static bool isWarm();
 };
