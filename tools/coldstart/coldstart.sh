@@ -183,6 +183,7 @@ median() { # file column -> median
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
 paired() { # file other column -> "median M, mean A +- standard error S ms" of file - other
+  # run_once writes three fields a line, so the other file's column c is field c + 3.
   paste -d' ' "$1" "$2" | awk -v c="$3" -v n2=3 '{ print $c - $(c + n2) }' | sort -g | awk '
     { v[NR] = $1; sum += $1; sq += $1 * $1 }
     END {
