@@ -2,11 +2,14 @@
 
 #include "core/app/LaunchOptions.h"
 #include "messaging/QXMessageManager.h"
+#include "platform/store/SqliteDatabase.h"
 #include "platform/xmpp/XmppStream.h"
 
 void QXChatManagerHook::prepareToConnect()
 {
     XmppStream::loadTlsInBackground(LaunchOptions::current().chatCaFile);
+    // The member's chat store opens as the answer comes.
+    SqliteDatabase::warmUpInBackground();
 }
 
 void QXChatManagerHook::cleanup()

@@ -74,9 +74,9 @@ public:
     {
     public:
         virtual ~ChatManager() = default;
-        /// A member's start, once the sign-in is out: the chat connects right after
-        /// its answer, so what connecting needs first can load in the background
-        /// meanwhile.
+        /// A member's start, once the sign-in is out: the chat opens its store and
+        /// connects right after its answer, so what those need first can load in the
+        /// background meanwhile.
         virtual void prepareToConnect() { }
         virtual void cleanup() { }
         virtual void initCoreData() { }

@@ -1,7 +1,31 @@
 #include "platform/store/SqliteDatabase.h"
 
 #include <QFile>
+#include <QThreadPool>
 #include <sqlite3.h>
+
+void SqliteDatabase::warmUpInBackground()
+{
+    // A library built without thread support must stay on the main thread.
+    if (sqlite3_threadsafe() == 0)
+        return;
+    // The application waits for the pool before it ends.
+    QThreadPool::globalInstance()->start([] {
+        if (sqlite3_initialize() != SQLITE_OK)
+            return;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+            == SQLITE_OK) {
+            (void)sqlite3_exec(db,
+                "CREATE TABLE w (id INTEGER PRIMARY KEY, name TEXT);"
+                "INSERT INTO w (name) VALUES ('w');"
+                "SELECT name FROM w WHERE id = 1;"
+                "PRAGMA user_version",
+                nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(db);
+    });
+}
 
 SqliteDatabase::~SqliteDatabase()
 {

@@ -18,6 +18,11 @@ public:
     enum class Mode { ReadWrite, ReadOnly };
     static constexpr int kBusyTimeoutMs = 2000;
 
+    // Has SQLite set itself up (allocator, page cache, built-in functions) and the code
+    // of a first statement read in, on a pooled thread with a connection of its own:
+    // the first file then opened costs only its own work. Touches no file.
+    static void warmUpInBackground();
+
     SqliteDatabase() = default;
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;

@@ -2,8 +2,10 @@
 
 #include "platform/store/SqliteTransaction.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,4 +101,22 @@ TEST_F(SqliteDatabaseTest, UserVersionAndFilesThatAreNotDatabases)
     EXPECT_FALSE(other.isOpen());
     EXPECT_FALSE(other.errorMessage().isEmpty());
     EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST_F(SqliteDatabaseTest, WarmingUpBesideAnOpenConnectionLeavesItAndTheFolderAlone)
+{
+    const QStringList before = QDir::current().entryList(QDir::Files);
+    SqliteDatabase::warmUpInBackground();
+    // The main thread's connection goes on working meanwhile.
+    for (int i = 0; i < 50; ++i) {
+        SqliteStatement insert = m_db.prepare("INSERT INTO t (name, n) VALUES (?, ?)");
+        insert.bind(1, QStringLiteral("row"));
+        insert.bind(2, i);
+        ASSERT_EQ(insert.step(), SqliteStatement::Step::Done);
+    }
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    EXPECT_EQ(rows(), 50);
+    EXPECT_EQ(m_db.objectCount(), 1);
+    // Its database lives in memory: no file appears where the app runs.
+    EXPECT_EQ(QDir::current().entryList(QDir::Files), before);
 }
