@@ -35,11 +35,12 @@ const QRect kSecondLineFrame(22, 98, 256, 36);
 constexpr int kLineFontSize = 16;
 constexpr int kBadgeOffset = 20;
 
-// The bar's picture, centred in the bar.
+// The bar's picture, centred in the bar. Its size is read, not drawn: every member's
+// center makes a bar, which most starts never show.
 QRect imageRect(const QSize& bar)
 {
-    const QPixmap image = ImageLoader::shared().pixmap(kBarImage);
-    QSize size = image.isNull() ? bar : (image.size() / image.devicePixelRatio());
+    const QSizeF points = ImageLoader::shared().pointSize(kBarImage);
+    const QSize size = points.isEmpty() ? bar : points.toSize();
     return QRect(
         QPoint((bar.width() - size.width()) / 2, (bar.height() - size.height()) / 2), size);
 }

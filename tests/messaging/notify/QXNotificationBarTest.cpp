@@ -1,3 +1,4 @@
+#include "platform/framework/ImageLoader.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/Label.h"
 #include "shell/widgets/QXBadgeView.h"
@@ -177,4 +178,16 @@ TEST_F(NotificationBarTest, TheTabIsOneRedFromEdgeToEdge)
                 << x << "," << y;
         }
     }
+}
+
+TEST_F(NotificationBarTest, TheBadgeSitsOnTheBellsCorner)
+{
+    // Where the drawn picture ends, centred in the bar.
+    const QPixmap bell = ImageLoader::shared().pixmap(QStringLiteral("notificationBarBG.png"));
+    ASSERT_FALSE(bell.isNull());
+    const QSize size = bell.size() / bell.devicePixelRatio();
+    const QPoint corner((QXNotificationBar::kWidth + size.width()) / 2,
+        (QXNotificationBar::kHeight + size.height()) / 2);
+    QXNotificationBar bar;
+    EXPECT_EQ(bar.badgeView()->pos(), corner - QPoint(20, 20));
 }
