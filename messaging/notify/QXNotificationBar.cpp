@@ -36,7 +36,7 @@ constexpr int kLineFontSize = 16;
 constexpr int kBadgeOffset = 20;
 
 // The bar's picture, centred in the bar. Its size is read, not drawn: every member's
-// center makes a bar, which most starts never show.
+// center makes a bar, shown only when there is something to tell.
 QRect imageRect(const QSize& bar)
 {
     const QSizeF points = ImageLoader::shared().pointSize(kBarImage);
