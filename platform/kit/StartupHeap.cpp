@@ -1,5 +1,6 @@
 #include "platform/kit/StartupHeap.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -53,6 +54,9 @@ void StartupHeap::warm(std::size_t bytes)
     // threshold is up); the thread only has the kernel fill those pages. It never
     // allocates, so it takes no turn at the allocator's lock, which the main thread
     // and the start's other threads already queue for.
+    // A block past the mapping threshold would be a mapping of its own, handed back by
+    // free() at once: the thread would then fill whatever comes to lie there next.
+    bytes = std::min(bytes, std::size_t(kStartupMmapThreshold) - kPage);
     void* block = std::malloc(bytes);
     const auto begin = reinterpret_cast<std::uintptr_t>(block);
     std::free(block);

@@ -18,7 +18,8 @@ public:
     StartupHeap() = delete;
 
     /// Before any other thread starts. Returns at once; the pages are filled on a
-    /// thread of its own.
+    /// thread of its own. At most a little under 8 MB is warmed (larger blocks would be
+    /// mappings of their own).
     static void warm(std::size_t bytes);
     /// Once the first screen is up: large blocks get their own mappings again and
     /// the heap's free top goes back to the system as usual.
