@@ -278,7 +278,10 @@ TEST_F(SigninViewControllerTest, RefusedAuthorizationIsToldAndCancelledIsNot)
     settle();
     EXPECT_EQ(visibleScreen(), screen);
 
-    // A guest who leaves the authorization hears nothing about it.
+    // A guest who leaves the authorization hears nothing about it. The platform hands
+    // out its temporary credentials, so the authorization waits at the browser page
+    // (one that never comes back) rather than failing on its own first request.
+    platforms.serveOAuth1(QStringLiteral("tencent"), "oauth_token=t-1&oauth_token_secret=t-s");
     MicroBlogAuth::shared().setBrowser([](const QUrl&) { return true; });
     // As a finger would: once the answered alert has faded away, and again if the first
     // touch reached the fading alert rather than the button.
