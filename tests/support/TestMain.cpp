@@ -1,14 +1,15 @@
-#include "platform/kit/AppIdentity.h"
 #include "platform/base/SingletonResets.h"
+#include "platform/kit/AppIdentity.h"
 #include "platform/kit/SoftCheck.h"
 
 #include <QApplication>
-#include <gtest/gtest.h>
-
+#include <QDir>
+#include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <execinfo.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
@@ -39,6 +40,12 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Every temporary file of the run lives under one folder that goes at the end. A
+    // test's own folder can outlive it otherwise: the settings are written on a thread,
+    // and a write still in flight when the folder is removed leaves the folder behind.
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/duv-tests-XXXXXX"));
+    if (scratch.isValid())
+        qputenv("TMPDIR", QFile::encodeName(scratch.path()));
     QApplication app(argc, argv);
     // What the app hands the platform at start-up.
     QApplication::setApplicationName(QStringLiteral("duv"));
@@ -55,6 +62,13 @@ int main(int argc, char** argv)
     // meet objects whose application is already gone.
     SingletonResets::resetAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // What a failed run or a kept server wrote stays for a look.
+    if (scratch.isValid()) {
+        if (result == 0 && !qEnvironmentVariableIsSet("DUV_KEEP_PROSODY_DIR"))
+            scratch.remove();
+        else
+            std::fprintf(stderr, "temporary files kept in %s\n", qPrintable(scratch.path()));
+    }
     std::fflush(nullptr);
     std::_Exit(result);
 }

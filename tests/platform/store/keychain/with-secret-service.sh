@@ -13,7 +13,10 @@ trap 'rm -rf "$home"' EXIT
 export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config"
 export XDG_RUNTIME_DIR="$home/run"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
-exec dbus-run-session -- bash -c '
+# Not exec'd: the trap removes the temporary home once the session is over.
+status=0
+dbus-run-session -- bash -c '
   # The daemon forks and stays for the session; the password creates and unlocks "login".
   printf "duv-test" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
-  exec "$@"' secret-service "$@"
+  exec "$@"' secret-service "$@" || status=$?
+exit "$status"
