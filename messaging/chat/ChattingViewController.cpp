@@ -528,7 +528,8 @@ int ChattingViewController::screenHeight() const
     return top && top != this ? top->height() : 480;
 }
 
-void ChattingViewController::changeLayoutByKeyboardTop(int keyboardTop, int durationMs)
+void ChattingViewController::changeLayoutByKeyboardTop(
+    int keyboardTop, int durationMs, QEasingCurve::Type curve)
 {
     if (!m_bannerView)
         return;
@@ -537,10 +538,10 @@ void ChattingViewController::changeLayoutByKeyboardTop(int keyboardTop, int dura
         = window() && window() != this ? mapTo(window(), QPoint(0, 0)).y() : 64;
     const int barTop = std::min(keyboardTop - originInWindow, height()) - kBarHeight;
     m_tableHeight = std::max(0, barTop);
-    Animator::setGeometry(
-        tableView(), QRect(0, 0, width(), m_tableHeight), AnimationOptions::lasting(durationMs));
-    Animator::setGeometry(
-        m_bannerView, QRect(0, barTop, width(), kBarHeight), AnimationOptions::lasting(durationMs));
+    AnimationOptions options = AnimationOptions::lasting(durationMs);
+    options.easing = QEasingCurve(curve);
+    Animator::setGeometry(tableView(), QRect(0, 0, width(), m_tableHeight), options);
+    Animator::setGeometry(m_bannerView, QRect(0, barTop, width(), kBarHeight), options);
     delayedScrollToBottomAnimated(true);
 }
 
@@ -613,16 +614,16 @@ void ChattingViewController::keyboardWillShow(const KeyboardNotice& notice)
 {
     m_isShowEmoji = false;
     dismissEmojiKeyboard();
-    changeLayoutByKeyboardTop(
-        notice.endFrame.top(), notice.durationMs > 0 ? notice.durationMs : kAnimationMs);
+    changeLayoutByKeyboardTop(notice.endFrame.top(),
+        notice.durationMs > 0 ? notice.durationMs : kAnimationMs, Keyboard::kCurve);
 }
 
 void ChattingViewController::keyboardWillHide(const KeyboardNotice& notice)
 {
     if (m_isShowEmoji)
         return;
-    changeLayoutByKeyboardTop(
-        notice.endFrame.top(), notice.durationMs > 0 ? notice.durationMs : kAnimationMs);
+    changeLayoutByKeyboardTop(notice.endFrame.top(),
+        notice.durationMs > 0 ? notice.durationMs : kAnimationMs, Keyboard::kCurve);
 }
 
 void ChattingViewController::observeKeyboard()

@@ -7,6 +7,7 @@
 #include "shell/widgets/QXEmojiView.h"
 #include "shell/widgets/QXEmojiViewDelegate.h"
 
+#include <QEasingCurve>
 #include <QLineEdit>
 #include <QPointer>
 #include <memory>
@@ -108,7 +109,9 @@ private:
     void showComposing(bool composing);
     void scrollToBottomAnimated(bool animated);
     void delayedScrollToBottomAnimated(bool animated);
-    void changeLayoutByKeyboardTop(int keyboardTop, int durationMs);
+    /// `curve`: the keyboard's when following it, the emoji panel's otherwise.
+    void changeLayoutByKeyboardTop(
+        int keyboardTop, int durationMs, QEasingCurve::Type curve = QEasingCurve::InOutQuad);
     void presentEmojiKeyboard();
     void dismissEmojiKeyboard();
     void observeKeyboard();

@@ -204,6 +204,6 @@ void Keyboard::move(bool up)
             self->m_panel->hide();
         emit up ? self->didShow(notice) : self->didHide(notice);
     });
-    options.easing = QEasingCurve(QEasingCurve::OutCubic);
+    options.easing = QEasingCurve(kCurve);
     Animator::setGeometry(m_panel, notice.endFrame, options);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/kit/KeyboardNotice.h"
 
+#include <QEasingCurve>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -30,6 +31,9 @@ class Keyboard final : public QObject
 public:
     static constexpr int kHeight = 216;
     static constexpr int kAnimationMs = 300;
+    /// The curve the keyboard slides on. A layout that follows it (KeyboardNotice)
+    /// animates on the same curve, or the keys run ahead of it and cover it meanwhile.
+    static constexpr QEasingCurve::Type kCurve = QEasingCurve::OutCubic;
 
     explicit Keyboard(Window* window);
     ~Keyboard() override;

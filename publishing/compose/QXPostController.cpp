@@ -436,10 +436,13 @@ void QXPostController::layoutForKeyboard(const QSize& keyboard, bool animated, i
     const QRect text(5, 5, kw - 10, h - kh - 50);
     const QRect container(0, h - kh, kw, kh);
     const auto place = [&](QWidget* widget, const QRect& frame) {
-        if (animated && durationMs > 0)
-            Animator::setGeometry(widget, frame, AnimationOptions::lasting(durationMs));
-        else
+        if (animated && durationMs > 0) {
+            AnimationOptions options = AnimationOptions::lasting(durationMs);
+            options.easing = QEasingCurve(Keyboard::kCurve);
+            Animator::setGeometry(widget, frame, options);
+        } else {
             widget->setGeometry(frame);
+        }
     };
     place(m_postBar, bar);
     place(m_textView, text);

@@ -14,6 +14,7 @@
 #include "shell/widgets/QXEmojiView.h"
 #include "tests/messaging/chat/ChatTestSupport.h"
 
+#include <QAbstractAnimation>
 #include <QLineEdit>
 
 using namespace chattest;
@@ -359,6 +360,54 @@ TEST_F(ChattingViewControllerTest, TheEmojiButtonSwapsThePanelAndTheKeyboard)
     EXPECT_EQ(screen->tableView()->geometry().bottom() + 1, screen->bannerView()->y());
     EXPECT_EQ(screen->bannerView()->mapTo(window.get(), QPoint(0, kBarHeight)).y(),
         keyboard->shownFrame().top());
+}
+
+TEST_F(ChattingViewControllerTest, TheInputBarRidesOnTheKeyboardFrameByFrame)
+{
+    ChattingViewController* screen = open();
+    Keyboard* keyboard = Keyboard::of(screen);
+    ASSERT_NE(keyboard, nullptr);
+    Animator::setTimeScale(1);
+    // The keyboard's slide and the bar's, held and walked through together: the keys
+    // never cover the bar, nor does a gap open between them.
+    const auto walkTogether = [&](const char* way) {
+        QList<QAbstractAnimation*> slides;
+        for (QWidget* moving : { keyboard->panel(), static_cast<QWidget*>(screen->bannerView()) }) {
+            for (QAbstractAnimation* slide :
+                moving->findChildren<QAbstractAnimation*>(Qt::FindDirectChildrenOnly)) {
+                if (slide->state() == QAbstractAnimation::Running)
+                    slides.append(slide);
+            }
+        }
+        ASSERT_EQ(slides.size(), 2) << way;
+        for (QAbstractAnimation* slide : slides)
+            slide->pause();
+        const int duration = slides.first()->duration();
+        ASSERT_EQ(slides.last()->duration(), duration) << way;
+        // The last step reaches the end, where both stop.
+        for (int t = 0;; t = std::min(t + 10, duration)) {
+            for (QAbstractAnimation* slide : slides)
+                slide->setCurrentTime(t);
+            // A pixel apart at most: each rounds its own frame.
+            EXPECT_NEAR(screen->bannerView()->mapTo(window.get(), QPoint(0, kBarHeight)).y(),
+                keyboard->panel()->y(), 1)
+                << way << " at " << t << " ms";
+            if (t == duration)
+                break;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(keyboard->isMoving()) << way;
+    };
+
+    screen->inputTextEditor()->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(keyboard->isVisible());
+    walkTogether("up");
+
+    screen->inputTextEditor()->clearFocus();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(keyboard->isVisible());
+    walkTogether("down");
 }
 
 TEST_F(ChattingViewControllerTest, AFriendshipEndedMeanwhileClosesTheChatAtTheNextSend)
