@@ -1,7 +1,6 @@
 #include "content/eventlists/ActivitiesListCell.h"
 
 #include "content/rows/QXRowParts.h"
-#include "core/model/QXLocation.h"
 #include "core/model/QXUtilities.h"
 
 #include <algorithm>
@@ -15,47 +14,17 @@ const QString kBottomStyle = QStringLiteral("entityBottom");
 } // namespace
 
 ActivitiesListCell::ActivitiesListCell(CellStyle style, QWidget* parent)
-    : QXTimelineRowCell(
-        { QStringLiteral("entityTableViewCell:"), QStringLiteral("entitySeparatorLine"),
-            QStringLiteral("entitySeparatorBall"), kBottomStyle },
-        style, parent)
+    : QXEntityTableViewCell(style, parent)
 { }
 
 ActivitiesListCell::~ActivitiesListCell() = default;
-
-qreal ActivitiesListCell::rowHeightForObject(const TableView* tableView, const TableItemPtr& object)
-{
-    const auto* item = dynamic_cast<const QXEntityTableViewItem*>(object.get());
-    return heightForText(tableView, item ? item->text() : nullptr);
-}
-
-QXEntityTableViewItemPtr ActivitiesListCell::item() const
-{
-    return std::dynamic_pointer_cast<QXEntityTableViewItem>(object());
-}
-
-bool ActivitiesListCell::readContent(const TableItemPtr& object, Content& content) const
-{
-    const auto* item = dynamic_cast<const QXEntityTableViewItem*>(object.get());
-    const QXEntityPtr entity = item ? item->object() : nullptr;
-    if (!entity)
-        return false;
-    content.id = entity->id();
-    content.person = entity->creator();
-    content.text = item->text();
-    content.time = entity->createTime();
-    content.source = entity->source();
-    content.city = entity->location() ? entity->location()->city() : QString();
-    content.commentsSize = entity->commentsSize();
-    return true;
-}
 
 void ActivitiesListCell::setObject(const TableItemPtr& object)
 {
     // The row holds its item (shared), so the same item is never mistaken for a new one.
     if (object && object == TableCell::object())
         return;
-    QXTimelineRowCell::setObject(object);
+    QXEntityTableViewCell::setObject(object);
     discard(m_distanceLabel);
     const QXEntityTableViewItemPtr shown = item();
     const QXEntityPtr entity = shown ? shown->object() : nullptr;
@@ -71,7 +40,7 @@ void ActivitiesListCell::setObject(const TableItemPtr& object)
 // stops short of the comment count.
 void ActivitiesListCell::layoutSubviews()
 {
-    QXTimelineRowCell::layoutSubviews();
+    QXEntityTableViewCell::layoutSubviews();
     if (!m_distanceLabel)
         return;
     const int height = contentView()->height();

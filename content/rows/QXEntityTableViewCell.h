@@ -5,7 +5,7 @@
 
 // A photo, feeling or hot medium of a list on the time line: its creator, its text,
 // when and from which client it came, its city and its comment count.
-class QXEntityTableViewCell final : public QXTimelineRowCell
+class QXEntityTableViewCell : public QXTimelineRowCell
 {
     Q_OBJECT
 
