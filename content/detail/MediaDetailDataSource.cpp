@@ -27,7 +27,7 @@ MediaDetailDataSource::~MediaDetailDataSource() = default;
 
 MediaDetailModel* MediaDetailDataSource::mediaModel() const
 {
-    return qobject_cast<MediaDetailModel*>(const_cast<MediaDetailDataSource*>(this)->model());
+    return modelAs<MediaDetailModel>();
 }
 
 QString MediaDetailDataSource::commentsTitle(int count)

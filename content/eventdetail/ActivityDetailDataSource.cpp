@@ -19,7 +19,7 @@ ActivityDetailDataSource::~ActivityDetailDataSource() = default;
 
 ActivityDetailModel* ActivityDetailDataSource::activityModel() const
 {
-    return qobject_cast<ActivityDetailModel*>(const_cast<ActivityDetailDataSource*>(this)->model());
+    return modelAs<ActivityDetailModel>();
 }
 
 QString ActivityDetailDataSource::commentsTitle(int count)
@@ -52,7 +52,8 @@ void ActivityDetailDataSource::tableViewDidLoadModel(TableView* tableView)
         return;
     }
     const QXActivityPtr activity = model->activity();
-    QList<TableSection> sections { { QString(), { TableObjectItem<QXActivity>::itemWithObject(activity) } } };
+    QList<TableSection> sections { { QString(),
+        { TableObjectItem<QXActivity>::itemWithObject(activity) } } };
     const QList<TableItemPtr> comments = commentRows();
     if (!activity->comments().isEmpty())
         sections.append({ commentsTitle(model->maxCommentCount()), comments });

@@ -20,8 +20,7 @@ ActivityInviteFriendsDataSource::~ActivityInviteFriendsDataSource() = default;
 
 ActivityInviteListModel* ActivityInviteFriendsDataSource::inviteModel() const
 {
-    return qobject_cast<ActivityInviteListModel*>(
-        const_cast<ActivityInviteFriendsDataSource*>(this)->model());
+    return modelAs<ActivityInviteListModel>();
 }
 
 TableCellClass ActivityInviteFriendsDataSource::cellClassForObject(

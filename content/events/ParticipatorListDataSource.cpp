@@ -16,8 +16,7 @@ ParticipatorListDataSource::~ParticipatorListDataSource() = default;
 
 ParticipatorListModel* ParticipatorListDataSource::participatorModel() const
 {
-    return qobject_cast<ParticipatorListModel*>(
-        const_cast<ParticipatorListDataSource*>(this)->model());
+    return modelAs<ParticipatorListModel>();
 }
 
 TableCellClass ParticipatorListDataSource::cellClassForObject(

@@ -16,7 +16,7 @@ MediaDataSource::~MediaDataSource() = default;
 
 MediaModel* MediaDataSource::mediaModel() const
 {
-    return qobject_cast<MediaModel*>(const_cast<MediaDataSource*>(this)->model());
+    return modelAs<MediaModel>();
 }
 
 QXEntityTableViewItemPtr MediaDataSource::itemForMedium(const QXMediaPtr& medium)

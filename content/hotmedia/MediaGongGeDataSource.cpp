@@ -1,7 +1,7 @@
 #include "content/hotmedia/MediaGongGeDataSource.h"
 
-#include "shell/photowall/WelcomePhotosCell.h"
 #include "content/hotmedia/MediaGongGeModel.h"
+#include "shell/photowall/WelcomePhotosCell.h"
 
 MediaGongGeDataSource::MediaGongGeDataSource(
     MediaGongGeModel* model, PhotoSelected selected, QObject* parent)
@@ -15,7 +15,7 @@ MediaGongGeDataSource::~MediaGongGeDataSource() = default;
 
 MediaGongGeModel* MediaGongGeDataSource::photoSource() const
 {
-    return qobject_cast<MediaGongGeModel*>(const_cast<MediaGongGeDataSource*>(this)->model());
+    return modelAs<MediaGongGeModel>();
 }
 
 bool MediaGongGeDataSource::hasMoreToLoad() const

@@ -14,7 +14,7 @@ QXSquareDataSource::~QXSquareDataSource() = default;
 
 QXSquareModel* QXSquareDataSource::squareModel() const
 {
-    return qobject_cast<QXSquareModel*>(const_cast<QXSquareDataSource*>(this)->model());
+    return modelAs<QXSquareModel>();
 }
 
 TableCellClass QXSquareDataSource::cellClassForObject(

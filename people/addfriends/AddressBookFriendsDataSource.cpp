@@ -17,8 +17,7 @@ AddressBookFriendsDataSource::~AddressBookFriendsDataSource() = default;
 
 AddressBookFriendsModel* AddressBookFriendsDataSource::addressBookModel() const
 {
-    return qobject_cast<AddressBookFriendsModel*>(
-        const_cast<AddressBookFriendsDataSource*>(this)->model());
+    return modelAs<AddressBookFriendsModel>();
 }
 
 TableCellClass AddressBookFriendsDataSource::cellClassForObject(

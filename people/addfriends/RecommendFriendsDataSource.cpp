@@ -18,8 +18,7 @@ RecommendFriendsDataSource::~RecommendFriendsDataSource() = default;
 
 RecommendFriendsModel* RecommendFriendsDataSource::recommendModel() const
 {
-    return qobject_cast<RecommendFriendsModel*>(
-        const_cast<RecommendFriendsDataSource*>(this)->model());
+    return modelAs<RecommendFriendsModel>();
 }
 
 TableCellClass RecommendFriendsDataSource::cellClassForObject(

@@ -19,7 +19,7 @@ SearchFriendsDataSource::~SearchFriendsDataSource() = default;
 
 SearchFriendsModel* SearchFriendsDataSource::searchModel() const
 {
-    return qobject_cast<SearchFriendsModel*>(const_cast<SearchFriendsDataSource*>(this)->model());
+    return modelAs<SearchFriendsModel>();
 }
 
 void SearchFriendsDataSource::search(const QString& text)

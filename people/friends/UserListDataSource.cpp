@@ -24,7 +24,7 @@ UserListDataSource::~UserListDataSource() = default;
 
 PagedUserListModel* UserListDataSource::userModel() const
 {
-    return qobject_cast<PagedUserListModel*>(const_cast<UserListDataSource*>(this)->model());
+    return modelAs<PagedUserListModel>();
 }
 
 TableCellClass UserListDataSource::cellClassForObject(

@@ -18,7 +18,7 @@ NearbyListDataSource::~NearbyListDataSource() = default;
 NearbyListModel* NearbyListDataSource::nearbyModel() const
 {
     // The model is always ours (set once in the constructor).
-    return static_cast<NearbyListModel*>(const_cast<NearbyListDataSource*>(this)->model());
+    return modelAs<NearbyListModel>();
 }
 
 TableCellClass NearbyListDataSource::cellClassForObject(

@@ -23,7 +23,7 @@ QXThumbsDataSource::~QXThumbsDataSource() = default;
 NearByUserSource* QXThumbsDataSource::photoSource() const
 {
     // The model is always ours (set once in the constructor).
-    return static_cast<NearByUserSource*>(const_cast<QXThumbsDataSource*>(this)->model());
+    return modelAs<NearByUserSource>();
 }
 
 int QXThumbsDataSource::columnCountForWidth(int width)

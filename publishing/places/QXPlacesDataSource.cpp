@@ -15,7 +15,7 @@ QXPlacesDataSource::~QXPlacesDataSource() = default;
 
 QXPlacesModel* QXPlacesDataSource::placesModel() const
 {
-    return static_cast<QXPlacesModel*>(const_cast<QXPlacesDataSource*>(this)->model());
+    return modelAs<QXPlacesModel>();
 }
 
 void QXPlacesDataSource::updateCoordinate(double latitude, double longitude)

@@ -20,7 +20,7 @@ WelcomeModel* WelcomeDataSource::welcomeModel()
 WelcomeModel* WelcomeDataSource::photos() const
 {
     // The model is always ours (set once in the constructor).
-    return static_cast<WelcomeModel*>(const_cast<WelcomeDataSource*>(this)->model());
+    return modelAs<WelcomeModel>();
 }
 
 bool WelcomeDataSource::hasMoreToLoad() const

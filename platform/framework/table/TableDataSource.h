@@ -25,6 +25,12 @@ public:
 
     /// The model the rows come from; made on first use when none was set.
     [[nodiscard]] RequestModel* model();
+    /// The model set, as a `Model`, without making one: null when none is set or it is
+    /// of another class. What a subclass's const members read their own model with.
+    template <class Model> [[nodiscard]] Model* modelAs() const
+    {
+        return qobject_cast<Model*>(m_model.data());
+    }
     /// Takes ownership of `model`; the previous one is deleted once control returns to the
     /// event loop (it may be reporting right now).
     void setModel(RequestModel* model);
