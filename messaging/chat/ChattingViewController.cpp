@@ -45,6 +45,15 @@ void showAlert(const QString& text)
     QXAlertViewManager::sharedAlertViewManager()->showAlertView(text);
 }
 
+// How the bar follows the keyboard: over the keyboard's time and on its curve.
+AnimationOptions keyboardSlide(const KeyboardNotice& notice)
+{
+    AnimationOptions slide = AnimationOptions::lasting(
+        notice.durationMs > 0 ? notice.durationMs : ChattingViewController::kAnimationMs);
+    slide.easing = QEasingCurve(Keyboard::kCurve);
+    return slide;
+}
+
 } // namespace
 
 ChattingViewController::ChattingViewController(
@@ -529,7 +538,7 @@ int ChattingViewController::screenHeight() const
 }
 
 void ChattingViewController::changeLayoutByKeyboardTop(
-    int keyboardTop, int durationMs, QEasingCurve::Type curve)
+    int keyboardTop, const AnimationOptions& slide)
 {
     if (!m_bannerView)
         return;
@@ -538,10 +547,8 @@ void ChattingViewController::changeLayoutByKeyboardTop(
         = window() && window() != this ? mapTo(window(), QPoint(0, 0)).y() : 64;
     const int barTop = std::min(keyboardTop - originInWindow, height()) - kBarHeight;
     m_tableHeight = std::max(0, barTop);
-    AnimationOptions options = AnimationOptions::lasting(durationMs);
-    options.easing = QEasingCurve(curve);
-    Animator::setGeometry(tableView(), QRect(0, 0, width(), m_tableHeight), options);
-    Animator::setGeometry(m_bannerView, QRect(0, barTop, width(), kBarHeight), options);
+    Animator::setGeometry(tableView(), QRect(0, 0, width(), m_tableHeight), slide);
+    Animator::setGeometry(m_bannerView, QRect(0, barTop, width(), kBarHeight), slide);
     delayedScrollToBottomAnimated(true);
 }
 
@@ -587,7 +594,8 @@ void ChattingViewController::showEmoji()
     if (Keyboard* keyboard = Keyboard::of(this); keyboard && keyboard->isVisible())
         keyboard->hide();
     presentEmojiKeyboard();
-    changeLayoutByKeyboardTop(screenHeight() - kEmojiPanelHeight, kAnimationMs);
+    changeLayoutByKeyboardTop(
+        screenHeight() - kEmojiPanelHeight, AnimationOptions::lasting(kAnimationMs));
 }
 
 void ChattingViewController::didTouchEmojiView(QXEmojiView*, const QString& emoji)
@@ -606,7 +614,7 @@ void ChattingViewController::didSelectObject(const TableItemPtr& object, const I
     if (m_isShowEmoji) {
         m_isShowEmoji = false;
         dismissEmojiKeyboard();
-        changeLayoutByKeyboardTop(screenHeight(), kAnimationMs);
+        changeLayoutByKeyboardTop(screenHeight(), AnimationOptions::lasting(kAnimationMs));
     }
 }
 
@@ -614,16 +622,14 @@ void ChattingViewController::keyboardWillShow(const KeyboardNotice& notice)
 {
     m_isShowEmoji = false;
     dismissEmojiKeyboard();
-    changeLayoutByKeyboardTop(notice.endFrame.top(),
-        notice.durationMs > 0 ? notice.durationMs : kAnimationMs, Keyboard::kCurve);
+    changeLayoutByKeyboardTop(notice.endFrame.top(), keyboardSlide(notice));
 }
 
 void ChattingViewController::keyboardWillHide(const KeyboardNotice& notice)
 {
     if (m_isShowEmoji)
         return;
-    changeLayoutByKeyboardTop(notice.endFrame.top(),
-        notice.durationMs > 0 ? notice.durationMs : kAnimationMs, Keyboard::kCurve);
+    changeLayoutByKeyboardTop(notice.endFrame.top(), keyboardSlide(notice));
 }
 
 void ChattingViewController::observeKeyboard()

@@ -7,7 +7,6 @@
 #include "shell/widgets/QXEmojiView.h"
 #include "shell/widgets/QXEmojiViewDelegate.h"
 
-#include <QEasingCurve>
 #include <QLineEdit>
 #include <QPointer>
 #include <memory>
@@ -16,6 +15,7 @@
 class ChattingDataSource;
 class QXMessageEntity;
 class Timer;
+struct AnimationOptions;
 struct KeyboardNotice;
 
 // "聊天": the member's chat with one other user (the peer). Shows the conversation,
@@ -109,9 +109,8 @@ private:
     void showComposing(bool composing);
     void scrollToBottomAnimated(bool animated);
     void delayedScrollToBottomAnimated(bool animated);
-    /// `curve`: the keyboard's when following it, the emoji panel's otherwise.
-    void changeLayoutByKeyboardTop(
-        int keyboardTop, int durationMs, QEasingCurve::Type curve = QEasingCurve::InOutQuad);
+    /// `slide`: the keyboard's when following it, the emoji panel's otherwise.
+    void changeLayoutByKeyboardTop(int keyboardTop, const AnimationOptions& slide);
     void presentEmojiKeyboard();
     void dismissEmojiKeyboard();
     void observeKeyboard();
