@@ -20,9 +20,10 @@
 //
 // Server addresses: the built-in defaults are settings in the user defaults
 // ("defaultApiServer", "defaultMediaServer") whose own default is the local demo setup.
-// A saved server choice ("currentServerAddress") is honoured only when it is HTTPS or a
-// loopback address, so a stored value cannot send passwords and session tokens to an
-// arbitrary host in clear. The --api option overrides the address for one run.
+// A saved server choice ("currentServerAddress") is honoured when it is a well-formed
+// http(s) URL with a host and no user info, query or fragment (the testers' server
+// switch names plain-http servers too). The --api option overrides the address for
+// one run.
 //
 // Main thread only.
 class AppContext final
@@ -110,7 +111,7 @@ public:
     void setTrafficControlLevel(QXTrafficControlLevel level);
     // API base URL ending in "/"; never empty.
     [[nodiscard]] QString sdkServer() const;
-    // False (and nothing changes) for an address that is not HTTPS or loopback HTTP.
+    // False (and nothing changes) for an address isAcceptableServerAddress() refuses.
     // A null text goes back to the default. Replaces a run override.
     [[nodiscard]] bool setSdkServer(const QString& address);
     // For this run only, never saved (the --api option). False for a text that is not an

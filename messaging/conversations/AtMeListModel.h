@@ -9,8 +9,9 @@
 #include <QSet>
 
 // The notices addressed to the member, 25 a page from GET "activitiesV3_1.cn.json"
-// with the "type==toMe" filter, newest first. Pages after the first carry the first
-// reply's "createTime", so notices that arrive meanwhile do not shift them.
+// with the "type==toMe" filter, newest first. Pages after the first carry the
+// "createTime" of the latest reply (a refresh's or the page before's), so notices that
+// arrive meanwhile do not shift them.
 //
 // The page number moves only when a page has arrived, so a failed "更多" asks for the
 // same page again; a refresh replaces the notices only once its page is in. A notice

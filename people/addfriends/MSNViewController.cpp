@@ -90,8 +90,7 @@ void MSNViewController::viewDidAppear(bool animated)
 void MSNViewController::loginMSN()
 {
     const QString username = m_username->text().trimmed();
-    // A password may begin or end with a blank: it is sent as typed.
-    const QString password = m_password->text();
+    const QString password = m_password->text().trimmed();
     if (username.isEmpty() || password.isEmpty()) {
         QXAlertViewManager::sharedAlertViewManager()->showAlertView(kMissingMessage);
         return;

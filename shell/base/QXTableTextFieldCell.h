@@ -8,7 +8,7 @@
 // The cell of QXTableTextFieldItem: a bold caption and the item's text field on a
 // 44-point row; never highlighted.
 //
-//   | 2 |caption (70 x 20, y 10)| ... |field (185 x 44) at x 84|
+//   |10|caption (72 x 24, y 10)|6|field (181 x 44, y 0) at x 88|
 class QXTableTextFieldCell : public TableCell
 {
     Q_OBJECT

@@ -80,10 +80,10 @@ TEST_F(MSNFriendsTest, TheSignInIsAGetWithTheNameAndTheBase64PasswordInItsPageFi
     EXPECT_EQ(request.queryValue(QStringLiteral("authType")), QStringLiteral("direct"));
     EXPECT_EQ(request.queryValue(QStringLiteral("fields")),
         QStringLiteral("id,url,nickname,email,gender,location"));
-    const QString base64 = QString::fromLatin1(QByteArray(" p&ss;word==+/ ").toBase64());
+    const QString base64 = QString::fromLatin1(QByteArray("p&ss;word==+/").toBase64());
     EXPECT_EQ(request.queryValue(QStringLiteral("pageFilter")),
         QStringLiteral("username==me@hotmail.com;password==") + base64)
-        << "the name without its blanks, the password as typed";
+        << "both without their leading and trailing blanks";
     // Percent-encoded like every query value; the password never in clear.
     EXPECT_TRUE(request.rawQuery.contains(
         "pageFilter=username%3D%3Dme%40hotmail.com%3Bpassword%3D%3D" + base64.toLatin1()));
@@ -104,7 +104,7 @@ TEST_F(MSNFriendsTest, MissingFieldsAndRefusalsAreToldApart)
         const char* alert;
     };
     auto* screen = openLogin();
-    login(screen, QStringLiteral("me"), QString());
+    login(screen, QStringLiteral("me"), QStringLiteral(" \n "));
     EXPECT_TRUE(waitForAlert(QStringLiteral("注意!|请输入用户名和密码!")));
     QXAlertViewManager::sharedAlertViewManager()->cleanupAllViews();
     EXPECT_TRUE(logins.isEmpty());
