@@ -7,13 +7,16 @@
 // - 3,000 messages heard in one turn of the loop while the chat is open: the frame that
 //   shows them (stored, read, rows added, drawn);
 // - a message of 260,000 letters without a space: its row measured and drawn the first
-//   time, and each frame after.
+//   time, and each frame after;
+// - the whole text of a 260,000-character message opened from its row (a word without
+//   a space, and Chinese sentences): laid out, pushed and its first screen drawn.
 #include "bench/support/WidgetBenchMain.h"
 #include "core/app/AppAccount.h"
 #include "core/app/AppContext.h"
 #include "core/cache/QXUserCacheManager.h"
 #include "messaging/QXMessageManager.h"
 #include "messaging/chat/ChattingViewController.h"
+#include "messaging/chat/MessageTextScreen.h"
 #include "platform/kit/Animator.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/Window.h"
@@ -229,6 +232,29 @@ void BM_ChatLongMessageFrames(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ChatLongMessageFrames)->Unit(benchmark::kMillisecond);
+
+// The whole text of a 260,000-character message, from the tap to its first frame.
+void BM_ChatWholeTextOpen(benchmark::State& state)
+{
+    const QString text = state.range(0) == 0
+        ? QString(260000, QLatin1Char('w'))
+        : QString(QStringLiteral("今天下班以后一起去吃饭吗？我知道一家新开的店。\n"))
+              .repeated(10000);
+    QTemporaryDir dir;
+    OpenChat chat(dir.filePath(QStringLiteral("whole.sqlite")));
+    chat.open();
+    for (auto _ : state) {
+        auto* whole = new MessageTextScreen(text.left(260000));
+        chat.stack->push(std::unique_ptr<Screen>(whole), false);
+        QCoreApplication::processEvents();
+        chat.draw();
+        state.PauseTiming();
+        chat.stack->pop(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ChatWholeTextOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void setUp()
 {

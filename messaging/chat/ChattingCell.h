@@ -29,7 +29,8 @@ public:
     explicit ChattingCell(QWidget* parent = nullptr);
     ~ChattingCell() override;
 
-    /// Longer messages are cut here, with "…": a row shows no more than a few screens.
+    /// Longer messages are cut here, with "…": a row shows no more than a few screens
+    /// (a tap on the row opens the whole text, see MessageTextScreen).
     static constexpr qsizetype kMaxShownCharacters = 1000;
 
     /// Text height in system 16 within 220 points, + 35; at least 60.

@@ -10,6 +10,7 @@
 #include "messaging/chat/ChattingDeliveredItem.h"
 #include "messaging/chat/ChattingMessageItem.h"
 #include "messaging/chat/ChattingModel.h"
+#include "messaging/chat/MessageTextScreen.h"
 #include "messaging/notify/QXAudioManager.h"
 #include "platform/framework/ImageLoader.h"
 #include "platform/kit/Animator.h"
@@ -616,6 +617,7 @@ void ChattingViewController::didSelectObject(const TableItemPtr& object, const I
         dismissEmojiKeyboard();
         changeLayoutByKeyboardTop(screenHeight(), AnimationOptions::lasting(kAnimationMs));
     }
+    MessageTextScreen::openFrom(this, object);
 }
 
 void ChattingViewController::keyboardWillShow(const KeyboardNotice& notice)

@@ -1,5 +1,6 @@
 #include "messaging/history/ChattingHistoryViewController.h"
 
+#include "messaging/chat/MessageTextScreen.h"
 #include "messaging/history/ChattingHistoryDataSource.h"
 #include "messaging/history/ChattingHistroyModel.h"
 #include "platform/framework/table/TableViewVarHeightDelegate.h"
@@ -38,6 +39,13 @@ void ChattingHistoryViewController::createModel()
 TableViewDelegate* ChattingHistoryViewController::createDelegate()
 {
     return new TableViewVarHeightDelegate(this);
+}
+
+void ChattingHistoryViewController::didSelectObject(
+    const TableItemPtr& object, const IndexPath& indexPath)
+{
+    TableScreen::didSelectObject(object, indexPath);
+    MessageTextScreen::openFrom(this, object);
 }
 
 void ChattingHistoryViewController::didShowModel(bool firstTime)

@@ -29,6 +29,9 @@ public:
     // The page on show reached the list: the control shows its number, the list its top.
     void finishLoadPageData();
 
+    /// A message cut short in its row opens its whole text.
+    void didSelectObject(const TableItemPtr& object, const IndexPath& indexPath) override;
+
     void firstPageControl() override;
     void lastPageControl() override;
     void forwardPageControl() override;

@@ -3,16 +3,9 @@
 #include "messaging/newchat/SelectFriendsListCell.h"
 #include "messaging/newchat/SelectFriendsModel.h"
 
-namespace {
-
-// "去这里看看系统推荐的美女帅哥", pointing to finding friends.
-constexpr int kEmptyNoFriends = 2;
-
-} // namespace
-
 SelectFriendsDataSource::SelectFriendsDataSource(QObject* parent)
     : UserListDataSource(new SelectFriendsModel, TableCellClass::of<SelectFriendsListCell>(),
-        QString(), kEmptyNoFriends, parent)
+        QString(), kNoEmptyRow, parent)
 { }
 
 SelectFriendsDataSource::~SelectFriendsDataSource() = default;

@@ -5,8 +5,7 @@
 class SelectFriendsModel;
 
 // The friends in the order the server lists them, without a title, then "更多" while
-// the server has more; a member without friends gets the row that leads to finding
-// some.
+// the server has more; nothing else (a member without friends sees an empty list).
 class SelectFriendsDataSource final : public UserListDataSource
 {
     Q_OBJECT

@@ -6,7 +6,6 @@
 #include "platform/framework/table/TableObjectItem.h"
 #include "platform/kit/NavigationStack.h"
 #include "shell/list/QXBaseTableViewDragRefreshDelegate.h"
-#include "shell/list/QXEmptyListItem.h"
 
 SelectFriendsViewController::SelectFriendsViewController(QWidget* parent)
     : TableScreen(parent)
@@ -42,8 +41,5 @@ void SelectFriendsViewController::didSelectObject(
         if (NavigationStack* stack = navigationStack())
             stack->pop(false);
         AppMap::map()->openUrl(QStringLiteral("qx://message/chat/%1").arg(userId));
-        return;
     }
-    if (dynamic_cast<const QXEmptyListItem*>(object.get()))
-        AppMap::map()->openUrl(QStringLiteral("qx://user/me/friends/add"));
 }

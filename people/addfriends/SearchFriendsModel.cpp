@@ -36,8 +36,10 @@ std::optional<QXBaseRequestHandler::RequestSpec> SearchFriendsModel::requestForL
     const QString value = filterValue(m_text);
     if (value.isEmpty())
         return std::nullopt;
-    // The page after the results held; the number counts only once that page came.
-    m_askedPage = more ? int(m_resultArray.size()) / kPageSize + 1 : 1;
+    // The page after the last one read (not counted from the results held: repeats
+    // dropped after a shift would ask for the same page again); the number counts only
+    // once that page came.
+    m_askedPage = more ? m_pageNumber + 1 : 1;
     QXBaseRequestHandler::RequestSpec spec;
     spec.path = QStringLiteral("users.cn.json");
     spec.query.add(QStringLiteral("session"), AppAccount::account().backendToken())
@@ -64,16 +66,18 @@ bool SearchFriendsModel::didReceiveResponse(const QJsonValue& response, bool)
     QSet<qint64> held;
     for (const auto& item : std::as_const(m_resultArray))
         held.insert(item->id());
-    bool added = false;
-    for (const QJsonObject& json : QXJson::listItems(reply, u"user")) {
+    const QList<QJsonObject> page = QXJson::listItems(reply, u"user");
+    for (const QJsonObject& json : page) {
         auto item = QXDelegatedUserItem::fromJson(json);
         if (held.contains(item->id()))
             continue;
         held.insert(item->id());
         m_resultArray.append(item);
-        added = true;
     }
-    // A later page with nobody new ends the list whatever the count says.
-    m_hasNoMore = m_resultArray.size() >= QXJson::count(reply) || (m_pageNumber > 1 && !added);
+    // A repeat never ends the list: the count does, or the pages read covering it, or
+    // a later page with nobody at all.
+    const qint64 count = QXJson::count(reply);
+    m_hasNoMore = m_resultArray.size() >= count || qint64(m_pageNumber) * kPageSize >= count
+        || (m_pageNumber > 1 && page.isEmpty());
     return true;
 }

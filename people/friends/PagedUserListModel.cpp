@@ -17,6 +17,12 @@ PagedUserListModel::PagedUserListModel(
 
 PagedUserListModel::~PagedUserListModel() = default;
 
+bool PagedUserListModel::hasNoMore() const
+{
+    return m_users.size() >= m_maxUserCount || m_readEmptyPage
+        || qint64(m_readPageNumber) * kPageSize >= m_maxUserCount;
+}
+
 int PagedUserListModel::removeObjectFromList(const QXUserPtr& user)
 {
     if (!user)
@@ -45,9 +51,9 @@ void PagedUserListModel::insertObject(const QXUserPtr& user, int index)
 
 std::optional<QXBaseRequestHandler::RequestSpec> PagedUserListModel::requestForLoad(int, bool more)
 {
-    // The page after the users held; kept until the page arrives, so a failed page is
-    // asked for again.
-    const int page = more ? int(m_users.size()) / kPageSize + 1 : 1;
+    // Counted from the last page read, not from the users held: repeats dropped after
+    // a shift would otherwise ask for the same page again.
+    const int page = more ? m_readPageNumber + 1 : 1;
     m_pageNumber = page;
     const AppAccount& account = AppAccount::account();
     QXBaseRequestHandler::RequestSpec spec;
@@ -69,7 +75,8 @@ bool PagedUserListModel::didReceiveResponse(const QJsonValue& response, bool mor
     const QList<QXUserPtr> page = QXUser::listFromReply(reply, m_listKey);
     if (!more)
         m_users.clear();
-    const qsizetype before = more ? m_users.size() : 0;
+    m_readPageNumber = more ? m_pageNumber : 1;
+    m_readEmptyPage = more && page.isEmpty();
     QSet<qint64> held;
     for (const QXUserPtr& user : std::as_const(m_users))
         held.insert(user->id());
@@ -80,9 +87,6 @@ bool PagedUserListModel::didReceiveResponse(const QJsonValue& response, bool mor
         }
     }
     m_maxUserCount = int(qMin<qint64>(QXJson::count(reply), std::numeric_limits<int>::max()));
-    // A page with nobody new ends the list even when the count says otherwise.
-    if (more && m_users.size() == before)
-        m_maxUserCount = int(m_users.size());
     if (!page.isEmpty())
         didReadUsers(page);
     return true;

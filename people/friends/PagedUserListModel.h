@@ -10,10 +10,13 @@
 // 25 users a page, the session (or a guest's) added to each request.
 //
 // The list shown is replaced only when a page arrives: a refresh that fails leaves the
-// users read as they were. A "more" load asks for the page that follows the users held,
-// counted from how many are held now, so a user removed here (and on the server) makes
-// the next page start one earlier instead of skipping the user that moved up; users
-// already held are not added twice.
+// users read as they were. A "more" load asks for the page after the last one read
+// (a failed page is asked for again). The server's list may shift between two pages
+// (a newcomer at the top repeats a user on the next page): a user already held is not
+// added twice, and a repeat never ends the list.
+//
+// The list ends once the users held reach the server's total, or the pages read cover
+// it, or a later page comes back empty (the server has nothing past it).
 class PagedUserListModel : public QXUrlRequestModel
 {
     Q_OBJECT
@@ -30,7 +33,7 @@ public:
     [[nodiscard]] int maxUserCount() const { return m_maxUserCount; }
     /// The page the last load asked for (1 after a refresh).
     [[nodiscard]] int pageNumber() const { return m_pageNumber; }
-    [[nodiscard]] bool hasNoMore() const { return m_users.size() >= m_maxUserCount; }
+    [[nodiscard]] bool hasNoMore() const;
     [[nodiscard]] bool hasMore() const override { return !hasNoMore(); }
 
     /// Removes the user with `user`'s id; its former place, or -1 when not held.
@@ -52,4 +55,6 @@ private:
     QList<QXUserPtr> m_users;
     int m_maxUserCount = 0;
     int m_pageNumber = 1;
+    int m_readPageNumber = 0; ///< the last page that arrived
+    bool m_readEmptyPage = false; ///< a later page arrived with nobody
 };

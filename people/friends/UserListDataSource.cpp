@@ -58,7 +58,7 @@ void UserListDataSource::rebuildSections()
         for (const QXUserPtr& user : model->users())
             users.items.append(TableObjectItem<QXUser>::itemWithObject(user));
         sections.append(users);
-    } else {
+    } else if (m_emptyType != kNoEmptyRow) {
         sections.append(TableSection { QString(), { QXEmptyListItem::itemWithType(m_emptyType) } });
     }
     if (model && model->hasMore())

@@ -6,16 +6,19 @@
 class PagedUserListModel;
 
 // The sections of a paged user list (friends, visitors, blocked users): the users
-// under a title counting them ("好友：30"), or the list's empty row; then the load-more
-// row "更多" while the server has more. Users get the given cell class, strings the
-// green action row, the load-more and empty rows the shell's cells.
+// under a title counting them ("好友：30"), or the list's empty row if it has one;
+// then the load-more row "更多" while the server has more. Users get the given cell
+// class, strings the green action row, the load-more and empty rows the shell's cells.
 class UserListDataSource : public QXSectionDataSource
 {
     Q_OBJECT
 
 public:
+    /// No row stands for an empty list.
+    static constexpr int kNoEmptyRow = -1;
+
     /// `titleFormat` holds "%1" for the count (empty: the users have no title);
-    /// `emptyType` is a QXEmptyListType.
+    /// `emptyType` is a QXEmptyListType or kNoEmptyRow.
     UserListDataSource(PagedUserListModel* model, TableCellClass userCell, QString titleFormat,
         int emptyType, QObject* parent = nullptr);
     ~UserListDataSource() override;

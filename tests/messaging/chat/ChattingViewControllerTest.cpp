@@ -1,6 +1,7 @@
 #include "messaging/chat/ChattingViewController.h"
 
 #include "messaging/QXMessageManager.h"
+#include "messaging/chat/ChattingCell.h"
 #include "messaging/chat/ChattingComposingItem.h"
 #include "messaging/chat/ChattingDataSource.h"
 #include "messaging/chat/ChattingDateItem.h"
@@ -211,6 +212,47 @@ TEST_F(ChattingViewControllerTest, TheFirstMessageBuildsTheConversationAndLaterO
     receive(QStringLiteral("8@chat.test/phone"), QStringLiteral("p2"), QStringLiteral("别处"));
     EXPECT_EQ(conversation(screen).size(), 5);
     EXPECT_EQ(manager->store().unreadCount(8), 1);
+}
+
+TEST_F(ChattingViewControllerTest, AMessageTooLongForItsRowIsReadWholeFromIt)
+{
+    // 2,000 characters from a friend: the row shows the first part, and a tap on the
+    // message shows the rest down to its last characters.
+    const QString ending = QStringLiteral("这是最后八个字啊");
+    const QString text = QString(QStringLiteral("很长的消息，")).repeated(332) + ending;
+    ASSERT_EQ(text.size(), 2000);
+    ChattingViewController* screen = open();
+    receive(QStringLiteral("7@chat.test/phone"), QStringLiteral("long"), text);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return conversation(screen).value(conversation(screen).size() - 1) == text; }, 5000));
+    waitIdle(screen);
+    EXPECT_FALSE(driver->isShowing(ending)) << "the row holds only a part";
+
+    ChattingCell* row = nullptr;
+    for (TableCell* cell : screen->tableView()->visibleCells()) {
+        auto* message = qobject_cast<ChattingCell*>(cell);
+        if (message && message->lastMsg() && message->lastMsg()->content() == text)
+            row = message;
+    }
+    ASSERT_NE(row, nullptr);
+    const QRect list(
+        screen->tableView()->mapTo(window.get(), QPoint()), screen->tableView()->size());
+    const QRect bubble(
+        row->messageContent()->mapTo(window.get(), QPoint()), row->messageContent()->size());
+    ASSERT_TRUE(driver->tapAt((bubble & list).center()).ok);
+    QCoreApplication::processEvents();
+
+    auto* reader = qobject_cast<TableScreen*>(stack->topScreen());
+    ASSERT_TRUE(reader && reader != screen) << "the tap opens the whole text";
+    waitIdle(reader);
+    TableDataSource* source = reader->dataSource();
+    ASSERT_TRUE(source && source->numberOfSections() > 0);
+    const int lastSection = source->numberOfSections() - 1;
+    reader->tableView()->scrollToRowAtIndexPath(
+        IndexPath { lastSection, source->numberOfRowsInSection(lastSection) - 1 },
+        TableView::ScrollPosition::Bottom);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(driver->isShowing(ending)) << driver->describeWindow().left(300).toStdString();
 }
 
 TEST_F(ChattingViewControllerTest, ABurstOfMessagesIsShownAtOnceWithOneSound)

@@ -3,6 +3,7 @@
 #include "HistoryTestSupport.h"
 #include "messaging/QXMessageManager.h"
 #include "messaging/chat/ChattingCell.h"
+#include "messaging/chat/MessageTextScreen.h"
 #include "messaging/history/ChattingHistoryDataSource.h"
 #include "messaging/history/ChattingHistroyModel.h"
 #include "messaging/history/InstallHistory.h"
@@ -170,6 +171,40 @@ TEST_F(HistoryScreenTest, RowsShowBothSidesWithTheirDaysAndTheAvatarOpensTheProf
     EXPECT_TRUE(driver->tapAt(avatar->mapTo(window.get(), avatar->rect().center())).ok);
     QCoreApplication::processEvents();
     EXPECT_EQ(profilesOpened, QList<qint64> { kPeer });
+}
+
+TEST_F(HistoryScreenTest, AMessageCutShortInItsRowOpensItsWholeText)
+{
+    const QString ending = QStringLiteral("这是最后八个字啊");
+    QXMessageEntity message;
+    message.setMessageId(QStringLiteral("long"));
+    message.setUserId(kPeer);
+    message.setContent(QString(QStringLiteral("很长的消息，")).repeated(332) + ending);
+    message.setIsOutbound(false);
+    message.setHasBeenRead(true);
+    message.setCreateDate(QDateTime::currentDateTime());
+    ASSERT_EQ(store().insert(message), QXMessageStore::InsertResult::Stored);
+    ChattingHistoryViewController* screen = openHistory();
+    ASSERT_NE(screen, nullptr);
+    const auto cells = screen->findChildren<ChattingCell*>();
+    ASSERT_EQ(cells.size(), 1);
+    EXPECT_FALSE(driver->isShowing(ending));
+
+    const QRect list(
+        screen->tableView()->mapTo(window.get(), QPoint()), screen->tableView()->size());
+    const Label* text = cells.first()->messageContent();
+    ASSERT_TRUE(
+        driver->tapAt((QRect(text->mapTo(window.get(), QPoint()), text->size()) & list).center())
+            .ok);
+    QCoreApplication::processEvents();
+    auto* whole = qobject_cast<MessageTextScreen*>(screen->navigationStack()->topScreen());
+    ASSERT_NE(whole, nullptr);
+    waitIdle(whole);
+    const int rows = whole->dataSource()->numberOfRowsInSection(0);
+    whole->tableView()->scrollToRowAtIndexPath(
+        IndexPath { 0, rows - 1 }, TableView::ScrollPosition::Bottom);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(driver->isShowing(ending));
 }
 
 TEST_F(HistoryScreenTest, AnEmptyHistoryShowsNoRowsAndLeavesTheBarUnset)

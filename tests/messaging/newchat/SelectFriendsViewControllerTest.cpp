@@ -127,15 +127,15 @@ TEST_F(SelectFriendsTest, ChoosingAFriendPutsTheChatWhereThePickerWas)
         << "going back from the chat returns to the screen that opened the picker";
 }
 
-TEST_F(SelectFriendsTest, AMemberWithoutFriendsIsPointedToFindingSome)
+TEST_F(SelectFriendsTest, AMemberWithoutFriendsSeesAnEmptyPicker)
 {
+    // Friends and "更多" are the picker's only rows: no row leads elsewhere.
     SelectFriendsViewController* picker = openPicker();
     ASSERT_NE(picker, nullptr);
-    EXPECT_EQ(rows(picker), (QStringList { QStringLiteral("去这里看看系统推荐的美女帅哥") }));
-    ASSERT_TRUE(driver->tap(QStringLiteral("去这里看看系统推荐的美女帅哥")).ok);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(addFriendsOpened, 1);
-    EXPECT_TRUE(chatsOpened.isEmpty());
+    EXPECT_EQ(rows(picker), QStringList());
+    EXPECT_FALSE(driver->isShowing(QStringLiteral("去这里看看系统推荐的美女帅哥")));
+    EXPECT_FALSE(driver->isShowing(QStringLiteral("点击加载更多...")));
+    EXPECT_EQ(addFriendsOpened, 0);
 }
 
 TEST_F(SelectFriendsTest, AFriendSentAsOneObjectIsOneRow)

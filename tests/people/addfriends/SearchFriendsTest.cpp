@@ -30,9 +30,14 @@ protected:
             if (failPage == page)
                 return FakeServerReply::json("{}", 500);
             QJsonArray items;
-            for (int i = (page - 1) * 25; i < qMin(total, page * 25); ++i)
-                items.append(userJson(5000 + i, QStringLiteral("小明%1").arg(i + 1)));
-            return listReply(QStringLiteral("user"), items, total);
+            for (int i = (page - 1) * 25; i < qMin(total + arrived, page * 25); ++i) {
+                const int n = i - arrived; // a newcomer stands before 小明1
+                items.append(userJson(5000 + n, QStringLiteral("小明%1").arg(n + 1)));
+            }
+            const int count = total + arrived;
+            if (arriveAfterFirstPage && page == 1)
+                arrived = 1;
+            return listReply(QStringLiteral("user"), items, count);
         });
     }
 
@@ -60,6 +65,8 @@ protected:
     std::optional<QString> slowText;
     int total = 3;
     int failPage = 0;
+    bool arriveAfterFirstPage = false;
+    int arrived = 0;
 };
 
 } // namespace
@@ -161,6 +168,34 @@ TEST_F(SearchFriendsTest, PagesFollowOneAnotherAndAFailedPageIsAskedForAgain)
     EXPECT_EQ(model->resultArray().size(), 30);
     EXPECT_TRUE(model->hasNoMore());
     EXPECT_EQ(listed(results).last(), QStringLiteral("小明30")) << "30 of 30: no 更多";
+}
+
+TEST_F(SearchFriendsTest, ResultsThatShiftBetweenPagesAreReadToTheLastPage)
+{
+    // 60 users; one more matches once page 1 is served, so page 2 starts with the
+    // last user of page 1 again.
+    total = 60;
+    arriveAfterFirstPage = true;
+    auto* hub = openHub();
+    type(hub, QStringLiteral("小明"));
+    waitSearched(hub);
+    auto* model = qobject_cast<SearchFriendsModel*>(hub->searchResults()->model());
+    for (int i = 0; i < 10 && model->hasMore(); ++i) {
+        model->load(RequestModel::kCachePolicyNetwork, true);
+        waitSearched(hub);
+    }
+    QStringList pages;
+    for (const FakeServerRequest& request : std::as_const(searches))
+        pages << request.queryValue(QStringLiteral("pageNumber"));
+    EXPECT_EQ(pages, (QStringList { "1", "2", "3" }));
+    QStringList names;
+    for (const auto& user : model->resultArray())
+        names << user->nickname();
+    QStringList expected;
+    for (int i = 1; i <= 60; ++i)
+        expected << QStringLiteral("小明%1").arg(i);
+    EXPECT_EQ(names, expected) << "every user read, none twice";
+    EXPECT_EQ(listed(hub->searchResults()).last(), QStringLiteral("小明60")) << "no 更多";
 }
 
 TEST_F(SearchFriendsTest, OnlyStrangersHaveAnAddButtonAndItReachesTheSearchScreen)

@@ -53,6 +53,31 @@ protected:
         return nullptr;
     }
 
+    // Loads "more" until the list ends, as often as `limit` at most.
+    static void readToTheEnd(FriendsListViewController* screen, int limit = 10)
+    {
+        for (int i = 0; i < limit && screen->model()->hasMore(); ++i) {
+            screen->model()->load(RequestModel::kCachePolicyNetwork, true);
+            waitIdle(screen);
+        }
+    }
+
+    static QStringList nicknames(FriendsListViewController* screen)
+    {
+        QStringList names;
+        for (const QXUserPtr& user : screen->friendsDataSource()->friendsModel()->users())
+            names << user->nickname();
+        return names;
+    }
+
+    static QStringList numbered(int from, int to)
+    {
+        QStringList names;
+        for (int i = from; i <= to; ++i)
+            names << QStringLiteral("好友%1").arg(i);
+        return names;
+    }
+
     ServedList friends;
     bool refuseRemoval = false;
 };
@@ -234,7 +259,7 @@ TEST_F(FriendsListTest, ARefusedRemovalPutsTheRowBackAndSaysSo)
             QStringLiteral("[好友：2]"), QStringLiteral("好友1"), QStringLiteral("好友2") }));
 }
 
-TEST_F(FriendsListTest, ARemovalBeforeMoreNeitherSkipsNorRepeatsAFriend)
+TEST_F(FriendsListTest, ARemovalBeforeMoreRepeatsNobodyAndTheNextRefreshShowsAll)
 {
     friends.fill(3001, 30);
     auto* screen = show(FriendsListViewController::initWithMe());
@@ -245,18 +270,55 @@ TEST_F(FriendsListTest, ARemovalBeforeMoreNeitherSkipsNorRepeatsAFriend)
     first->deleteButton()->touchUpInside();
     ASSERT_TRUE(QTest::qWaitFor([&] { return friends.users.size() == 29; }, 5000));
 
-    // Page 2 of the shortened list starts with 好友27: 好友26 moved up into page 1.
-    while (screen->model()->hasMore()) {
-        screen->model()->load(RequestModel::kCachePolicyNetwork, true);
-        waitIdle(screen);
-    }
-    QStringList names;
-    for (const QXUserPtr& user : screen->friendsDataSource()->friendsModel()->users())
-        names << user->nickname();
-    QStringList expected;
-    for (int i = 2; i <= 30; ++i)
-        expected << QStringLiteral("好友%1").arg(i);
-    EXPECT_EQ(names, expected);
+    // "更多" asks for page 2, which now starts with 好友27: 好友26 moved up into the
+    // page already read, and shows once the list is read again.
+    readToTheEnd(screen);
+    EXPECT_EQ(friends.pagesAsked, (QList<int> { 1, 2 }));
+    EXPECT_EQ(nicknames(screen), numbered(2, 25) + numbered(27, 30));
+    EXPECT_FALSE(screen->model()->hasMore());
+
+    screen->model()->load(RequestModel::kCachePolicyNetwork, false);
+    waitIdle(screen);
+    readToTheEnd(screen);
+    EXPECT_EQ(nicknames(screen), numbered(2, 30));
+}
+
+TEST_F(FriendsListTest, AListThatShiftsBetweenPagesIsReadToItsLastPage)
+{
+    // 60 friends; a newcomer arrives at the top once page 1 is served, so page 2
+    // starts with the last friend of page 1 again.
+    friends.fill(3001, 60);
+    friends.afterPage = [this] {
+        friends.afterPage = nullptr;
+        friends.users.prepend(userJson(3999, QStringLiteral("新朋友")));
+    };
+    auto* screen = show(new FriendsListViewController(kOther));
+    ASSERT_EQ(userRows(screen), 25);
+
+    readToTheEnd(screen);
+    EXPECT_EQ(friends.pagesAsked, (QList<int> { 1, 2, 3 }));
+    EXPECT_EQ(nicknames(screen), numbered(1, 60)) << "every friend read, none twice";
+    const QStringList shown = rows(screen);
+    EXPECT_EQ(shown.first(), QStringLiteral("[好友：61]")) << "the server's total";
+    EXPECT_EQ(shown.last(), QStringLiteral("好友60")) << "no 更多 after the last page";
+    EXPECT_FALSE(screen->model()->hasMore());
+
+    // Pulled down, the list starts again from page 1 and shows the newcomer first.
+    screen->model()->load(RequestModel::kCachePolicyNetwork, false);
+    waitIdle(screen);
+    EXPECT_EQ(rows(screen).at(1), QStringLiteral("新朋友"));
+}
+
+TEST_F(FriendsListTest, AnEmptyLaterPageEndsTheListWhateverTheCountSays)
+{
+    // The server claims far more friends than it has pages for.
+    friends.fill(3001, 30);
+    friends.countBeyond = 1000000;
+    auto* screen = show(new FriendsListViewController(kOther));
+    readToTheEnd(screen);
+    EXPECT_EQ(friends.pagesAsked, (QList<int> { 1, 2, 3 }));
+    EXPECT_EQ(nicknames(screen), numbered(1, 30));
+    EXPECT_EQ(rows(screen).last(), QStringLiteral("好友30")) << "no 更多";
 }
 
 TEST(FriendsListCellTest, TheLastSeenColourFollowsHowActiveTheUserIs)

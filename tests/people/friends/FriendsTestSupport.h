@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QWindow>
+#include <functional>
 
 namespace friendstest {
 
@@ -39,7 +40,9 @@ struct ServedList
     QString key = QStringLiteral("user");
     QList<QJsonObject> users;
     bool fail = false;
+    int countBeyond = 0; ///< added to the "@count" the server reports
     QList<int> pagesAsked;
+    std::function<void()> afterPage; ///< runs after each page is served
 
     FakeServerReply page(const FakeServerRequest& request)
     {
@@ -52,8 +55,10 @@ struct ServedList
         for (qsizetype i = qsizetype(number - 1) * size;
              i < users.size() && i < qsizetype(number) * size; ++i)
             items.append(users.at(i));
-        return FakeServerReply::json(
-            QJsonDocument(QJsonObject { { "@count", users.size() }, { key, items } }).toJson());
+        const QJsonObject reply { { "@count", users.size() + countBeyond }, { key, items } };
+        if (afterPage)
+            afterPage();
+        return FakeServerReply::json(QJsonDocument(reply).toJson());
     }
 
     bool remove(qint64 id)
