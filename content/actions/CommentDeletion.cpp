@@ -13,18 +13,8 @@ CommentDeletion::CommentDeletion(QWidget* screen, QString question, Steps steps)
 
 CommentDeletion::~CommentDeletion() = default;
 
-bool CommentDeletion::refusedWhileBusy()
-{
-    if (m_busyMessage.isEmpty() || m_deletingId == 0)
-        return false;
-    QXAlertViewManager::sharedAlertViewManager()->showAlertView(m_busyMessage);
-    return true;
-}
-
 void CommentDeletion::askToDelete(qint64 commentId)
 {
-    if (refusedWhileBusy())
-        return;
     m_commentId = commentId;
     QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
     const QPointer<CommentDeletion> self(this);
@@ -41,9 +31,10 @@ void CommentDeletion::askToDelete(qint64 commentId)
 void CommentDeletion::deleteConfirmed()
 {
     const qint64 commentId = m_commentId;
-    if (refusedWhileBusy() || (m_steps.sending && !m_steps.sending(commentId)))
+    // Its answer tells how it went, for this confirmation too.
+    if (m_sending.contains(commentId))
         return;
-    m_deletingId = commentId;
+    m_sending.insert(commentId);
     if (!m_handler)
         m_handler = new QXCommentRequestHandler(this, this);
     m_handler->removeComment(commentId);
@@ -52,15 +43,15 @@ void CommentDeletion::deleteConfirmed()
 void CommentDeletion::requestHandlerDidFinishCommentRequest(
     QXCommentRequestHandler*, qint64 commentId)
 {
-    m_deletingId = 0;
+    m_sending.remove(commentId);
     if (m_steps.finished)
         m_steps.finished(commentId);
 }
 
 void CommentDeletion::requestHandlerDidFailCommentRequest(
-    QXCommentRequestHandler*, const QXError& error)
+    QXCommentRequestHandler* handler, const QXError& error)
 {
-    m_deletingId = 0;
+    m_sending.remove(handler->commentId());
     if (m_steps.failed)
         m_steps.failed(error);
 }

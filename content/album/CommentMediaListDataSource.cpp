@@ -2,7 +2,7 @@
 
 #include "content/album/QXCommentMediaTableViewCell.h"
 #include "content/album/QXDaySections.h"
-#include "core/app/AppAccount.h"
+#include "core/app/OwnUser.h"
 #include "platform/framework/table/TableMoreButtonItem.h"
 #include "platform/framework/table/TableTexts.h"
 #include "shell/list/QXEmptyListCell.h"
@@ -25,7 +25,7 @@ CommentMediaListDataSource::~CommentMediaListDataSource() = default;
 
 bool CommentMediaListDataSource::isOwner() const
 {
-    return m_userId == AppAccount::account().id();
+    return isOwnUser(m_userId);
 }
 
 TableCellClass CommentMediaListDataSource::cellClassForObject(

@@ -1,7 +1,7 @@
 #include "content/album/CommentMediaTemplate.h"
 
 #include "content/templates/QXTemplateValues.h"
-#include "core/app/AppAccount.h"
+#include "core/app/OwnUser.h"
 #include "core/navigation/QXRoutes.h"
 
 using namespace QXTemplateValues;
@@ -34,7 +34,7 @@ QXCommentMediaTableViewItemPtr CommentMediaTemplate::itemForObject(
     StyledTextPtr text;
     if (medium && medium->creator()) {
         const QXUserPtr& commenter = comment ? comment->creator() : nullptr;
-        const bool own = commenter && commenter->id() == AppAccount::account().id();
+        const bool own = isOwnUser(commenter);
         TemplateFiller::Values values {
             { kCreatorId, medium->creator()->id() },
             { kCreatorNickname, medium->creator()->nickname() },

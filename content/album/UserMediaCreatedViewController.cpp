@@ -121,7 +121,10 @@ void UserMediaCreatedViewController::removeMedium(const QXMediaPtr& medium)
     if (index < 0)
         return;
     m_removals.insert(medium->id(), { medium, index });
-    showRows();
+    // Only the row goes: its day's header and the edit button stay as they are until the
+    // list is rebuilt.
+    if (source->removeRowOfMedium(medium) && hasTableView())
+        tableView()->reloadData();
     if (!m_mediaDelegate)
         m_mediaDelegate = new QXMediaRequestHandler(this, this);
     sendRemoval(m_mediaDelegate, medium->id());

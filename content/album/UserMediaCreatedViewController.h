@@ -12,9 +12,10 @@
 // switch screen. A row opens its medium; the own list's first row opens the composer.
 //
 // The own list, when it has media, can be edited from the switch screen's right
-// button (the remove look; "确认" while editing). A deleted medium leaves the list at
-// once; when the server refuses, it comes back and the failure is said. Leaving the
-// edit mode reloads the list a moment later; a reload or leaving the screen ends it.
+// button (the remove look; "确认" while editing). A deleted medium's row leaves at once,
+// but its day's header and the edit button stay until the list is rebuilt; when the
+// server refuses, the medium comes back and the failure is said. Leaving the edit mode
+// reloads the list a moment later; a reload or leaving the screen ends it.
 // The photo and feeling screens differ in the data source, the composer's type, the
 // delete operation and its failure text (Kind).
 class UserMediaCreatedViewController : public QXTableViewController, public QXMediaRequestDelegate

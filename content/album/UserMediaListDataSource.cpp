@@ -3,7 +3,7 @@
 #include "content/album/QXDaySections.h"
 #include "content/rows/QXEntityTableViewCell.h"
 #include "content/rows/QXEntityTableViewItem.h"
-#include "core/app/AppAccount.h"
+#include "core/app/OwnUser.h"
 #include "platform/framework/table/TableMoreButtonItem.h"
 #include "platform/framework/table/TableStringItem.h"
 #include "platform/framework/table/TableTexts.h"
@@ -47,7 +47,7 @@ UserMediaListDataSource::UserMediaListDataSource(
     qint64 userId, Model* model, Texts texts, QObject* parent)
     : QXSectionDataSource(parent)
     , m_userId(userId)
-    , m_isOwner(userId == AppAccount::account().id())
+    , m_isOwner(isOwnUser(userId))
     , m_texts(std::move(texts))
     , m_model(model)
 {
@@ -87,7 +87,6 @@ void UserMediaListDataSource::tableViewDidLoadModel(TableView*)
         sections.append({ QString(),
             { QXEmptyListItem::itemWithType(m_isOwner ? m_texts.emptyOwn : m_texts.emptyOther) } });
     } else {
-        // A day whose last medium was deleted here has no section left.
         sections.append(QXDaySections::group(
             media.size(), [&media](qsizetype i) { return listDateOf(media.at(i)); },
             [this, &media](qsizetype i) { return itemForMedium(media.at(i)); }));
@@ -95,6 +94,23 @@ void UserMediaListDataSource::tableViewDidLoadModel(TableView*)
     if (!m_model->hasNoMore())
         sections.append({ QString(), { TableMoreButtonItem::itemWithText(TableTexts::more()) } });
     setSections(sections);
+}
+
+bool UserMediaListDataSource::removeRowOfMedium(const QXMediaPtr& medium)
+{
+    if (!medium)
+        return false;
+    for (TableSection& section : sections()) {
+        for (qsizetype row = 0; row < section.items.size(); ++row) {
+            const auto* item
+                = dynamic_cast<const QXEntityTableViewItem*>(section.items.at(row).get());
+            if (item && item->object() && item->object()->id() == medium->id()) {
+                section.items.removeAt(row);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool UserMediaListDataSource::canEditRowAtIndexPath(const IndexPath& indexPath) const

@@ -53,6 +53,9 @@ public:
     [[nodiscard]] bool canEditRowAtIndexPath(const IndexPath& indexPath) const;
     [[nodiscard]] bool isEditing() const { return m_editing; }
     void setEditing(bool editing) { m_editing = editing; }
+    /// Takes the row of `medium` out of its day; the day keeps its header, without rows,
+    /// until the next rebuild. false: no row shows it.
+    bool removeRowOfMedium(const QXMediaPtr& medium);
     /// Who hears a delete button's tap, with the row's medium.
     void setOnDeleteMedium(std::function<void(const QXMediaPtr&)> onDelete)
     {

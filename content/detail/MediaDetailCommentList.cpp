@@ -141,18 +141,3 @@ qsizetype MediaDetailCommentList::commentWasRemoved(qint64 commentId)
     }
     return index;
 }
-
-void MediaDetailCommentList::commentWasRestored(const QXCommentPtr& comment, qsizetype index)
-{
-    if (!comment || (comment->id() > 0 && m_held.contains(comment->id())))
-        return;
-    if (comment->id() > 0)
-        m_held.insert(comment->id());
-    m_comments.insert(std::clamp<qsizetype>(index, 0, m_comments.size()), comment);
-    ++m_total;
-    ++m_readEnd;
-    if (m_aheadEnd > 0) {
-        ++m_aheadStart;
-        ++m_aheadEnd;
-    }
-}

@@ -11,7 +11,7 @@
 // keeps how far it has read in that order (`readEnd`) and moves that mark when the
 // server's list shifts under it:
 //
-// - a comment deleted here (or put back) moves the mark by one, so the next page starts
+// - a comment deleted here moves the mark by one, so the next page starts
 //   early enough to take the comment that moved up into the part already read;
 // - a comment added here needs nothing: it goes to the top, the next page repeats one
 //   comment, and a comment already held is never added twice;
@@ -53,8 +53,6 @@ public:
     void commentWasAdded(const QXCommentPtr& comment);
     /// A comment deleted here; returns where it was, or -1 when not held.
     qsizetype commentWasRemoved(qint64 commentId);
-    /// Puts back a comment whose deletion failed, at `index` (clamped).
-    void commentWasRestored(const QXCommentPtr& comment, qsizetype index);
 
 private:
     [[nodiscard]] qsizetype indexOf(qint64 commentId) const;

@@ -14,7 +14,7 @@
 namespace {
 
 const QColor kMediaDetailHeaderInfoCellGrey(160, 160, 160);
-constexpr int kNameLeft = 55;
+constexpr int kHeaderNameLeft = 55;
 constexpr int kInfoLeft = 70;
 constexpr int kRightInset = 10;
 
@@ -51,11 +51,11 @@ MediaDetailHeaderInfoCell::MediaDetailHeaderInfoCell(CellStyle style, QWidget* p
     m_myAvatar->setContentMode(ContentMode::AspectFill);
     m_myAvatar->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_myName = makeLabel(content, Fonts::boldSystem(16), Qt::black);
-    m_myName->move(kNameLeft, 10);
+    m_myName->move(kHeaderNameLeft, 10);
     m_myInfo = makeLabel(content, Fonts::system(12), kMediaDetailHeaderInfoCellGrey);
     m_myInfo->move(kInfoLeft, 31);
     m_myGender = new QXMenuImageView(content);
-    m_myGender->setGeometry(kNameLeft, 34, 10, 10);
+    m_myGender->setGeometry(kHeaderNameLeft, 34, 10, 10);
     m_myBadge = new QXMenuImageView(content);
     m_myBadge->setGeometry(30, 30, 20, 20);
     for (QWidget* view : { static_cast<QWidget*>(m_myGender), static_cast<QWidget*>(m_myBadge) })
@@ -100,7 +100,7 @@ void MediaDetailHeaderInfoCell::setObject(const TableItemPtr& object)
     const int rowWidth = width() > 0 ? width() : 320;
 
     m_myName->setText(user->nickname());
-    fit(m_myName, kNameLeft, 10, rowWidth);
+    fit(m_myName, kHeaderNameLeft, 10, rowWidth);
 
     // Any gender but the two clears the icon: a reused row never shows the last one's.
     const QString gender = CachedFriendsListCell::genderImage(user->gender());

@@ -196,8 +196,3 @@ qsizetype MediaDetailModel::commentWasRemoved(qint64 commentId)
 {
     return m_comments.commentWasRemoved(commentId);
 }
-
-void MediaDetailModel::commentWasRestored(const QXCommentPtr& comment, qsizetype index)
-{
-    m_comments.commentWasRestored(comment, index);
-}

@@ -57,8 +57,6 @@ public:
     /// A comment deleted on this screen; returns where it was (-1: not shown). The next
     /// page starts one place earlier so that no comment is skipped.
     qsizetype commentWasRemoved(qint64 commentId);
-    /// Puts back a comment whose deletion failed.
-    void commentWasRestored(const QXCommentPtr& comment, qsizetype index);
 
     /// The failure of the last load as the server reported it.
     [[nodiscard]] const QXError& error() const { return m_error; }

@@ -4,6 +4,7 @@
 #include "content/detail/MediaDetailContentImageCell.h"
 #include "content/detail/MediaDetailContentImageItem.h"
 #include "content/detail/MediaDetailDataSource.h"
+#include "content/detail/MediaDetailDeletion.h"
 #include "content/detail/MediaDetailModel.h"
 #include "content/detail/MediaDetailReplyComposeController.h"
 #include "content/detail/MediaDetailReportComposeController.h"
@@ -20,7 +21,6 @@
 #include "platform/framework/table/TableObjectItem.h"
 #include "platform/kit/NavigationStack.h"
 #include "shell/alert/QXAlertViewManager.h"
-#include "shell/base/QXScreenReloader.h"
 #include "shell/list/QXBaseTableViewDragRefreshDelegate.h"
 #include "shell/style/QXBarButtonItem.h"
 #include "shell/style/QXToolBar.h"
@@ -35,8 +35,6 @@ namespace {
 constexpr QXImageQuality kPreviewQuality = 0;
 const IndexPath kImageRow { 0, 1 };
 
-const QString kNoticeTitle = QStringLiteral("注意！");
-
 } // namespace
 
 // --- creation ------------------------------------------------------------------------
@@ -50,6 +48,7 @@ MediaDetailViewController::MediaDetailViewController(qint64 mediaId, int mediaTy
     setupToolbar();
     setupCommentDeletion();
     m_sharing = new MediaDetailSharing(this, mediaId, [this] { return media(); });
+    m_deletion = new MediaDetailDeletion(this, mediaId, mediaType, [this] { return media(); });
 }
 
 MediaDetailViewController::~MediaDetailViewController()
@@ -257,14 +256,6 @@ void MediaDetailViewController::modelDidFailLoadWithError(
     alerts->show();
 }
 
-void MediaDetailViewController::rebuildRows()
-{
-    if (!dataSource() || !hasTableView() || !model() || !model()->isLoaded())
-        return;
-    dataSource()->tableViewDidLoadModel(tableView());
-    tableView()->reloadData();
-}
-
 void MediaDetailViewController::addDeleteButton()
 {
     if (AppAccount::account().isAnonymous())
@@ -354,19 +345,6 @@ void MediaDetailViewController::reportCommentId(qint64 commentId)
         MediaDetailReportComposeController::initWithCommentId(commentId)));
 }
 
-void MediaDetailViewController::confirmDeletion(std::function<void()> confirmed)
-{
-    QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
-    alerts->createAlertViewWithTitleDeleteButton(
-        kConfirmTitle, kConfirmMessage, kDeleteButton, kCancelButton,
-        [confirmed = std::move(confirmed)](bool yes) {
-            if (yes)
-                confirmed();
-        },
-        this);
-    alerts->show();
-}
-
 void MediaDetailViewController::deleteCommentId(qint64 commentId)
 {
     m_commentDeletion->askToDelete(commentId);
@@ -379,48 +357,14 @@ qint64 MediaDetailViewController::commentId() const
 
 void MediaDetailViewController::setupCommentDeletion()
 {
-    // One deletion at a time: the put-back on failure keeps a single row's place.
-    m_commentDeletion = new CommentDeletion(this, kConfirmMessage,
-        { .sending = [this](qint64 commentId) { return removeCommentRow(commentId); },
-            .finished =
-                [this](qint64) {
-                    m_removedComment.reset();
-                    m_removedIndex = -1;
-                    reload();
-                },
-            .failed = [this](const QXError& error) { restoreCommentRow(error); } });
-    m_commentDeletion->setBusyMessage(kCommentDeletionBusy);
-}
-
-bool MediaDetailViewController::removeCommentRow(qint64 commentId)
-{
-    MediaDetailModel* model = mediaModel();
-    if (!model || commentId <= 0)
-        return false;
-    // The row goes at once; a failure puts it back where it stood.
-    for (const QXCommentPtr& comment : model->comments()) {
-        if (comment && comment->id() == commentId) {
-            m_removedComment = comment;
-            break;
-        }
-    }
-    m_removedIndex = model->commentWasRemoved(commentId);
-    if (m_removedIndex < 0)
-        m_removedComment.reset();
-    rebuildRows();
-    return true;
-}
-
-void MediaDetailViewController::restoreCommentRow(const QXError& error)
-{
-    if (m_removedComment) {
-        if (MediaDetailModel* model = mediaModel())
-            model->commentWasRestored(m_removedComment, m_removedIndex);
-        m_removedComment.reset();
-        m_removedIndex = -1;
-        rebuildRows();
-    }
-    QXAlertViewManager::sharedAlertViewManager()->showAlertView(commentFailureMessage(error));
+    // The row stays until the server has let the comment go: then the screen reloads.
+    m_commentDeletion = new CommentDeletion(this, MediaDetailDeletion::kConfirmMessage,
+        { .finished = [this](qint64) { reload(); },
+            .failed =
+                [](const QXError& error) {
+                    QXAlertViewManager::sharedAlertViewManager()->showAlertView(
+                        commentFailureMessage(error));
+                } });
 }
 
 // --- the tool bar ----------------------------------------------------------------------
@@ -443,38 +387,7 @@ void MediaDetailViewController::reportMedia()
 
 void MediaDetailViewController::removeMedia()
 {
-    confirmDeletion([this] { removeMediaConfirmed(); });
-}
-
-void MediaDetailViewController::removeMediaConfirmed()
-{
-    if (m_deleting)
-        return;
-    // A screen opened without a kind deletes by the kind of the medium it shows; with
-    // nothing loaded there is nothing to delete, and no indicator goes up.
-    int kind = m_mediaType;
-    if (kind == NoKind) {
-        const QXMediaPtr medium = media();
-        if (!medium)
-            return;
-        kind = medium->mediaType();
-    }
-    QXMediaRequestHandler* handler = mediaHandler();
-    switch (kind) {
-    case Feeling:
-        handler->removeFeeling(m_mediaId);
-        break;
-    case Photo:
-        handler->removePhoto(m_mediaId);
-        break;
-    case WallPost:
-        handler->removeWall(m_mediaId);
-        break;
-    default:
-        return;
-    }
-    m_deleting = true;
-    QXAlertViewManager::sharedAlertViewManager()->showLoadingView(kDeletingMessage, this);
+    m_deletion->askToDelete();
 }
 
 void MediaDetailViewController::shareMedia()
@@ -483,71 +396,6 @@ void MediaDetailViewController::shareMedia()
 }
 
 // --- handlers --------------------------------------------------------------------------
-
-QXMediaRequestHandler* MediaDetailViewController::mediaHandler()
-{
-    if (!m_mediaDelegate)
-        m_mediaDelegate = new QXMediaRequestHandler(this, this);
-    return m_mediaDelegate;
-}
-
-void MediaDetailViewController::reloadScreenBelow()
-{
-    NavigationStack* stack = navigationStack();
-    if (!stack)
-        return;
-    const QList<Screen*> screens = stack->screens();
-    const qsizetype index = screens.indexOf(this);
-    if (index > 0)
-        QXScreenReloader::reload(screens.at(index - 1));
-}
-
-void MediaDetailViewController::requestHandlerDidFinishMediaRequest(
-    QXMediaRequestHandler* handler, qint64)
-{
-    QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
-    switch (handler->requestType()) {
-    case QXMediaRequestTypeRemoveFeeling:
-    case QXMediaRequestTypeRemovePhoto:
-    case QXMediaRequestTypeRemoveWall:
-        m_deleting = false;
-        alerts->dismiss(this);
-        if (NavigationStack* stack = navigationStack(); stack && stack->count() > 1) {
-            reloadScreenBelow();
-            stack->pop(true);
-        }
-        break;
-    default:
-        alerts->dismiss(this);
-        break;
-    }
-}
-
-QString MediaDetailViewController::mediaFailureMessage(int requestType, const QXError& error)
-{
-    switch (requestType) {
-    case QXMediaRequestTypeRemoveFeeling:
-    case QXMediaRequestTypeRemovePhoto:
-    case QXMediaRequestTypeRemoveWall:
-        return error.code() == 304 ? kMaintenance : QStringLiteral("删除失败，请重试!");
-    default:
-        return {};
-    }
-}
-
-void MediaDetailViewController::requestHandlerDidFailMediaRequest(
-    QXMediaRequestHandler* handler, const QXError& error)
-{
-    const int type = handler->requestType();
-    if (type >= QXMediaRequestTypeRemoveFeeling && type <= QXMediaRequestTypeRemoveWall)
-        m_deleting = false;
-    const QString message = mediaFailureMessage(type, error);
-    QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
-    if (message.isEmpty())
-        alerts->dismiss(this);
-    else
-        alerts->dismissWithFailedTitle(kNoticeTitle, message, this);
-}
 
 QString MediaDetailViewController::commentFailureMessage(const QXError& error)
 {

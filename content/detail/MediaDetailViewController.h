@@ -4,7 +4,6 @@
 #include "content/detail/MediaDetailScreen.h"
 #include "core/model/QXComment.h"
 #include "core/model/QXMedia.h"
-#include "core/server/QXMediaRequestHandler.h"
 #include "core/server/QXUserRequestHandler.h"
 #include "shell/base/QXTableViewController.h"
 
@@ -15,6 +14,7 @@
 class CommentDeletion;
 class MediaDetailComposeController;
 class MediaDetailDataSource;
+class MediaDetailDeletion;
 class MediaDetailModel;
 class MediaDetailSharing;
 class QXToolBar;
@@ -28,13 +28,13 @@ class QXToolBar;
 // handler made on first use and living with the screen; a loading indicator the screen
 // puts up is its own and ends with the answer, or when the screen goes.
 //
-// Sharing is its MediaDetailSharing's, deleting a comment its CommentDeletion's: the
-// row goes at once, and a failed deletion puts it back where it was and says so.
-// Deleting the medium pops the screen and reloads the one below.
+// Sharing is its MediaDetailSharing's, deleting the medium its MediaDetailDeletion's
+// (which pops the screen and reloads the one below), deleting a comment its
+// CommentDeletion's: the row stays until the comment is deleted, then the screen
+// reloads; a refused deletion is said and changes nothing.
 class MediaDetailViewController : public QXTableViewController,
                                   public MediaDetailScreen,
                                   public MediaDetailRefresh,
-                                  public QXMediaRequestDelegate,
                                   public QXUserRequestDelegate
 {
     Q_OBJECT
@@ -46,12 +46,6 @@ public:
     static constexpr int kToolBarHeight = 44;
 
     static inline const QString kConfirmTitle = QStringLiteral("确认");
-    static inline const QString kConfirmMessage = QStringLiteral("确定要删除吗？");
-    static inline const QString kDeleteButton = QStringLiteral("删除");
-    static inline const QString kCancelButton = QStringLiteral("取消");
-    static inline const QString kDeletingMessage = QStringLiteral("正在删除...");
-    static inline const QString kCommentDeletionBusy
-        = QStringLiteral("上一条评论正在删除，请稍后再试!");
     static inline const QString kMaintenance = QStringLiteral("服务器正在维护，请稍后重试!");
     static inline const QString kOwnReport = QStringLiteral("您不能举报自己, 可以选择删除！");
     static inline const QString kDeletedContent = QStringLiteral("你所查看的内容已被删除！");
@@ -75,6 +69,7 @@ public:
     [[nodiscard]] QXToolBar* bannerView() const { return m_bannerView; }
     [[nodiscard]] MediaDetailModel* mediaModel();
     [[nodiscard]] MediaDetailSharing* sharing() const { return m_sharing; }
+    [[nodiscard]] MediaDetailDeletion* deletion() const { return m_deletion; }
 
     // The tool bar and the navigation bar.
     virtual void shareMedia();
@@ -100,15 +95,10 @@ public:
     void didSelectObject(const TableItemPtr& object, const IndexPath& indexPath) override;
 
     // Handlers
-    void requestHandlerDidFinishMediaRequest(QXMediaRequestHandler* handler, qint64) override;
-    void requestHandlerDidFailMediaRequest(
-        QXMediaRequestHandler* handler, const QXError& error) override;
     void requestHandlerDidFinishUserRequest(QXUserRequestHandler* handler, qint64) override;
     void requestHandlerDidFailUserRequest(
         QXUserRequestHandler* handler, const QXError& error) override;
 
-    /// The failure alert's message for a medium request of `requestType`; empty: none.
-    [[nodiscard]] static QString mediaFailureMessage(int requestType, const QXError& error);
     [[nodiscard]] static QString userFailureMessage(const QXError& error);
     [[nodiscard]] static QString commentFailureMessage(const QXError& error);
 
@@ -128,34 +118,22 @@ protected:
 private:
     void setupToolbar();
     void layoutToolbar();
-    void confirmDeletion(std::function<void()> confirmed);
-    void removeMediaConfirmed();
     void setupCommentDeletion();
-    /// Takes the comment's row away until its deletion is answered; false: nothing to take.
-    bool removeCommentRow(qint64 commentId);
-    void restoreCommentRow(const QXError& error);
     void pushComposer(std::unique_ptr<MediaDetailComposeController> composer);
-    void rebuildRows();
     /// Tells the lists the comment count shown here.
     void postCommentCount();
     void reloadIfAsked();
-    void reloadScreenBelow();
     void detachRows();
-    [[nodiscard]] QXMediaRequestHandler* mediaHandler();
 
     qint64 m_mediaId;
     int m_mediaType;
     QPointer<QXUserRequestHandler> m_userRelationDelegate;
-    QPointer<QXMediaRequestHandler> m_mediaDelegate;
     CommentDeletion* m_commentDeletion = nullptr;
+    MediaDetailDeletion* m_deletion = nullptr;
     MediaDetailSharing* m_sharing = nullptr;
     QXToolBar* m_bannerView = nullptr;
     qint64 m_selectedCommentId = 0;
     bool m_needRefresh = false;
     float m_imageHeight = 0;
-    bool m_deleting = false;
     bool m_reloadWhenLoaded = false;
-    // A comment whose deletion travels, with where its row stood: put back on failure.
-    QXCommentPtr m_removedComment;
-    qsizetype m_removedIndex = -1;
 };

@@ -3,7 +3,7 @@
 #include "content/eventlists/ActivitiesListCell.h"
 #include "content/eventlists/ActivitiesListModel.h"
 #include "content/templates/ActivityTemplate.h"
-#include "core/app/AppAccount.h"
+#include "core/app/OwnUser.h"
 #include "core/model/QXUtilities.h"
 #include "platform/framework/table/TableMoreButtonItem.h"
 #include "platform/framework/table/TableStringItem.h"
@@ -34,7 +34,7 @@ ActivitiesListDataSource::~ActivitiesListDataSource() = default;
 
 bool ActivitiesListDataSource::isOwnList() const
 {
-    return m_type == QXActivityListTypes::kOwn && m_userId == AppAccount::account().id();
+    return m_type == QXActivityListTypes::kOwn && isOwnUser(m_userId);
 }
 
 QString ActivitiesListDataSource::sectionTitle(const QDateTime& start)

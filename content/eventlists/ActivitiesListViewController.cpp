@@ -3,6 +3,7 @@
 #include "content/eventlists/ActivitiesListDataSource.h"
 #include "content/eventlists/QXOrganiseActivity.h"
 #include "core/app/AppAccount.h"
+#include "core/app/OwnUser.h"
 #include "platform/framework/table/TableStringItem.h"
 #include "shell/list/QXDateTableViewDragRefreshDelegate.h"
 
@@ -29,7 +30,7 @@ ActivitiesListViewController::~ActivitiesListViewController() = default;
 
 QString ActivitiesListViewController::titleFor(qint64 userId, QXActivityListType type)
 {
-    if (type == QXActivityListTypes::kOwn && userId == AppAccount::account().id())
+    if (type == QXActivityListTypes::kOwn && isOwnUser(userId))
         return QStringLiteral("我的活动");
     if (type == QXActivityListTypes::kNearby)
         return QStringLiteral("附近的活动");

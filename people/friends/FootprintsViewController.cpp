@@ -1,6 +1,6 @@
 #include "people/friends/FootprintsViewController.h"
 
-#include "core/app/AppAccount.h"
+#include "core/app/OwnUser.h"
 #include "core/location/QXLocationManager.h"
 #include "people/friends/FootPin.h"
 #include "people/friends/FootprintsModel.h"
@@ -38,7 +38,7 @@ FootprintsViewController::~FootprintsViewController()
 
 bool FootprintsViewController::isOwn() const
 {
-    return m_userId == AppAccount::account().id();
+    return isOwnUser(m_userId);
 }
 
 void FootprintsViewController::viewDidLoad()

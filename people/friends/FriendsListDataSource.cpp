@@ -1,6 +1,6 @@
 #include "people/friends/FriendsListDataSource.h"
 
-#include "core/app/AppAccount.h"
+#include "core/app/OwnUser.h"
 #include "people/friends/FriendsListCell.h"
 #include "people/friends/FriendsListModel.h"
 #include "platform/framework/table/TableObjectItem.h"
@@ -14,7 +14,7 @@ constexpr int kEmptyOther = 3;
 
 bool isOwn(qint64 userId)
 {
-    return userId == AppAccount::account().id();
+    return isOwnUser(userId);
 }
 
 } // namespace

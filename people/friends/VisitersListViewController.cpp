@@ -1,6 +1,6 @@
 #include "people/friends/VisitersListViewController.h"
 
-#include "core/app/AppAccount.h"
+#include "core/app/OwnUser.h"
 #include "core/navigation/AppMap.h"
 #include "core/navigation/QXRoutes.h"
 #include "people/friends/UserListDataSource.h"
@@ -28,7 +28,7 @@ VisitersListViewController::~VisitersListViewController() = default;
 
 void VisitersListViewController::createModel()
 {
-    const bool own = m_userId == AppAccount::account().id();
+    const bool own = isOwnUser(m_userId);
     setDataSource(new UserListDataSource(new VisitersListModel(m_userId),
         TableCellClass::of<VisitersListCell>(), QStringLiteral("访客：%1"),
         own ? kVisitersListEmptyOwn : kVisitersListEmptyOther));

@@ -1,6 +1,7 @@
 #include "people/profile/ProfileViewController.h"
 
 #include "core/app/AppAccount.h"
+#include "core/app/OwnUser.h"
 #include "core/app/QXBroadcasts.h"
 #include "core/model/QXMedia.h"
 #include "core/model/QXUtilities.h"
@@ -71,7 +72,7 @@ ProfileViewController::~ProfileViewController()
 
 bool ProfileViewController::isOwnProfile() const
 {
-    return m_userId == AppAccount::account().id();
+    return isOwnUser(m_userId);
 }
 
 QXImageEditingController* ProfileViewController::editingController() const
@@ -168,7 +169,7 @@ void ProfileViewController::viewDidAppear(bool animated)
     QXBroadcasts::kFriendsRelationChange.remove(this);
     QXBroadcasts::kFriendsRelationChange.observe(
         this, [this](qint64 userId) { userRelationshipChange(userId); });
-    if (isOwnProfile() && !AppAccount::account().isAnonymous())
+    if (isOwnProfile())
         showTour();
     if (m_needRefresh) {
         m_needRefresh = false;

@@ -1,14 +1,14 @@
 #include "people/profile/ProfileViewModel.h"
 
 #include "core/app/AppAccount.h"
+#include "core/app/OwnUser.h"
 #include "core/model/QXJson.h"
 
 ProfileViewModel::ProfileViewModel(qint64 userId, QObject* parent)
     : QXUrlRequestModel(parent)
     , m_userId(userId)
 {
-    AppAccount& account = AppAccount::account();
-    m_isOwn = !account.isAnonymous() && account.id() != 0 && account.id() == userId;
+    m_isOwn = isOwnUser(userId);
     if (m_isOwn) {
         m_user = AppAccount::sharedAccount();
     } else {

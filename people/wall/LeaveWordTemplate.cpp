@@ -1,6 +1,6 @@
 #include "people/wall/LeaveWordTemplate.h"
 
-#include "core/app/AppAccount.h"
+#include "core/app/OwnUser.h"
 #include "core/navigation/QXRoutes.h"
 
 namespace {
@@ -31,9 +31,7 @@ std::shared_ptr<QXLeaveWordTableViewItem> LeaveWordTemplate::itemForObject(
         return nullptr;
     const QXUserPtr& creator = post->creator();
     const qint64 creatorId = creator ? creator->id() : 0;
-    const AppAccount& account = AppAccount::account();
-    // A guest has no own posts, whatever id a post carries.
-    const bool own = !account.isAnonymous() && creatorId != 0 && creatorId == account.id();
+    const bool own = isOwnUser(creator);
 
     StyledTextPtr text;
     if (own) {

@@ -292,7 +292,9 @@ TEST_F(AlbumCreatedTest, TheOwnListsEditButtonSitsOnTheSwitchScreenOnlyWhileItHa
     }
 }
 
-TEST_F(AlbumCreatedTest, ADeletedMediumLeavesAndItsEmptyDayGoesWithIt)
+// A deleted medium's row goes at once; its emptied day keeps its header, without rows,
+// and the edit button stays as it is, until the list is rebuilt.
+TEST_F(AlbumCreatedTest, ADeletedMediumsRowGoesButItsDayAndTheEditButtonStayUntilTheReload)
 {
     for (const Family& family : families()) {
         SCOPED_TRACE(family.name);
@@ -302,6 +304,7 @@ TEST_F(AlbumCreatedTest, ADeletedMediumLeavesAndItsEmptyDayGoesWithIt)
         };
         server.clearRequests();
         auto* screen = show(created(family, kOwnId));
+        const QString publish = QStringLiteral(": [") + family.publishRow + u']';
         ASSERT_NE(barButton(screen), nullptr) << "standing alone, it uses its own bar";
         EXPECT_EQ(deleteButtonOf(screen, 1), nullptr);
         barButton(screen)->trigger();
@@ -311,14 +314,28 @@ TEST_F(AlbumCreatedTest, ADeletedMediumLeavesAndItsEmptyDayGoesWithIt)
         EXPECT_TRUE(remove->isVisible());
         remove->touchUpInside();
         EXPECT_EQ(sections(screen),
-            (QStringList { QStringLiteral(": [") + family.publishRow + u']',
-                QStringLiteral("day 2012-03-03: 1") }));
+            (QStringList {
+                publish, QStringLiteral("day 2012-03-03: 1"), QStringLiteral("day 2012-03-01:") }));
+        EXPECT_NE(screen->tableView()->headerViewForSection(2), nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return served.entries.size() == 1; }, 5000));
         const QList<FakeServerRequest> asked = requestsTo(QStringLiteral("media.cn.json"));
         ASSERT_EQ(asked.size(), 1);
         EXPECT_EQ(asked.first().method, QByteArray("DELETE"));
         EXPECT_EQ(asked.first().queryValue("ids"), QStringLiteral("2"));
         EXPECT_EQ(asked.first().queryValue("session"), kToken);
+
+        // The last medium too: both days stay, and so does "确认" to end the editing.
+        remove = deleteButtonOf(screen, 1);
+        ASSERT_NE(remove, nullptr);
+        remove->touchUpInside();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return served.entries.isEmpty(); }, 5000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(sections(screen),
+            (QStringList {
+                publish, QStringLiteral("day 2012-03-03:"), QStringLiteral("day 2012-03-01:") }));
+        ASSERT_NE(barButton(screen), nullptr);
+        EXPECT_EQ(barButton(screen)->kind(), QXBarButtonKindConfirm);
+        EXPECT_TRUE(screen->isEditing());
 
         // Leaving the edit mode shows the server's list a moment later.
         FakeClock clock;
@@ -328,7 +345,10 @@ TEST_F(AlbumCreatedTest, ADeletedMediumLeavesAndItsEmptyDayGoesWithIt)
         clock.advance(UserMediaCreatedViewController::kReloadAfterEditingMs);
         ASSERT_TRUE(QTest::qWaitFor([&] { return served.pagesAsked.size() > pages; }, 5000));
         waitIdle(screen);
-        EXPECT_EQ(heldIds(screen), (QList<qint64> { 1 }));
+        EXPECT_TRUE(heldIds(screen).isEmpty());
+        EXPECT_EQ(sections(screen),
+            (QStringList { publish, QStringLiteral(": <") + family.emptyOwn + u'>' }));
+        EXPECT_EQ(screen->rightBarItem(), nullptr);
     }
 }
 

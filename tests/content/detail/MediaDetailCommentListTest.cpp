@@ -95,12 +95,6 @@ TEST(MediaDetailCommentListTest, LocalChangesMoveTheNextPage)
                 list.commentWasAdded(comment(51));
             },
             2 },
-        { "deleted and put back",
-            [](MediaDetailCommentList& list, QList<qint64>&) {
-                const qsizetype at = list.commentWasRemoved(40);
-                list.commentWasRestored(comment(40), at);
-            },
-            2 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

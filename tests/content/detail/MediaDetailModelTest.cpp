@@ -482,7 +482,7 @@ TEST_F(MediaDetailModelTest, ACommentPostedHereIsShownOnceAndNoneRepeats)
     EXPECT_EQ(commentIds(*model()), idTexts(served.ids));
 }
 
-TEST_F(MediaDetailModelTest, ACommentDeletedHereSkipsNoneAndAFailedDeletionIsPutBack)
+TEST_F(MediaDetailModelTest, ACommentDeletedHereSkipsNone)
 {
     served.setCount(30);
     load();
@@ -496,13 +496,6 @@ TEST_F(MediaDetailModelTest, ACommentDeletedHereSkipsNoneAndAFailedDeletionIsPut
     EXPECT_EQ(model()->comments().size(), 29) << "one tap brings the rest";
     EXPECT_FALSE(model()->hasMore());
     EXPECT_EQ(commentIds(*model()), idTexts(served.ids));
-
-    // A deletion that failed on the server puts the row back where it was.
-    const QXCommentPtr third = model()->comments().at(2);
-    model()->commentWasRemoved(third->id());
-    model()->commentWasRestored(third, 2);
-    EXPECT_EQ(commentIds(*model()), idTexts(served.ids));
-    EXPECT_EQ(model()->maxCommentCount(), 29);
 }
 
 TEST_F(

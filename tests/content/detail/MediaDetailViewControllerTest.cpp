@@ -386,7 +386,8 @@ TEST_F(MediaDetailViewControllerTest, TellsTheListsTheCommentCountItShows)
     QXBroadcasts::kCommentCountChange.observe(
         &observer, [&](const QXCommentCount& count) { told.append(count); });
     comments.setCount(3);
-    auto* detail = open(MediaDetailViewController::initWithPhotoId(kMedium));
+    auto* detail
+        = open(MediaDetailViewController::initWithPhotoId(kMediaDetailViewControllerMedium));
     waitIdle(detail);
     ASSERT_FALSE(told.isEmpty()) << "once the comments are in";
     EXPECT_EQ(told.last().entityId, kMedium);
@@ -401,7 +402,9 @@ TEST_F(MediaDetailViewControllerTest, TellsTheListsTheCommentCountItShows)
 
 // The comment's row goes at once; a failed deletion puts it back where it was and says
 // so, a successful one reloads the screen.
-TEST_F(MediaDetailViewControllerTest, DeletingACommentPutsItBackWhenRefused)
+// A comment's row stays while its deletion travels: a refusal leaves it as it was, a
+// success reloads the screen, which then shows the server's comments.
+TEST_F(MediaDetailViewControllerTest, ACommentsRowStaysUntilItsDeletionSucceeds)
 {
     ownMedium();
     comments.setCount(3);
@@ -414,6 +417,9 @@ TEST_F(MediaDetailViewControllerTest, DeletingACommentPutsItBackWhenRefused)
         return ids;
     };
     const auto commentRows = [&] { return detail->tableView()->numberOfRowsInSection(1); };
+    const auto commentTitle = [&] {
+        return qobject_cast<MediaDetailDataSource*>(detail->dataSource())->sections().at(1).title;
+    };
     ASSERT_EQ(shownIds(), (QStringList { "3", "2", "1" }));
     ASSERT_EQ(commentRows(), 3);
 
@@ -423,68 +429,68 @@ TEST_F(MediaDetailViewControllerTest, DeletingACommentPutsItBackWhenRefused)
     settle();
     EXPECT_EQ(topAlert(), QStringLiteral("确认|确定要删除吗？"));
     ASSERT_TRUE(runLine(QStringLiteral("alert 删除")).ok);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownIds() == QStringList { "3", "1" }; }, 3000));
-    EXPECT_EQ(commentRows(), 2);
-    EXPECT_TRUE(driver->isShowing(QStringLiteral("评论(2)")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests("DELETE").size() == 1; }, 3000));
+    EXPECT_EQ(requests("DELETE").first().apiPath, QStringLiteral("comments/2.cn.json"));
+    EXPECT_EQ(shownIds(), (QStringList { "3", "2", "1" }));
+    EXPECT_EQ(commentRows(), 3);
+    EXPECT_EQ(commentTitle(), QStringLiteral("评论(3)"));
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return topAlert() == QStringLiteral("注意!|请求失败，请重试!"); }, 8000));
     EXPECT_EQ(shownIds(), (QStringList { "3", "2", "1" }));
     EXPECT_EQ(commentRows(), 3);
-    ASSERT_EQ(requests("DELETE").size(), 1);
-    EXPECT_EQ(requests("DELETE").first().apiPath, QStringLiteral("comments/2.cn.json"));
     ASSERT_TRUE(runLine(QStringLiteral("alert 确定")).ok);
-    EXPECT_EQ(qobject_cast<MediaDetailDataSource*>(detail->dataSource())->sections().at(1).title,
-        QStringLiteral("评论(3)"));
+    EXPECT_EQ(commentTitle(), QStringLiteral("评论(3)"));
+    EXPECT_EQ(comments.pagesAsked.size(), 1) << "a refusal reloads nothing";
 
     operationStatus = 200;
-    comments.ids = { 3, 1 }; // the server has let comment 2 go
+    comments.ids = { 3, 1 }; // the server lets comment 2 go once the deletion arrives
     server.clearRequests();
     detail->deleteCommentId(2);
     settle();
     ASSERT_TRUE(runLine(QStringLiteral("alert 删除")).ok);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests("DELETE").size() == 1; }, 3000));
+    EXPECT_EQ(commentRows(), 3) << "the row waits for the answer";
     // Deleted: the whole screen reads the medium and its comments again.
     ASSERT_TRUE(QTest::qWaitFor([&] { return comments.pagesAsked.size() >= 2; }, 8000));
     waitIdle(detail);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownIds() == QStringList { "3", "1" }; }, 5000));
     EXPECT_EQ(commentRows(), 2);
+    EXPECT_EQ(commentTitle(), QStringLiteral("评论(2)"));
     EXPECT_EQ(topAlert(), QString());
 }
 
-TEST_F(MediaDetailViewControllerTest, ASecondCommentDeletionWhileOneTravelsIsRefusedAloud)
+// A second comment's deletion while one travels is asked and sent like the first; the
+// comment already on its way is not sent twice.
+TEST_F(MediaDetailViewControllerTest, CommentDeletionsMayTravelTogether)
 {
     ownMedium();
     comments.setCount(3);
-    auto* detail = open(MediaDetailViewController::initWithPhotoId(kMedium));
+    auto* detail
+        = open(MediaDetailViewController::initWithPhotoId(kMediaDetailViewControllerMedium));
     const auto commentRows = [&] { return detail->tableView()->numberOfRowsInSection(1); };
     ASSERT_EQ(commentRows(), 3);
+    const auto deleteConfirmed = [&](qint64 commentId) {
+        detail->deleteCommentId(commentId);
+        EXPECT_TRUE(
+            QTest::qWaitFor([] { return topAlert() == QStringLiteral("确认|确定要删除吗？"); }));
+        EXPECT_TRUE(runLine(QStringLiteral("alert 删除")).ok);
+    };
 
     operationDelayMs = 1500;
-    detail->deleteCommentId(2);
-    ASSERT_TRUE(
-        QTest::qWaitFor([] { return topAlert() == QStringLiteral("确认|确定要删除吗？"); }));
-    ASSERT_TRUE(runLine(QStringLiteral("alert 删除")).ok);
+    deleteConfirmed(2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return requests("DELETE").size() == 1; }, 3000));
-    EXPECT_EQ(commentRows(), 2);
-
-    // The second one neither asks nor goes: it says why, and its row stays.
-    detail->deleteCommentId(3);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] { return topAlert().endsWith(QStringLiteral("|上一条评论正在删除，请稍后再试!")); }));
-    ASSERT_TRUE(runLine(QStringLiteral("alert 确定")).ok);
-    EXPECT_EQ(commentRows(), 2);
-
-    // Once the first has gone, the next deletion runs as usual.
-    comments.ids = { 3, 1 };
-    operationDelayMs = 0;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return comments.pagesAsked.size() >= 2; }, 8000));
-    waitIdle(detail);
-    detail->deleteCommentId(3);
-    ASSERT_TRUE(
-        QTest::qWaitFor([] { return topAlert() == QStringLiteral("确认|确定要删除吗？"); }));
-    ASSERT_TRUE(runLine(QStringLiteral("alert 删除")).ok);
+    deleteConfirmed(3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return requests("DELETE").size() == 2; }, 3000));
+    deleteConfirmed(2);
+    EXPECT_EQ(commentRows(), 3);
     EXPECT_EQ(requests("DELETE").at(0).apiPath, QStringLiteral("comments/2.cn.json"));
     EXPECT_EQ(requests("DELETE").at(1).apiPath, QStringLiteral("comments/3.cn.json"));
+
+    comments.ids = { 1 };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return commentRows() == 1; }, 8000));
+    waitIdle(detail);
+    EXPECT_EQ(requests("DELETE").size(), 2);
+    EXPECT_EQ(topAlert(), QString());
 }
 
 TEST_F(MediaDetailViewControllerTest, AMissingMediumSaysSoAndCloses)

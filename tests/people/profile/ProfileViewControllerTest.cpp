@@ -449,6 +449,24 @@ TEST_F(ProfileViewControllerTapTest, TheOwnAvatarOpensItsSheetAndTheBackgroundIt
     answer(QStringLiteral("取消"));
 }
 
+// A guest owns no profile, even one with the id the account still carries: the title
+// is another's and the avatar opens its preview, not the sheet that changes it.
+TEST_F(ProfileViewControllerTapTest, AGuestOwnsNoProfile)
+{
+    AppAccount::account().setTourShown(QStringLiteral("tourProfile"));
+    AppAccount::account().setType(QXAccountTypeAnonymous);
+    ProfileViewController* screen = openProfile(kMe);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->isOwnProfile());
+    EXPECT_EQ(screen->title(), ProfileViewController::kTitleOther);
+    auto* header = cell<ProfileHeaderInfoCell>(screen);
+    ASSERT_NE(header, nullptr);
+    EXPECT_FALSE(header->changeBackgroundButton()->isVisible());
+    tapWidget(header->avatarButton());
+    EXPECT_FALSE(m_driver->isShowing(QStringLiteral("修改头像")));
+    EXPECT_EQ(overlayButtons(), QStringList());
+}
+
 } // namespace
 
 namespace {
