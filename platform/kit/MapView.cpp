@@ -451,8 +451,8 @@ void MapView::paintEvent(QPaintEvent*)
         painter.setBrush(QColor(40, 120, 230));
         painter.drawEllipse(p, 6, 6);
     }
-    const QRectF shown = QRectF(rect()).adjusted(
-        -kCalloutMaxWidth, -kCalloutMaxWidth, kCalloutMaxWidth, kCalloutMaxWidth);
+    // Only pins in view are drawn: a long list from a reply costs a check each.
+    const QRectF shown(rect());
     for (int i = 0; i < m_pins.size(); ++i) {
         const QRectF r = pinRect(i);
         if (r.isEmpty() || !shown.intersects(r))
