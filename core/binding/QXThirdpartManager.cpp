@@ -162,6 +162,9 @@ void QXThirdpartManager::authorizationDidFail(int platform, const NetError& erro
 
 void QXThirdpartManager::unbind(QXThirdPartType type)
 {
+    // The device lets go of the platform now, whatever the server answers later.
+    if (const int platform = platformForType(type); platform >= 0)
+        MicroBlogAuth::shared().logOut(platform);
     m_unbindType = type;
     RequestSpec spec;
     spec.path = kBindingPath;
@@ -183,10 +186,6 @@ void QXThirdpartManager::handleResponse(const QJsonValue& response)
 {
     const auto type = QXThirdPartType(objectId());
     if (requestType() == Unbind) {
-        // Only now that the server no longer shares with them are the tokens dropped.
-        const int platform = platformForType(type);
-        if (platform >= 0)
-            MicroBlogAuth::shared().logOut(platform);
         if (QXThirdpartUnbindDelegate* delegate = m_unbindDelegate.get())
             delegate->unbindDidFinish(type);
         return;

@@ -19,9 +19,10 @@ struct NetError;
 // {"binding":{"connectType","account","accessToken","accessTokenSecret"}} (the
 // secret as Base64 of its UTF-8 bytes; empty for platforms without one). The new
 // binding is recorded in AppAccount::thirdparts() and reported to the bind
-// delegate. Unbinding sends the DELETE and, once the server has dropped the
-// binding, forgets the platform's tokens on this device; a failure shows the
-// alert "取消绑定第三方帐户失败" and tells the unbind delegate.
+// delegate. Unbinding signs the authorization out of the platform at once (its
+// tokens are forgotten on this device whatever the server answers) and sends the
+// DELETE; a failure shows the alert "取消绑定第三方帐户失败" and tells the unbind
+// delegate.
 //
 // Each screen that binds owns one manager and is its delegate (not owned). The
 // manager owns its requests and its authorization: destroying it ends both

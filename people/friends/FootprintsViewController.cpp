@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr double kEdgeRoom = 1.3;
-
 // The member's position, when the device knows one.
 std::optional<MapCoordinate> devicePosition()
 {
@@ -80,6 +78,10 @@ void FootprintsViewController::didLoadModel()
     const QList<QXLocationPtr>& places = m_model->footprintsList();
     for (int i = 0; i < places.size(); ++i) {
         const FootMark mark { { places.at(i)->latitude(), places.at(i)->longitude() }, i };
+        // A place off the earth is the server's mistake: it gets no pin and no part in
+        // the region, and the others keep their numbers.
+        if (!mark.coordinate.isValid())
+            continue;
         m_marks.append(mark);
         MapPin pin;
         pin.coordinate = mark.coordinate;
@@ -87,7 +89,8 @@ void FootprintsViewController::didLoadModel()
         pins.append(pin);
     }
     m_mapView->setPins(pins);
-    if (!pins.isEmpty())
+    // The latest place's pin, when it has one.
+    if (!m_marks.isEmpty() && m_marks.first().index == 0)
         m_mapView->selectPin(0);
     resetMapRegin();
 }
@@ -102,11 +105,6 @@ void FootprintsViewController::resetMapRegin()
     // The own map keeps the member in the middle.
     const std::optional<MapCoordinate> centre
         = isOwn() ? devicePosition() : std::optional<MapCoordinate>();
-    std::optional<MapRegion> region = FootprintsRegion::regionFor(points, centre);
-    if (!region)
-        return;
-    // The outermost places lie on the region's edge: a little room shows their pins whole.
-    region->latitudeDelta = qMin(region->latitudeDelta * kEdgeRoom, 180.0);
-    region->longitudeDelta = qMin(region->longitudeDelta * kEdgeRoom, 360.0);
-    m_mapView->setRegion(*region, false);
+    if (const std::optional<MapRegion> region = FootprintsRegion::regionFor(points, centre))
+        m_mapView->setRegion(*region, false);
 }

@@ -12,8 +12,9 @@ class MapView;
 
 // "足迹": a user's six latest places as numbered pins on a map, the latest selected.
 // Another user's map is fitted to the places; the member's own map is centred on the
-// member's position (shown) and reaches every place. Loaded when shown; a failed load
-// leaves the map as it was.
+// member's position (shown) and reaches every place; the region is the places' own
+// box, with no room added. A place that is not on the earth gets no pin. Loaded when
+// shown; a failed load leaves the map as it was.
 class FootprintsViewController final : public Screen, public RequestModelDelegate
 {
     Q_OBJECT

@@ -1,7 +1,6 @@
 #include "people/shake/ShareCardViewController.h"
 
 #include "core/app/AppAccount.h"
-#include "core/binding/QXThirdpartManager.h"
 #include "core/model/QXUtilities.h"
 #include "people/shake/QXShareCardRequestHandler.h"
 #include "platform/framework/ImageLoader.h"
@@ -13,7 +12,6 @@
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/Switch.h"
 #include "platform/kit/WrapWidth.h"
-#include "platform/net/NetError.h"
 #include "shell/alert/QXAlertViewManager.h"
 
 #include <QLabel>
@@ -34,11 +32,6 @@ constexpr int kFollowRadius = 6;
 constexpr int kButtonCap = 3;
 constexpr int kAvatarQuality = 3;
 const QColor kFollowGround(233, 233, 233);
-
-QXThirdPartType microBlogOf(QXAccountType type)
-{
-    return type == QXAccountTypeTencent ? QXThirdPartTencent : QXThirdPartSina;
-}
 
 } // namespace
 
@@ -74,7 +67,6 @@ void ShareCardViewController::setupCard()
     m_iconView->setGeometry(kIconFrame);
     m_iconView->setDefaultImage(account.gender() == 1 ? QStringLiteral("common-avatar-male.png")
                                                       : QStringLiteral("common-avatar-female.png"));
-    m_iconView->setDelegate(this);
     m_iconView->setUrlPath(QXUtilities::imagePath(account.avatar(), kAvatarQuality));
     m_backView = new QLabel(m_cardView);
     m_backView->setGeometry(kBackFrame);
@@ -167,67 +159,15 @@ void ShareCardViewController::share()
 {
     if (m_sharing)
         return;
-    AppAccount& account = AppAccount::account();
-    const QXAccountType type = account.type();
+    const QImage card = renderCard();
+    const QXAccountType type = AppAccount::account().type();
     if (type != QXAccountTypeSina && type != QXAccountTypeTencent) {
         QXAlertViewManager::sharedAlertViewManager()->showAlertView(kNoMicroBlogText);
         return;
     }
     m_sharing = true;
-    m_sharingType = type;
-    const QXThirdPartType blog = microBlogOf(type);
-    if (!account.hasThirdparty(blog)) {
-        // The server posts through the binding: a micro-blog that was unbound since
-        // the sign-in is bound again first.
-        if (!m_binder) {
-            m_binder = new QXThirdpartManager(this);
-            m_binder->setBindDelegate(this);
-        }
-        m_binder->bind(blog, this);
-        return;
-    }
-    postWhenAvatarReady();
-}
-
-void ShareCardViewController::postWhenAvatarReady()
-{
     QXAlertViewManager::sharedAlertViewManager()->showLoadingView(kSharingText, this);
-    m_waitingForAvatar = m_iconView->isLoading();
-    if (!m_waitingForAvatar)
-        post();
-}
-
-void ShareCardViewController::post()
-{
-    m_waitingForAvatar = false;
-    m_requestHandler->share(renderCard(), m_sharingType);
-}
-
-void ShareCardViewController::imageViewDidLoadImage(UrlImageView*, const QImage&)
-{
-    if (m_waitingForAvatar)
-        post();
-}
-
-void ShareCardViewController::imageViewDidFailLoad(UrlImageView*, const NetError&)
-{
-    // The card goes with the default picture rather than not at all.
-    if (m_waitingForAvatar)
-        post();
-}
-
-void ShareCardViewController::bindDidFinish(const QXThirdPartPtr&)
-{
-    if (m_sharing)
-        postWhenAvatarReady();
-}
-
-void ShareCardViewController::bindDidFailWithError(const QXError& error, QXThirdPartType)
-{
-    m_sharing = false;
-    // Leaving the authorization is the member's choice, not a failure to report.
-    if (error.code() != NetErrorCode::kCancelled)
-        QXAlertViewManager::sharedAlertViewManager()->showAlertView(kBindFailedText);
+    m_requestHandler->share(card, type);
 }
 
 void ShareCardViewController::requestHandlerDidFinishShareCardRequest(

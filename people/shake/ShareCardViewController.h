@@ -1,9 +1,6 @@
 #pragma once
 
-#include "core/app/QXAccountType.h"
-#include "core/binding/QXThirdpartBindDelegate.h"
 #include "people/shake/QXShareCardRequestDelegate.h"
-#include "platform/framework/image/UrlImageViewDelegate.h"
 #include "shell/base/QXViewController.h"
 
 #include <QImage>
@@ -12,21 +9,17 @@ class Button;
 class Label;
 class QLabel;
 class QXShareCardRequestHandler;
-class QXThirdpartManager;
 class Switch;
 class UrlImageView;
 
 // "分享咕名片": a small card of the member (avatar and nickname on the card picture)
 // that "分享" posts, as a picture, to the micro-blog account the member signed in
-// with. A micro-blog account that is no longer bound is bound again first. Other
-// accounts have no micro-blog to post to and are told "出错了,请反馈.".
+// with; the server posts it through the account's binding. Other accounts have no
+// micro-blog to post to and are told "出错了,请反馈.".
 //
-// The card is drawn once the avatar has loaded (or failed to), so it never goes out
-// without the picture that was on its way. Success pops the screen; a failure keeps it.
-class ShareCardViewController : public QXViewController,
-                                public QXShareCardRequestDelegate,
-                                public QXThirdpartBindDelegate,
-                                public UrlImageViewDelegate
+// The card is drawn as it stands at the tap: the avatar is in it only if it has loaded
+// by then. Success pops the screen; a failure keeps it.
+class ShareCardViewController : public QXViewController, public QXShareCardRequestDelegate
 {
     Q_OBJECT
 
@@ -42,7 +35,6 @@ public:
     static inline const QString kSucceededText = QStringLiteral("分享名片成功");
     static inline const QString kFailedTitle = QStringLiteral("错误");
     static inline const QString kFailedText = QStringLiteral("服务器或网络错误");
-    static inline const QString kBindFailedText = QStringLiteral("绑定第三方帐户失败");
     static constexpr QRect kCardFrame { 10, 38, 300, 100 };
 
     explicit ShareCardViewController(QWidget* parent = nullptr);
@@ -56,7 +48,7 @@ public:
     [[nodiscard]] Button* shareButton() const { return m_shareButton; }
     /// The card as it is posted: cardView drawn opaque at the screen's pixel ratio.
     [[nodiscard]] QImage renderCard() const;
-    /// Whether a share is under way (binding, waiting for the avatar or posting).
+    /// Whether a post is under way (a second tap meanwhile is ignored).
     [[nodiscard]] bool isSharing() const { return m_sharing; }
 
     /// The "分享" button.
@@ -66,10 +58,6 @@ public:
         QXShareCardRequestHandler* handler, const QJsonValue& reply) override;
     void requestHandlerDidFailShareCardRequest(
         QXShareCardRequestHandler* handler, const QXError& error) override;
-    void bindDidFinish(const QXThirdPartPtr& thirdpart) override;
-    void bindDidFailWithError(const QXError& error, QXThirdPartType thirdpart) override;
-    void imageViewDidLoadImage(UrlImageView* view, const QImage& image) override;
-    void imageViewDidFailLoad(UrlImageView* view, const NetError& error) override;
 
 protected:
     void viewDidLoad() override;
@@ -81,8 +69,6 @@ private:
     void setupText();
     void setupFollow();
     void setupButton();
-    void postWhenAvatarReady();
-    void post();
 
     QWidget* m_cardView = nullptr;
     QLabel* m_backView = nullptr;
@@ -93,8 +79,5 @@ private:
     Switch* m_followSwitch = nullptr;
     Button* m_shareButton = nullptr;
     QXShareCardRequestHandler* m_requestHandler = nullptr;
-    QXThirdpartManager* m_binder = nullptr;
-    QXAccountType m_sharingType = QXAccountTypeAnonymous;
     bool m_sharing = false;
-    bool m_waitingForAvatar = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/device/LocationFix.h"
 
+#include "platform/kit/MapCoordinate.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,8 +18,7 @@ LocationFix LocationFix::at(double latitude, double longitude,
 
 bool LocationFix::hasValidCoordinate() const
 {
-    return std::isfinite(latitude) && std::isfinite(longitude) && std::abs(latitude) <= 90.0
-        && std::abs(longitude) <= 180.0;
+    return MapCoordinate { latitude, longitude }.isValid();
 }
 
 double LocationFix::distanceTo(const LocationFix& other) const

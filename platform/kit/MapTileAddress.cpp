@@ -65,10 +65,18 @@ QList<MapTileSlot> mapTilesCovering(const QRectF& world, int z)
     z = std::clamp(z, 0, MapTileAddress::kMaxZoom);
     const int count = 1 << z;
     const double side = 1.0 / count;
-    const int firstX = int(std::floor(world.left() / side));
-    const int lastX = int(std::ceil(world.right() / side)) - 1;
-    const int firstY = std::max(0, int(std::floor(world.top() / side)));
-    const int lastY = std::min(count - 1, int(std::ceil(world.bottom() / side)) - 1);
+    // Counted as doubles first: a rectangle of huge numbers, or none, has no int columns.
+    const double firstColumn = std::floor(world.left() / side);
+    const double columns = std::ceil(world.right() / side) - firstColumn;
+    const double firstRow = std::max(0.0, std::floor(world.top() / side));
+    const double rows = std::min(double(count), std::ceil(world.bottom() / side)) - firstRow;
+    if (!(std::abs(firstColumn) < double(1 << 30) && columns >= 0 && rows >= 0
+            && columns * rows <= kMaxCoveringTiles))
+        return {};
+    const int firstX = int(firstColumn);
+    const int lastX = firstX + int(columns) - 1;
+    const int firstY = int(firstRow);
+    const int lastY = firstY + int(rows) - 1;
     QList<MapTileSlot> covering;
     for (int y = firstY; y <= lastY; ++y) {
         for (int x = firstX; x <= lastX; ++x) {

@@ -43,6 +43,11 @@ struct MapTileSlot
     QRectF world;
 };
 
+/// A view of a phone's screen needs a few dozen tiles at most.
+inline constexpr int kMaxCoveringTiles = 1024;
+
 /// The tiles of zoom `z` that cover `world` (a rectangle of the Mercator plane),
 /// row by row; rows beyond the poles are left out, columns repeat around the world.
+/// A rectangle that would take more than kMaxCoveringTiles (or is not made of
+/// numbers) is covered by none.
 [[nodiscard]] QList<MapTileSlot> mapTilesCovering(const QRectF& world, int z);

@@ -23,6 +23,22 @@ constexpr qreal kCalloutMaxWidth = 240;
 // While a tile loads, a coarser one stands in, up to this many levels out.
 constexpr int kStandInLevels = 4;
 
+// Grid lines stand at least 32 points apart; a 320 x 480 view never needs more.
+constexpr int kMaxGridLines = 64;
+
+// The region as the view can take it: nullopt for a centre outside the world or spans
+// that are not numbers; spans larger than the world are the world.
+std::optional<MapRegion> worldRegion(const MapRegion& region)
+{
+    if (!region.centre.isValid() || std::isnan(region.latitudeDelta)
+        || std::isnan(region.longitudeDelta))
+        return std::nullopt;
+    MapRegion sound = region;
+    sound.latitudeDelta = std::min(std::abs(region.latitudeDelta), 180.0);
+    sound.longitudeDelta = std::min(std::abs(region.longitudeDelta), 360.0);
+    return sound;
+}
+
 struct DefaultTiles
 {
     QString urlTemplate;
@@ -99,7 +115,9 @@ double MapView::clampScale(double scale) const
     // Never so far out that the world is smaller than the view, never past the closest zoom.
     const double minimum = qMax(size.width(), size.height());
     const double maximum = double(kTileSize) * std::pow(2.0, kMaxZoom);
-    return std::clamp(scale, minimum, maximum);
+    if (!(scale >= minimum)) // also not a number
+        return minimum;
+    return std::min(scale, maximum);
 }
 
 int MapView::zoomLevel() const
@@ -108,13 +126,23 @@ int MapView::zoomLevel() const
     return std::clamp(z, 0, kMaxZoom);
 }
 
-void MapView::setRegion(const MapRegion& region, bool animated)
+void MapView::setRegion(const MapRegion& asked, bool animated)
 {
+    const std::optional<MapRegion> region = worldRegion(asked);
+    if (!region)
+        return;
+    m_requestedRegion = *region;
     if (width() <= 0 || height() <= 0)
         m_pendingRegion = region;
-    applyRegion(region);
+    applyRegion(*region);
     update();
     emit regionChanged(animated);
+}
+
+void MapView::setCentreWorld(const QPointF& world)
+{
+    // East and west go round the world; north and south end at its edges.
+    m_centreWorld = QPointF(world.x() - std::floor(world.x()), std::clamp(world.y(), 0.0, 1.0));
 }
 
 void MapView::applyRegion(const MapRegion& region)
@@ -130,7 +158,7 @@ void MapView::applyRegion(const MapRegion& region)
         scale = qMin(scale, size.width() / dx);
     if (dy > 0)
         scale = qMin(scale, size.height() / dy);
-    m_centreWorld = centre;
+    setCentreWorld(centre);
     m_scale = clampScale(scale);
 }
 
@@ -153,19 +181,24 @@ MapCoordinate MapView::centre() const
 
 void MapView::setCentre(const MapCoordinate& centre, bool animated)
 {
-    m_centreWorld = project(centre);
+    if (!centre.isValid())
+        return;
+    setCentreWorld(project(centre));
     update();
     emit regionChanged(animated);
 }
 
-MapRegion MapView::regionThatFits(const QList<MapCoordinate>& coordinates, int marginPoints) const
+MapRegion MapView::regionThatFits(const QList<MapCoordinate>& given, int marginPoints) const
 {
+    QList<MapCoordinate> coordinates;
+    std::copy_if(given.begin(), given.end(), std::back_inserter(coordinates),
+        [](const MapCoordinate& c) { return c.isValid(); });
     if (coordinates.isEmpty())
         return region();
     // Zero-size rectangles do not unite, so the bounds are taken by hand.
     const QPointF first = project(coordinates.first());
     double left = first.x(), right = first.x(), top = first.y(), bottom = first.y();
-    for (const MapCoordinate& c : coordinates) {
+    for (const MapCoordinate& c : std::as_const(coordinates)) {
         const QPointF p = project(c);
         left = qMin(left, p.x());
         right = qMax(right, p.x());
@@ -195,8 +228,10 @@ MapRegion MapView::regionThatFits(const QList<MapCoordinate>& coordinates, int m
 void MapView::fitPins(bool animated)
 {
     QList<MapCoordinate> coordinates;
-    for (const MapPin& pin : std::as_const(m_pins))
-        coordinates.append(pin.coordinate);
+    for (const MapPin& pin : std::as_const(m_pins)) {
+        if (pin.coordinate.isValid())
+            coordinates.append(pin.coordinate);
+    }
     if (m_userLocation)
         coordinates.append(*m_userLocation);
     if (!coordinates.isEmpty())
@@ -238,7 +273,10 @@ void MapView::removeAllPins()
 
 void MapView::selectPin(int index)
 {
-    const int selected = (index >= 0 && index < m_pins.size() && !m_mini) ? index : -1;
+    const int selected
+        = (index >= 0 && index < m_pins.size() && !m_mini && m_pins.at(index).coordinate.isValid())
+        ? index
+        : -1;
     if (selected == m_selected)
         return;
     m_selected = selected;
@@ -252,6 +290,8 @@ QRectF MapView::pinRect(int index) const
     if (index < 0 || index >= m_pins.size())
         return {};
     const MapPin& pin = m_pins.at(index);
+    if (!pin.coordinate.isValid())
+        return {};
     const QPointF tip = pointForCoordinate(pin.coordinate);
     if (!pin.image.isNull()) {
         const QSizeF own = pin.image.deviceIndependentSize();
@@ -292,7 +332,7 @@ QRectF MapView::calloutButtonRect() const
 
 void MapView::setUserLocation(const std::optional<MapCoordinate>& location)
 {
-    m_userLocation = location;
+    m_userLocation = location && location->isValid() ? location : std::nullopt;
     update();
 }
 
@@ -411,8 +451,12 @@ void MapView::paintEvent(QPaintEvent*)
         painter.setBrush(QColor(40, 120, 230));
         painter.drawEllipse(p, 6, 6);
     }
+    // Only pins in view are drawn: a long list from a reply costs a check each.
+    const QRectF shown(rect());
     for (int i = 0; i < m_pins.size(); ++i) {
         const QRectF r = pinRect(i);
+        if (r.isEmpty() || !shown.intersects(r))
+            continue;
         if (!m_pins.at(i).image.isNull())
             painter.drawPixmap(r.topLeft(), m_pins.at(i).image);
         else
@@ -440,17 +484,28 @@ void MapView::paintGround(QPainter& painter)
     // Grid lines every 2^-k of the world, k chosen so that they stand 32-64 points apart.
     const double k = std::ceil(std::log2(m_scale / 64.0));
     const double step = std::pow(2.0, -k);
+    const double spacing = step * m_scale;
+    if (!(spacing >= 1))
+        return;
     const QSizeF size = viewSize();
     const double left = m_centreWorld.x() - size.width() / 2 / m_scale;
     const double top = m_centreWorld.y() - size.height() / 2 / m_scale;
+    // Counted, not stepped: the first line's offset and the number of lines are known.
+    const auto firstLine = [&](double origin) {
+        const double into = std::fmod(origin, step);
+        return -(into < 0 ? into + step : into) * m_scale;
+    };
+    const auto lines
+        = [&](double length) { return std::min(kMaxGridLines, int(length / spacing) + 2); };
     painter.setPen(QPen(QColor(220, 217, 210), 1));
-    for (double x = std::floor(left / step) * step; (x - left) * m_scale < size.width();
-         x += step) {
-        const qreal px = (x - left) * m_scale;
+    const double firstX = firstLine(left);
+    for (int i = 0, n = lines(size.width()); i < n; ++i) {
+        const qreal px = firstX + i * spacing;
         painter.drawLine(QPointF(px, 0), QPointF(px, size.height()));
     }
-    for (double y = std::floor(top / step) * step; (y - top) * m_scale < size.height(); y += step) {
-        const qreal py = (y - top) * m_scale;
+    const double firstY = firstLine(top);
+    for (int i = 0, n = lines(size.height()); i < n; ++i) {
+        const qreal py = firstY + i * spacing;
         painter.drawLine(QPointF(0, py), QPointF(size.width(), py));
     }
 }
@@ -582,8 +637,7 @@ void MapView::mouseMoveEvent(QMouseEvent* event)
     if (!m_dragging && delta.manhattanLength() < kDragSlop)
         return;
     m_dragging = true;
-    m_centreWorld = m_pressCentre - delta / m_scale;
-    m_centreWorld.setY(std::clamp(m_centreWorld.y(), 0.0, 1.0));
+    setCentreWorld(m_pressCentre - delta / m_scale);
     update();
 }
 

@@ -39,7 +39,13 @@ struct MapPin
 //
 // Regions: setRegion() shows at least the asked region (the view's aspect adds to
 // one of the spans) and no closer than the nearest zoom level, so a region of a few
-// centimetres shows the closest zoom around its centre. A drag pans the map and ends
+// centimetres shows the closest zoom around its centre, and no farther than the whole
+// world filling the view.
+//
+// Places often come from a server: a centre, pin or user position that is not on the
+// earth (MapCoordinate::isValid()) is refused (the region or centre stays as it was,
+// the pin keeps its index but is neither drawn, selected nor fitted), so no value can
+// make a drawing loop run away. A drag pans the map and ends
 // in regionChanged(false); setRegion(..., true) reports regionChanged(true).
 // In mini mode the map takes no touches (they reach the widgets below), pins are
 // smaller and there are no callouts.
@@ -64,6 +70,8 @@ public:
     void setRegion(const MapRegion& region, bool animated = false);
     /// The region shown now (the asked one widened to the view's aspect).
     [[nodiscard]] MapRegion region() const;
+    /// The region last given to setRegion(), spans capped at the world's.
+    [[nodiscard]] std::optional<MapRegion> requestedRegion() const { return m_requestedRegion; }
     [[nodiscard]] MapCoordinate centre() const;
     void setCentre(const MapCoordinate& centre, bool animated = false);
     /// The smallest region that shows every coordinate with `marginPoints` to spare.
@@ -134,6 +142,7 @@ private:
     [[nodiscard]] QSizeF viewSize() const;
     [[nodiscard]] double clampScale(double scale) const;
     void applyRegion(const MapRegion& region);
+    void setCentreWorld(const QPointF& world);
     void paintGround(QPainter& painter);
     void paintTiles(QPainter& painter);
     void paintCoarserTile(QPainter& painter, const QRectF& target, const MapTileAddress& tile);
@@ -148,6 +157,7 @@ private:
     QPointF m_centreWorld { 0.5, 0.5 };
     double m_scale = kTileSize;
     std::optional<MapRegion> m_pendingRegion; // asked for before the view had a size
+    std::optional<MapRegion> m_requestedRegion;
     QList<MapPin> m_pins;
     int m_selected = -1;
     std::optional<MapCoordinate> m_userLocation;

@@ -250,38 +250,46 @@ TEST_F(QXThirdpartManagerTest, EveryBindingReachesTheServer)
     EXPECT_EQ(requestsTo(kBindingPath).size(), 2) << "never answered from the cache";
 }
 
-TEST_F(QXThirdpartManagerTest, UnbindingForgetsTheTokensOnceTheServerAgrees)
+TEST_F(QXThirdpartManagerTest, UnbindingSignsTheClientOutAtOnceWhateverTheServerAnswers)
 {
+    const struct
+    {
+        const char* name;
+        FakeServerReply reply;
+        QStringList told;
+    } cases[] = {
+        { "the server refuses: the alert first, then the delegate",
+            FakeServerReply::json("{}", 500),
+            { QStringLiteral("alert 取消绑定第三方帐户失败"), QStringLiteral("unbindDidFail 2") } },
+        { "the server agrees", FakeServerReply::json(""), { QStringLiteral("unbindDidFinish 2") } },
+    };
     signIn();
-    manager->bind(QXThirdPartTencent, &host);
-    ASSERT_TRUE(waitForLog());
-    ASSERT_TRUE(MicroBlogAuth::shared().isAuthorized(MicroBlogAuth::Tencent));
-    log.clear();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        manager->bind(QXThirdPartTencent, &host);
+        ASSERT_TRUE(waitForLog());
+        ASSERT_TRUE(MicroBlogAuth::shared().isAuthorized(MicroBlogAuth::Tencent));
+        log.clear();
 
-    // The server refuses: the alert first, then the delegate; the tokens stay.
-    server.route("DELETE", kBindingPath, FakeServerReply::json("{}", 500));
-    manager->unbind(QXThirdPartTencent);
-    EXPECT_EQ(manager->unbindType(), QXThirdPartTencent);
-    ASSERT_TRUE(waitForLog(2));
-    EXPECT_EQ(log,
-        (QStringList {
-            QStringLiteral("alert 取消绑定第三方帐户失败"), QStringLiteral("unbindDidFail 2") }));
-    EXPECT_EQ(recorder.error.code(), 500);
-    EXPECT_TRUE(MicroBlogAuth::shared().isAuthorized(MicroBlogAuth::Tencent));
+        server.route("DELETE", kBindingPath, c.reply);
+        manager->unbind(QXThirdPartTencent);
+        EXPECT_EQ(manager->unbindType(), QXThirdPartTencent);
+        EXPECT_FALSE(MicroBlogAuth::shared().isAuthorized(MicroBlogAuth::Tencent))
+            << "signed out before any answer";
+        ASSERT_TRUE(waitForLog(int(c.told.size())));
+        EXPECT_EQ(log, c.told);
+        EXPECT_FALSE(MicroBlogAuth::shared().isAuthorized(MicroBlogAuth::Tencent));
 
-    log.clear();
-    server.route("DELETE", kBindingPath, FakeServerReply::json(""));
-    manager->unbind(QXThirdPartTencent);
-    ASSERT_TRUE(waitForLog());
-    EXPECT_EQ(log, QStringList { QStringLiteral("unbindDidFinish 2") });
-    const FakeServerRequest sent = server.lastRequest();
-    EXPECT_EQ(sent.method, QByteArray("DELETE"));
-    EXPECT_EQ(sent.path, kBindingPath);
-    EXPECT_TRUE(sent.rawQuery.startsWith("connectType=2&session=")) << sent.rawQuery.constData();
-    EXPECT_TRUE(sent.body.isEmpty());
-    EXPECT_FALSE(MicroBlogAuth::shared().isAuthorized(MicroBlogAuth::Tencent));
-    EXPECT_TRUE(AppAccount::account().thirdparts().value(QXThirdPartTencent))
-        << "the settings screen clears its own entry";
+        const FakeServerRequest sent = server.lastRequest();
+        EXPECT_EQ(sent.method, QByteArray("DELETE"));
+        EXPECT_EQ(sent.path, kBindingPath);
+        EXPECT_TRUE(sent.rawQuery.startsWith("connectType=2&session="))
+            << sent.rawQuery.constData();
+        EXPECT_TRUE(sent.body.isEmpty());
+        EXPECT_TRUE(AppAccount::account().thirdparts().value(QXThirdPartTencent))
+            << "the settings screen clears its own entry";
+    }
 }
 
 TEST_F(QXThirdpartManagerTest, AManagerThatGoesAwayHearsNothing)

@@ -9,12 +9,15 @@
 #include "platform/services/MapTileLoader.h"
 #include "tests/people/friends/FriendsTestSupport.h"
 #include "tests/support/ImageServerTestSupport.h"
+#include "tests/support/StallGuard.h"
+
+#include <limits>
 
 using namespace friendstest;
 
 namespace {
 
-QJsonObject place(double latitude, double longitude)
+QJsonObject place(const QJsonValue& latitude, const QJsonValue& longitude)
 {
     return QJsonObject { { "coordinate",
         QJsonObject { { "latitude", latitude }, { "longitude", longitude } } } };
@@ -44,6 +47,14 @@ protected:
         stack->push(std::unique_ptr<Screen>(screen), false);
         waitLoaded(screen);
         return screen;
+    }
+
+    // The place of pin `index` lies within the map, on its edge at worst (within a
+    // point: the region's middle latitude is not quite the middle of the Mercator plane).
+    static bool onTheMap(const MapView* map, int index)
+    {
+        const QPointF at = map->pointForCoordinate(map->pins().at(index).coordinate);
+        return QRectF(map->rect()).adjusted(-1, -1, 1, 1).contains(at);
     }
 
     static void waitLoaded(FootprintsViewController* screen)
@@ -125,9 +136,9 @@ TEST_F(FootprintsTest, SixPlacesGiveNumberedPinsInOrderWithTheLatestSelected)
     EXPECT_TRUE(map->calloutButtonRect().isEmpty()) << "a footprint has no callout text";
     EXPECT_EQ(screen->model()->footprintsCount(), 9);
     EXPECT_FALSE(map->userLocation()) << "another user's map does not show the member";
-    // Every pin is in view.
+    // Every place is on the map; the outermost ones may lie on its edge.
     for (int i = 0; i < 6; ++i)
-        EXPECT_TRUE(map->rect().contains(map->pinRect(i).center().toPoint())) << i;
+        EXPECT_TRUE(onTheMap(map, i)) << i;
 }
 
 TEST_F(FootprintsTest, OnePlaceAsAnObjectGivesOnePinAndAFailureKeepsTheMap)
@@ -160,7 +171,7 @@ TEST_F(FootprintsTest, TheOwnMapKeepsTheMemberInTheMiddle)
     EXPECT_NEAR(map->centre().latitude, 40.0, 1e-3);
     EXPECT_NEAR(map->centre().longitude, 116.4, 1e-3);
     for (int i = 0; i < 2; ++i)
-        EXPECT_TRUE(map->rect().contains(map->pinRect(i).center().toPoint())) << i;
+        EXPECT_TRUE(onTheMap(map, i)) << i;
 }
 
 TEST_F(FootprintsTest, TheMapDrawsTheTilesItFetchedUnderThePins)
@@ -193,4 +204,68 @@ TEST_F(FootprintsTest, TheMapDrawsTheTilesItFetchedUnderThePins)
     // The pins stay over the tiles.
     const QPoint pin = map->mapTo(screen, map->pinRect(0).center().toPoint());
     EXPECT_NE(QColor(shot.pixel(pin)), ground);
+}
+
+TEST_F(FootprintsTest, AnotherUsersMapAsksForTheBoxOfItsPlacesAsItIs)
+{
+    const struct
+    {
+        const char* name;
+        QJsonArray places;
+        MapCoordinate centre;
+        double latitudeSpan;
+        double longitudeSpan;
+    } cases[] = {
+        { "one place: centred on it, the smallest span", { place(31.23, 121.47) },
+            { 31.23, 121.47 }, 0.05, 0.05 },
+        { "a box: its middle and its size", { place(39.0, 116.0), place(40.0, 117.0) },
+            { 39.5, 116.5 }, 1.0, 1.0 },
+        { "across the date line as numbers", { place(0, -170), place(0, 170) }, { 0, 0 }, 0.05,
+            340 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reply = { { "@count", c.places.size() }, { "location", c.places } };
+        FootprintsViewController* screen = showMap(2002);
+        const std::optional<MapRegion> region = screen->mapView()->requestedRegion();
+        ASSERT_TRUE(region);
+        EXPECT_NEAR(region->centre.latitude, c.centre.latitude, 1e-9);
+        EXPECT_NEAR(region->centre.longitude, c.centre.longitude, 1e-9);
+        EXPECT_NEAR(region->latitudeDelta, c.latitudeSpan, 1e-9);
+        EXPECT_NEAR(region->longitudeDelta, c.longitudeSpan, 1e-9);
+        stack->pop(false);
+    }
+}
+
+TEST_F(FootprintsTest, AReplyOfPlacesOffTheEarthLeavesAMapThatAnswers)
+{
+    // What a hostile or broken server may send: numbers far outside the world, the
+    // integer extremes, texts where numbers belong; one place among them is real.
+    const qint64 lowest = std::numeric_limits<qint64>::min();
+    reply = { { "@count", lowest },
+        { "location",
+            QJsonArray { place(1e308, 1e308), place(lowest, lowest), place("1e308", "-1e308"),
+                place("north", "east"), place(31.23, 121.47), place(-91, 0), place(0, 180.01) } } };
+    const StallGuard guard("the footprints map with places off the earth");
+    FootprintsViewController* screen = showMap(2002);
+    MapView* map = screen->mapView();
+    // Only places on the earth are marked; each keeps the number of its place in the reply.
+    QList<int> marked;
+    for (const FootMark& mark : screen->marks()) {
+        EXPECT_TRUE(mark.coordinate.isValid()) << mark.index;
+        marked.append(mark.index);
+    }
+    EXPECT_TRUE(marked.contains(4));
+    EXPECT_FALSE(marked.contains(0));
+    EXPECT_EQ(map->pins().size(), marked.size());
+    EXPECT_EQ(map->selectedPin(), -1) << "the latest place has no pin to select";
+    EXPECT_EQ(screen->model()->footprintsCount(), 0);
+    const std::optional<MapRegion> region = map->requestedRegion();
+    ASSERT_TRUE(region);
+    EXPECT_TRUE(region->centre.isValid());
+    EXPECT_LE(region->latitudeDelta, 180);
+    EXPECT_LE(region->longitudeDelta, 360);
+    (void)screen->grab();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stack->topScreen(), screen);
 }

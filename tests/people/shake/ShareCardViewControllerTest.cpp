@@ -8,6 +8,7 @@
 #include "platform/kit/Label.h"
 #include "platform/kit/Switch.h"
 #include "platform/kit/TextPainter.h"
+#include "platform/services/MicroBlogAuth.h"
 #include "shell/style/QXBarButtonItem.h"
 
 #include <QBuffer>
@@ -17,6 +18,8 @@ namespace {
 
 const QString kSinaCard = QStringLiteral("/api//systems/thirdpartUsers/sina/card.cn.json");
 const QString kTencentCard = QStringLiteral("/api//systems/thirdpartUsers/tencent/card.cn.json");
+// The avatar's middle on the card, where the card picture leaves its place open.
+constexpr QPoint kIconCentre(134, 32);
 
 class ShareCardTest : public ShakeTest
 {
@@ -82,6 +85,16 @@ protected:
                 QByteArray::fromBase64(medium.value(u"data").toString().toLatin1()), "JPG");
         }
         return {};
+    }
+
+    // Whether the card shows the served (red) avatar in the place the card picture
+    // leaves open for it.
+    static bool isAvatarRed(const QImage& card)
+    {
+        if (card.isNull())
+            return false;
+        const QColor c = card.pixelColor(kIconCentre * (card.width() / 300.0));
+        return c.red() > 150 && c.green() < 90;
     }
 
     Screen* m_below = nullptr;
@@ -176,11 +189,11 @@ TEST_F(ShareCardTest, ThePictureIsExactlyTheCardAndTheSwitchChangesNothing)
     EXPECT_EQ(m_stack->topScreen(), m_below);
 }
 
-TEST_F(ShareCardTest, TheCardWaitsForTheAvatarOnItsWay)
+// The card goes at the tap, as it stands: the avatar is drawn only if it is in by then.
+TEST_F(ShareCardTest, TheCardGoesAtOnceWithoutTheAvatarStillOnItsWay)
 {
     becomeMicroBlogMember(QXAccountTypeSina);
     AppAccount::account().setAvatar(QStringLiteral("/avatar/me/origin.jpg"));
-    // The picture takes its time.
     m_server.route("GET", QStringLiteral("/avatar/**"), [](const FakeServerRequest&) {
         FakeServerReply reply;
         reply.hang = true;
@@ -189,13 +202,31 @@ TEST_F(ShareCardTest, TheCardWaitsForTheAvatarOnItsWay)
     open();
     ASSERT_TRUE(m_screen->iconView()->isLoading());
     ASSERT_TRUE(m_driver->tap(QStringLiteral("分享")).ok);
-    ASSERT_TRUE(waitForALaterReplyFrom(m_server.origin()));
-    EXPECT_EQ(cardPosts(), 0);
-    EXPECT_EQ(topAlert(), QStringLiteral("loading|正在分享名片..."));
-    // Once the picture is there (here: given up on), the card goes.
-    m_screen->iconView()->stopLoading();
-    m_screen->imageViewDidFailLoad(m_screen->iconView(), {});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cardPosts() >= 1; }, 8000));
+    ASSERT_TRUE(waitForAlert(QStringLiteral("成功|分享名片成功")));
+    EXPECT_EQ(cardPosts(), 1);
+    EXPECT_FALSE(isAvatarRed(postedCard()));
+}
+
+TEST_F(ShareCardTest, TheCardCarriesTheAvatarThatHasLoaded)
+{
+    becomeMicroBlogMember(QXAccountTypeSina);
+    AppAccount::account().setAvatar(QStringLiteral("/avatar/me/origin.jpg"));
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_screen->iconView()->isLoading(); }, 5000));
+    ASSERT_TRUE(m_driver->tap(QStringLiteral("分享")).ok);
+    ASSERT_TRUE(waitForAlert(QStringLiteral("成功|分享名片成功")));
+    EXPECT_TRUE(isAvatarRed(postedCard()));
+}
+
+TEST_F(ShareCardTest, AMicroBlogAccountWithoutItsBindingPostsAndHearsTheServer)
+{
+    // The server posts through the binding; without it, it refuses like any failed post.
+    becomeMicroBlogMember(QXAccountTypeSina, false);
+    m_server.route("POST", kSinaCard, FakeServerReply::error(400, 2032));
+    open();
+    ASSERT_TRUE(m_driver->tap(QStringLiteral("分享")).ok);
+    EXPECT_FALSE(MicroBlogAuth::shared().isAuthorizing()) << "no authorization page";
+    ASSERT_TRUE(waitForAlert(QStringLiteral("错误|服务器或网络错误")));
     EXPECT_EQ(cardPosts(), 1);
 }
 

@@ -78,6 +78,11 @@ TEST(MapTileAddress, TilesCoveringAView)
         { "across the date line the columns wrap", QRectF(-0.1, 0.4, 0.2, 0.1), 2,
             { { 2, 3, 1 }, { 2, 0, 1 } } },
         { "rows beyond the poles are left out", QRectF(0.3, -0.2, 0.1, 0.3), 2, { { 2, 1, 0 } } },
+        // A rectangle no view shows: none, rather than a loop over millions or a wrapped int.
+        { "far beyond the world", QRectF(1e300, 0.4, 1e-6, 1e-6), 19, {} },
+        { "wider than the world at the closest zoom", QRectF(-1e300, 0, 2e300, 1), 19, {} },
+        { "the whole world at the closest zoom", QRectF(0, 0, 1, 1), 19, {} },
+        { "not numbers", QRectF(qQNaN(), qQNaN(), 1, 1), 3, {} },
     };
     for (const auto& c : cases) {
         QList<MapTileAddress> got;

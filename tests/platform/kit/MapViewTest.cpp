@@ -2,10 +2,12 @@
 
 #include "platform/kit/MapTileCache.h"
 #include "platform/kit/MapTileFetcher.h"
+#include "tests/support/StallGuard.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -305,6 +307,95 @@ TEST_F(MapViewTest, ACoarserTileStandsInWhileATileLoads)
     const QPoint middle(m_map.width() / 2, m_map.height() / 2);
     EXPECT_EQ(QColor(shot.pixel(middle)), QColor(Qt::blue));
     EXPECT_FALSE(m_map.visibleTilesLoaded()) << "the tile itself is still to come";
+}
+
+// What a server may send as a place: far outside the world, not a number at all, the
+// integer extremes a reply's numbers turn into.
+constexpr double kHuge = 1e308;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInt64Min = -9223372036854775808.0;
+
+bool isWorldCoordinate(const MapCoordinate& c)
+{
+    return std::abs(c.latitude) <= 90 && std::abs(c.longitude) <= 180;
+}
+
+TEST_F(MapViewTest, NoPlaceOrSpanAServerSendsStallsOrMovesTheMap)
+{
+    const struct
+    {
+        const char* name;
+        MapRegion region;
+        bool refused; // the map stays where it was
+    } cases[] = {
+        { "centre far outside the world", { { kHuge, kHuge }, 0.05, 0.05 }, true },
+        { "centre at the integer extremes", { { kInt64Min, kInt64Min }, 1, 1 }, true },
+        { "longitude beyond 180", { { 0, 180.5 }, 1, 1 }, true },
+        { "latitude beyond 90", { { -90.5, 0 }, 1, 1 }, true },
+        { "centre not a number", { { kNaN, 116 }, 1, 1 }, true },
+        { "centre infinite", { { 39, -kInf }, 1, 1 }, true },
+        { "spans not numbers", { kBeijing, kNaN, kNaN }, true },
+        { "spans far beyond the world", { kBeijing, kHuge, kHuge }, false },
+        { "spans infinite", { kBeijing, kInf, -kInf }, false },
+        { "spans at the integer extremes", { kBeijing, kInt64Min, kInt64Min }, false },
+        { "spans of nothing", { kBeijing, 0, 0 }, false },
+        { "the world's very corner", { { 90, -180 }, 360, 180 }, false },
+    };
+    m_map.setTileUrlTemplate(kTemplate);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MapCoordinate home { 31.23, 121.47 };
+        m_map.setRegion({ home, 0.05, 0.05 });
+        m_map.setRegion(c.region);
+        const MapCoordinate centre = m_map.centre();
+        EXPECT_TRUE(isWorldCoordinate(centre)) << centre.latitude << "," << centre.longitude;
+        if (c.refused) {
+            EXPECT_NEAR(centre.latitude, home.latitude, 1e-9);
+            EXPECT_NEAR(centre.longitude, home.longitude, 1e-9);
+        }
+        EXPECT_TRUE(std::isfinite(m_map.scale()));
+        EXPECT_GE(m_map.scale(), m_map.width());
+        EXPECT_LE(m_map.visibleTiles().size(), 64);
+        const StallGuard guard(c.name);
+        (void)m_map.grab();
+    }
+
+    const MapCoordinate before = m_map.centre();
+    m_map.setCentre({ kHuge, -kHuge });
+    m_map.setCentre({ kNaN, 0 });
+    EXPECT_EQ(m_map.centre(), before) << "a centre outside the world is refused";
+}
+
+TEST_F(MapViewTest, PinsOutsideTheWorldAreNeitherDrawnNorFitted)
+{
+    const MapCoordinate shanghai { 31.23, 121.47 };
+    m_map.setTileUrlTemplate(kTemplate);
+    m_map.setPins({ { { kHuge, kHuge }, QStringLiteral("远方"), {} },
+        { { kInt64Min, kInt64Min }, QStringLiteral("负极"), {} },
+        { { kNaN, kNaN }, QStringLiteral("无处"), {} }, { shanghai, QStringLiteral("上海"), {} },
+        { { 0, kInf }, QStringLiteral("天边"), {} } });
+    m_map.setUserLocation(MapCoordinate { kHuge, 0 });
+    EXPECT_FALSE(m_map.userLocation()) << "a position outside the world is no position";
+    m_map.fitPins();
+    EXPECT_NEAR(m_map.centre().latitude, shanghai.latitude, 1e-6);
+    EXPECT_NEAR(m_map.centre().longitude, shanghai.longitude, 1e-6);
+    EXPECT_EQ(m_map.pins().size(), 5) << "the list stays as given, so indexes keep their meaning";
+    for (int i : { 0, 1, 2, 4 }) {
+        EXPECT_TRUE(m_map.pinRect(i).isEmpty()) << i;
+        m_map.selectPin(i);
+        EXPECT_EQ(m_map.selectedPin(), -1) << i;
+    }
+    EXPECT_TRUE(QRectF(m_map.rect()).contains(m_map.pinRect(3)));
+    m_map.selectPin(3);
+    const StallGuard guard("drawing pins outside the world");
+    (void)m_map.grab();
+    EXPECT_EQ(m_map.selectedPin(), 3);
+
+    // Only such pins: nothing to fit, the map stays.
+    m_map.setPins({ { { kNaN, 0 }, {}, {} } });
+    m_map.fitPins();
+    EXPECT_NEAR(m_map.centre().latitude, shanghai.latitude, 1e-6);
 }
 
 } // namespace
