@@ -58,6 +58,10 @@ ProfileViewController::ProfileViewController(qint64 userId, QWidget* parent)
                     checkRemoveFriendButton();
                 },
             .failed = [this] { rebuildRows(); } });
+    // Heard for the screen's whole life: a change while it slides in or lies covered
+    // must not be lost (see userRelationshipChange).
+    QXBroadcasts::kFriendsRelationChange.observe(
+        this, [this](qint64 userId) { userRelationshipChange(userId); });
 }
 
 ProfileViewController::~ProfileViewController()
@@ -165,9 +169,6 @@ void ProfileViewController::didSelectObject(const TableItemPtr& object, const In
 void ProfileViewController::viewDidAppear(bool animated)
 {
     QXTableViewController::viewDidAppear(animated);
-    QXBroadcasts::kFriendsRelationChange.remove(this);
-    QXBroadcasts::kFriendsRelationChange.observe(
-        this, [this](qint64 userId) { userRelationshipChange(userId); });
     if (isOwnProfile() && !AppAccount::account().isAnonymous())
         showTour();
     if (m_needRefresh) {
@@ -176,20 +177,18 @@ void ProfileViewController::viewDidAppear(bool animated)
     }
 }
 
-void ProfileViewController::viewWillDisappear(bool animated)
-{
-    QXTableViewController::viewWillDisappear(animated);
-    Broadcasts::remove(this);
-}
-
 void ProfileViewController::userRelationshipChange(qint64 userId)
 {
     if (userId != m_userId)
         return;
     // The relation is the account's: the buttons show it at once, whatever is loading;
-    // the reload brings the counts that go with it.
+    // the reload brings the counts that go with it, now on the screen in view, else as
+    // soon as it has appeared (a push still sliding in, a screen covered by another).
     rebuildRows();
-    reload();
+    if (isAppeared())
+        reload();
+    else
+        m_needRefresh = true;
 }
 
 void ProfileViewController::showTour()

@@ -117,7 +117,6 @@ protected:
     [[nodiscard]] TableViewDelegate* createDelegate() override;
     void didShowModel(bool firstTime) override;
     void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void modelDidFinishLoad(RequestModel* model) override;
     void modelDidFailLoadWithError(RequestModel* model, const ModelError& error) override;
     void modelDidCancelLoad(RequestModel* model) override;
