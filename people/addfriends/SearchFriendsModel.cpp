@@ -67,7 +67,7 @@ bool SearchFriendsModel::didReceiveResponse(const QJsonValue& response, bool)
     bool added = false;
     for (const QJsonObject& json : QXJson::listItems(reply, u"user")) {
         auto item = QXDelegatedUserItem::fromJson(json);
-        if (held.contains(item->id()))
+        if (item->id() <= 0 || held.contains(item->id()))
             continue;
         held.insert(item->id());
         m_resultArray.append(item);
