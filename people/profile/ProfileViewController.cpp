@@ -62,6 +62,8 @@ ProfileViewController::ProfileViewController(qint64 userId, QWidget* parent)
     // must not be lost (see userRelationshipChange).
     QXBroadcasts::kFriendsRelationChange.observe(
         this, [this](qint64 userId) { userRelationshipChange(userId); });
+    QXBroadcasts::kCommentCountChange.observe(
+        this, [this](const QXCommentCount& count) { wallPostCountChange(count); });
 }
 
 ProfileViewController::~ProfileViewController()
@@ -189,6 +191,21 @@ void ProfileViewController::userRelationshipChange(qint64 userId)
         reload();
     else
         m_needRefresh = true;
+}
+
+void ProfileViewController::wallPostCountChange(const QXCommentCount& count)
+{
+    // A wall post's detail tells the count it showed: its row here shows the same.
+    ProfileViewModel* model = profileModel();
+    if (!model || count.kind != int(QXEntity::Kind::Media) || count.commentsSize < 0)
+        return;
+    for (const QXMediaPtr& post : model->wallMessageList()) {
+        if (post && post->id() == count.entityId && post->commentsSize() != count.commentsSize) {
+            post->setCommentsSize(count.commentsSize);
+            rebuildRows();
+            return;
+        }
+    }
 }
 
 void ProfileViewController::showTour()

@@ -17,6 +17,7 @@
 class ImagePicker;
 class ProfileRelationActions;
 class ProfileViewModel;
+struct QXCommentCount;
 class QXImageEditingController;
 class TourManager;
 
@@ -126,6 +127,7 @@ private:
     [[nodiscard]] QXUserRequestHandler* newRequestHandler();
     void checkRemoveFriendButton();
     void userRelationshipChange(qint64 userId);
+    void wallPostCountChange(const QXCommentCount& count);
     void showTour();
     void showPictureSheet(int editingType);
     void openRoute(const QString& url);

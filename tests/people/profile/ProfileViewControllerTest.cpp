@@ -102,6 +102,28 @@ TEST_F(ProfileViewControllerTest, OnlyTheShownUsersRelationChangeReloadsAndOnlyW
     EXPECT_EQ(requestCount("GET", path), covered + 1);
 }
 
+// A comment written on a wall post's detail: back on the profile, the post's row shows
+// the count the detail showed.
+TEST_F(ProfileViewControllerTest, AWallPostTakesTheCommentCountItsDetailShowed)
+{
+    m_server.route("GET", QStringLiteral("users/5005/doodles.cn.json"),
+        FakeServerReply::json(R"({"@count":1,"medium":{"id":900,"mediumType":2,)"
+                              R"("description":"留言","commentsSize":4,)"
+                              R"("creator":{"id":2002,"nickname":"写的人"}}})"));
+    ProfileViewController* screen = openProfile(kStranger);
+    ASSERT_NE(screen, nullptr);
+    auto* model = qobject_cast<ProfileViewModel*>(screen->model());
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->wallMessageList().size() == 1; }, 5000));
+    const QXMediaPtr post = model->wallMessageList().first();
+    ASSERT_EQ(post->commentsSize(), 4);
+    QXBroadcasts::kCommentCountChange.post({ 901, int(QXEntity::Kind::Media), 7 });
+    QXBroadcasts::kCommentCountChange.post({ 900, int(QXEntity::Kind::Activity), 7 });
+    EXPECT_EQ(post->commentsSize(), 4);
+    QXBroadcasts::kCommentCountChange.post({ 900, int(QXEntity::Kind::Media), 5 });
+    EXPECT_EQ(post->commentsSize(), 5);
+}
+
 TEST_F(ProfileViewControllerTest, AFriendIsRemovedAfterTheConfirmationAndTheButtonGoes)
 {
     ProfileViewController* screen = openProfile(kFriend);
