@@ -331,8 +331,15 @@ void QXMessageManager::sendChatStateUpdate(QXChatState state, qint64 userId)
         return;
     XmppMessage message = messageTemplate(QStringLiteral("chat"), userId);
     message.chatState = XmppMessage::chatStateFromCode(state);
-    if (m_stream->sendMessage(message).isEmpty())
+    if (!m_stream->sendMessage(message).isEmpty()) {
+        m_chatStateUnsentTold.remove(userId);
+        return;
+    }
+    // Every key typed sends a state: say it once per chat until one goes out again.
+    if (!m_chatStateUnsentTold.contains(userId)) {
+        m_chatStateUnsentTold.insert(userId);
         qDebug() << "chat state not sent: not signed in";
+    }
 }
 
 void QXMessageManager::subscribeUserStatus(qint64 userId)

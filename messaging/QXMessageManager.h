@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <functional>
@@ -149,6 +150,7 @@ private:
     std::vector<Unsaved> m_unsaved;
     QTimer m_retryTimer;
     bool m_toldCannotSave = false;
+    QSet<qint64> m_chatStateUnsentTold; // chats whose unsent state the log has named
     qint64 m_ownUserId = 0; // the member signed in at connect()
     qint64 m_storeTriedFor = 0; // the member whose store initCoreData() last tried
     bool m_tornDown = false;

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QSet>
+#include <algorithm>
 
 // One user's list read page by page, 25 a page, from a reply {"@count": total, KEY: [...]
 // or the one object}.
@@ -83,22 +84,27 @@ protected:
         if (!more) {
             m_items.clear();
             m_exhausted = false;
+            m_leftOut = 0;
         }
         QSet<qint64> held;
         for (const T& entry : std::as_const(m_items))
             held.insert(idOf(entry));
         const qsizetype before = m_items.size();
         for (const QJsonObject& json : QXJson::listItems(reply, m_listKey)) {
+            // An entry without an id is a row nothing could open: left out.
             T entry = read(json);
-            if (!entry)
+            const qint64 id = entry ? idOf(entry) : 0;
+            if (id <= 0) {
+                ++m_leftOut;
                 continue;
-            const qint64 id = idOf(entry);
-            if (id > 0 && held.contains(id))
+            }
+            if (held.contains(id))
                 continue;
             held.insert(id);
             m_items.append(std::move(entry));
         }
-        m_total = QXJson::count(reply);
+        // What was left out still counts on the server: "更多" waits only for rows.
+        m_total = std::max<qint64>(0, QXJson::count(reply) - m_leftOut);
         m_pageNumber = m_askedPage;
         // A next page with nothing new ends the list, whatever the count still says.
         if (more && m_items.size() == before)
@@ -113,5 +119,6 @@ private:
     unsigned m_pageNumber = 1;
     unsigned m_askedPage = 1;
     qint64 m_total = 0;
+    qint64 m_leftOut = 0; // entries of the pages so far that could not be rows
     bool m_exhausted = false;
 };

@@ -9,6 +9,7 @@
 #include "content/detail/MediaDetailReplyComposeController.h"
 #include "content/detail/MediaDetailReportComposeController.h"
 #include "content/detail/MediaDetailSharing.h"
+#include "content/rows/QXCommentCountFollower.h"
 #include "content/rows/QXCommentTableViewItem.h"
 #include "core/app/AppAccount.h"
 #include "core/app/AppContext.h"
@@ -49,6 +50,16 @@ MediaDetailViewController::MediaDetailViewController(qint64 mediaId, int mediaTy
     setupCommentDeletion();
     m_sharing = new MediaDetailSharing(this, mediaId, [this] { return media(); });
     m_deletion = new MediaDetailDeletion(this, mediaId, mediaType, [this] { return media(); });
+    // Another detail of this medium changed its count: reload when the member is back here.
+    QXCommentCountFollower::watch(
+        this, mediaId, int(QXEntity::Kind::Media),
+        [this] {
+            const MediaDetailModel* detail = mediaModel();
+            return detail && detail->isLoaded() && !detail->isWaitingForComments()
+                ? detail->maxCommentCount()
+                : -1;
+        },
+        [this] { m_needRefresh = true; });
 }
 
 MediaDetailViewController::~MediaDetailViewController()

@@ -31,6 +31,7 @@ std::optional<QXBaseRequestHandler::RequestSpec> ActivitiesListModel::requestFor
     if (!more) {
         // What was shown goes at once; a page that arrives starts the list again.
         m_pageNumber = 0;
+        m_leftOut = 0;
         m_activitiesList.clear();
     }
     const int page = m_pageNumber + 1;
@@ -73,12 +74,16 @@ bool ActivitiesListModel::didReceiveResponse(const QJsonValue& response, bool)
     if (!response.isObject())
         return false;
     const QJsonObject reply = response.toObject();
-    m_maxActivityCount
-        = int(qBound(qint64(0), QXJson::count(reply), qint64(std::numeric_limits<int>::max())));
     for (const QJsonObject& object : QXJson::listItems(reply, u"event")) {
-        if (QXActivityPtr activity = QXActivity::objectWithDictionary(object))
+        if (QXActivityPtr activity = QXActivity::objectWithDictionary(object);
+            activity && activity->canBeListed())
             m_activitiesList.append(activity);
+        else
+            ++m_leftOut;
     }
+    // What was left out still counts on the server: "更多" waits only for what can show.
+    m_maxActivityCount = int(qBound(
+        qint64(0), QXJson::count(reply) - m_leftOut, qint64(std::numeric_limits<int>::max())));
     ++m_pageNumber;
     return true;
 }

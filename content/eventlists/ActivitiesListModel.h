@@ -33,7 +33,7 @@ public:
     [[nodiscard]] const QList<QXActivityPtr>& activitiesList() const { return m_activitiesList; }
     /// The last page that arrived since the list was last emptied; 0 for none.
     [[nodiscard]] int pageNumber() const { return m_pageNumber; }
-    /// The total the last reply announced ("@count").
+    /// The total the last reply announced ("@count"), less the entries left out.
     [[nodiscard]] int maxActivityCount() const { return m_maxActivityCount; }
 
     [[nodiscard]] bool hasMore() const override
@@ -53,4 +53,5 @@ private:
     QList<QXActivityPtr> m_activitiesList;
     int m_pageNumber = 0;
     int m_maxActivityCount = 0;
+    qint64 m_leftOut = 0; // entries of the pages so far that could not be rows
 };

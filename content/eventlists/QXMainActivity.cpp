@@ -11,7 +11,8 @@ QXMainActivityPtr QXMainActivity::objectWithDictionary(
 {
     auto summary = std::make_shared<QXMainActivity>(type);
     for (const QJsonObject& event : QXJson::listItems(dictionary, u"event")) {
-        if (QXActivityPtr activity = QXActivity::objectWithDictionary(event))
+        if (QXActivityPtr activity = QXActivity::objectWithDictionary(event);
+            activity && activity->canBeListed())
             summary->m_activites.append(activity);
     }
     return summary;

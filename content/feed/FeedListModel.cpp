@@ -101,7 +101,7 @@ bool FeedListModel::didReceiveResponse(const QJsonValue& response, bool more)
     const qsizetype before = m_items.size();
     for (const QJsonObject& object : page) {
         QXNotifyPtr notify = QXNotify::objectWithDictionary(object);
-        if (!notify || m_ids.contains(notify->id()))
+        if (!notify || notify->id() <= 0 || m_ids.contains(notify->id()))
             continue;
         m_ids.insert(notify->id());
         m_items.append(notify);

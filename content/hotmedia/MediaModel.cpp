@@ -45,7 +45,7 @@ QList<QXMediaPtr> MediaModel::unheldMedia(const QJsonObject& reply, QSet<qint64>
     QList<QXMediaPtr> media;
     for (const QJsonObject& entry : QXJson::listItems(reply, u"medium")) {
         const QXMediaPtr medium = QXMedia::objectWithDictionary(entry);
-        if (!medium || held.contains(medium->id()))
+        if (!medium || medium->id() <= 0 || held.contains(medium->id()))
             continue;
         held.insert(medium->id());
         media.append(medium);

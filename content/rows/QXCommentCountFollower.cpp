@@ -3,7 +3,7 @@
 #include "content/rows/QXEntityTableViewItem.h"
 #include "content/rows/QXNotifyTableViewItem.h"
 #include "core/app/QXBroadcasts.h"
-#include "platform/framework/table/ListDataSource.h"
+#include "platform/framework/table/TableDataSource.h"
 #include "platform/framework/table/TableScreen.h"
 #include "platform/framework/table/TableView.h"
 
@@ -22,18 +22,21 @@ QXEntityPtr entityOf(const TableItemPtr& item)
 
 void apply(TableScreen* screen, const QXCommentCount& count)
 {
-    auto* source = qobject_cast<ListDataSource*>(screen->dataSource());
+    // Lists by day (an album) have a section per day: every section is looked at.
+    TableDataSource* source = screen->dataSource();
     if (!source || count.entityId <= 0 || count.commentsSize < 0)
         return;
     QList<IndexPath> changed;
-    const QList<TableItemPtr>& items = source->items();
-    for (int row = 0; row < items.size(); ++row) {
-        const QXEntityPtr entity = entityOf(items.at(row));
-        if (!entity || entity->id() != count.entityId || int(entity->kind()) != count.kind
-            || entity->commentsSize() == count.commentsSize)
-            continue;
-        entity->setCommentsSize(count.commentsSize);
-        changed.append(IndexPath { 0, row });
+    for (int section = 0; section < source->numberOfSections(); ++section) {
+        for (int row = 0; row < source->numberOfRowsInSection(section); ++row) {
+            const IndexPath at { section, row };
+            const QXEntityPtr entity = entityOf(source->objectForRowAtIndexPath(at));
+            if (!entity || entity->id() != count.entityId || int(entity->kind()) != count.kind
+                || entity->commentsSize() == count.commentsSize)
+                continue;
+            entity->setCommentsSize(count.commentsSize);
+            changed.append(at);
+        }
     }
     if (!changed.isEmpty() && screen->hasTableView())
         screen->tableView()->reloadRowsAtIndexPaths(changed);
@@ -52,6 +55,22 @@ void follow(TableScreen* screen)
         if (guard)
             apply(guard, count);
     });
+}
+
+void watch(QObject* screen, qint64 entityId, int kind, std::function<int()> shown,
+    std::function<void()> stale)
+{
+    if (!screen || entityId <= 0 || !shown || !stale)
+        return;
+    QXBroadcasts::kCommentCountChange.observe(screen,
+        [entityId, kind, shown = std::move(shown), stale = std::move(stale)](
+            const QXCommentCount& count) {
+            if (count.entityId != entityId || count.kind != kind || count.commentsSize < 0)
+                return;
+            const int current = shown();
+            if (current >= 0 && current != count.commentsSize)
+                stale();
+        });
 }
 
 } // namespace QXCommentCountFollower

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QtGlobal>
+#include <functional>
+
+class QObject;
 class TableScreen;
 
 // Keeps the comment counts of a list's rows in step with its detail screens: when a
@@ -10,5 +14,11 @@ namespace QXCommentCountFollower {
 
 /// Follows the counts for as long as `screen` lives.
 void follow(TableScreen* screen);
+
+/// For a screen that shows one entity's count itself (a detail further down the
+/// navigation): `stale` runs, for as long as `screen` lives, when a count for that entity
+/// arrives that differs from `shown()` (a negative `shown()`: nothing shown yet).
+void watch(QObject* screen, qint64 entityId, int kind, std::function<int()> shown,
+    std::function<void()> stale);
 
 } // namespace QXCommentCountFollower

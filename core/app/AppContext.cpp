@@ -108,11 +108,8 @@ void AppContext::cleanContext()
 {
     UserDefaults::standard().remove(
         QStringList { kTrafficControlLevelKey, kCurrentServerAddressKey });
-    // A guest after sign-out must not keep talking to a server a tester chose, nor
-    // fetch pictures at the last member's level. The --api override is not a choice
-    // of the member's and stays for the run.
-    m_sdkServer.clear();
-    m_trafficControlLevel = kDefaultTrafficControlLevel;
+    // Only the next start goes back to the defaults: the guest session that follows
+    // sign-out belongs to the server this run talks to.
 }
 
 void AppContext::updateWithDictionary(const QJsonObject& reply)

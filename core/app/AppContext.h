@@ -52,8 +52,8 @@ public:
     [[nodiscard]] static QSize screenSize() { return { 320, 480 }; }
 
     void loadContext();
-    // Removes the saved traffic level and server choice and puts the values of this run
-    // back to their defaults (a run override of the API address stays).
+    // Removes the saved traffic level and server choice; the values of this run stay
+    // until the next start.
     void cleanContext();
     // Applies the "client" part of a session reply; keys it lacks leave their fields.
     void updateWithDictionary(const QJsonObject& reply);

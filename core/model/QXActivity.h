@@ -24,6 +24,9 @@ public:
 
     [[nodiscard]] Kind kind() const override { return Kind::Activity; }
 
+    // A list row needs the id it opens and the start it is dated and sorted by.
+    [[nodiscard]] bool canBeListed() const { return id() > 0 && m_startTime.isValid(); }
+
     // The signed-in account signed up for this event.
     [[nodiscard]] bool isSignUp() const;
     // A user with this id is among the participants.

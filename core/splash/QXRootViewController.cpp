@@ -90,7 +90,10 @@ void QXRootViewController::startup()
 
 void QXRootViewController::checkNetworkAndLocation()
 {
+    // The system's network reading is loaded on demand: here, so that this check and the
+    // session body after it see the device's real state, not the start's default.
     const AppContext& context = AppContext::context();
+    context.settleNetworkType();
     if (context.deviceNetworkType() == 0) {
         showLongAlert(kNetworkAlertTag, kNetworkErrorTitle, kNetworkErrorMessage, networkAnswers());
         return;
@@ -206,8 +209,7 @@ void QXRootViewController::loginDidFailWithError(const QXError& error)
                                                       } } });
         return;
     }
-    // The start's check may have read the network state before the system's reading
-    // was loaded: a device that is in fact offline gets the network alert.
+    // A device that went offline since the start's check gets the network alert.
     AppContext& context = AppContext::context();
     context.settleNetworkType();
     if (context.deviceNetworkType() == 0) {

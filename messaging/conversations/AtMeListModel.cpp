@@ -51,7 +51,7 @@ bool AtMeListModel::didReceiveResponse(const QJsonValue& response, bool more)
     // One notice may come as the object itself instead of a list of one.
     for (const QJsonObject& object : QXJson::listItems(reply, u"activity")) {
         QXNotifyPtr notify = QXNotify::objectWithDictionary(object);
-        if (!notify || m_ids.contains(notify->id()))
+        if (!notify || notify->id() <= 0 || m_ids.contains(notify->id()))
             continue;
         m_ids.insert(notify->id());
         m_items.append(notify);

@@ -1,5 +1,6 @@
 #include "messaging/conversations/AtMeListViewController.h"
 
+#include "content/rows/QXCommentCountFollower.h"
 #include "core/app/QXBroadcasts.h"
 #include "messaging/conversations/AtMeListDataSource.h"
 #include "messaging/conversations/MessageCounts.h"
@@ -9,6 +10,7 @@ AtMeListViewController::AtMeListViewController(QWidget* parent)
     : QXTableViewController(parent)
 {
     setTitle(QStringLiteral("@me"));
+    QXCommentCountFollower::follow(this);
 }
 
 AtMeListViewController::~AtMeListViewController() = default;

@@ -69,7 +69,7 @@ bool SearchFriendsModel::didReceiveResponse(const QJsonValue& response, bool)
     const QList<QJsonObject> page = QXJson::listItems(reply, u"user");
     for (const QJsonObject& json : page) {
         auto item = QXDelegatedUserItem::fromJson(json);
-        if (held.contains(item->id()))
+        if (item->id() <= 0 || held.contains(item->id()))
             continue;
         held.insert(item->id());
         m_resultArray.append(item);

@@ -97,6 +97,8 @@ bool NearbyUsersModel::didReceiveResponse(const QJsonValue& response, bool more)
     for (const QJsonObject& item : items) {
         auto user = std::make_shared<QXUser>();
         user->updateWithDictionary(item);
+        if (user->id() <= 0)
+            continue;
         auto nearby = std::make_shared<NearByUser>(user, QXJson::number(item, u"distance"));
         willAppend(*nearby);
         m_users.append(nearby);

@@ -59,6 +59,12 @@ ProfileViewController::ProfileViewController(qint64 userId, QWidget* parent)
                     checkRemoveFriendButton();
                 },
             .failed = [this] { rebuildRows(); } });
+    // Heard for the screen's whole life: a change while it slides in or lies covered
+    // must not be lost (see userRelationshipChange).
+    QXBroadcasts::kFriendsRelationChange.observe(
+        this, [this](qint64 userId) { userRelationshipChange(userId); });
+    QXBroadcasts::kCommentCountChange.observe(
+        this, [this](const QXCommentCount& count) { wallPostCountChange(count); });
 }
 
 ProfileViewController::~ProfileViewController()
@@ -166,9 +172,6 @@ void ProfileViewController::didSelectObject(const TableItemPtr& object, const In
 void ProfileViewController::viewDidAppear(bool animated)
 {
     QXTableViewController::viewDidAppear(animated);
-    QXBroadcasts::kFriendsRelationChange.remove(this);
-    QXBroadcasts::kFriendsRelationChange.observe(
-        this, [this](qint64 userId) { userRelationshipChange(userId); });
     if (isOwnProfile())
         showTour();
     if (m_needRefresh) {
@@ -177,20 +180,33 @@ void ProfileViewController::viewDidAppear(bool animated)
     }
 }
 
-void ProfileViewController::viewWillDisappear(bool animated)
-{
-    QXTableViewController::viewWillDisappear(animated);
-    Broadcasts::remove(this);
-}
-
 void ProfileViewController::userRelationshipChange(qint64 userId)
 {
     if (userId != m_userId)
         return;
     // The relation is the account's: the buttons show it at once, whatever is loading;
-    // the reload brings the counts that go with it.
+    // the reload brings the counts that go with it, now on the screen in view, else as
+    // soon as it has appeared (a push still sliding in, a screen covered by another).
     rebuildRows();
-    reload();
+    if (isAppeared())
+        reload();
+    else
+        m_needRefresh = true;
+}
+
+void ProfileViewController::wallPostCountChange(const QXCommentCount& count)
+{
+    // A wall post's detail tells the count it showed: its row here shows the same.
+    ProfileViewModel* model = profileModel();
+    if (!model || count.kind != int(QXEntity::Kind::Media) || count.commentsSize < 0)
+        return;
+    for (const QXMediaPtr& post : model->wallMessageList()) {
+        if (post && post->id() == count.entityId && post->commentsSize() != count.commentsSize) {
+            post->setCommentsSize(count.commentsSize);
+            rebuildRows();
+            return;
+        }
+    }
 }
 
 void ProfileViewController::showTour()

@@ -17,6 +17,7 @@
 class ImagePicker;
 class ProfileRelationActions;
 class ProfileViewModel;
+struct QXCommentCount;
 class QXImageEditingController;
 class TourManager;
 
@@ -117,7 +118,6 @@ protected:
     [[nodiscard]] TableViewDelegate* createDelegate() override;
     void didShowModel(bool firstTime) override;
     void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void modelDidFinishLoad(RequestModel* model) override;
     void modelDidFailLoadWithError(RequestModel* model, const ModelError& error) override;
     void modelDidCancelLoad(RequestModel* model) override;
@@ -127,6 +127,7 @@ private:
     [[nodiscard]] QXUserRequestHandler* newRequestHandler();
     void checkRemoveFriendButton();
     void userRelationshipChange(qint64 userId);
+    void wallPostCountChange(const QXCommentCount& count);
     void showTour();
     void showPictureSheet(int editingType);
     void openRoute(const QString& url);

@@ -106,8 +106,11 @@ bool ProfileViewModel::applyWallPage(const QJsonValue& response)
         m_wall.clear();
         m_waitingForWall = false;
     }
-    for (const QJsonObject& medium : QXJson::listItems(reply, u"medium"))
-        m_wall.append(QXMedia::objectWithDictionary(medium));
+    for (const QJsonObject& entry : QXJson::listItems(reply, u"medium")) {
+        // A post without an id could not be opened: no row for it.
+        if (QXMediaPtr medium = QXMedia::objectWithDictionary(entry); medium->id() > 0)
+            m_wall.append(medium);
+    }
     m_maxWallMessageCount = int(QXJson::count(reply));
     m_pageNumber = m_requestedPage;
     return true;

@@ -125,7 +125,7 @@ TEST_F(AppContextTest, SetSdkServerRefusesMalformedAddresses)
     EXPECT_FALSE(defaults().contains(AppContext::kCurrentServerAddressKey));
 }
 
-TEST_F(AppContextTest, CleanContextRemovesSavedKeysAndResetsThisRun)
+TEST_F(AppContextTest, CleanContextRemovesSavedKeysAndKeepsThisRun)
 {
     defaults().setValue(AppContext::kTrafficControlLevelKey, 0);
     defaults().setValue(
@@ -138,10 +138,10 @@ TEST_F(AppContextTest, CleanContextRemovesSavedKeysAndResetsThisRun)
     EXPECT_FALSE(defaults().contains(AppContext::kTrafficControlLevelKey));
     EXPECT_FALSE(defaults().contains(AppContext::kCurrentServerAddressKey));
     EXPECT_TRUE(defaults().contains(QStringLiteral("unrelated")));
-    // The guest that follows talks to the default server at the default level now,
-    // not only after the next start.
-    EXPECT_EQ(context().trafficControlLevel(), 2);
-    EXPECT_EQ(str(context().sdkServer()), str(kDemoApi));
+    // The guest session that follows was opened on the switched server: the run keeps
+    // talking to it, at the same level, until the app starts again.
+    EXPECT_EQ(context().trafficControlLevel(), 0);
+    EXPECT_EQ(str(context().sdkServer()), "https://saved.example.org/api/");
 
     restart();
     context().loadContext();

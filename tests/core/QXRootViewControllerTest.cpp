@@ -515,6 +515,47 @@ TEST_F(QXRootViewControllerTest, FailuresOtherThanARefusalAskToRetryOrQuit)
     }
 }
 
+// The system's network reading loads late to spare the start; the start's own check
+// loads it first, so an offline device gets the network alert and the session body
+// carries the real network type.
+TEST_F(QXRootViewControllerTest, TheStartsCheckReadsTheSettledNetworkType)
+{
+    struct Case
+    {
+        const char* name;
+        int settledType;
+        bool alerts;
+    };
+    for (const Case& c : { Case { "offline", 0, true }, Case { "mobile data", 3, false } }) {
+        SCOPED_TRACE(c.name);
+        bool settled = false;
+        int readsBeforeSettling = 0;
+        AppContext::context().setNetworkTypeSettler([&] { settled = true; });
+        AppContext::context().setNetworkTypeProvider([&] {
+            readsBeforeSettling += settled ? 0 : 1;
+            return settled ? c.settledType : 1;
+        });
+        if (c.alerts) {
+            m_cover->startup();
+            EXPECT_FALSE(m_cover->loginManager()->isLoggingIn());
+            const std::optional<ShownAlert> shown = alert();
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->tag, kNetwork);
+            EXPECT_EQ(shown->title, QStringLiteral("网络错误"));
+            qobject_cast<ChoiceOverlay*>(ChoiceOverlay::answerableOverlay(m_window.get()))
+                ->dismissWithClickedButtonIndex(0, false);
+            settleEvents();
+        } else {
+            EXPECT_TRUE(startupSignsIn(QXAccountTypeAnonymous));
+            EXPECT_FALSE(alert());
+        }
+        EXPECT_TRUE(settled);
+        EXPECT_EQ(readsBeforeSettling, 0);
+    }
+    AppContext::context().setNetworkTypeSettler({});
+    AppContext::context().setNetworkTypeProvider([this] { return m_networkType; });
+}
+
 TEST_F(QXRootViewControllerTest, AFailedSignInOnADeviceFoundOfflineLateGetsTheNetworkAlert)
 {
     // The start's check read the default (Wi-Fi); the settled reading is offline.

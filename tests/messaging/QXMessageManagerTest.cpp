@@ -500,6 +500,36 @@ TEST_F(QXMessageManagerTest, NothingIsSentOrStoredUntilSignedIn)
     EXPECT_TRUE(manager->store().conversationUserIds().isEmpty());
 }
 
+namespace {
+
+QStringList* g_logged = nullptr;
+
+void collectLog(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    if (g_logged)
+        g_logged->append(text);
+}
+
+} // namespace
+
+// Typing in a chat before the chat server took the member sends a state at every key:
+// the log says once per chat that it could not go.
+TEST_F(QXMessageManagerTest, AnUnsentChatStateIsLoggedOncePerChat)
+{
+    QStringList logged;
+    g_logged = &logged;
+    const QtMessageHandler previous = qInstallMessageHandler(&collectLog);
+    for (int key = 0; key < 5; ++key)
+        manager->sendChatStateUpdate(QXChatStateComposing, 7);
+    manager->sendChatStateUpdate(QXChatStatePaused, 7);
+    manager->sendChatStateUpdate(QXChatStateComposing, 8);
+    manager->sendChatStateUpdate(QXChatStateComposing, 8);
+    qInstallMessageHandler(previous);
+    g_logged = nullptr;
+    EXPECT_EQ(logged.filter(QStringLiteral("chat state not sent")).size(), 2)
+        << logged.join(u'\n').toStdString();
+}
+
 TEST_F(QXMessageManagerTest, ConnectReportsWhatCannotStart)
 {
     QStringList alerts;

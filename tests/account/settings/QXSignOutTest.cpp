@@ -109,9 +109,10 @@ protected:
         EXPECT_EQ(UserDefaults::standard().integerValue(AppAccount::kTypeKey, -1), 0);
         EXPECT_FALSE(UserDefaults::standard().contains(AppContext::kTrafficControlLevelKey));
         EXPECT_FALSE(UserDefaults::standard().contains(AppContext::kCurrentServerAddressKey));
-        // The guest that follows runs on the defaults at once.
-        EXPECT_EQ(AppContext::context().trafficControlLevel(), QXTrafficHigh);
-        EXPECT_EQ(AppContext::context().sdkServer(), AppContext::defaultSdkServer());
+        // The guest that follows keeps the switched server and level until the next start.
+        EXPECT_EQ(AppContext::context().trafficControlLevel(), QXTrafficNormal);
+        EXPECT_EQ(
+            AppContext::context().sdkServer().toStdString(), "https://other.example.org/api/");
         EXPECT_EQ(m_log.calls,
             QStringList({ "chat.removeAllDelegates", "chat.disconnect", "chat.cleanup",
                 "userCache.cleanupCache", "notifications.cleanup" }));

@@ -8,6 +8,7 @@
 #include "content/album/QXDaySections.h"
 #include "content/rows/QXEntityTableViewItem.h"
 #include "core/app/AppAccount.h"
+#include "core/app/QXBroadcasts.h"
 #include "platform/framework/table/TableTexts.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/FakeClock.h"
@@ -202,6 +203,43 @@ TEST_F(AlbumCreatedTest, MediaOfOneDayShareADatedSectionAfterTheOwnListsPublishR
 
         auto* other = show(created(family, kOther));
         EXPECT_EQ(sections(other).first(), QStringLiteral("day 2012-03-03: 1 2"));
+    }
+}
+
+// A comment written on a medium's detail, here or deeper in the navigation: its row,
+// under its day's section (the publish row has the first), shows the new count when the
+// member comes back.
+TEST_F(AlbumCreatedTest, ARowUnderADaysSectionTakesTheCommentCountItsDetailShowed)
+{
+    for (const Family& family : families()) {
+        SCOPED_TRACE(family.name);
+        served.entries = { mediumJson(1, family.type, "a", marchMs(3, 21)),
+            mediumJson(2, family.type, "b", marchMs(1, 12)) };
+        served.entries[0].insert("commentsSize", 4);
+        auto* own = show(created(family, kOwnId));
+        ASSERT_EQ(sections(own).size(), 3);
+        const QXMediaPtr medium = own->mediaDataSource()->mediaModel()->items().value(0);
+        ASSERT_TRUE(medium && medium->id() == 1);
+        ASSERT_EQ(medium->commentsSize(), 4);
+
+        QXBroadcasts::kCommentCountChange.post({ 1, int(QXEntity::Kind::Media), 5 });
+        QXBroadcasts::kCommentCountChange.post({ 2, int(QXEntity::Kind::Activity), 7 });
+        EXPECT_EQ(medium->commentsSize(), 5);
+        EXPECT_EQ(own->mediaDataSource()->mediaModel()->items().value(1)->commentsSize(), 0);
+    }
+}
+
+TEST_F(AlbumCreatedTest, AnEntryWithoutAnIdIsNoRow)
+{
+    for (const Family& family : families()) {
+        SCOPED_TRACE(family.name);
+        QJsonObject noId = mediumJson(0, family.type, "x", marchMs(3, 9));
+        noId.remove(QStringLiteral("id"));
+        served.entries = { mediumJson(1, family.type, "a", marchMs(3, 21)), noId,
+            mediumJson(0, family.type, "z", marchMs(3, 8)),
+            mediumJson(2, family.type, "b", marchMs(3, 7)) };
+        auto* other = show(created(family, kOther));
+        EXPECT_EQ(sections(other), QStringList { QStringLiteral("day 2012-03-03: 1 2") });
     }
 }
 

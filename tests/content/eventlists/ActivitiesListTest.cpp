@@ -132,6 +132,23 @@ TEST_F(ActivitiesListTest, EventsFallIntoDaySectionsAsTheyCome)
     keepScreenshot(QStringLiteral("events-friends.png"));
 }
 
+// An event the app could not open, or could not place on a day, is no row at all
+// (it used to show empty under "1 星期四 1970年1月").
+TEST_F(ActivitiesListTest, EventsWithoutIdOrStartAreLeftOut)
+{
+    QJsonObject noId = eventJson(0, kJune1Noon, QStringLiteral("无号"));
+    noId.remove(QStringLiteral("id"));
+    QJsonObject noStart = eventJson(8, kJune1Noon, QStringLiteral("无时"));
+    noStart.remove(QStringLiteral("startTime"));
+    served.events = { eventJson(1, kJune1Noon, QStringLiteral("甲")), noId,
+        eventJson(0, kJune1Noon, QStringLiteral("零")), noStart, QJsonObject {},
+        eventJson(2, kJune1Noon - kDayMs, QStringLiteral("乙")) };
+    auto* screen = openUrl(QStringLiteral("qx://activityList/1"));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(layout(screen),
+        (QStringList { QStringLiteral("06-01 12:00: 1"), QStringLiteral("05-31 12:00: 2") }));
+}
+
 TEST_F(ActivitiesListTest, EmptyListsSayWhoseTheyAre)
 {
     const struct

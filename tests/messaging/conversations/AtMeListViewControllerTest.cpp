@@ -117,6 +117,20 @@ TEST_F(AtMeListTest, PagesCarryTheFirstRepliesTimeAndEndAtTheCount)
     EXPECT_FALSE(showsMore(screen));
 }
 
+// A comment written on the medium's detail: the notice's row shows the detail's count
+// when the member comes back to the list.
+TEST_F(AtMeListTest, ARowTakesTheCommentCountItsDetailShowed)
+{
+    notices.count = 2;
+    auto* screen = show(new AtMeListViewController);
+    ASSERT_EQ(items(screen).size(), 2);
+    const QXEntityPtr medium = items(screen).at(1)->entity();
+    ASSERT_TRUE(medium && medium->id() == 502);
+    QXBroadcasts::kCommentCountChange.post({ 502, int(QXEntity::Kind::Media), 5 });
+    EXPECT_EQ(medium->commentsSize(), 5);
+    EXPECT_EQ(items(screen).at(0)->entity()->commentsSize(), 0);
+}
+
 TEST_F(AtMeListTest, AFailedMoreAsksForTheSamePageAgain)
 {
     notices.count = 60;

@@ -70,7 +70,7 @@ TEST_F(ProfileViewControllerTest, TheTourShowsOnceForEachMemberOnTheOwnProfileOn
     EXPECT_NE(shownTour(&m_window), nullptr);
 }
 
-TEST_F(ProfileViewControllerTest, OnlyTheShownUsersRelationChangeReloadsAndOnlyWhileVisible)
+TEST_F(ProfileViewControllerTest, OnlyTheShownUsersRelationChangeReloadsAndOnlyWhenInView)
 {
     ProfileViewController* screen = openProfile(kStranger);
     ASSERT_NE(screen, nullptr);
@@ -86,14 +86,42 @@ TEST_F(ProfileViewControllerTest, OnlyTheShownUsersRelationChangeReloadsAndOnlyW
     EXPECT_TRUE(waitForRequests("GET", path, loads + 1));
     waitForLoad(screen);
 
-    // Covered by another screen it no longer listens.
+    // Covered by another screen it asks nothing, and reloads once back on top.
     m_stack->push(std::make_unique<ProfileStubScreen>(QStringLiteral("上面"), 0), false);
     settle();
     const int covered = requestCount("GET", path);
     QXBroadcasts::kFriendsRelationChange.post(kStranger);
+    QXBroadcasts::kFriendsRelationChange.post(kStranger);
     settle();
     ASSERT_TRUE(waitForALaterReplyFrom(m_server.origin()));
     EXPECT_EQ(requestCount("GET", path), covered);
+    m_stack->pop(false);
+    EXPECT_TRUE(waitForRequests("GET", path, covered + 1));
+    waitForLoad(screen);
+    ASSERT_TRUE(waitForALaterReplyFrom(m_server.origin()));
+    EXPECT_EQ(requestCount("GET", path), covered + 1);
+}
+
+// A comment written on a wall post's detail: back on the profile, the post's row shows
+// the count the detail showed.
+TEST_F(ProfileViewControllerTest, AWallPostTakesTheCommentCountItsDetailShowed)
+{
+    m_server.route("GET", QStringLiteral("users/5005/doodles.cn.json"),
+        FakeServerReply::json(R"({"@count":1,"medium":{"id":900,"mediumType":2,)"
+                              R"("description":"留言","commentsSize":4,)"
+                              R"("creator":{"id":2002,"nickname":"写的人"}}})"));
+    ProfileViewController* screen = openProfile(kStranger);
+    ASSERT_NE(screen, nullptr);
+    auto* model = qobject_cast<ProfileViewModel*>(screen->model());
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->wallMessageList().size() == 1; }, 5000));
+    const QXMediaPtr post = model->wallMessageList().first();
+    ASSERT_EQ(post->commentsSize(), 4);
+    QXBroadcasts::kCommentCountChange.post({ 901, int(QXEntity::Kind::Media), 7 });
+    QXBroadcasts::kCommentCountChange.post({ 900, int(QXEntity::Kind::Activity), 7 });
+    EXPECT_EQ(post->commentsSize(), 4);
+    QXBroadcasts::kCommentCountChange.post({ 900, int(QXEntity::Kind::Media), 5 });
+    EXPECT_EQ(post->commentsSize(), 5);
 }
 
 TEST_F(ProfileViewControllerTest, AFriendIsRemovedAfterTheConfirmationAndTheButtonGoes)
@@ -351,10 +379,12 @@ TEST_F(ProfileViewControllerTapTest, AddingAStrangerTurnsTheButtonIntoInvited)
 }
 
 // The member touches "加为好友" as soon as the profile shows, its wall still on the way:
-// the request's success shows at once and stays once the wall has come.
+// the request's success shows at once and stays once the wall has come, and the profile
+// is asked again for what goes with the new relation.
 TEST_F(ProfileViewControllerTapTest, AFriendRequestSentWhileTheWallLoadsShows)
 {
     const QString wall = QStringLiteral("users/5005/doodles.cn.json");
+    const QString profile = QStringLiteral("users/5005.cn.json");
     FakeServerReply slowWall = FakeServerReply::json(R"({"@count":0})");
     slowWall.delayMs = 1500;
     m_server.route("GET", wall, slowWall);
@@ -364,11 +394,13 @@ TEST_F(ProfileViewControllerTapTest, AFriendRequestSentWhileTheWallLoadsShows)
     auto* model = qobject_cast<ProfileViewModel*>(screen->model());
     ASSERT_NE(model, nullptr);
     ASSERT_TRUE(model->isLoadingWallPage());
+    const int profileLoads = requestCount("GET", profile);
 
     tap(QStringLiteral("加为好友"));
     EXPECT_TRUE(waitForRequests("POST", QStringLiteral("users/1001/friends/5005.cn.json"), 1));
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return m_driver->isShowing(QStringLiteral("已经邀请")); }, 5000));
+    EXPECT_TRUE(waitForRequests("GET", profile, profileLoads + 1));
     // Every load started meanwhile has ended: still invited, and no button to touch again.
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return !model->isLoading() && !model->isLoadingWallPage(); }, 8000));
@@ -378,6 +410,28 @@ TEST_F(ProfileViewControllerTapTest, AFriendRequestSentWhileTheWallLoadsShows)
     auto* row = cell<ProfileFunctionCell>(screen);
     ASSERT_NE(row, nullptr);
     EXPECT_FALSE(row->leftButton()->isEnabled());
+}
+
+// With real animations the member touches "加为好友" while the profile still slides in:
+// the relation's broadcast comes before the screen has appeared, and the reload that
+// goes with it runs once it has.
+TEST_F(ProfileViewControllerTapTest, AFriendRequestSentWhileTheProfileSlidesInReloadsIt)
+{
+    const QString profile = QStringLiteral("users/5005.cn.json");
+    Animator::setTimeScale(10); // a slide long enough to touch the button during it
+    auto* screen = qobject_cast<ProfileViewController*>(
+        AppMap::map()->openUrl(QStringLiteral("qx://user/5005"), true));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_driver->isShowing(QStringLiteral("加为好友")); }, 5000));
+    ASSERT_FALSE(screen->isAppeared()) << "the push is still sliding";
+    const int profileLoads = requestCount("GET", profile);
+    screen->addFriend();
+    EXPECT_TRUE(waitForRequests("POST", QStringLiteral("users/1001/friends/5005.cn.json"), 1));
+    EXPECT_TRUE(waitForRequests("GET", profile, profileLoads + 1));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return m_driver->isShowing(QStringLiteral("已经邀请")); }, 5000));
+    Animator::setTimeScale(0);
 }
 
 // A refused request leaves the button as it was before the touch, ready for another go.
