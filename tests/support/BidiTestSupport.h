@@ -7,8 +7,6 @@
 #include <QList>
 #include <QPainter>
 #include <QString>
-#include <QTextLayout>
-#include <algorithm>
 
 // Names whose bidi controls or invisible characters could reorder the words around
 // them, each with a plain name that reads the same on its own (what the hostile name
@@ -33,40 +31,9 @@ inline QList<HostileName> hostileNames()
         { "zero-width space", QStringLiteral("\u200B小明"), QStringLiteral("小明") },
         { "stray pop isolate, then an override", QStringLiteral("\u2069\u202E小明"),
             QStringLiteral("明小") },
-        { "override closed early", QStringLiteral("\u202E小明\u202C\u202C"), QStringLiteral("明小") },
+        { "override closed early", QStringLiteral("\u202E小明\u202C\u202C"),
+            QStringLiteral("明小") },
     };
-}
-
-/// A name in a right-to-left script: no control in it, yet beside our words it pulls
-/// neutral characters (a slash, quotes) to its side unless it is isolated.
-inline const QString kRightToLeftName = QStringLiteral("\u05D3\u05E0\u05D9");
-
-/// The characters of `text` in the order a left-to-right line draws them (as a label
-/// does), without invisible controls: what a reader sees.
-inline QString visualOrder(const QString& text)
-{
-    QTextLayout layout(text, QFont(QStringLiteral("Noto Sans CJK SC"), 14));
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(4000);
-    layout.endLayout();
-    QList<QPair<qreal, QChar>> placed;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text.at(i).category() == QChar::Other_Format)
-            continue;
-        const qreal leading = line.cursorToX(i, QTextLine::Leading);
-        const qreal trailing = line.cursorToX(i, QTextLine::Trailing);
-        placed.append({ (leading + trailing) / 2, text.at(i) });
-    }
-    std::stable_sort(placed.begin(), placed.end(),
-        [](const auto& a, const auto& b) { return a.first < b.first; });
-    QString drawn;
-    for (const auto& [x, c] : placed)
-        drawn.append(c);
-    return drawn;
 }
 
 /// `text` drawn as a label draws it, black on white, `width` points wide.
