@@ -245,7 +245,8 @@ TEST(CachedFriendsListCellTest, ARowShowsTheUserAndARecycledRowKeepsNothingOfThe
                   nullptr, TableObjectItem<QXUser>::itemWithObject(first)),
         70);
     EXPECT_EQ(cell.nameLabel()->text(), QStringLiteral("小李"));
-    EXPECT_EQ(cell.tagsLabel()->text(), QStringLiteral("标签:跑步 读书"));
+    EXPECT_EQ(
+        BidiIsolation::withoutIsolates(cell.tagsLabel()->text()), QStringLiteral("标签:跑步 读书"));
     EXPECT_EQ(cell.cityLabel()->text(), QStringLiteral("北京"));
     EXPECT_EQ(cell.genderView()->imageName(), QStringLiteral("profile_gender_female.png"));
     // The name on the avatar's middle, tags above, gender and city 5 pt below it.
