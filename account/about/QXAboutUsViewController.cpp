@@ -7,6 +7,7 @@
 #include "platform/device/SystemUrls.h"
 #include "platform/framework/ImageLoader.h"
 #include "platform/framework/StyleSheet.h"
+#include "platform/kit/BidiIsolation.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/Fonts.h"
 #include "platform/kit/Label.h"
@@ -157,7 +158,8 @@ QStringList QXAboutUsViewController::infoMessages()
     const AppContext& context = AppContext::context();
     const AppAccount& account = AppAccount::account();
     return {
-        QStringLiteral("%1/%2").arg(account.id()).arg(account.nickname()),
+        QStringLiteral("%1/%2").arg(
+            QString::number(account.id()), BidiIsolation::isolated(account.nickname())),
         QStringLiteral("Ver: %1 | OS: %2 | Device: %3 | Channel: %4")
             .arg(context.clientVersion(), context.clientOS(), context.clientPlatform(),
                 context.clientChannel()),

@@ -7,6 +7,7 @@
 #include "core/model/QXUtilities.h"
 #include "platform/framework/ImageLoader.h"
 #include "platform/framework/table/TableObjectItem.h"
+#include "platform/kit/BidiIsolation.h"
 #include "platform/kit/Fonts.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/NavigationStack.h"
@@ -72,7 +73,7 @@ QString ActivityDetailCell::sourceText(const QXActivity& activity)
     return QStringLiteral("发布于%1 %2 %3")
         .arg(QXUtilities::formatedStringSinceDate(activity.createTime()),
             QXUtilities::formaterSourceString(activity.source()),
-            activity.location() ? activity.location()->city() : QString());
+            BidiIsolation::isolated(activity.location() ? activity.location()->city() : QString()));
 }
 
 void ActivityDetailCell::setObject(const TableItemPtr& object)

@@ -1,5 +1,7 @@
 #include "content/place/ScanPlaceMark.h"
 
+#include "platform/kit/BidiIsolation.h"
+
 ScanPlaceMark::ScanPlaceMark(QXLocationPtr location)
     : m_location(location ? std::move(location) : std::make_shared<QXLocation>())
     , m_coordinate { m_location->latitude(), m_location->longitude() }
@@ -7,7 +9,8 @@ ScanPlaceMark::ScanPlaceMark(QXLocationPtr location)
 
 QString ScanPlaceMark::title() const
 {
-    return m_location->city() + m_location->street();
+    return BidiIsolation::isolated(m_location->city())
+        + BidiIsolation::isolated(m_location->street());
 }
 
 QString ScanPlaceMark::subtitle() const

@@ -1,5 +1,6 @@
 #include "platform/kit/ScreenDriverScan.h"
 
+#include "platform/kit/BidiIsolation.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/TextTargetSource.h"
 #include "platform/kit/Window.h"
@@ -32,7 +33,7 @@ QString plainText(const QLabel* label)
 void collect(QWidget* widget, QWidget* window, bool clipped, QList<Text>& out)
 {
     auto add = [&](QWidget* owner, const QString& text, const QRect& local) {
-        const QString t = text.simplified();
+        const QString t = BidiIsolation::withoutIsolates(text).simplified();
         if (t.isEmpty())
             return;
         const QRect r = clipped ? ScreenDriverScan::visibleRect(owner, window, local)

@@ -2,6 +2,7 @@
 
 #include "platform/framework/table/TableObjectItem.h"
 #include "platform/framework/table/TableView.h"
+#include "platform/kit/BidiIsolation.h"
 #include "platform/kit/Fonts.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/TextPainter.h"
@@ -60,7 +61,8 @@ QString QXEventPlacesCell::subtitleFor(const QXPlaces& place)
 {
     if (!place.vicinity().isEmpty())
         return place.vicinity();
-    return QStringLiteral("没有找到?将\"%1\"做为活动地址").arg(place.name());
+    return QStringLiteral("没有找到?将\"%1\"做为活动地址")
+        .arg(BidiIsolation::isolated(place.name()));
 }
 
 qreal QXEventPlacesCell::rowHeightForObject(const TableView* tableView, const TableItemPtr& object)

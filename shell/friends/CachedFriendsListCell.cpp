@@ -2,6 +2,7 @@
 
 #include "core/model/QXLocation.h"
 #include "platform/framework/table/TableObjectItem.h"
+#include "platform/kit/BidiIsolation.h"
 #include "platform/kit/Fonts.h"
 #include "platform/kit/Label.h"
 #include "shell/menu/QXMenuImageView.h"
@@ -56,7 +57,7 @@ QString CachedFriendsListCell::tagsText(const QString& tags)
     text.replace(QLatin1Char(','), QLatin1Char(' '));
     if (text.isEmpty())
         return QStringLiteral("标签:...");
-    return QStringLiteral("标签:%1").arg(text);
+    return QStringLiteral("标签:%1").arg(BidiIsolation::isolated(text));
 }
 
 QString CachedFriendsListCell::genderImage(int gender)

@@ -4,6 +4,7 @@
 #include "core/model/QXLocation.h"
 #include "core/navigation/AppMap.h"
 #include "platform/framework/table/TableObjectItem.h"
+#include "platform/kit/BidiIsolation.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/Window.h"
@@ -14,6 +15,7 @@
 #include "shell/style/QXDefaultStyleSheet.h"
 #include "tests/core/ServerTestFixture.h"
 #include "tests/shell/ShellStyleTestSupport.h"
+#include "tests/support/BidiTestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -214,8 +216,15 @@ TEST(CachedFriendsListCellTest, TagsAndGenderImages)
         { "a,b,c", "标签:a b c" },
     };
     for (const auto& each : tags)
-        EXPECT_EQ(CachedFriendsListCell::tagsText(QString::fromUtf8(each.tags)),
+        EXPECT_EQ(BidiIsolation::withoutIsolates(
+                      CachedFriendsListCell::tagsText(QString::fromUtf8(each.tags))),
             QString::fromUtf8(each.shown));
+    // Tags with bidi controls reorder nothing but themselves.
+    for (const BidiTestSupport::HostileName& name : BidiTestSupport::hostileNames()) {
+        SCOPED_TRACE(name.what);
+        EXPECT_TRUE(BidiTestSupport::drawnLabel(CachedFriendsListCell::tagsText(name.text))
+            == BidiTestSupport::drawnLabel(CachedFriendsListCell::tagsText(name.readsAs)));
+    }
 
     EXPECT_EQ(CachedFriendsListCell::genderImage(1), QStringLiteral("profile_gender_male.png"));
     EXPECT_EQ(CachedFriendsListCell::genderImage(0), QStringLiteral("profile_gender_female.png"));
@@ -236,7 +245,8 @@ TEST(CachedFriendsListCellTest, ARowShowsTheUserAndARecycledRowKeepsNothingOfThe
                   nullptr, TableObjectItem<QXUser>::itemWithObject(first)),
         70);
     EXPECT_EQ(cell.nameLabel()->text(), QStringLiteral("小李"));
-    EXPECT_EQ(cell.tagsLabel()->text(), QStringLiteral("标签:跑步 读书"));
+    EXPECT_EQ(
+        BidiIsolation::withoutIsolates(cell.tagsLabel()->text()), QStringLiteral("标签:跑步 读书"));
     EXPECT_EQ(cell.cityLabel()->text(), QStringLiteral("北京"));
     EXPECT_EQ(cell.genderView()->imageName(), QStringLiteral("profile_gender_female.png"));
     // The name on the avatar's middle, tags above, gender and city 5 pt below it.

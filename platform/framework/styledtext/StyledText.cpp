@@ -3,6 +3,7 @@
 #include "platform/framework/StyleSheet.h"
 #include "platform/framework/styledtext/StyledTextBuilder.h"
 #include "platform/framework/styledtext/StyledTextImageHandler.h"
+#include "platform/kit/BidiIsolation.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -34,7 +35,7 @@ QString StyledText::plainText() const
     QString text = m_document->toPlainText();
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     text.replace(QChar::Nbsp, QLatin1Char(' '));
-    return text;
+    return BidiIsolation::withoutIsolates(text);
 }
 
 void StyledText::layout(qreal width)

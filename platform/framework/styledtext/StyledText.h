@@ -57,7 +57,7 @@ public:
 
     /// False when the markup did not parse and the text is shown as plain text.
     [[nodiscard]] bool isWellFormed() const { return m_wellFormed; }
-    /// The text as a reader sees it (images as U+FFFC).
+    /// The text as a reader sees it (images as U+FFFC, no bidi isolate marks).
     [[nodiscard]] QString plainText() const;
 
     /// Lays the text out within `width` points; a no-op at the same width.

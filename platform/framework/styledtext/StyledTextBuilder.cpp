@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
+#include <algorithm>
 #include <libxml/tree.h>
 
 namespace {
@@ -49,7 +50,8 @@ qreal dimension(const QString& text)
 const QRegularExpression& urlPattern()
 {
     static const QRegularExpression pattern(
-        QStringLiteral("https?://[^\\s<>\"'\\x{3000}-\\x{303F}\\x{FF00}-\\x{FFEF}]+"),
+        QStringLiteral("https?://[^\\s<>\"'\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-"
+                       "\\x{2069}\\x{3000}-\\x{303F}\\x{FF00}-\\x{FFEF}]+"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
@@ -65,6 +67,23 @@ QTextFrameFormat::Position floatOf(BoxStyle::Position position)
         break;
     }
     return QTextFrameFormat::InFlow;
+}
+
+// A block's direction comes from its first strong character outside isolates, as the
+// bidi algorithm says: the document's own guess looks inside them, so a right-to-left
+// name isolated at the start of a row would turn the whole row around.
+void keepIsolatesOutOfDirection(QTextDocument& document)
+{
+    const auto isolates = [](QChar c) { return c.unicode() >= 0x2066 && c.unicode() <= 0x2068; };
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        const QString text = block.text();
+        if (format.layoutDirection() != Qt::LayoutDirectionAuto
+            || std::none_of(text.begin(), text.end(), isolates))
+            continue;
+        format.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        QTextCursor(block).setBlockFormat(format);
+    }
 }
 
 QColor linkColor()
@@ -131,6 +150,7 @@ void StyledTextBuilder::finish()
 {
     m_cursor.endEditBlock();
     QTextDocument& document = *m_text.m_document;
+    keepIsolatesOutOfDirection(document);
     // The first block's top margin and what the last boxes leave below belong to the
     // whole text: the layout would drop a first block's top margin.
     const QTextBlock first = document.firstBlock();

@@ -1,5 +1,7 @@
 #include "platform/framework/styledtext/TemplateFiller.h"
 
+#include "platform/kit/BidiIsolation.h"
+
 #include <QSet>
 
 namespace {
@@ -18,6 +20,7 @@ TemplateFiller::TemplateFiller(QString templateText)
 {
     // Split once; filling then only appends pieces and values.
     QString literal;
+    bool inTag = false;
     const qsizetype size = m_template.size();
     qsizetype i = 0;
     while (i < size) {
@@ -27,12 +30,16 @@ TemplateFiller::TemplateFiller(QString templateText)
             while (end < size && isNameChar(m_template.at(end)))
                 ++end;
             if (end > i + 1 && end < size && m_template.at(end) == QLatin1Char('}')) {
-                m_pieces.append({ literal, m_template.mid(i + 1, end - i - 1) });
+                m_pieces.append({ literal, m_template.mid(i + 1, end - i - 1), inTag });
                 literal.clear();
                 i = end + 1;
                 continue;
             }
         }
+        if (c == QLatin1Char('<'))
+            inTag = true;
+        else if (c == QLatin1Char('>'))
+            inTag = false;
         literal.append(c);
         ++i;
     }
@@ -71,8 +78,10 @@ TemplateFiller::Result TemplateFiller::fill(const Values& values) const
         }
         if (const auto* number = std::get_if<qint64>(&*found))
             result.text.append(QString::number(*number));
-        else
+        else if (piece.inTag)
             result.text.append(escape(std::get<QString>(*found)));
+        else
+            result.text.append(escape(BidiIsolation::isolated(std::get<QString>(*found))));
     }
     return result;
 }

@@ -8,7 +8,9 @@
 // Fills a markup template's named placeholders, "{name}", in one pass over the
 // template: every value is HTML-escaped (text and attribute safe) and inserted
 // once, so a value holding "{other}", "%2" or markup is shown as it is and never
-// read again. Ids go in as 64-bit decimal numbers. A placeholder without a value
+// read again. A text value that lands in the text (not inside a tag, where URLs go) is
+// also laid out as its own bidi run (BidiIsolation::isolated), so it never reorders the
+// template's words. Ids go in as 64-bit decimal numbers. A placeholder without a value
 // becomes empty and is reported. "{" not followed by a name and "}" stays as text.
 //
 //   TemplateFiller filler(QStringLiteral("<a href=\"qx://user/{id}\">{nick}</a>"));
@@ -43,6 +45,7 @@ private:
     {
         QString literal; // text before the placeholder
         QString name; // empty for the tail
+        bool inTag = false; // the placeholder stands inside a tag (an attribute value)
     };
 
     QString m_template;

@@ -3,7 +3,9 @@
 #include "AboutTestSupport.h"
 #include "account/about/QXMultiTapLabel.h"
 #include "account/about/ServerViewController.h"
+#include "platform/kit/BidiIsolation.h"
 #include "platform/kit/FakeClock.h"
+#include "tests/support/BidiTestSupport.h"
 
 #include <optional>
 
@@ -98,12 +100,25 @@ TEST_F(AboutUsTest, InfoAlertsNeverShowTheSessionToken)
     tapTimes(m_screen->versionTapLabel(), 15);
     const QStringList shown = alerts();
     ASSERT_EQ(shown.size(), 6);
-    EXPECT_EQ(shown.first(), QStringLiteral("注意!|1001/小周"));
+    EXPECT_EQ(BidiIsolation::withoutIsolates(shown.first()), QStringLiteral("注意!|1001/小周"));
     EXPECT_EQ(shown.at(2), QStringLiteral("注意!|abcd****************"));
     // The last one queued, the API server, is the one seen first.
     EXPECT_EQ(shown.last(), QStringLiteral("注意!|") + AppContext::context().sdkServer());
     for (const QString& alert : shown)
         EXPECT_FALSE(alert.contains(QStringLiteral("secret"))) << alert.toStdString();
+}
+
+// The member's name in the first info alert reorders nothing of the alert's own words.
+TEST_F(AboutUsTest, AHostileNameInTheInfoAlertKeepsTheIdInFront)
+{
+    for (const BidiTestSupport::HostileName& name : BidiTestSupport::hostileNames()) {
+        SCOPED_TRACE(name.what);
+        AppAccount::account().setNickname(name.text);
+        const QString hostile = QXAboutUsViewController::infoMessages().first();
+        AppAccount::account().setNickname(name.readsAs);
+        EXPECT_TRUE(BidiTestSupport::drawnLabel(hostile)
+            == BidiTestSupport::drawnLabel(QXAboutUsViewController::infoMessages().first()));
+    }
 }
 
 TEST_F(AboutUsTest, TokenMask)

@@ -25,6 +25,7 @@
 #include "shell/style/QXToolBar.h"
 #include "shell/widgets/QXLinkLabel.h"
 #include "tests/content/eventdetail/EventDetailTestSupport.h"
+#include "tests/support/BidiTestSupport.h"
 
 namespace {
 
@@ -553,6 +554,25 @@ TEST_F(ActivityDetailScreenTest, ARefusedFriendRequestFromACommentIsSaid)
         [&] { return topAlert().endsWith(QStringLiteral("你们已经是好友关系!")); }, 5000))
         << topAlert().toStdString();
     EXPECT_EQ(requestsTo(QStringLiteral("users/1001/friends/5003.cn.json")).size(), 1);
+}
+
+// A city with bidi controls reorders nothing of the source line's own words.
+TEST(ActivityDetailCellTest, AHostileCityReordersNothingOfTheSourceLine)
+{
+    const QDateTime created = QDateTime::currentDateTime().addDays(-3);
+    const auto line = [&](const QString& city) {
+        QXActivity activity;
+        activity.setCreateTime(created);
+        auto place = std::make_shared<QXLocation>();
+        place->setCity(city);
+        activity.setLocation(place);
+        return ActivityDetailCell::sourceText(activity);
+    };
+    for (const BidiTestSupport::HostileName& name : BidiTestSupport::hostileNames()) {
+        SCOPED_TRACE(name.what);
+        EXPECT_TRUE(BidiTestSupport::drawnLabel(line(name.text))
+            == BidiTestSupport::drawnLabel(line(name.readsAs)));
+    }
 }
 
 } // namespace

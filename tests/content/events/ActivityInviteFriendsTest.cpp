@@ -2,6 +2,7 @@
 #include "content/events/ActivityInviteFriendsDataSource.h"
 #include "content/events/ActivityInviteFriendsViewController.h"
 #include "content/events/QXSelectedObject.h"
+#include "platform/kit/BidiIsolation.h"
 #include "platform/kit/Label.h"
 #include "shell/alert/InstallShellAlerts.h"
 #include "shell/menu/QXMenuImageView.h"
@@ -125,7 +126,8 @@ TEST_F(ActivityInviteFriendsTest, ListsFriendsButTheOrganiserAndThoseWhoJoined)
         screen->tableView()->cellForRowAtIndexPath(IndexPath { 0, 0 }));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->nameLabel()->text(), QStringLiteral("好友3"));
-    EXPECT_EQ(cell->tagsLabel()->text(), QStringLiteral("标签:旅行 摄影"));
+    EXPECT_EQ(BidiIsolation::withoutIsolates(cell->tagsLabel()->text()),
+        QStringLiteral("标签:旅行 摄影"));
     EXPECT_EQ(cell->selectedImage()->imageName(), QStringLiteral("user-unSelected.png"));
     EXPECT_EQ(cell->selectedImage()->geometry(), QRect(288, 24, 22, 22));
     EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath(IndexPath { 0, 0 }).height(), 70);

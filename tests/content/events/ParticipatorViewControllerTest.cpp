@@ -3,6 +3,7 @@
 #include "content/events/InstallEvents.h"
 #include "content/events/ParticipatorListCell.h"
 #include "content/events/ParticipatorListModel.h"
+#include "platform/kit/BidiIsolation.h"
 #include "platform/kit/Label.h"
 #include "shell/menu/QXMenuImageView.h"
 #include "tests/people/friends/FriendsTestSupport.h"
@@ -103,7 +104,8 @@ TEST_F(ParticipatorTest, RowsShowTagsGenderAndCityAndForgetTheLastRowsGender)
         ParticipatorListCell* cell = cellAt(screen, c.row);
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->nameLabel()->text(), QString::fromUtf8(c.name));
-        EXPECT_EQ(cell->tagsLabel()->text(), QString::fromUtf8(c.tags));
+        EXPECT_EQ(
+            BidiIsolation::withoutIsolates(cell->tagsLabel()->text()), QString::fromUtf8(c.tags));
         EXPECT_EQ(cell->genderView()->imageName(), QString::fromUtf8(c.gender));
         EXPECT_EQ(cell->cityLabel()->text(), QString::fromUtf8(c.city));
         EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath(IndexPath { 0, c.row }).height(), 70);

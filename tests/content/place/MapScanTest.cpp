@@ -1,5 +1,7 @@
 #include "content/place/MapScanViewController.h"
+#include "platform/kit/BidiIsolation.h"
 #include "platform/kit/MapView.h"
+#include "tests/support/BidiTestSupport.h"
 
 #include <QApplication>
 #include <QImage>
@@ -34,12 +36,21 @@ TEST(MapScanTest, TheCalloutNamesThePlace)
     for (const auto& c : cases) {
         const ScanPlaceMark mark(place(
             QString::fromUtf8(c.city), QString::fromUtf8(c.street), QString::fromUtf8(c.remark)));
-        EXPECT_EQ(mark.title(), QString::fromUtf8(c.title)) << c.title;
+        EXPECT_EQ(BidiIsolation::withoutIsolates(mark.title()), QString::fromUtf8(c.title))
+            << c.title;
         EXPECT_EQ(mark.subtitle(), QString::fromUtf8(c.remark)) << c.title;
         EXPECT_EQ(mark.pin().title, mark.title());
     }
     // No place at all is a pin at 0,0 rather than a crash.
     EXPECT_EQ(ScanPlaceMark(nullptr).coordinate(), MapCoordinate {});
+
+    // A city with bidi controls turns nothing of the street after it.
+    const QString street = QStringLiteral("东城区王府井大街");
+    for (const BidiTestSupport::HostileName& name : BidiTestSupport::hostileNames()) {
+        SCOPED_TRACE(name.what);
+        EXPECT_TRUE(BidiTestSupport::drawnLabel(ScanPlaceMark(place(name.text, street, {})).title())
+            == BidiTestSupport::drawnLabel(ScanPlaceMark(place(name.readsAs, street, {})).title()));
+    }
 }
 
 TEST(MapScanTest, OnePinCentredOnThePlaceWithItsNameShown)

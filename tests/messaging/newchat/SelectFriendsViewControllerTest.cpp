@@ -4,6 +4,7 @@
 #include "messaging/newchat/SelectFriendsDataSource.h"
 #include "messaging/newchat/SelectFriendsListCell.h"
 #include "messaging/newchat/SelectFriendsModel.h"
+#include "platform/kit/BidiIsolation.h"
 #include "platform/kit/Label.h"
 #include "tests/people/friends/FriendsTestSupport.h"
 
@@ -109,7 +110,7 @@ TEST_F(SelectFriendsTest, ARowShowsTagsWithBlanksAndAFriendWithoutTagsSaysSo)
     QStringList tags;
     for (TableCell* cell : picker->tableView()->visibleCells()) {
         if (auto* row = qobject_cast<SelectFriendsListCell*>(cell))
-            tags << row->tagsLabel()->text();
+            tags << BidiIsolation::withoutIsolates(row->tagsLabel()->text());
     }
     tags.sort();
     EXPECT_EQ(tags, (QStringList { QStringLiteral("标签:..."), QStringLiteral("标签:旅行 摄影") }));

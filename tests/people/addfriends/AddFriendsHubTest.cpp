@@ -4,6 +4,7 @@
 #include "people/addfriends/FriendSearchBar.h"
 #include "people/addfriends/RecommendFriendsDataSource.h"
 #include "people/addfriends/VVKFriendsListCell.h"
+#include "platform/kit/BidiIsolation.h"
 #include "platform/kit/Label.h"
 #include "shell/menu/QXMenuImageView.h"
 #include "tests/people/addfriends/AddFriendsTestSupport.h"
@@ -58,7 +59,8 @@ TEST_F(AddFriendsHubTest, TheHubListsTheWaysToFindFriendsAndTheRecommendedUsers)
 
     auto* row = cellShowing<VVKFriendsListCell>(hub, QStringLiteral("推荐甲"));
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->tagsLabel()->text(), QStringLiteral("标签:旅行 摄影"));
+    EXPECT_EQ(
+        BidiIsolation::withoutIsolates(row->tagsLabel()->text()), QStringLiteral("标签:旅行 摄影"));
     EXPECT_EQ(row->cityLabel()->text(), QStringLiteral("北京市"));
 }
 

@@ -7,6 +7,7 @@
 #include "people/nearby/NearbyListModel.h"
 #include "people/nearby/NearbyListViewController.h"
 #include "platform/framework/table/TableMoreButtonItem.h"
+#include "platform/kit/BidiIsolation.h"
 #include "platform/kit/Label.h"
 #include "shell/menu/QXMenuImageView.h"
 #include "tests/people/nearby/NearbyTestSupport.h"
@@ -131,7 +132,8 @@ TEST_F(NearbyListTest, ARowShowsTagsGenderDistanceAndLoginTime)
     NearbyListCell* first = cellAt(list, 0);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->nameLabel()->text(), QStringLiteral("用户2001"));
-    EXPECT_EQ(first->tagsLabel()->text(), QStringLiteral("标签:跑步 咖啡"));
+    EXPECT_EQ(BidiIsolation::withoutIsolates(first->tagsLabel()->text()),
+        QStringLiteral("标签:跑步 咖啡"));
     EXPECT_EQ(first->distanceLabel()->text(), QStringLiteral("0.25km"));
     EXPECT_EQ(first->genderView()->imageName(), QStringLiteral("profile_gender_female.png"));
     EXPECT_EQ(first->loginTimeLabel()->geometry().right() + 1, 310);

@@ -2,6 +2,7 @@
 
 #include "FrameworkTestSupport.h"
 #include "platform/framework/styledtext/StyledText.h"
+#include "platform/kit/BidiIsolation.h"
 
 namespace {
 
@@ -61,8 +62,8 @@ TEST_F(TemplateFillerTest, FillsInOnePassWithTypedValues)
 
     const auto filled
         = filler.fill({ { "a", qint64(9007199254740993) }, { "b", QStringLiteral("{a}") } });
-    EXPECT_EQ(
-        filled.text, QStringLiteral("9007199254740993-{a}-9007199254740993 {not a name} {} {x "));
+    EXPECT_EQ(filled.text,
+        QStringLiteral("9007199254740993-\u2068{a}\u2069-9007199254740993 {not a name} {} {x "));
     EXPECT_EQ(filled.missing, QStringList { "9" });
 }
 
@@ -77,6 +78,44 @@ TEST_F(TemplateFillerTest, EscapesForTextAndAttributes)
     const auto filled = TemplateFiller(QStringLiteral("<span title=\"{t}\">{t}</span>"))
                             .fill({ { "t", QStringLiteral("a\x02\"b") } });
     EXPECT_TRUE(StyledText::fromXhtml(filled.text)->isWellFormed());
+}
+
+// A text value is its own bidi run, so nothing in it turns the template's words
+// around; a value inside a tag (a URL) goes in as it is. The marks draw nothing.
+TEST_F(TemplateFillerTest, TextValuesAreIsolatedAttributeValuesAreNot)
+{
+    const TemplateFiller filler(QStringLiteral(
+        "<div><img src=\"{src}\" width=\"9\" height=\"9\"/><a href=\"{url}\">{nick}</a>"
+        "<span> 发表了心情</span></div><div>{body}</div>"));
+    const QString src = QStringLiteral("http://media.test/a.jpg");
+    const QString url = QStringLiteral("qx://user/7");
+    const auto filled = filler.fill({ { QStringLiteral("src"), src },
+        { QStringLiteral("url"), url }, { QStringLiteral("nick"), QStringLiteral("\u202E小明") },
+        { QStringLiteral("body"), QStringLiteral("见 http://example.com/a") } });
+    EXPECT_TRUE(filled.text.contains(QStringLiteral(">\u2068\u202E小明\u202C\u2069</a>")))
+        << filled.text.toStdString();
+    const StyledTextPtr text = StyledText::fromXhtml(filled.text);
+    EXPECT_EQ(text->imageSources(), QStringList { src });
+    EXPECT_EQ(text->links(), (QStringList { url, QStringLiteral("http://example.com/a") }));
+    EXPECT_EQ(text->plainText(),
+        QStringLiteral("\uFFFC\u202E小明\u202C 发表了心情\n见 http://example.com/a"));
+
+    for (const QString& nick : { QStringLiteral("小明"), QStringLiteral("Tom Lee") }) {
+        SCOPED_TRACE(nick.toStdString());
+        const auto plainFilled = filler.fill({ { QStringLiteral("src"), src },
+            { QStringLiteral("url"), url }, { QStringLiteral("nick"), nick },
+            { QStringLiteral("body"), QStringLiteral("开心 ok") } });
+        const auto draw = [](const QString& markup) {
+            const StyledTextPtr styled = StyledText::fromXhtml(markup);
+            styled->layout(300);
+            return paintedImage(
+                styled->size().toSize(), [&](QPainter& painter) { styled->draw(painter); }, 1,
+                Qt::white);
+        };
+        const QImage isolated = draw(plainFilled.text);
+        EXPECT_FALSE(isolated.isNull());
+        EXPECT_TRUE(isolated == draw(BidiIsolation::withoutIsolates(plainFilled.text)));
+    }
 }
 
 } // namespace

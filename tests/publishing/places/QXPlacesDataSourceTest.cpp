@@ -2,6 +2,7 @@
 #include "platform/framework/table/TableObjectItem.h"
 #include "platform/framework/table/TableTextItem.h"
 #include "platform/framework/table/TableView.h"
+#include "platform/kit/BidiIsolation.h"
 #include "platform/store/UserDefaults.h"
 #include "publishing/places/QXEventPlacesCell.h"
 #include "publishing/places/QXPlaceSearchSettings.h"
@@ -11,6 +12,7 @@
 #include "publishing/places/QXPlacesSearchDataSource.h"
 #include "publishing/places/QXPlacesSearchModel.h"
 #include "tests/publishing/places/PlacesTestSupport.h"
+#include "tests/support/BidiTestSupport.h"
 
 namespace {
 
@@ -195,6 +197,20 @@ TEST_F(PlacesDataSourceTest, TypedPlaceRowIsTallEnoughForItsSentence)
     const qreal typedHeight = QXEventPlacesCell::rowHeightForObject(&table, typed);
     EXPECT_DOUBLE_EQ(typedHeight, QXEventPlacesCell::rowHeightForObject(&table, found));
     EXPECT_GT(typedHeight, 40);
-    EXPECT_EQ(QXEventPlacesCell::subtitleFor(*TableObjectItem<QXPlaces>::objectOf(typed)),
+    EXPECT_EQ(BidiIsolation::withoutIsolates(
+                  QXEventPlacesCell::subtitleFor(*TableObjectItem<QXPlaces>::objectOf(typed))),
         QStringLiteral("没有找到?将\"湖边\"做为活动地址"));
+}
+
+// A typed place name with bidi controls reorders nothing of the sentence around it.
+TEST(QXEventPlacesCellTest, AHostilePlaceNameKeepsTheSentenceInOrder)
+{
+    const auto subtitle = [](const QString& name) {
+        return QXEventPlacesCell::subtitleFor(QXPlaces(name, QString(), 39.9, 116.4));
+    };
+    for (const BidiTestSupport::HostileName& name : BidiTestSupport::hostileNames()) {
+        SCOPED_TRACE(name.what);
+        EXPECT_TRUE(BidiTestSupport::drawnLabel(subtitle(name.text), 600)
+            == BidiTestSupport::drawnLabel(subtitle(name.readsAs), 600));
+    }
 }
