@@ -140,6 +140,15 @@ TEST_F(DemoAccountAbuseTest, ABlockedUserWritesNothingOnTheBlockersThings)
     const qint64 photo = m_api->store().count(QStringLiteral(
         "SELECT id FROM media WHERE user_id = 1001 AND type = 1 ORDER BY id LIMIT 1"));
     ASSERT_GT(photo, 0);
+    // An event of the blocker's still to come, and a blocked one who may sign up.
+    const qint64 event = m_api->store().count(
+        QStringLiteral("SELECT id FROM events WHERE user_id = 1001 ORDER BY id LIMIT 1"));
+    ASSERT_GT(event, 0);
+    m_api->store().run(
+        QStringLiteral("UPDATE events SET end_time = ?, user_limit = 0 WHERE id = ?"),
+        { DemoStore::nowMs() + 86400000, event });
+    m_api->store().run(
+        QStringLiteral("UPDATE users SET advance_auth = 1 WHERE id = ?"), { blocked });
     const qint64 ownComment = m_api->store().insert(
         QStringLiteral("INSERT INTO comments (medium_id, user_id, body, created)"
                        " VALUES (?, 1001, '我的照片', 1700000000000)"),
@@ -163,18 +172,24 @@ TEST_F(DemoAccountAbuseTest, ABlockedUserWritesNothingOnTheBlockersThings)
             theBlocked, comment },
         { "answering the blocker", QStringLiteral("comments/%1/reply.cn.json").arg(ownComment),
             theBlocked, comment },
+        { "on the blocker's event", QStringLiteral("events/%1/comments.cn.json").arg(event),
+            theBlocked, comment },
+        { "signing up for the blocker's event",
+            QStringLiteral("events/%1/applicant.cn.json").arg(event), theBlocked, {} },
         { "the blocker on the blocked one's wall",
             QStringLiteral("users/%1/doodles.cn.json").arg(blocked), theBlocker, post },
     };
-    const qint64 before = m_api->store().count(
-        QStringLiteral("SELECT (SELECT COUNT(*) FROM media) + (SELECT COUNT(*) FROM comments)"));
+    const QString written = QStringLiteral("SELECT (SELECT COUNT(*) FROM media)"
+                                           " + (SELECT COUNT(*) FROM comments)"
+                                           " + (SELECT COUNT(*) FROM participants)");
+    const qint64 before = m_api->store().count(written);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(send("POST", c.path, c.session, c.body).status, 403);
+        const DemoReply reply = send("POST", c.path, c.session, c.body);
+        EXPECT_EQ(reply.status, 403);
+        EXPECT_EQ(errorCode(reply), 403);
     }
-    EXPECT_EQ(m_api->store().count(QStringLiteral(
-                  "SELECT (SELECT COUNT(*) FROM media) + (SELECT COUNT(*) FROM comments)")),
-        before);
+    EXPECT_EQ(m_api->store().count(written), before);
     // A friend still writes there.
     const QString aFriend = QStringLiteral("session=")
         + signIn(QStringLiteral("demo2@duv.local"), QStringLiteral("secret2"));
