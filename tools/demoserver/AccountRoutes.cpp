@@ -88,7 +88,7 @@ DemoReply resetPassword(DemoCall& call)
     // Addresses are stored in lower case; the app sends what the user typed. The phone
     // number comes under the key "photo", as the app has always sent it.
     const QString email = DemoJson::text(body, u"email").trimmed().toLower();
-    const QString phone = DemoJson::text(body, u"photo").trimmed();
+    const QString phone = DemoAccountNames::phoneKey(DemoJson::text(body, u"photo"));
     if (email.isEmpty() == phone.isEmpty())
         demoFail(412);
     if (!email.isEmpty() && !plausibleEmail(email))
@@ -108,12 +108,14 @@ DemoReply startAuthentication(DemoCall& call)
 {
     const qint64 me = call.requireMember();
     const QJsonObject body = call.entity(u"credential");
-    const QString phone = DemoJson::text(body, u"phone").trimmed();
+    const QString typedPhone = DemoJson::text(body, u"phone").trimmed();
     const QString email = DemoJson::text(body, u"email").trimmed().toLower();
     DemoStore& store = call.store();
-    if (!phone.isEmpty()) {
-        if (!plausiblePhone(phone))
+    if (!typedPhone.isEmpty()) {
+        if (!plausiblePhone(typedPhone))
             demoFail(412);
+        // Asked, proven and compared in its one form, however it was typed.
+        const QString phone = DemoAccountNames::phoneKey(typedPhone);
         if (store.count(
                 QStringLiteral("SELECT COUNT(*) FROM users WHERE phone = ? AND advance_auth = 1"),
                 { phone }))
@@ -148,8 +150,9 @@ DemoReply verifyPhone(DemoCall& call)
         demoFail(412);
     if (row.value(1).toString() != code)
         demoFail(401);
-    // Another member may have proven the number since the code was asked for.
-    const QString phone = row.value(0).toString();
+    // Another member may have proven the number since the code was asked for (a code
+    // kept from before numbers had one form holds it as typed).
+    const QString phone = DemoAccountNames::phoneKey(row.value(0).toString());
     if (store.count(QStringLiteral("SELECT COUNT(*) FROM users WHERE phone = ? AND"
                                    " advance_auth = 1 AND id != ?"),
             { phone, me }))

@@ -13,7 +13,20 @@ bool plausibleEmail(const QString& text)
 bool plausiblePhone(const QString& text)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\+?[0-9()\\- ]{6,20}$"));
-    return pattern.match(text).hasMatch();
+    // Punctuation alone is no number.
+    return pattern.match(text).hasMatch() && phoneKey(text).size() >= 6;
+}
+
+QString phoneKey(const QString& phone)
+{
+    QString digits;
+    for (QChar c : phone) {
+        if (c.isDigit())
+            digits += c;
+    }
+    if (digits.size() == 13 && digits.startsWith(QLatin1String("86")))
+        digits = digits.mid(2);
+    return digits;
 }
 
 Shape shapeOf(const QString& accountName)
