@@ -6,6 +6,7 @@
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoSessions.h"
 #include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/DemoUsers.h"
 #include "tools/demoserver/PasswordHasher.h"
 
 namespace {
@@ -34,7 +35,7 @@ DemoReply signUp(DemoCall& call)
     DemoStore& store = call.store();
     if (store.count(QStringLiteral("SELECT COUNT(*) FROM users WHERE email = ?"), { email }))
         demoFail(400, DemoCode::kEmailTaken);
-    if (store.count(QStringLiteral("SELECT COUNT(*) FROM users WHERE nickname = ?"), { nickname }))
+    if (call.users().nicknameTaken(nickname))
         demoFail(400, DemoCode::kNicknameTaken);
     const qint64 gender = DemoJson::integer(body, u"gender").value_or(2);
     const PasswordHasher::Hash hash = PasswordHasher::hash(password);

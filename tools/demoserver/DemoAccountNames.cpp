@@ -1,5 +1,7 @@
 #include "tools/demoserver/DemoAccountNames.h"
 
+#include "tools/demoserver/DemoText.h"
+
 #include <QRegularExpression>
 
 namespace DemoAccountNames {
@@ -42,13 +44,7 @@ bool isAllowedNickname(const QString& nickname)
 {
     if (nickname.isEmpty() || nickname.size() > 20)
         return false;
-    for (const QChar c : nickname) {
-        const QChar::Category category = c.category();
-        if (category == QChar::Other_Control || category == QChar::Separator_Line
-            || category == QChar::Separator_Paragraph)
-            return false;
-    }
-    return shapeOf(nickname) == Shape::Nickname;
+    return DemoText::isText(nickname, DemoText::Lines::One) && shapeOf(nickname) == Shape::Nickname;
 }
 
 } // namespace DemoAccountNames

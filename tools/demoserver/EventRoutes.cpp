@@ -7,6 +7,7 @@
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/DemoText.h"
 #include "tools/demoserver/DemoUserQuery.h"
 #include "tools/demoserver/DemoUsers.h"
 #include "tools/demoserver/PasswordHasher.h"
@@ -127,7 +128,8 @@ DemoReply comment(DemoCall& call)
     const QJsonObject comment = call.entity(u"comment");
     const QString body = DemoJson::text(comment, u"body").trimmed();
     const QJsonObject medium = DemoJson::object(comment, u"medium");
-    if ((body.isEmpty() && medium.isEmpty()) || body.size() > kMaxText)
+    if ((body.isEmpty() && medium.isEmpty()) || body.size() > kMaxText
+        || !DemoText::isText(body, DemoText::Lines::Many))
         demoFail(400);
     // The picture first: one that is no picture leaves no comment behind.
     QString picture;
