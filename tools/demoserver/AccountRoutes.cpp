@@ -23,6 +23,21 @@ void checkPassword(const QString& password)
         demoFail(400);
 }
 
+// A member just signed up, with what the sign-up made: his row and his session.
+void removeMember(DemoStore& store, qint64 id)
+{
+    store.begin();
+    try {
+        store.run(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"), { id });
+        store.run(QStringLiteral("DELETE FROM chat_pending WHERE user_id = ?"), { id });
+        store.run(QStringLiteral("DELETE FROM users WHERE id = ?"), { id });
+    } catch (const DemoFailure&) {
+        store.rollback();
+        throw;
+    }
+    store.commit();
+}
+
 DemoReply signUp(DemoCall& call)
 {
     const QJsonObject body = call.entity(u"account");
@@ -49,8 +64,10 @@ DemoReply signUp(DemoCall& call)
     // The app reads this reply as the "session" part of a sign-in.
     DemoReply reply = DemoReply::json(DemoSessions::sessionPart(call, id, token));
     // The password is in hand only now: the chat account is made from it, off this
-    // thread. The app signs in to chat right after the reply, so it waits for that.
-    reply.gate = call.chatAccounts().set(id, password);
+    // thread. The app signs in to chat right after the reply, so it waits for that;
+    // when it does not come in time the sign-up is undone whole, and the address and
+    // nickname are free for another try.
+    reply.gate = call.chatAccounts().set(id, password, [&store, id] { removeMember(store, id); });
     return reply;
 }
 
