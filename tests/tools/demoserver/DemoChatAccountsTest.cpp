@@ -161,13 +161,7 @@ TEST_F(DemoChatAccountsTest, ASignUpBehindAStalledChatServerFailsInTimeAndLeaves
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return overHttp->isFinished(); }, kLimitMs * 10));
     EXPECT_EQ(overHttp->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 503);
-    EXPECT_EQ(QJsonDocument::fromJson(overHttp->readAll())
-                  .object()
-                  .value(u"error")
-                  .toObject()
-                  .value(u"@code")
-                  .toInt(),
-        503);
+    EXPECT_EQ(errorCode(overHttp->readAll()), 503);
     overHttp->deleteLater();
 
     // No half-made member: the address and the nickname are free again, and the
