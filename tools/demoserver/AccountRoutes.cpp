@@ -23,7 +23,7 @@ void checkPassword(const QString& password)
         demoFail(400);
 }
 
-// A member just signed up, with what the sign-up made: his row and his session.
+// Takes a sign-up back whole: the member, his session and his pending chat account.
 void removeMember(DemoStore& store, qint64 id)
 {
     store.begin();
