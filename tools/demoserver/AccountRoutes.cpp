@@ -6,6 +6,7 @@
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoSessions.h"
 #include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/DemoUsers.h"
 #include "tools/demoserver/PasswordHasher.h"
 
 namespace {
@@ -22,6 +23,21 @@ void checkPassword(const QString& password)
         demoFail(400);
 }
 
+// Takes a sign-up back whole: the member, his session and his pending chat account.
+void removeMember(DemoStore& store, qint64 id)
+{
+    store.begin();
+    try {
+        store.run(QStringLiteral("DELETE FROM sessions WHERE user_id = ?"), { id });
+        store.run(QStringLiteral("DELETE FROM chat_pending WHERE user_id = ?"), { id });
+        store.run(QStringLiteral("DELETE FROM users WHERE id = ?"), { id });
+    } catch (const DemoFailure&) {
+        store.rollback();
+        throw;
+    }
+    store.commit();
+}
+
 DemoReply signUp(DemoCall& call)
 {
     const QJsonObject body = call.entity(u"account");
@@ -34,7 +50,7 @@ DemoReply signUp(DemoCall& call)
     DemoStore& store = call.store();
     if (store.count(QStringLiteral("SELECT COUNT(*) FROM users WHERE email = ?"), { email }))
         demoFail(400, DemoCode::kEmailTaken);
-    if (store.count(QStringLiteral("SELECT COUNT(*) FROM users WHERE nickname = ?"), { nickname }))
+    if (call.users().nicknameTaken(nickname))
         demoFail(400, DemoCode::kNicknameTaken);
     const qint64 gender = DemoJson::integer(body, u"gender").value_or(2);
     const PasswordHasher::Hash hash = PasswordHasher::hash(password);
@@ -48,8 +64,10 @@ DemoReply signUp(DemoCall& call)
     // The app reads this reply as the "session" part of a sign-in.
     DemoReply reply = DemoReply::json(DemoSessions::sessionPart(call, id, token));
     // The password is in hand only now: the chat account is made from it, off this
-    // thread. The app signs in to chat right after the reply, so it waits for that.
-    reply.gate = call.chatAccounts().set(id, password);
+    // thread. The app signs in to chat right after the reply, so it waits for that;
+    // when it does not come in time the sign-up is undone whole, and the address and
+    // nickname are free for another try.
+    reply.gate = call.chatAccounts().set(id, password, [&store, id] { removeMember(store, id); });
     return reply;
 }
 
@@ -88,7 +106,7 @@ DemoReply resetPassword(DemoCall& call)
     // Addresses are stored in lower case; the app sends what the user typed. The phone
     // number comes under the key "photo", as the app has always sent it.
     const QString email = DemoJson::text(body, u"email").trimmed().toLower();
-    const QString phone = DemoJson::text(body, u"photo").trimmed();
+    const QString phone = DemoAccountNames::phoneKey(DemoJson::text(body, u"photo"));
     if (email.isEmpty() == phone.isEmpty())
         demoFail(412);
     if (!email.isEmpty() && !plausibleEmail(email))
@@ -108,12 +126,14 @@ DemoReply startAuthentication(DemoCall& call)
 {
     const qint64 me = call.requireMember();
     const QJsonObject body = call.entity(u"credential");
-    const QString phone = DemoJson::text(body, u"phone").trimmed();
+    const QString typedPhone = DemoJson::text(body, u"phone").trimmed();
     const QString email = DemoJson::text(body, u"email").trimmed().toLower();
     DemoStore& store = call.store();
-    if (!phone.isEmpty()) {
-        if (!plausiblePhone(phone))
+    if (!typedPhone.isEmpty()) {
+        if (!plausiblePhone(typedPhone))
             demoFail(412);
+        // Asked, proven and compared in its one form, however it was typed.
+        const QString phone = DemoAccountNames::phoneKey(typedPhone);
         if (store.count(
                 QStringLiteral("SELECT COUNT(*) FROM users WHERE phone = ? AND advance_auth = 1"),
                 { phone }))
@@ -148,8 +168,9 @@ DemoReply verifyPhone(DemoCall& call)
         demoFail(412);
     if (row.value(1).toString() != code)
         demoFail(401);
-    // Another member may have proven the number since the code was asked for.
-    const QString phone = row.value(0).toString();
+    // Another member may have proven the number since the code was asked for (a code
+    // kept from before numbers had one form holds it as typed).
+    const QString phone = DemoAccountNames::phoneKey(row.value(0).toString());
     if (store.count(QStringLiteral("SELECT COUNT(*) FROM users WHERE phone = ? AND"
                                    " advance_auth = 1 AND id != ?"),
             { phone, me }))

@@ -3,6 +3,7 @@
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/DemoText.h"
 #include "tools/demoserver/DemoUsers.h"
 
 namespace {
@@ -55,7 +56,7 @@ DemoReply reply(DemoCall& call)
                 QStringLiteral("SELECT user_id FROM media WHERE id = ?"), { answered.medium }));
     }
     const QString body = DemoJson::text(call.entity(u"comment"), u"body", true).trimmed();
-    if (body.isEmpty() || body.size() > 500)
+    if (body.isEmpty() || body.size() > 500 || !DemoText::isText(body, DemoText::Lines::Many))
         demoFail(400);
     const qint64 now = DemoStore::nowMs();
     const qint64 id = call.store().insert(

@@ -1,5 +1,7 @@
 #include "tools/demoserver/DemoAccountNames.h"
 
+#include "tools/demoserver/DemoText.h"
+
 #include <QRegularExpression>
 
 namespace DemoAccountNames {
@@ -13,7 +15,20 @@ bool plausibleEmail(const QString& text)
 bool plausiblePhone(const QString& text)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\+?[0-9()\\- ]{6,20}$"));
-    return pattern.match(text).hasMatch();
+    // Punctuation alone is no number.
+    return pattern.match(text).hasMatch() && phoneKey(text).size() >= 6;
+}
+
+QString phoneKey(const QString& phone)
+{
+    QString digits;
+    for (QChar c : phone) {
+        if (c.isDigit())
+            digits += c;
+    }
+    if (digits.size() == 13 && digits.startsWith(QLatin1String("86")))
+        digits = digits.mid(2);
+    return digits;
 }
 
 Shape shapeOf(const QString& accountName)
@@ -29,13 +44,7 @@ bool isAllowedNickname(const QString& nickname)
 {
     if (nickname.isEmpty() || nickname.size() > 20)
         return false;
-    for (const QChar c : nickname) {
-        const QChar::Category category = c.category();
-        if (category == QChar::Other_Control || category == QChar::Separator_Line
-            || category == QChar::Separator_Paragraph)
-            return false;
-    }
-    return shapeOf(nickname) == Shape::Nickname;
+    return DemoText::isText(nickname, DemoText::Lines::One) && shapeOf(nickname) == Shape::Nickname;
 }
 
 } // namespace DemoAccountNames

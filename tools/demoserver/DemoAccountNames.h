@@ -11,6 +11,10 @@ namespace DemoAccountNames {
 [[nodiscard]] bool plausibleEmail(const QString& text);
 [[nodiscard]] bool plausiblePhone(const QString& text);
 
+/// A phone number in the one form it is stored and compared in: digits only, without
+/// the country code 86 ("+86 139-3156-5820" is "13931565820").
+[[nodiscard]] QString phoneKey(const QString& phone);
+
 enum class Shape { Email, Phone, Nickname };
 [[nodiscard]] Shape shapeOf(const QString& accountName);
 

@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <QTimer>
+#include <algorithm>
 
 DemoChatAccounts::DemoChatAccounts(const DemoConfig& config, DemoStore& store, QObject* parent)
     : QObject(parent)
@@ -22,7 +23,8 @@ bool DemoChatAccounts::isEnabled() const
     return !m_config.chatAdmin.isEmpty();
 }
 
-std::shared_ptr<DemoReplyGate> DemoChatAccounts::set(qint64 userId, const QString& accountPassword)
+std::shared_ptr<DemoReplyGate> DemoChatAccounts::set(
+    qint64 userId, const QString& accountPassword, std::function<void()> undo)
 {
     if (!isEnabled())
         return nullptr;
@@ -34,11 +36,16 @@ std::shared_ptr<DemoReplyGate> DemoChatAccounts::set(qint64 userId, const QStrin
     }
     m_store.run(
         QStringLiteral("INSERT OR IGNORE INTO chat_pending (user_id) VALUES (?)"), { userId });
-    auto gate = std::make_shared<DemoReplyGate>();
-    m_waiting.push_back({ userId, line, gate });
+    auto job = std::make_shared<Job>();
+    job->userId = userId;
+    job->shellLine = line;
+    job->done = std::make_shared<DemoReplyGate>();
+    job->undo = std::move(undo);
+    m_waiting.push_back(job);
     // Started from the loop: the request that queued it has committed by then.
     QTimer::singleShot(0, this, [this] { startNext(); });
-    return gate;
+    QTimer::singleShot(m_replyLimitMs, this, [this, job] { pastLimit(job); });
+    return job->done;
 }
 
 std::shared_ptr<DemoReplyGate> DemoChatAccounts::retryPending(
@@ -54,15 +61,16 @@ std::shared_ptr<DemoReplyGate> DemoChatAccounts::retryPending(
 void DemoChatAccounts::startNext()
 {
     while (m_running < kMaxRunning && !m_waiting.empty()) {
-        Job job = std::move(m_waiting.front());
+        std::shared_ptr<Job> job = std::move(m_waiting.front());
         m_waiting.pop_front();
         ++m_running;
         auto* process = new QProcess(this);
+        job->process = process;
         connect(process, &QProcess::finished, this,
             [this, process, job](int code, QProcess::ExitStatus status) {
                 const bool ok = status == QProcess::NormalExit && code == 0;
-                if (!ok)
-                    qWarning("demo chat: setting the chat account of %lld failed: %s", job.userId,
+                if (!ok && !job->givenUp)
+                    qWarning("demo chat: setting the chat account of %lld failed: %s", job->userId,
                         process->readAllStandardError().constData());
                 process->deleteLater();
                 finish(job, ok);
@@ -79,21 +87,46 @@ void DemoChatAccounts::startNext()
         QTimer::singleShot(kTimeoutMs, process, [process] { process->kill(); });
         process->start(m_program,
             { QStringLiteral("--config"), m_config.chatAdmin, QStringLiteral("shell"),
-                job.shellLine });
+                job->shellLine });
     }
 }
 
-void DemoChatAccounts::finish(const Job& job, bool ok)
+void DemoChatAccounts::finish(const std::shared_ptr<Job>& job, bool ok)
 {
     --m_running;
-    if (ok) {
+    job->process = nullptr;
+    if (ok && !job->givenUp) {
         try {
             m_store.run(
-                QStringLiteral("DELETE FROM chat_pending WHERE user_id = ?"), { job.userId });
+                QStringLiteral("DELETE FROM chat_pending WHERE user_id = ?"), { job->userId });
         } catch (const DemoFailure&) {
             // Logged by the store; the member is tried again at the next sign-in.
         }
     }
-    job.done->open();
+    job->done->open();
     startNext();
+}
+
+void DemoChatAccounts::pastLimit(const std::shared_ptr<Job>& job)
+{
+    if (job->done->isOpen())
+        return;
+    if (!job->undo) {
+        // The reply goes; the account is still made if the shell gets through.
+        job->done->open();
+        return;
+    }
+    qWarning("demo chat: no chat account for %lld in time; the request is given up", job->userId);
+    job->givenUp = true;
+    const auto waiting = std::find(m_waiting.begin(), m_waiting.end(), job);
+    if (waiting != m_waiting.end())
+        m_waiting.erase(waiting);
+    else if (job->process)
+        job->process->kill();
+    try {
+        job->undo();
+    } catch (const DemoFailure&) {
+        // Logged by the store.
+    }
+    job->done->refuse(503, 503);
 }

@@ -107,13 +107,17 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         std::fprintf(stderr, "%s %s -> %d\n", method.constData(), qPrintable(path), reply.status);
     }
     if (reply.gate && !reply.gate->isOpen()) {
-        // Written once the gate opens; this connection waits, the others are served.
+        // Written once the gate opens, or the failure it gives instead; this connection
+        // waits, the others are served.
         QPointer<QTcpSocket> waiting(socket);
         DemoReply later = reply;
         later.gate.reset();
-        reply.gate->then([waiting, later] {
+        reply.gate->then([waiting, later, gate = std::weak_ptr(reply.gate)] {
+            const auto opened = gate.lock();
+            const auto refusal = opened ? opened->refusal() : std::nullopt;
             if (waiting)
-                writeLater(*waiting, later);
+                writeLater(
+                    *waiting, refusal ? DemoReply::error(refusal->status, refusal->code) : later);
         });
         return true;
     }

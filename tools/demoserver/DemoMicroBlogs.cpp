@@ -2,6 +2,7 @@
 
 #include "tools/demoserver/DemoReply.h"
 #include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/DemoUsers.h"
 #include "tools/demoserver/PasswordHasher.h"
 
 #include <array>
@@ -111,9 +112,7 @@ qint64 DemoMicroBlogs::createMember(
 {
     // The micro-blog name, numbered when a member already has it.
     QString nickname = platform.screenName;
-    for (int n = 2; m_store.count(
-             QStringLiteral("SELECT COUNT(*) FROM users WHERE nickname = ?"), { nickname });
-         ++n)
+    for (int n = 2; DemoUsers(m_store).nicknameTaken(nickname); ++n)
         nickname = platform.screenName + QString::number(n);
     const qint64 now = DemoStore::nowMs();
     // No e-mail and no password: the member signs in through the micro-blog only.

@@ -36,6 +36,14 @@ void DemoReplyGate::open()
         fn();
 }
 
+void DemoReplyGate::refuse(int status, int code)
+{
+    if (m_open)
+        return;
+    m_refusal = DemoFailure { status, code };
+    open();
+}
+
 void DemoReplyGate::then(std::function<void()> fn)
 {
     if (m_open)

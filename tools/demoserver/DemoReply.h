@@ -6,7 +6,16 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
+
+// Thrown by handlers to end a request with the API's error shape; the router
+// turns it into a reply, so no failure leaves a handler any other way.
+struct DemoFailure
+{
+    int status;
+    int code;
+};
 
 // Opens once something the reply waits for has happened (a chat account made); what
 // waits on it runs then, or at once when it is open already. Main thread only.
@@ -14,11 +23,15 @@ class DemoReplyGate final
 {
 public:
     void open();
+    /// Opens with the reply given up: the API's failure shape goes out instead.
+    void refuse(int status, int code);
     void then(std::function<void()> fn);
     [[nodiscard]] bool isOpen() const { return m_open; }
+    [[nodiscard]] std::optional<DemoFailure> refusal() const { return m_refusal; }
 
 private:
     bool m_open = false;
+    std::optional<DemoFailure> m_refusal;
     std::vector<std::function<void()>> m_waiting;
 };
 
@@ -39,14 +52,6 @@ struct DemoReply
     static DemoReply empty() { return json(QJsonObject {}); }
     // A page of a list: {"@count": total, key: [items]}, one item given bare.
     static DemoReply list(const QString& key, qint64 total, const QJsonArray& items);
-};
-
-// Thrown by handlers to end a request with the API's error shape; the router
-// turns it into a reply, so no failure leaves a handler any other way.
-struct DemoFailure
-{
-    int status;
-    int code;
 };
 
 // Server codes the app knows.

@@ -1,11 +1,13 @@
 #include "tools/demoserver/DemoStore.h"
 
+#include "tools/demoserver/DemoAccountNames.h"
 #include "tools/demoserver/DemoRequest.h"
 
 #include <QDateTime>
 #include <QSqlError>
 #include <QUuid>
 #include <cstdio>
+#include <tuple>
 
 namespace {
 
@@ -175,7 +177,36 @@ bool DemoStore::createSchema()
             return false;
         }
     }
+    try {
+        keepPhonesInOneForm();
+    } catch (const DemoFailure&) {
+        m_error = QStringLiteral("cannot bring the phone numbers into their one form");
+        return false;
+    }
     return true;
+}
+
+void DemoStore::keepPhonesInOneForm()
+{
+    // A world kept from before numbers had one form holds them as typed. Of two proofs
+    // of one number, the one already in that form stays, else the first member's.
+    QSqlQuery rows = run(QStringLiteral(
+        "SELECT id, phone, advance_auth FROM users WHERE phone IS NOT NULL ORDER BY id"));
+    QList<std::tuple<qint64, QString, bool>> typed;
+    while (rows.next()) {
+        const QString phone = rows.value(1).toString();
+        if (DemoAccountNames::phoneKey(phone) != phone)
+            typed.append({ rows.value(0).toLongLong(), phone, rows.value(2).toInt() != 0 });
+    }
+    for (const auto& [id, phone, proven] : std::as_const(typed)) {
+        const QString key = DemoAccountNames::phoneKey(phone);
+        const bool taken = proven
+            && count(
+                QStringLiteral("SELECT COUNT(*) FROM users WHERE phone = ? AND advance_auth = 1"),
+                { key });
+        run(QStringLiteral("UPDATE users SET phone = ?, advance_auth = ? WHERE id = ?"),
+            { key, proven && !taken ? 1 : 0, id });
+    }
 }
 
 bool DemoStore::isEmpty()

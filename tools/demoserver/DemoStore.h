@@ -41,6 +41,7 @@ public:
 
 private:
     bool createSchema();
+    void keepPhonesInOneForm();
 
     QSqlDatabase m_db;
     QString m_connection;

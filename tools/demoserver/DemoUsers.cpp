@@ -2,6 +2,7 @@
 
 #include "tools/demoserver/DemoCall.h"
 #include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/DemoText.h"
 #include "tools/demoserver/DemoUserQuery.h"
 
 #include <QJsonArray>
@@ -254,6 +255,14 @@ void DemoUsers::refuseIfBlocked(qint64 a, qint64 b)
 {
     if (a != b && (isBlocked(a, b) || isBlocked(b, a)))
         demoFail(403);
+}
+
+bool DemoUsers::nicknameTaken(const QString& nickname, qint64 except)
+{
+    return m_store.count(QStringLiteral("SELECT COUNT(*) FROM users WHERE %1 = ? AND id != ?")
+                             .arg(DemoText::foldedSql(QStringLiteral("nickname"))),
+               { DemoText::folded(nickname), except })
+        > 0;
 }
 
 QString demoJoinIds(const QList<qint64>& ids)

@@ -7,6 +7,7 @@
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/DemoText.h"
 #include "tools/demoserver/DemoUserQuery.h"
 #include "tools/demoserver/DemoUsers.h"
 #include "tools/demoserver/PasswordHasher.h"
@@ -37,11 +38,13 @@ StoredEvent findEvent(DemoCall& call)
 }
 
 // Signing up needs a proven phone number; an ended event takes nobody, nor a full one
-// (its user limit, 0 for none, reached). Signing up twice changes nothing.
+// (its user limit, 0 for none, reached), nor one whose organiser blocked the member or
+// was blocked by him. Signing up twice changes nothing.
 DemoReply apply(DemoCall& call)
 {
     const qint64 me = call.requireMember();
     const StoredEvent event = findEvent(call);
+    call.users().refuseIfBlocked(me, event.organiser);
     if (event.end < DemoStore::nowMs())
         demoFail(400);
     if (!call.store()
@@ -116,15 +119,17 @@ DemoReply share(DemoCall& call)
 }
 
 // {"comment": {"body"?, "medium"?: {"data", "mimeType"}}}: the new comment as the
-// detail shows it.
+// detail shows it. A block either way between the member and the organiser refuses it.
 DemoReply comment(DemoCall& call)
 {
     const qint64 me = call.requireMember();
     const StoredEvent event = findEvent(call);
+    call.users().refuseIfBlocked(me, event.organiser);
     const QJsonObject comment = call.entity(u"comment");
     const QString body = DemoJson::text(comment, u"body").trimmed();
     const QJsonObject medium = DemoJson::object(comment, u"medium");
-    if ((body.isEmpty() && medium.isEmpty()) || body.size() > kMaxText)
+    if ((body.isEmpty() && medium.isEmpty()) || body.size() > kMaxText
+        || !DemoText::isText(body, DemoText::Lines::Many))
         demoFail(400);
     // The picture first: one that is no picture leaves no comment behind.
     QString picture;

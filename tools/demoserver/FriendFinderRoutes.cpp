@@ -1,5 +1,6 @@
 // Finding friends: recommendations, the address book matched against the users, the
 // MSN directory and the e-mail invitations sent through it.
+#include "tools/demoserver/DemoAccountNames.h"
 #include "tools/demoserver/DemoMsnDirectory.h"
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
@@ -18,19 +19,6 @@ constexpr int kMaxContacts = 5000;
 constexpr int kMaxValuesPerContact = 20;
 constexpr int kMaxTextLength = 100;
 constexpr int kMaxInvitations = 500;
-
-// A number as digits only, without the country code.
-QString phoneKey(const QString& phone)
-{
-    QString digits;
-    for (QChar c : phone) {
-        if (c.isDigit())
-            digits += c;
-    }
-    if (digits.size() == 13 && digits.startsWith(QLatin1String("86")))
-        digits = digits.mid(2);
-    return digits;
-}
 
 // A list of short texts from the body; anything else fails the request.
 QStringList texts(const QJsonValue& value)
@@ -88,7 +76,8 @@ DemoReply matchContacts(DemoCall& call)
         const qint64 id = users.value(0).toLongLong();
         if (const QString email = users.value(1).toString().toLower(); !email.isEmpty())
             byEmail.insert(email, id);
-        if (const QString phone = phoneKey(users.value(2).toString()); !phone.isEmpty())
+        if (const QString phone = DemoAccountNames::phoneKey(users.value(2).toString());
+            !phone.isEmpty())
             byPhone.insert(phone, id);
     }
     const QStringList fields = call.fields();
@@ -106,7 +95,7 @@ DemoReply matchContacts(DemoCall& call)
         for (const QString& email : emails)
             found = found ? found : byEmail.value(email.trimmed().toLower());
         for (const QString& phone : phones)
-            found = found ? found : byPhone.value(phoneKey(phone));
+            found = found ? found : byPhone.value(DemoAccountNames::phoneKey(phone));
         if (found) {
             items.append(QJsonObject {
                 { QStringLiteral("user"), DemoUsers::pick(call.users().brief(found), fields) } });

@@ -6,6 +6,7 @@
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/DemoText.h"
 #include "tools/demoserver/DemoUsers.h"
 
 namespace {
@@ -18,7 +19,8 @@ constexpr int kMediaRoutesMaxText = 500;
 QString checkedText(const QJsonObject& entity, QStringView key)
 {
     const QString text = DemoJson::text(entity, key, true).trimmed();
-    if (text.isEmpty() || text.size() > kMediaRoutesMaxText)
+    if (text.isEmpty() || text.size() > kMediaRoutesMaxText
+        || !DemoText::isText(text, DemoText::Lines::Many))
         demoFail(400);
     return text;
 }

@@ -7,6 +7,7 @@
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/DemoText.h"
 #include "tools/demoserver/DemoUsers.h"
 #include "tools/demoserver/PasswordHasher.h"
 
@@ -23,7 +24,8 @@ constexpr int kOwnCode = 401;
 QString description(const QJsonObject& entity, bool required)
 {
     const QString text = DemoJson::text(entity, u"description").trimmed();
-    if ((required && text.isEmpty()) || text.size() > kPublishRoutesMaxText)
+    if ((required && text.isEmpty()) || text.size() > kPublishRoutesMaxText
+        || !DemoText::isText(text, DemoText::Lines::Many))
         demoFail(400);
     return text;
 }

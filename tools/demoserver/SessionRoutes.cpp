@@ -23,12 +23,15 @@ StoredAccount findAccount(DemoStore& store, const QString& name)
 {
     StoredAccount account;
     QString where;
+    QString value = name;
     switch (DemoAccountNames::shapeOf(name)) {
     case DemoAccountNames::Shape::Email:
         where = QStringLiteral("email = ?");
+        value = name.toLower();
         break;
     case DemoAccountNames::Shape::Phone:
         where = QStringLiteral("phone = ? AND advance_auth = 1");
+        value = DemoAccountNames::phoneKey(name);
         break;
     case DemoAccountNames::Shape::Nickname:
         where = QStringLiteral("nickname = ?");
@@ -37,8 +40,7 @@ StoredAccount findAccount(DemoStore& store, const QString& name)
     QSqlQuery row = store.run(
         QStringLiteral("SELECT id, pw_hash, pw_salt, pw_iterations, banned FROM users WHERE ")
             + where + QStringLiteral(" ORDER BY id LIMIT 1"),
-        { DemoAccountNames::shapeOf(name) == DemoAccountNames::Shape::Email ? name.toLower()
-                                                                            : name });
+        { value });
     if (row.next()) {
         account.id = row.value(0).toLongLong();
         account.hash

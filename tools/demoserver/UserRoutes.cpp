@@ -5,6 +5,7 @@
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/DemoText.h"
 #include "tools/demoserver/DemoUserQuery.h"
 #include "tools/demoserver/DemoUsers.h"
 #include "tools/demoserver/PasswordHasher.h"
@@ -119,7 +120,7 @@ DemoReply updateProfile(DemoCall& call)
         if (!user.contains(key))
             return;
         const QString value = DemoJson::text(user, key).trimmed();
-        if (value.size() > maxLength)
+        if (value.size() > maxLength || !DemoText::isText(value, DemoText::Lines::Many))
             demoFail(400);
         store.run(QStringLiteral("UPDATE users SET %1 = ? WHERE id = ?").arg(QLatin1String(column)),
             { value, me });
@@ -128,8 +129,7 @@ DemoReply updateProfile(DemoCall& call)
         const QString nickname = DemoJson::text(user, u"nickname").trimmed();
         if (!DemoAccountNames::isAllowedNickname(nickname))
             demoFail(400);
-        if (store.count(QStringLiteral("SELECT COUNT(*) FROM users WHERE nickname = ? AND id != ?"),
-                { nickname, me }))
+        if (call.users().nicknameTaken(nickname, me))
             demoFail(400, DemoCode::kNicknameTaken);
         store.run(QStringLiteral("UPDATE users SET nickname = ? WHERE id = ?"), { nickname, me });
     }

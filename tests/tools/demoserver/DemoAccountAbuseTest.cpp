@@ -116,6 +116,80 @@ TEST_F(DemoAccountAbuseTest, APhoneNumberIsProvenByOneMemberOnly)
         DemoFailure);
 }
 
+TEST_F(DemoAccountAbuseTest, APhoneNumberIsOneNumberHoweverItIsSpelled)
+{
+    const QByteArray code = R"({"credential":{"phoneAuthCode":"123456"}})";
+    const auto ask = [&](const QString& who, const QString& phone) {
+        return send("POST", QStringLiteral("accounts/authentication.cn.json"), who,
+            wrapped("credential", { { QStringLiteral("phone"), phone } }))
+            .status;
+    };
+    const QString first = session(1010);
+    ASSERT_EQ(ask(first, QStringLiteral("+8613931565820")), 200);
+    // Another member asks for the same number in another spelling while it is not
+    // proven yet, and tries to prove it once it is.
+    const QString racer = session(1012);
+    ASSERT_EQ(ask(racer, QStringLiteral("139-3156-5820")), 200);
+    ASSERT_EQ(
+        send("PUT", QStringLiteral("accounts/authentication.cn.json"), first, code).status, 200);
+    EXPECT_EQ(
+        send("PUT", QStringLiteral("accounts/authentication.cn.json"), racer, code).status, 400);
+    EXPECT_EQ(m_api->store()
+                  .scalar(QStringLiteral("SELECT phone FROM users WHERE id = 1010"))
+                  .toString()
+                  .toStdString(),
+        "13931565820")
+        << "kept in its one form";
+
+    const QString second = session(1011);
+    for (const QString& spelling : { QStringLiteral("+8613931565820"),
+             QStringLiteral("8613931565820"), QStringLiteral("139 31565820"),
+             QStringLiteral("13931565820"), QStringLiteral("+86 (139) 3156-5820") }) {
+        SCOPED_TRACE(spelling.toStdString());
+        EXPECT_EQ(ask(second, spelling), 400) << "proven by another member";
+        EXPECT_EQ(signedInId(spelling, QStringLiteral("demo1010")), 1010);
+    }
+    EXPECT_EQ(m_api->store().count(QStringLiteral("SELECT COUNT(*) FROM users WHERE"
+                                                  " advance_auth = 1 AND phone LIKE '%31565820'")),
+        1);
+    // A reset by number finds the member in any spelling.
+    EXPECT_EQ(send("POST", QStringLiteral("accounts/password.cn.json"), {},
+                  wrapped("account",
+                      { { QStringLiteral("photo"), QStringLiteral("+86 139 3156 5820") } }))
+                  .status,
+        200);
+}
+
+TEST_F(DemoAccountAbuseTest, AKeptWorldsNumbersTakeTheirOneFormWithTheFirstProofKept)
+{
+    // Numbers proven in their typed spellings before numbers had one form.
+    m_api->store().run(QStringLiteral("DROP INDEX users_by_proven_phone"));
+    m_api->store().run(QStringLiteral(
+        "UPDATE users SET phone = '+8613931565820', advance_auth = 1 WHERE id = 1010"));
+    m_api->store().run(QStringLiteral(
+        "UPDATE users SET phone = '139 3156 5820', advance_auth = 1 WHERE id = 1011"));
+    m_api->store().run(QStringLiteral(
+        "UPDATE users SET phone = '86-13700000000', advance_auth = 0 WHERE id = 1012"));
+    m_api.reset();
+    DemoConfig config;
+    config.dataDir = m_dir.path();
+    m_api = std::make_unique<DemoApi>(config);
+    ASSERT_TRUE(m_api->open(false, { .images = false, .hashIterations = 1000 }))
+        << m_api->errorText().toStdString();
+
+    QSqlQuery rows = m_api->store().run(QStringLiteral(
+        "SELECT id, phone, advance_auth FROM users WHERE id IN (1010, 1011, 1012) ORDER BY id"));
+    QStringList found;
+    while (rows.next()) {
+        found << QStringLiteral("%1 %2 %3")
+                     .arg(rows.value(0).toString(), rows.value(1).toString(),
+                         rows.value(2).toString());
+    }
+    EXPECT_EQ(
+        found.join(u',').toStdString(), "1010 13931565820 1,1011 13931565820 0,1012 13700000000 0");
+    EXPECT_EQ(signedInId(QStringLiteral("13931565820"), QStringLiteral("demo1010")), 1010);
+}
+
 TEST_F(DemoAccountAbuseTest, AnotherMembersUnprovenAddressIsRefusedAsTaken)
 {
     const qint64 owner = m_api->store().count(QStringLiteral(
@@ -140,6 +214,15 @@ TEST_F(DemoAccountAbuseTest, ABlockedUserWritesNothingOnTheBlockersThings)
     const qint64 photo = m_api->store().count(QStringLiteral(
         "SELECT id FROM media WHERE user_id = 1001 AND type = 1 ORDER BY id LIMIT 1"));
     ASSERT_GT(photo, 0);
+    // An event of the blocker's still to come, and a blocked one who may sign up.
+    const qint64 event = m_api->store().count(
+        QStringLiteral("SELECT id FROM events WHERE user_id = 1001 ORDER BY id LIMIT 1"));
+    ASSERT_GT(event, 0);
+    m_api->store().run(
+        QStringLiteral("UPDATE events SET end_time = ?, user_limit = 0 WHERE id = ?"),
+        { DemoStore::nowMs() + 86400000, event });
+    m_api->store().run(
+        QStringLiteral("UPDATE users SET advance_auth = 1 WHERE id = ?"), { blocked });
     const qint64 ownComment = m_api->store().insert(
         QStringLiteral("INSERT INTO comments (medium_id, user_id, body, created)"
                        " VALUES (?, 1001, '我的照片', 1700000000000)"),
@@ -163,18 +246,24 @@ TEST_F(DemoAccountAbuseTest, ABlockedUserWritesNothingOnTheBlockersThings)
             theBlocked, comment },
         { "answering the blocker", QStringLiteral("comments/%1/reply.cn.json").arg(ownComment),
             theBlocked, comment },
+        { "on the blocker's event", QStringLiteral("events/%1/comments.cn.json").arg(event),
+            theBlocked, comment },
+        { "signing up for the blocker's event",
+            QStringLiteral("events/%1/applicant.cn.json").arg(event), theBlocked, {} },
         { "the blocker on the blocked one's wall",
             QStringLiteral("users/%1/doodles.cn.json").arg(blocked), theBlocker, post },
     };
-    const qint64 before = m_api->store().count(
-        QStringLiteral("SELECT (SELECT COUNT(*) FROM media) + (SELECT COUNT(*) FROM comments)"));
+    const QString written = QStringLiteral("SELECT (SELECT COUNT(*) FROM media)"
+                                           " + (SELECT COUNT(*) FROM comments)"
+                                           " + (SELECT COUNT(*) FROM participants)");
+    const qint64 before = m_api->store().count(written);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(send("POST", c.path, c.session, c.body).status, 403);
+        const DemoReply reply = send("POST", c.path, c.session, c.body);
+        EXPECT_EQ(reply.status, 403);
+        EXPECT_EQ(errorCode(reply), 403);
     }
-    EXPECT_EQ(m_api->store().count(QStringLiteral(
-                  "SELECT (SELECT COUNT(*) FROM media) + (SELECT COUNT(*) FROM comments)")),
-        before);
+    EXPECT_EQ(m_api->store().count(written), before);
     // A friend still writes there.
     const QString aFriend = QStringLiteral("session=")
         + signIn(QStringLiteral("demo2@duv.local"), QStringLiteral("secret2"));

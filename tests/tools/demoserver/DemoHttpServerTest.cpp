@@ -200,24 +200,60 @@ TEST(DemoBodyGuardTest, ReadsTheAnnouncedLengthFromTheHeadOnly)
         EXPECT_EQ(DemoBodyGuard::announcedLength(c.bytes), c.length) << c.bytes.toStdString();
 }
 
-TEST(DemoBodyGuardTest, AHeadCutInsideItsLengthLineIsStillReadWhole)
+// The status a connection's bytes are refused with (0: none), fed to the guard in
+// pieces of `piece` bytes as batches of the network would bring them.
+int framingVerdict(const QByteArray& bytes, qsizetype piece)
 {
-    // The HTTP server takes each batch before the next arrives: the guard carries the
-    // unfinished line over.
-    DemoBodyGuard::Carry carry;
-    const QByteArray first = "POST /api/x HTTP/1.1\r\nHost: h\r\nConte";
-    EXPECT_EQ(carry.lengthWith(first), std::nullopt);
-    carry.taken(first);
-    EXPECT_EQ(carry.lengthWith("nt-Length: 104857600\r\n\r\n"), 104857600);
+    DemoBodyGuard::Framing framing;
+    for (qsizetype at = 0; at < bytes.size(); at += piece) {
+        if (const int status
+            = framing.feed(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at))))
+            return status;
+    }
+    return 0;
+}
 
-    // Bytes the server left unread come again whole: nothing is carried twice.
-    carry.left();
-    EXPECT_EQ(carry.lengthWith(first + "nt-Length: 12\r\n\r\n{}"), 12);
-
-    // A finished line is not carried.
-    DemoBodyGuard::Carry lines;
-    lines.taken("POST /api/x HTTP/1.1\r\nContent-Length: 12\r\n");
-    EXPECT_EQ(lines.lengthWith("\r\n{}"), std::nullopt);
+TEST(DemoBodyGuardTest, FollowsEachRequestsFramingHoweverItsBytesAreCut)
+{
+    const QByteArray post = "POST /api/x HTTP/1.1\r\nHost: h\r\n";
+    const QByteArray chunked = post + "Transfer-Encoding: chunked\r\n\r\n";
+    const QByteArray half(DemoBodyGuard::kMaxBodyBytes / 2, 'x');
+    const QByteArray halfSize = QByteArray::number(half.size(), 16);
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        int status;
+    } cases[] = {
+        { "a body within its length, then a head",
+            post + "Content-Length: 12\r\n\r\n{\"a\":\"\r\n\r\n\"}GET /api/y HTTP/1.1\r\n\r\n", 0 },
+        { "a length past the cap", post + "Content-Length: 104857600\r\n\r\n", 413 },
+        { "a length that does not read", post + "Content-Length: -5\r\n\r\n", 413 },
+        { "a body that looks like a head",
+            post + "Content-Length: 34\r\n\r\n{\"t\":\"\nContent-Length: 99999999999\"}\r\n", 0 },
+        { "chunks up to the cap, with an extension and a trailer",
+            chunked + halfSize + "\r\n" + half + "\r\n" + halfSize + ";x=y\r\n" + half
+                + "\r\n0\r\nX-Sum: 1\r\n\r\n",
+            0 },
+        { "chunks past the cap",
+            chunked + halfSize + "\r\n" + half + "\r\n" + halfSize + "\r\n" + half + "\r\n1\r\n",
+            413 },
+        { "one chunk announced past the cap", chunked + "800001\r\n", 413 },
+        { "a chunk size of many digits", chunked + "10000000000000000000000\r\n", 413 },
+        { "leading zeros", chunked + "0000000000000000000002\r\n{}\r\n0\r\n\r\n", 0 },
+        { "chunks, then a head past the cap",
+            chunked + "2\r\n{}\r\n0\r\n\r\n" + post + "Content-Length: 99999999\r\n\r\n", 413 },
+        { "a chunk size that is no number", chunked + "zz\r\n", 400 },
+        { "a chunk longer than it said", chunked + "2\r\n{}}\r\n", 400 },
+        { "a head that never ends", post + "X-Filler: " + QByteArray(40 * 1024, 'a'), 431 },
+        { "a trailer that never ends", chunked + "0\r\nX-Filler: " + QByteArray(40 * 1024, 'a'),
+            431 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const qsizetype piece : { c.bytes.size(), qsizetype(7), qsizetype(1) })
+            EXPECT_EQ(framingVerdict(c.bytes, piece), c.status) << "in pieces of " << piece;
+    }
 }
 
 } // namespace
@@ -243,4 +279,125 @@ TEST_F(DemoHttpServerTest, AHugeBodyIsRefusedFromItsHeadAndTheServerGoesOn)
     const Answer next
         = fetch("POST", QStringLiteral("/api/anonymities.cn.json"), R"({"anonymity":{}})");
     EXPECT_EQ(next.status, 200);
+}
+
+namespace {
+
+// Sends `head`, then chunks of a body that never ends, a megabyte at a time, until
+// the server answers and closes or `most` bytes have gone. What came back, and how
+// much was sent by then.
+struct Flood
+{
+    QByteArray answer;
+    qint64 sent = 0;
+    bool closed = false;
+};
+
+Flood flood(quint16 port, const QByteArray& head, const QByteArray& piece, qint64 most)
+{
+    Flood result;
+    QTcpSocket raw;
+    raw.connectToHost(QHostAddress::LocalHost, port);
+    if (!raw.waitForConnected(5000))
+        return result;
+    raw.write(head);
+    // Ends on its own when nothing answers; the caller checks what came back.
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            result.answer += raw.readAll();
+            if (raw.state() == QAbstractSocket::UnconnectedState) {
+                result.closed = true;
+                return true;
+            }
+            // Once answered, a client stops sending and waits for the close.
+            while (
+                result.answer.isEmpty() && result.sent < most && raw.bytesToWrite() < 1024 * 1024) {
+                raw.write(piece);
+                result.sent += piece.size();
+            }
+            return result.sent >= most && raw.bytesToWrite() == 0 && result.answer.isEmpty();
+        },
+        30000));
+    result.answer += raw.readAll();
+    return result;
+}
+
+} // namespace
+
+TEST_F(DemoHttpServerTest, AChunkedBodyPastTheCapIsRefusedWhileItIsStillComing)
+{
+    const qint64 cap = DemoBodyGuard::kMaxBodyBytes;
+    const QByteArray data(1024 * 1024, 'x');
+    const struct
+    {
+        const char* name;
+        QByteArray head;
+        QByteArray piece;
+    } cases[] = {
+        { "chunks of a megabyte",
+            "POST /api/sessions.cn.json HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+            "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n",
+            "100000\r\n" + data + "\r\n" },
+        { "with a length that hides it",
+            "POST /api/sessions.cn.json HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2\r\n"
+            "transfer-encoding: gzip, Chunked\r\n\r\n",
+            "100000;note=1\r\n" + data + "\r\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Flood result = flood(m_port, c.head, c.piece, 4 * cap);
+        EXPECT_TRUE(result.answer.startsWith("HTTP/1.1 413"))
+            << result.answer.left(200).toStdString();
+        EXPECT_TRUE(result.closed);
+        // Refused soon after the cap, long before the body would end.
+        EXPECT_LT(result.sent, 2 * cap);
+    }
+    const Answer next
+        = fetch("POST", QStringLiteral("/api/anonymities.cn.json"), R"({"anonymity":{}})");
+    EXPECT_EQ(next.status, 200);
+}
+
+TEST_F(DemoHttpServerTest, AHeadThatNeverEndsIsRefusedBeforeItIsRead)
+{
+    // A header line of ten megabytes, sent a megabyte at a time.
+    const Flood result
+        = flood(m_port, "POST /api/sessions.cn.json HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Filler: ",
+            QByteArray(1024 * 1024, 'a'), 10 * 1024 * 1024);
+    EXPECT_TRUE(result.answer.startsWith("HTTP/1.1 431")) << result.answer.left(200).toStdString();
+    EXPECT_TRUE(result.closed);
+    EXPECT_LT(result.sent, 4 * 1024 * 1024);
+}
+
+TEST_F(DemoHttpServerTest, ChunkedBodiesWithinTheCapStillReachTheApi)
+{
+    // Two requests on one connection: the guard follows the first body's chunks to
+    // its end and reads the second head as a head.
+    const QByteArray body = R"({"anonymity":{}})";
+    const QByteArray chunked
+        = "POST /api/anonymities.cn.json HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+          "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
+        + QByteArray::number(5, 16) + "\r\n" + body.left(5) + "\r\n"
+        + QByteArray::number(body.size() - 5, 16) + "\r\n" + body.mid(5) + "\r\n0\r\n\r\n";
+    QTcpSocket raw;
+    raw.connectToHost(QHostAddress::LocalHost, m_port);
+    ASSERT_TRUE(raw.waitForConnected(5000));
+    QByteArray answer;
+    const auto answered = [&](int count) {
+        return QTest::qWaitFor(
+            [&] {
+                answer += raw.readAll();
+                return answer.count("anonymitySessionToken") >= count;
+            },
+            5000);
+    };
+    // Sent a few bytes at a time: every cut of the framing comes by.
+    for (qsizetype at = 0; at < chunked.size(); at += 7) {
+        raw.write(chunked.mid(at, 7));
+        raw.flush();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(answered(1)) << answer.toStdString();
+    raw.write(chunked);
+    ASSERT_TRUE(answered(2)) << answer.toStdString();
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.toStdString();
 }

@@ -54,9 +54,17 @@ protected:
         return QJsonDocument::fromJson(reply.body).object();
     }
 
-    static int errorCode(const DemoReply& reply)
+    static int errorCode(const DemoReply& reply) { return errorCode(reply.body); }
+
+    // The code of a body in the API's error shape, -1 when it is not one.
+    static int errorCode(const QByteArray& body)
     {
-        return json(reply).value(u"error").toObject().value(u"@code").toInt(-1);
+        return QJsonDocument::fromJson(body)
+            .object()
+            .value(u"error")
+            .toObject()
+            .value(u"@code")
+            .toInt(-1);
     }
 
     static QByteArray signInBody(const QString& account, const QString& password)
