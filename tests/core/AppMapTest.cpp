@@ -311,8 +311,8 @@ TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
 
 TEST_F(AppMapTest, WebAddressesGetTheWebPageScreen)
 {
-    std::unique_ptr<Screen> page(
-        map()->navigator()->screenForUrl(QStringLiteral("http://example.org/about")));
+    std::unique_ptr<Screen> page
+        = map()->navigator()->newScreenForUrl(QStringLiteral("http://example.org/about"));
     auto* web = dynamic_cast<WebPageScreen*>(page.get());
     ASSERT_NE(web, nullptr);
     EXPECT_EQ(web->url(), QUrl(QStringLiteral("http://example.org/about")));
