@@ -322,7 +322,7 @@ std::unique_ptr<Screen> AppMap::createScreen(
         }
         return nullptr;
     }
-    return std::unique_ptr<Screen>(factory(argument));
+    return factory(argument);
 }
 
 QStringList AppMap::unregisteredScreens() const

@@ -70,7 +70,7 @@ protected:
         installNearby();
         AppMap::map()->registerScreen(QStringLiteral("ProfileViewController"),
             QStringLiteral("initWithUserId:"), [this](qint64 id) {
-                auto* profile = new ProfileStandIn(id);
+                auto profile = std::make_unique<ProfileStandIn>(id);
                 profiles.append(profile);
                 return profile;
             });

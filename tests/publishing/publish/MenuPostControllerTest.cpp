@@ -123,9 +123,9 @@ TEST_F(MenuPostControllerTest, AMoodPublishedOverAnotherDestinationLandsOnTheRef
     auto* feed = new FeedStandIn;
     installShellMenu();
     AppMap::map()->loadMap();
-    AppMap::map()->registerScreen(
-        QStringLiteral("FeedSwitchController"), [feed](qint64) -> Screen* { return feed; });
-    auto* main = new MenuViewController;
+    AppMap::map()->registerScreen(QStringLiteral("FeedSwitchController"),
+        [feed](qint64) { return std::unique_ptr<Screen>(feed); });
+    auto main = std::make_unique<MenuViewController>();
     m_stack->setDeletesWhenRemoved(false);
     m_window.setRootScreen(main);
     settle();
