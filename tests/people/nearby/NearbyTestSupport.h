@@ -71,7 +71,7 @@ protected:
         AppMap::map()->registerScreen(QStringLiteral("ProfileViewController"),
             QStringLiteral("initWithUserId:"), [this](qint64 id) {
                 auto profile = std::make_unique<ProfileStandIn>(id);
-                profiles.append(profile);
+                profiles.append(profile.get());
                 return profile;
             });
         window = std::make_unique<Window>();

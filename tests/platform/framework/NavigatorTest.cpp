@@ -392,7 +392,7 @@ TEST_F(NavigatorTest, RunTimeRoutesGoWithTheirOwner)
     Route detail;
     detail.pattern = QStringLiteral("qx://welcome/(initWithMediaId:)");
     detail.factory = [](const RouteMatch& m) -> std::unique_ptr<Screen> {
-        return std::make_unique<DummyScreen>({}, m.argument);
+        return std::make_unique<DummyScreen>(QString(), m.argument);
     };
     ASSERT_TRUE(m_navigator->addRoute(detail, owner));
 

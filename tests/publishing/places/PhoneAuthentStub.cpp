@@ -10,7 +10,7 @@ void registerPhoneAuthentStub(std::function<void(Screen*)> created)
             auto screen = std::make_unique<Screen>();
             screen->setTitle(QStringLiteral("手机认证"));
             if (created)
-                created(screen);
+                created(screen.get());
             return screen;
         });
 }

@@ -125,7 +125,7 @@ TEST_F(MenuPostControllerTest, AMoodPublishedOverAnotherDestinationLandsOnTheRef
     AppMap::map()->loadMap();
     AppMap::map()->registerScreen(QStringLiteral("FeedSwitchController"),
         [feed](qint64) { return std::unique_ptr<Screen>(feed); });
-    auto main = std::make_unique<MenuViewController>();
+    auto* main = new MenuViewController;
     m_stack->setDeletesWhenRemoved(false);
     m_window.setRootScreen(main);
     settle();
