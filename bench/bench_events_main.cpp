@@ -122,9 +122,10 @@ public:
     }
 
     // Pushes `screen`, waits for its rows and draws the window.
-    bool openAndDraw(TableScreen* screen)
+    bool openAndDraw(std::unique_ptr<TableScreen> made)
     {
-        m_stack->push(std::unique_ptr<Screen>(screen), false);
+        TableScreen* screen = made.get();
+        m_stack->push(std::move(made), false);
         if (!waitForRows(screen))
             return false;
         m_frame = m_window.grabImage();
@@ -171,7 +172,7 @@ template <class Make> void openToDrawn(benchmark::State& state, Make make)
 
 void BM_EventsMainPageTapToDrawnRows(benchmark::State& state)
 {
-    openToDrawn(state, [] { return new MainActivityViewController; });
+    openToDrawn(state, [] { return std::make_unique<MainActivityViewController>(); });
 }
 BENCHMARK(BM_EventsMainPageTapToDrawnRows)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -188,8 +189,10 @@ void scroll(benchmark::State& state, bool drawn)
 {
     EventServer server;
     Scene scene;
-    auto* list = ActivitiesListViewController::initWithActivityType(QXActivityListTypes::kFriends);
-    if (!server.ready() || !scene.openAndDraw(list)) {
+    std::unique_ptr<ActivitiesListViewController> made
+        = ActivitiesListViewController::initWithActivityType(QXActivityListTypes::kFriends);
+    ActivitiesListViewController* list = made.get();
+    if (!server.ready() || !scene.openAndDraw(std::move(made))) {
         state.SkipWithError("the list did not load");
         return;
     }

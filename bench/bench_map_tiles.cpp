@@ -78,8 +78,8 @@ public:
         installFriends();
         m_window.makeKeyAndVisible();
         AppMap::map()->navigator()->setWindow(&m_window);
-        AppMap::map()->registerScreen(
-            QStringLiteral("QXSettingViewController"), [](qint64) { return new Screen; });
+        AppMap::map()->registerScreen(QStringLiteral("QXSettingViewController"),
+            [](qint64) { return std::make_unique<Screen>(); });
         Screen* first = AppMap::map()->openUrl(QStringLiteral("qx://main/setting"), false);
         m_stack = first ? first->navigationStack() : nullptr;
         m_ready = m_stack != nullptr;

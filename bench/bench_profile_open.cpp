@@ -55,8 +55,8 @@ public:
         m_window.makeKeyAndVisible();
         AppMap::map()->navigator()->setWindow(&m_window);
         // A plain first screen the profiles are pushed over.
-        AppMap::map()->registerScreen(
-            QStringLiteral("QXSettingViewController"), [](qint64) { return new Screen; });
+        AppMap::map()->registerScreen(QStringLiteral("QXSettingViewController"),
+            [](qint64) { return std::make_unique<Screen>(); });
         Screen* first = AppMap::map()->openUrl(QStringLiteral("qx://main/setting"), false);
         m_stack = first ? first->navigationStack() : nullptr;
         m_ready = m_stack != nullptr;

@@ -40,11 +40,14 @@ void installSpeechInput()
 void installPublishing()
 {
     installSpeechInput();
-    QXPostPaneRegistry::registerPane(QXPostPaneEmoji,
-        [](QXPostController* controller) { return new QXEmojiPaneController(controller); });
-    QXPostPaneRegistry::registerPane(QXPostPanePhoto,
-        [](QXPostController* controller) { return new QXPhotoPaneController(controller); });
-    QXPostPaneRegistry::registerPane(QXPostPaneShare,
-        [](QXPostController* controller) { return new QXSharePaneController(controller); });
+    QXPostPaneRegistry::registerPane(QXPostPaneEmoji, [](QXPostController* controller) {
+        return std::make_unique<QXEmojiPaneController>(controller);
+    });
+    QXPostPaneRegistry::registerPane(QXPostPanePhoto, [](QXPostController* controller) {
+        return std::make_unique<QXPhotoPaneController>(controller);
+    });
+    QXPostPaneRegistry::registerPane(QXPostPaneShare, [](QXPostController* controller) {
+        return std::make_unique<QXSharePaneController>(controller);
+    });
     installPublishScreens();
 }

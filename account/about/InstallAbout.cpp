@@ -10,11 +10,11 @@ void installAbout()
 {
     AppMap* map = AppMap::map();
     map->registerScreen(QStringLiteral("QXSynchroViewController"),
-        [](qint64) { return new QXSynchroViewController; });
+        [](qint64) { return std::make_unique<QXSynchroViewController>(); });
     map->registerScreen(QStringLiteral("QXFeedBackViewController"),
-        [](qint64) { return new QXFeedBackViewController; });
+        [](qint64) { return std::make_unique<QXFeedBackViewController>(); });
     map->registerScreen(QStringLiteral("QXAboutUsViewController"),
-        [](qint64) { return new QXAboutUsViewController; });
-    map->registerScreen(
-        QStringLiteral("ServerViewController"), [](qint64) { return new ServerViewController; });
+        [](qint64) { return std::make_unique<QXAboutUsViewController>(); });
+    map->registerScreen(QStringLiteral("ServerViewController"),
+        [](qint64) { return std::make_unique<ServerViewController>(); });
 }

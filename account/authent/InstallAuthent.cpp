@@ -10,13 +10,13 @@ void installAuthent()
 {
     AppMap* map = AppMap::map();
     map->registerScreen(QStringLiteral("QXAuthentViewController"),
-        [](qint64) { return new QXAuthentViewController; });
+        [](qint64) { return std::make_unique<QXAuthentViewController>(); });
     map->registerScreen(QStringLiteral("QXMailAuthentViewController"),
-        [](qint64) { return new QXMailAuthentViewController; });
+        [](qint64) { return std::make_unique<QXMailAuthentViewController>(); });
     map->registerScreen(QStringLiteral("QXPhoneAuthentViewController"),
-        [](qint64) { return new QXPhoneAuthentViewController; });
+        [](qint64) { return std::make_unique<QXPhoneAuthentViewController>(); });
     // The menu's publish chooser and the event pane ask for the phone screen here.
-    MenuScreenHooks::setPhoneAuthentScreenFactory([](MenuViewController* controller) -> Screen* {
-        return new QXPhoneAuthentViewController(controller);
+    MenuScreenHooks::setPhoneAuthentScreenFactory([](MenuViewController* controller) {
+        return std::make_unique<QXPhoneAuthentViewController>(controller);
     });
 }

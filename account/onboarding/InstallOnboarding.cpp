@@ -17,15 +17,16 @@ void installOnboarding()
     CoreHooks::setHelpPages(std::make_unique<QXHelpPagesHook>());
     AppMap* map = AppMap::map();
     // The wall is a guest's screen: a member who follows a link to it stays where he is.
-    map->registerScreen(QStringLiteral("QXWelcomeViewController"), [](qint64) -> Screen* {
-        if (!AppAccount::account().isAnonymous())
-            return nullptr;
-        return new QXWelcomeViewController;
-    });
+    map->registerScreen(
+        QStringLiteral("QXWelcomeViewController"), [](qint64) -> std::unique_ptr<Screen> {
+            if (!AppAccount::account().isAnonymous())
+                return nullptr;
+            return std::make_unique<QXWelcomeViewController>();
+        });
     // Made by class name and presented modally (the settings' help row): the tour then
     // takes its own modal down at the end.
-    map->registerScreen(
-        QStringLiteral("QXHelpViewController"), [](qint64) { return new QXHelpViewController; });
+    map->registerScreen(QStringLiteral("QXHelpViewController"),
+        [](qint64) { return std::make_unique<QXHelpViewController>(); });
     // A guest who opens a member's screen is asked to join instead.
     map->setGuestRefusedHandler([](const QString&) {
         if (Window::keyWindow())

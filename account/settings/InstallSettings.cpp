@@ -10,11 +10,11 @@ void installSettings()
 {
     AppMap* map = AppMap::map();
     map->registerScreen(QString(QXSettingViewController::kClassName),
-        [](qint64) { return new QXSettingViewController; });
+        [](qint64) { return std::make_unique<QXSettingViewController>(); });
     map->registerScreen(QString(QXFlowSettingViewController::kClassName),
-        [](qint64) { return new QXFlowSettingViewController; });
+        [](qint64) { return std::make_unique<QXFlowSettingViewController>(); });
     map->registerScreen(QString(QXPrivateSettingViewController::kClassName),
-        [](qint64) { return new QXPrivateSettingViewController; });
+        [](qint64) { return std::make_unique<QXPrivateSettingViewController>(); });
     map->registerScreen(QString(QXModifyPasswordViewController::kClassName),
-        [](qint64) { return new QXModifyPasswordViewController; });
+        [](qint64) { return std::make_unique<QXModifyPasswordViewController>(); });
 }

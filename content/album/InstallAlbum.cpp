@@ -13,15 +13,15 @@ void installAlbum()
     AppMap* map = AppMap::map();
     const QString byUser = QStringLiteral("initWithUserId:");
     map->registerScreen(QStringLiteral("AlbumSwitchViewController"), byUser,
-        [](qint64 id) { return new AlbumSwitchViewController(id); });
+        [](qint64 id) { return std::make_unique<AlbumSwitchViewController>(id); });
     map->registerScreen(QStringLiteral("AlbumCreatedViewController"), byUser,
-        [](qint64 id) { return new AlbumCreatedViewController(id); });
+        [](qint64 id) { return std::make_unique<AlbumCreatedViewController>(id); });
     map->registerScreen(QStringLiteral("CommentAlbumListViewController"), byUser,
-        [](qint64 id) { return new CommentAlbumListViewController(id); });
+        [](qint64 id) { return std::make_unique<CommentAlbumListViewController>(id); });
     map->registerScreen(QStringLiteral("FeelingsSwitchViewController"), byUser,
-        [](qint64 id) { return new FeelingsSwitchViewController(id); });
+        [](qint64 id) { return std::make_unique<FeelingsSwitchViewController>(id); });
     map->registerScreen(QStringLiteral("FeelingsCreatedViewController"), byUser,
-        [](qint64 id) { return new FeelingsCreatedViewController(id); });
+        [](qint64 id) { return std::make_unique<FeelingsCreatedViewController>(id); });
     map->registerScreen(QStringLiteral("CommentFeelingListViewController"), byUser,
-        [](qint64 id) { return new CommentFeelingListViewController(id); });
+        [](qint64 id) { return std::make_unique<CommentFeelingListViewController>(id); });
 }

@@ -8,7 +8,7 @@
 void installApps()
 {
     AppMap::map()->registerScreen(QStringLiteral("SquareApplicationListViewController"),
-        [](qint64) { return new SquareApplicationListViewController; });
+        [](qint64) { return std::make_unique<SquareApplicationListViewController>(); });
     // The recommendation service answers beside the API ("<api>/recommend/"), wherever
     // the API is at the moment. A service set before (a test's) stays.
     if (!AppRecommendationTable::service()) {

@@ -10,16 +10,16 @@ MediaDetailReplyComposeController::MediaDetailReplyComposeController(
     setTitle(mediaType == Medium ? QStringLiteral("评论") : QStringLiteral("回复"));
 }
 
-MediaDetailReplyComposeController* MediaDetailReplyComposeController::initWithMediaId(
-    qint64 mediaId)
+std::unique_ptr<MediaDetailReplyComposeController>
+MediaDetailReplyComposeController::initWithMediaId(qint64 mediaId)
 {
-    return new MediaDetailReplyComposeController(mediaId, Medium);
+    return std::make_unique<MediaDetailReplyComposeController>(mediaId, Medium);
 }
 
-MediaDetailReplyComposeController* MediaDetailReplyComposeController::initWithCommentId(
-    qint64 commentId)
+std::unique_ptr<MediaDetailReplyComposeController>
+MediaDetailReplyComposeController::initWithCommentId(qint64 commentId)
 {
-    return new MediaDetailReplyComposeController(commentId, Comment);
+    return std::make_unique<MediaDetailReplyComposeController>(commentId, Comment);
 }
 
 void MediaDetailReplyComposeController::sendText(const QString& text)

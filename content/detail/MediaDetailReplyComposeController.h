@@ -2,6 +2,8 @@
 
 #include "content/detail/MediaDetailComposeController.h"
 
+#include <memory>
+
 // A comment on a medium ("评论") or a reply to a comment ("回复"). Sent, the screen
 // that opened it reloads when next shown and the composer goes; refused, a note says so
 // and the composer stays with the text.
@@ -14,8 +16,10 @@ public:
     static inline const QString kFailedMessage = QStringLiteral("发表失败，请重试!");
 
     MediaDetailReplyComposeController(qint64 itemId, int mediaType, QWidget* parent = nullptr);
-    [[nodiscard]] static MediaDetailReplyComposeController* initWithMediaId(qint64 mediaId);
-    [[nodiscard]] static MediaDetailReplyComposeController* initWithCommentId(qint64 commentId);
+    [[nodiscard]] static std::unique_ptr<MediaDetailReplyComposeController> initWithMediaId(
+        qint64 mediaId);
+    [[nodiscard]] static std::unique_ptr<MediaDetailReplyComposeController> initWithCommentId(
+        qint64 commentId);
 
     /// The "完成" button.
     void reply() { send(); }

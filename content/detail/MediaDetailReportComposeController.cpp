@@ -9,16 +9,16 @@ MediaDetailReportComposeController::MediaDetailReportComposeController(
     setTitle(QStringLiteral("举报"));
 }
 
-MediaDetailReportComposeController* MediaDetailReportComposeController::initWithMediaId(
-    qint64 mediaId)
+std::unique_ptr<MediaDetailReportComposeController>
+MediaDetailReportComposeController::initWithMediaId(qint64 mediaId)
 {
-    return new MediaDetailReportComposeController(mediaId, Medium);
+    return std::make_unique<MediaDetailReportComposeController>(mediaId, Medium);
 }
 
-MediaDetailReportComposeController* MediaDetailReportComposeController::initWithCommentId(
-    qint64 commentId)
+std::unique_ptr<MediaDetailReportComposeController>
+MediaDetailReportComposeController::initWithCommentId(qint64 commentId)
 {
-    return new MediaDetailReportComposeController(commentId, Comment);
+    return std::make_unique<MediaDetailReportComposeController>(commentId, Comment);
 }
 
 void MediaDetailReportComposeController::viewDidLoad()

@@ -2,6 +2,8 @@
 
 #include "content/detail/MediaDetailComposeController.h"
 
+#include <memory>
+
 // The report of a medium or a comment: a preset text the member may change. Sent, a
 // note says so and the composer goes; refused, a note says so and it stays with the
 // text.
@@ -17,8 +19,10 @@ public:
     static inline const QString kFailedMessage = QStringLiteral("举报失败, 请重试!");
 
     MediaDetailReportComposeController(qint64 itemId, int mediaType, QWidget* parent = nullptr);
-    [[nodiscard]] static MediaDetailReportComposeController* initWithMediaId(qint64 mediaId);
-    [[nodiscard]] static MediaDetailReportComposeController* initWithCommentId(qint64 commentId);
+    [[nodiscard]] static std::unique_ptr<MediaDetailReportComposeController> initWithMediaId(
+        qint64 mediaId);
+    [[nodiscard]] static std::unique_ptr<MediaDetailReportComposeController> initWithCommentId(
+        qint64 commentId);
 
     /// The "完成" button.
     void report() { send(); }

@@ -67,24 +67,28 @@ MediaDetailViewController::~MediaDetailViewController()
     detachRows();
 }
 
-MediaDetailViewController* MediaDetailViewController::initWithMediaId(qint64 mediaId)
+std::unique_ptr<MediaDetailViewController> MediaDetailViewController::initWithMediaId(
+    qint64 mediaId)
 {
-    return new MediaDetailViewController(mediaId, NoKind);
+    return std::make_unique<MediaDetailViewController>(mediaId, NoKind);
 }
 
-MediaDetailViewController* MediaDetailViewController::initWithPhotoId(qint64 mediaId)
+std::unique_ptr<MediaDetailViewController> MediaDetailViewController::initWithPhotoId(
+    qint64 mediaId)
 {
-    return new MediaDetailViewController(mediaId, Photo);
+    return std::make_unique<MediaDetailViewController>(mediaId, Photo);
 }
 
-MediaDetailViewController* MediaDetailViewController::initWithFeelingId(qint64 mediaId)
+std::unique_ptr<MediaDetailViewController> MediaDetailViewController::initWithFeelingId(
+    qint64 mediaId)
 {
-    return new MediaDetailViewController(mediaId, Feeling);
+    return std::make_unique<MediaDetailViewController>(mediaId, Feeling);
 }
 
-MediaDetailViewController* MediaDetailViewController::initWithWallPostId(qint64 mediaId)
+std::unique_ptr<MediaDetailViewController> MediaDetailViewController::initWithWallPostId(
+    qint64 mediaId)
 {
-    return new MediaDetailViewController(mediaId, WallPost);
+    return std::make_unique<MediaDetailViewController>(mediaId, WallPost);
 }
 
 QString MediaDetailViewController::titleForKind(int mediaType)

@@ -53,10 +53,12 @@ public:
     MediaDetailViewController(qint64 mediaId, int mediaType, QWidget* parent = nullptr);
     ~MediaDetailViewController() override;
 
-    [[nodiscard]] static MediaDetailViewController* initWithMediaId(qint64 mediaId);
-    [[nodiscard]] static MediaDetailViewController* initWithPhotoId(qint64 mediaId);
-    [[nodiscard]] static MediaDetailViewController* initWithFeelingId(qint64 mediaId);
-    [[nodiscard]] static MediaDetailViewController* initWithWallPostId(qint64 mediaId);
+    [[nodiscard]] static std::unique_ptr<MediaDetailViewController> initWithMediaId(qint64 mediaId);
+    [[nodiscard]] static std::unique_ptr<MediaDetailViewController> initWithPhotoId(qint64 mediaId);
+    [[nodiscard]] static std::unique_ptr<MediaDetailViewController> initWithFeelingId(
+        qint64 mediaId);
+    [[nodiscard]] static std::unique_ptr<MediaDetailViewController> initWithWallPostId(
+        qint64 mediaId);
     /// The title for a kind.
     [[nodiscard]] static QString titleForKind(int mediaType);
 

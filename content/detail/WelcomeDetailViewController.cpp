@@ -13,9 +13,10 @@ WelcomeDetailViewController::WelcomeDetailViewController(qint64 mediaId, QWidget
 
 WelcomeDetailViewController::~WelcomeDetailViewController() = default;
 
-WelcomeDetailViewController* WelcomeDetailViewController::initWithMediaId(qint64 mediaId)
+std::unique_ptr<WelcomeDetailViewController> WelcomeDetailViewController::initWithMediaId(
+    qint64 mediaId)
 {
-    return new WelcomeDetailViewController(mediaId);
+    return std::make_unique<WelcomeDetailViewController>(mediaId);
 }
 
 void WelcomeDetailViewController::viewWillAppear(bool animated)

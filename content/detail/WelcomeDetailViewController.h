@@ -2,6 +2,8 @@
 
 #include "content/detail/MediaDetailViewController.h"
 
+#include <memory>
+
 // A photo of the guest's welcome wall: the detail without the member's actions. Sharing,
 // commenting and reporting ask the guest to sign in first; the creator's profile stays
 // closed.
@@ -13,7 +15,8 @@ public:
     explicit WelcomeDetailViewController(qint64 mediaId, QWidget* parent = nullptr);
     ~WelcomeDetailViewController() override;
 
-    [[nodiscard]] static WelcomeDetailViewController* initWithMediaId(qint64 mediaId);
+    [[nodiscard]] static std::unique_ptr<WelcomeDetailViewController> initWithMediaId(
+        qint64 mediaId);
 
     void shareMedia() override;
     void commentMedia() override;

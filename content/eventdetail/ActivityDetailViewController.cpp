@@ -51,9 +51,10 @@ ActivityDetailViewController::ActivityDetailViewController(qint64 activityId, QW
                 } });
 }
 
-ActivityDetailViewController* ActivityDetailViewController::initWithActivityId(qint64 activityId)
+std::unique_ptr<ActivityDetailViewController> ActivityDetailViewController::initWithActivityId(
+    qint64 activityId)
 {
-    return new ActivityDetailViewController(activityId);
+    return std::make_unique<ActivityDetailViewController>(activityId);
 }
 
 ActivityDetailViewController::~ActivityDetailViewController()

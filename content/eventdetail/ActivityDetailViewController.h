@@ -6,6 +6,7 @@
 #include "shell/base/QXTableViewController.h"
 
 #include <QPointer>
+#include <memory>
 
 class ActivityDetailDataSource;
 class CommentDeletion;
@@ -59,7 +60,8 @@ public:
     static inline const QString kAuthentMessage = QStringLiteral("需要邮箱认证才能报名活动");
 
     explicit ActivityDetailViewController(qint64 activityId, QWidget* parent = nullptr);
-    [[nodiscard]] static ActivityDetailViewController* initWithActivityId(qint64 activityId);
+    [[nodiscard]] static std::unique_ptr<ActivityDetailViewController> initWithActivityId(
+        qint64 activityId);
     ~ActivityDetailViewController() override;
 
     [[nodiscard]] qint64 activityId() const { return m_activityId; }

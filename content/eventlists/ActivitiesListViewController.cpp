@@ -20,10 +20,11 @@ ActivitiesListViewController::ActivitiesListViewController(
     setTitle(titleFor(userId, type));
 }
 
-ActivitiesListViewController* ActivitiesListViewController::initWithActivityType(
+std::unique_ptr<ActivitiesListViewController> ActivitiesListViewController::initWithActivityType(
     QXActivityListType type)
 {
-    return new ActivitiesListViewController(AppAccount::account().id(), type, nullptr);
+    return std::unique_ptr<ActivitiesListViewController>(
+        new ActivitiesListViewController(AppAccount::account().id(), type, nullptr));
 }
 
 ActivitiesListViewController::~ActivitiesListViewController() = default;

@@ -3,6 +3,8 @@
 #include "content/eventlists/QXActivityListType.h"
 #include "shell/base/QXTableViewController.h"
 
+#include <memory>
+
 // A list of events grouped by start day, 25 a page, with pull-to-refresh: a user's own
 // ("我的活动" for the member, "活动" for anyone else), friends' ("好友的活动") or
 // nearby ones ("附近的活动"). A tap on an event opens it (a tap on a link inside its
@@ -15,7 +17,7 @@ public:
     /// The events of user `userId` (the member's own list for the member's id).
     explicit ActivitiesListViewController(qint64 userId, QWidget* parent = nullptr);
     /// The member's list of kind `type`.
-    [[nodiscard]] static ActivitiesListViewController* initWithActivityType(
+    [[nodiscard]] static std::unique_ptr<ActivitiesListViewController> initWithActivityType(
         QXActivityListType type);
     ~ActivitiesListViewController() override;
 

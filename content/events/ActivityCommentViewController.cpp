@@ -12,14 +12,16 @@ ActivityCommentViewController::ActivityCommentViewController(
     setTitle(type == Reply ? QStringLiteral("回复") : QStringLiteral("评论"));
 }
 
-ActivityCommentViewController* ActivityCommentViewController::initWithActivityId(qint64 activityId)
+std::unique_ptr<ActivityCommentViewController> ActivityCommentViewController::initWithActivityId(
+    qint64 activityId)
 {
-    return new ActivityCommentViewController(activityId, OnEvent);
+    return std::make_unique<ActivityCommentViewController>(activityId, OnEvent);
 }
 
-ActivityCommentViewController* ActivityCommentViewController::initWithCommentId(qint64 commentId)
+std::unique_ptr<ActivityCommentViewController> ActivityCommentViewController::initWithCommentId(
+    qint64 commentId)
 {
-    return new ActivityCommentViewController(commentId, Reply);
+    return std::make_unique<ActivityCommentViewController>(commentId, Reply);
 }
 
 void ActivityCommentViewController::sendText(const QString& text)

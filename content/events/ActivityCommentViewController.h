@@ -2,6 +2,8 @@
 
 #include "content/events/ActivityOperationComposeController.h"
 
+#include <memory>
+
 // A comment on an event ("评论", with the photo pane) or a reply to one of its comments
 // ("回复"). Sent, the detail screen hears of the new comment (of a reply: nothing to
 // add, so it reloads) and the composer goes; refused, a note says so and the composer
@@ -20,8 +22,10 @@ public:
     static inline const QString kReplyFailedMessage = QStringLiteral("发表失败，请重试!");
 
     ActivityCommentViewController(qint64 itemId, int type, QWidget* parent = nullptr);
-    [[nodiscard]] static ActivityCommentViewController* initWithActivityId(qint64 activityId);
-    [[nodiscard]] static ActivityCommentViewController* initWithCommentId(qint64 commentId);
+    [[nodiscard]] static std::unique_ptr<ActivityCommentViewController> initWithActivityId(
+        qint64 activityId);
+    [[nodiscard]] static std::unique_ptr<ActivityCommentViewController> initWithCommentId(
+        qint64 commentId);
 
     [[nodiscard]] int itemType() const { return mediaType(); }
 

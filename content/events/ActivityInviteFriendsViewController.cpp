@@ -20,12 +20,12 @@ ActivityInviteFriendsViewController::ActivityInviteFriendsViewController(
         QXBarButtonKindDone, this, &ActivityInviteFriendsViewController::invite));
 }
 
-ActivityInviteFriendsViewController* ActivityInviteFriendsViewController::initWithActivityId(
-    qint64 activityId)
+std::unique_ptr<ActivityInviteFriendsViewController>
+ActivityInviteFriendsViewController::initWithActivityId(qint64 activityId)
 {
     auto activity = std::make_shared<QXActivity>();
     activity->setId(activityId);
-    return new ActivityInviteFriendsViewController(activity);
+    return std::make_unique<ActivityInviteFriendsViewController>(activity);
 }
 
 ActivityInviteFriendsViewController::~ActivityInviteFriendsViewController() = default;

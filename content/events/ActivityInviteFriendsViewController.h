@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <memory>
 
 class QXActivityDelegate;
 
@@ -32,7 +33,8 @@ public:
         QXActivityPtr activity, QObject* delegate = nullptr, QWidget* parent = nullptr);
     /// For an event known by its id alone (opened by class name): nobody is left out
     /// but the member.
-    [[nodiscard]] static ActivityInviteFriendsViewController* initWithActivityId(qint64 activityId);
+    [[nodiscard]] static std::unique_ptr<ActivityInviteFriendsViewController> initWithActivityId(
+        qint64 activityId);
     ~ActivityInviteFriendsViewController() override;
 
     [[nodiscard]] const QXActivityPtr& activity() const { return m_activity; }

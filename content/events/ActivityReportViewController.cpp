@@ -10,14 +10,16 @@ ActivityReportViewController::ActivityReportViewController(qint64 itemId, int ty
     setTitle(QStringLiteral("举报"));
 }
 
-ActivityReportViewController* ActivityReportViewController::initWithActivityId(qint64 activityId)
+std::unique_ptr<ActivityReportViewController> ActivityReportViewController::initWithActivityId(
+    qint64 activityId)
 {
-    return new ActivityReportViewController(activityId, OnEvent);
+    return std::make_unique<ActivityReportViewController>(activityId, OnEvent);
 }
 
-ActivityReportViewController* ActivityReportViewController::initWithCommentId(qint64 commentId)
+std::unique_ptr<ActivityReportViewController> ActivityReportViewController::initWithCommentId(
+    qint64 commentId)
 {
-    return new ActivityReportViewController(commentId, OnComment);
+    return std::make_unique<ActivityReportViewController>(commentId, OnComment);
 }
 
 void ActivityReportViewController::viewDidLoad()

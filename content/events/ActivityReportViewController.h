@@ -2,6 +2,8 @@
 
 #include "content/events/ActivityOperationComposeController.h"
 
+#include <memory>
+
 // The report of an event or of one of its comments: a preset text the member may
 // change. Sent, a note says so and the composer goes; refused, a note says so and it
 // stays with the text. A text of nothing but blanks and line breaks is not sent.
@@ -21,8 +23,10 @@ public:
     static inline const QString kFailedMessage = QStringLiteral("举报失败, 请重试!");
 
     ActivityReportViewController(qint64 itemId, int type, QWidget* parent = nullptr);
-    [[nodiscard]] static ActivityReportViewController* initWithActivityId(qint64 activityId);
-    [[nodiscard]] static ActivityReportViewController* initWithCommentId(qint64 commentId);
+    [[nodiscard]] static std::unique_ptr<ActivityReportViewController> initWithActivityId(
+        qint64 activityId);
+    [[nodiscard]] static std::unique_ptr<ActivityReportViewController> initWithCommentId(
+        qint64 commentId);
 
     [[nodiscard]] int itemType() const { return mediaType(); }
 

@@ -14,9 +14,10 @@ ParticipatorViewController::ParticipatorViewController(qint64 activityId, QWidge
     setTitle(QStringLiteral("报名者"));
 }
 
-ParticipatorViewController* ParticipatorViewController::initWithActivityId(qint64 activityId)
+std::unique_ptr<ParticipatorViewController> ParticipatorViewController::initWithActivityId(
+    qint64 activityId)
 {
-    return new ParticipatorViewController(activityId);
+    return std::make_unique<ParticipatorViewController>(activityId);
 }
 
 ParticipatorViewController::~ParticipatorViewController() = default;

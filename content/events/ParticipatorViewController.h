@@ -2,6 +2,8 @@
 
 #include "platform/framework/table/TableScreen.h"
 
+#include <memory>
+
 // "报名者": everyone who signed up for one event, 25 at a time; a tap on a person opens
 // the profile.
 class ParticipatorViewController final : public TableScreen
@@ -10,7 +12,8 @@ class ParticipatorViewController final : public TableScreen
 
 public:
     explicit ParticipatorViewController(qint64 activityId, QWidget* parent = nullptr);
-    [[nodiscard]] static ParticipatorViewController* initWithActivityId(qint64 activityId);
+    [[nodiscard]] static std::unique_ptr<ParticipatorViewController> initWithActivityId(
+        qint64 activityId);
     ~ParticipatorViewController() override;
 
     [[nodiscard]] qint64 activityId() const { return m_activityId; }

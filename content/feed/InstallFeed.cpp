@@ -7,8 +7,8 @@
 void installFeed()
 {
     AppMap* map = AppMap::map();
-    map->registerScreen(
-        QStringLiteral("FeedSwitchController"), [](qint64) { return new FeedSwitchController; });
+    map->registerScreen(QStringLiteral("FeedSwitchController"),
+        [](qint64) { return std::make_unique<FeedSwitchController>(); });
     map->registerScreen(QStringLiteral("FeedListViewController"), QStringLiteral("initWithType:"),
-        [](qint64 type) { return new FeedListViewController(QXFeedScope(type)); });
+        [](qint64 type) { return std::make_unique<FeedListViewController>(QXFeedScope(type)); });
 }

@@ -8,7 +8,7 @@ void installHotMedia()
 {
     AppMap* map = AppMap::map();
     map->registerScreen(QStringLiteral("MediaListViewController"), QStringLiteral("initWithType:"),
-        [](qint64 type) { return new MediaListViewController(int(type)); });
+        [](qint64 type) { return std::make_unique<MediaListViewController>(int(type)); });
     map->registerScreen(QStringLiteral("MediaGongGeViewController"),
-        [](qint64) { return new MediaGongGeViewController(); });
+        [](qint64) { return std::make_unique<MediaGongGeViewController>(); });
 }

@@ -6,5 +6,5 @@
 void installSquare()
 {
     AppMap::map()->registerScreen(QStringLiteral("QXSquareViewController"),
-        [](qint64) { return new QXSquareViewController(); });
+        [](qint64) { return std::make_unique<QXSquareViewController>(); });
 }

@@ -83,12 +83,12 @@ bool AppDelegate::applicationDidFinishLaunching()
     CoreHooks::navigator().loadMap();
     CoreHooks::styleSheet().install();
 
-    Screen* root = CoreHooks::splash().createRootScreen();
+    std::unique_ptr<Screen> root = CoreHooks::splash().createRootScreen();
     if (!root)
-        root = new LaunchCoverScreen;
-    m_rootViewController = root;
+        root = std::make_unique<LaunchCoverScreen>();
+    m_rootViewController = root.get();
     m_window = std::make_unique<Window>();
-    m_window->setRootScreen(root);
+    m_window->setRootScreen(root.release()); // the window's root slot owns it
     // A member's sign-in has the server check the password, which takes it a while:
     // the first frame is drawn during that wait, once the sign-in is out (the start-up
     // flow says when; two frames at most). A guest's answer comes at once.

@@ -42,9 +42,9 @@ Registry& registry()
 
 } // namespace
 
-Screen* CoreHooks::Splash::createRootScreen()
+std::unique_ptr<Screen> CoreHooks::Splash::createRootScreen()
 {
-    return new LaunchCoverScreen;
+    return std::make_unique<LaunchCoverScreen>();
 }
 
 CoreHooks::StyleSheet& CoreHooks::styleSheet()

@@ -34,7 +34,7 @@ public:
     public:
         virtual ~Splash() = default;
         /// Default: a plain cover with the product name.
-        [[nodiscard]] virtual Screen* createRootScreen();
+        [[nodiscard]] virtual std::unique_ptr<Screen> createRootScreen();
         /// Runs the start-up check on the root screen.
         virtual void startup(Screen* root) { }
     };

@@ -202,16 +202,17 @@ void AppMap::loadMap()
             route.pattern = e.pattern;
             route.kind = navigatorKind(e.kind);
             route.className = e.className;
-            route.factory = [](const RouteMatch& match) -> Screen* {
+            route.factory = [](const RouteMatch& match) -> std::unique_ptr<Screen> {
                 const QUrl url(match.url);
                 if (!WebPageScreen::canShow(url))
                     return nullptr;
-                auto* page = new WebPageScreen(url);
+                auto page = std::make_unique<WebPageScreen>(url);
                 // A page is content from outside: its app links pass the outside check.
-                QObject::connect(page, &WebPageScreen::linkActivated, page, [](const QUrl& link) {
-                    if (AppMap* map = g_map)
-                        (void)map->openExternalUrl(link.toString(QUrl::FullyEncoded));
-                });
+                QObject::connect(
+                    page.get(), &WebPageScreen::linkActivated, page.get(), [](const QUrl& link) {
+                        if (AppMap* map = g_map)
+                            (void)map->openExternalUrl(link.toString(QUrl::FullyEncoded));
+                    });
                 return page;
             };
             m_navigator->addRoute(std::move(route));
@@ -293,12 +294,13 @@ bool AppMap::addClassRoute(const RouteEntry& e, QObject* owner)
     route.kind = navigatorKind(e.kind);
     route.className = className;
     route.initialiser = e.initialiser;
-    route.factory = [this, className, initialiser, never](const RouteMatch& match) -> Screen* {
+    route.factory = [this, className, initialiser, never](
+                        const RouteMatch& match) -> std::unique_ptr<Screen> {
         if (never) {
             note("made directly, never through a URL", match.url);
             return nullptr;
         }
-        return createScreen(className, initialiser, match.argument).release();
+        return createScreen(className, initialiser, match.argument);
     };
     if (!m_navigator->addRoute(std::move(route), owner))
         return false;
@@ -320,7 +322,7 @@ std::unique_ptr<Screen> AppMap::createScreen(
         }
         return nullptr;
     }
-    return std::unique_ptr<Screen>(factory(argument));
+    return factory(argument);
 }
 
 QStringList AppMap::unregisteredScreens() const

@@ -21,7 +21,7 @@ class Screen;
 // yet simply opens nothing.
 //
 //   AppMap::map()->registerScreen("ProfileViewController", "initWithUserId:",
-//       [](qint64 id) { return new ProfileViewController(id); });
+//       [](qint64 id) { return std::make_unique<ProfileViewController>(id); });
 //   AppMap::map()->openUrl(QStringLiteral("qx://user/42"));
 //
 // URLs from other programs come in through openExternalUrl(), which opens only the
@@ -32,8 +32,9 @@ class AppMap final : public QObject
     Q_OBJECT
 
 public:
-    /// Makes a screen; `argument` is the URL's number for "(initXxx:)" routes, else 0.
-    using ScreenFactory = std::function<Screen*(qint64 argument)>;
+    /// Makes a new screen and hands it over (null: none for this argument); `argument`
+    /// is the URL's number for "(initXxx:)" routes, else 0.
+    using ScreenFactory = std::function<std::unique_ptr<Screen>(qint64 argument)>;
     using Action = std::function<void()>;
 
     enum class Kind {

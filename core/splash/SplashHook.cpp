@@ -2,9 +2,9 @@
 
 #include "core/splash/QXRootViewController.h"
 
-Screen* SplashHook::createRootScreen()
+std::unique_ptr<Screen> SplashHook::createRootScreen()
 {
-    return new QXRootViewController;
+    return std::make_unique<QXRootViewController>();
 }
 
 void SplashHook::startup(Screen* root)

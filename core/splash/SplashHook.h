@@ -7,7 +7,7 @@
 class SplashHook final : public CoreHooks::Splash
 {
 public:
-    [[nodiscard]] Screen* createRootScreen() override;
+    [[nodiscard]] std::unique_ptr<Screen> createRootScreen() override;
     /// Runs QXRootViewController::startup(); any other screen is left alone.
     void startup(Screen* root) override;
 };

@@ -7,5 +7,5 @@ void installChat()
 {
     AppMap::map()->registerScreen(QStringLiteral("ChattingViewController"),
         QStringLiteral("initWithUserId:"),
-        [](qint64 userId) { return new ChattingViewController(userId); });
+        [](qint64 userId) { return std::make_unique<ChattingViewController>(userId); });
 }

@@ -8,10 +8,10 @@
 void installConversations()
 {
     AppMap* map = AppMap::map();
-    map->registerScreen(
-        QStringLiteral("MessageViewController"), [](qint64) { return new MessageViewController; });
+    map->registerScreen(QStringLiteral("MessageViewController"),
+        [](qint64) { return std::make_unique<MessageViewController>(); });
     map->registerScreen(QStringLiteral("MessageSwitchViewController"),
-        [](qint64) { return new MessageSwitchViewController; });
+        [](qint64) { return std::make_unique<MessageSwitchViewController>(); });
     map->registerScreen(QStringLiteral("AtMeListViewController"),
-        [](qint64) { return new AtMeListViewController; });
+        [](qint64) { return std::make_unique<AtMeListViewController>(); });
 }

@@ -7,5 +7,5 @@ void installHistory()
 {
     AppMap::map()->registerScreen(QStringLiteral("ChattingHistoryViewController"),
         QStringLiteral("initWithUserId:"),
-        [](qint64 userId) { return new ChattingHistoryViewController(userId); });
+        [](qint64 userId) { return std::make_unique<ChattingHistoryViewController>(userId); });
 }

@@ -6,5 +6,5 @@
 void installNewChat()
 {
     AppMap::map()->registerScreen(QStringLiteral("SelectFriendsViewController"),
-        [](qint64) { return new SelectFriendsViewController; });
+        [](qint64) { return std::make_unique<SelectFriendsViewController>(); });
 }

@@ -10,12 +10,12 @@ void installAddFriends()
 {
     AppMap* map = AppMap::map();
     map->registerScreen(QStringLiteral("AddFriendsViewController"),
-        [](qint64) { return new AddFriendsViewController; });
+        [](qint64) { return std::make_unique<AddFriendsViewController>(); });
     map->registerScreen(QStringLiteral("AddressBookFriendsViewController"),
-        [](qint64) { return new AddressBookFriendsViewController; });
-    map->registerScreen(
-        QStringLiteral("MSNViewController"), [](qint64) { return new MSNViewController; });
+        [](qint64) { return std::make_unique<AddressBookFriendsViewController>(); });
+    map->registerScreen(QStringLiteral("MSNViewController"),
+        [](qint64) { return std::make_unique<MSNViewController>(); });
     // A device that cannot send text gets the alert instead of a composer.
     map->registerScreen(QStringLiteral("MessageInvitationViewController"),
-        [](qint64) -> Screen* { return MessageInvitationViewController::createForRoute(); });
+        [](qint64) { return MessageInvitationViewController::createForRoute(); });
 }

@@ -28,13 +28,13 @@ QString MessageInvitationViewController::invitationText(const QString& ownerName
         + kDownloadLink;
 }
 
-MessageInvitationViewController* MessageInvitationViewController::createForRoute()
+std::unique_ptr<MessageInvitationViewController> MessageInvitationViewController::createForRoute()
 {
     if (!canSendText()) {
         QXAlertViewManager::sharedAlertViewManager()->showAlertView(kCannotSendMessage);
         return nullptr;
     }
-    return new MessageInvitationViewController();
+    return std::make_unique<MessageInvitationViewController>();
 }
 
 void MessageInvitationViewController::didFinishWithResult(Result result)

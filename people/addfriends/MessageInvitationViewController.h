@@ -4,6 +4,8 @@
 #include "platform/device/MessageComposer.h"
 #include "platform/base/WeakDelegate.h"
 
+#include <memory>
+
 // The text-message composer filled with the invitation to the service under the
 // sender's name and ending with the download link. However it ends (sent, cancelled,
 // failed) it closes; only a sent message is told to the delegate.
@@ -26,7 +28,7 @@ public:
 
     /// The route's composer, or null after telling the member that this device cannot
     /// send text.
-    [[nodiscard]] static MessageInvitationViewController* createForRoute();
+    [[nodiscard]] static std::unique_ptr<MessageInvitationViewController> createForRoute();
 
     [[nodiscard]] MessageInvitationDelegate* messageDelegate() const
     {

@@ -8,5 +8,5 @@ void installEditing()
     // By class name the form reloads nobody: the profile screen pushes it itself, with
     // itself to reload.
     AppMap::map()->registerScreen(QString(ProfileUpdateViewController::kClassName),
-        [](qint64) { return new ProfileUpdateViewController(nullptr); });
+        [](qint64) { return std::make_unique<ProfileUpdateViewController>(nullptr); });
 }

@@ -25,9 +25,9 @@ FriendsListViewController::FriendsListViewController(qint64 userId, QWidget* par
 
 FriendsListViewController::~FriendsListViewController() = default;
 
-FriendsListViewController* FriendsListViewController::initWithMe()
+std::unique_ptr<FriendsListViewController> FriendsListViewController::initWithMe()
 {
-    return new FriendsListViewController(AppAccount::account().id());
+    return std::make_unique<FriendsListViewController>(AppAccount::account().id());
 }
 
 FriendsListDataSource* FriendsListViewController::friendsDataSource() const

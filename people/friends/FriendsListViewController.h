@@ -6,6 +6,7 @@
 #include "shell/list/QXListEditMode.h"
 
 #include <QHash>
+#include <memory>
 
 class FriendsListDataSource;
 
@@ -25,7 +26,7 @@ public:
     explicit FriendsListViewController(qint64 userId, QWidget* parent = nullptr);
     ~FriendsListViewController() override;
     /// The signed-in member's own list.
-    [[nodiscard]] static FriendsListViewController* initWithMe();
+    [[nodiscard]] static std::unique_ptr<FriendsListViewController> initWithMe();
 
     [[nodiscard]] qint64 userId() const { return m_userId; }
     [[nodiscard]] FriendsListDataSource* friendsDataSource() const;

@@ -13,14 +13,14 @@ void installFriends()
         [](qint64) { return FriendsListViewController::initWithMe(); });
     map->registerScreen(QStringLiteral("FriendsListViewController"),
         QStringLiteral("initWithUserId:"),
-        [](qint64 id) { return new FriendsListViewController(id); });
+        [](qint64 id) { return std::make_unique<FriendsListViewController>(id); });
     map->registerScreen(QStringLiteral("VisitersListViewController"),
         QStringLiteral("initWithUserId:"),
-        [](qint64 id) { return new VisitersListViewController(id); });
+        [](qint64 id) { return std::make_unique<VisitersListViewController>(id); });
     map->registerScreen(QStringLiteral("FootprintsViewController"),
         QStringLiteral("initWithUserId:"),
-        [](qint64 id) { return new FootprintsViewController(id); });
+        [](qint64 id) { return std::make_unique<FootprintsViewController>(id); });
     // No route: made by its class name.
     map->registerScreen(QStringLiteral("BlockListViewController"),
-        [](qint64) { return new BlockListViewController; });
+        [](qint64) { return std::make_unique<BlockListViewController>(); });
 }

@@ -10,12 +10,12 @@ void installNearby()
 {
     AppMap* map = AppMap::map();
     map->registerScreen(QStringLiteral("QXThumbsViewController"), QStringLiteral("initWithType:"),
-        [](qint64 type) { return new QXThumbsViewController(int(type)); });
+        [](qint64 type) { return std::make_unique<QXThumbsViewController>(int(type)); });
     map->registerScreen(QStringLiteral("NearBySwitchViewController"),
-        [](qint64) { return new NearBySwitchViewController; });
+        [](qint64) { return std::make_unique<NearBySwitchViewController>(); });
     map->registerScreen(QStringLiteral("NearbyListViewController"), QStringLiteral("initWithType:"),
-        [](qint64 type) { return new NearbyListViewController(int(type)); });
+        [](qint64 type) { return std::make_unique<NearbyListViewController>(int(type)); });
     map->registerScreen(QStringLiteral("NearbyListSwitchViewController"),
         QStringLiteral("initWithSelectedIndex:"),
-        [](qint64 index) { return new NearbyListSwitchViewController(int(index)); });
+        [](qint64 index) { return std::make_unique<NearbyListSwitchViewController>(int(index)); });
 }

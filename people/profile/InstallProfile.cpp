@@ -9,9 +9,9 @@ void installProfile()
     map->registerScreen(QStringLiteral("ProfileViewController"), QStringLiteral("initWithMe"),
         [](qint64) { return ProfileViewController::createWithMe(); });
     map->registerScreen(QStringLiteral("ProfileViewController"), QStringLiteral("initWithUserId:"),
-        [](qint64 userId) -> Screen* {
+        [](qint64 userId) -> std::unique_ptr<Screen> {
             if (userId <= 0)
                 return nullptr;
-            return new ProfileViewController(userId);
+            return std::make_unique<ProfileViewController>(userId);
         });
 }

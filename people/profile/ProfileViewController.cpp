@@ -41,9 +41,9 @@ bool isUpload(int type)
 
 } // namespace
 
-ProfileViewController* ProfileViewController::createWithMe(QWidget* parent)
+std::unique_ptr<ProfileViewController> ProfileViewController::createWithMe()
 {
-    return new ProfileViewController(AppAccount::account().id(), parent);
+    return std::make_unique<ProfileViewController>(AppAccount::account().id());
 }
 
 ProfileViewController::ProfileViewController(qint64 userId, QWidget* parent)

@@ -55,7 +55,7 @@ public:
     static inline const QString kCancelUrl = QStringLiteral("qx://cancel");
 
     /// The signed-in member's own profile ("qx://user/me").
-    [[nodiscard]] static ProfileViewController* createWithMe(QWidget* parent = nullptr);
+    [[nodiscard]] static std::unique_ptr<ProfileViewController> createWithMe();
     explicit ProfileViewController(qint64 userId, QWidget* parent = nullptr);
     ~ProfileViewController() override;
 

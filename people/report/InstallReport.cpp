@@ -8,5 +8,5 @@ void installReport()
     // No route leads here: the profile makes it by class name.
     AppMap::map()->registerScreen(QStringLiteral("ProfileReportComposeController"),
         QStringLiteral("initWithUserId:"),
-        [](qint64 userId) { return new ProfileReportComposeController(userId); });
+        [](qint64 userId) { return std::make_unique<ProfileReportComposeController>(userId); });
 }

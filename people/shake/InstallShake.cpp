@@ -9,9 +9,9 @@ void installShake()
 {
     AppMap* map = AppMap::map();
     map->registerScreen(QStringLiteral("SquareEncounteViewController"),
-        [](qint64) { return new SquareEncounteViewController; });
+        [](qint64) { return std::make_unique<SquareEncounteViewController>(); });
     map->registerScreen(QStringLiteral("ShareCardViewController"),
-        [](qint64) { return new ShareCardViewController; });
-    map->registerScreen(
-        QStringLiteral("MenuShareController"), [](qint64) { return new MenuShareController; });
+        [](qint64) { return std::make_unique<ShareCardViewController>(); });
+    map->registerScreen(QStringLiteral("MenuShareController"),
+        [](qint64) { return std::make_unique<MenuShareController>(); });
 }

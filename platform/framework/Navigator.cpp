@@ -171,21 +171,27 @@ Screen* Navigator::openUrl(const QString& url, OpenOptions options)
         emit urlOpened(url, nullptr);
         return nullptr;
     }
-    bool isNew = false;
-    Screen* screen = obtain(entry, match, &isNew);
-    if (!screen)
-        return nullptr;
-    // A screen made for this call is ours until a container takes it; a held one
-    // stays held.
-    const bool held = match.kind == RouteKind::Shared;
-    std::unique_ptr<Screen> made(isNew && !held ? screen : nullptr);
-    const bool shown = match.kind == RouteKind::Modal
-        ? present(std::move(made), options.animated)
-        : show(screen, std::move(made), options.animated);
-    if (!shown) {
-        if (isNew && held)
-            delete m_held.take(match.key).data();
-        return nullptr;
+    Screen* screen = nullptr;
+    if (match.kind == RouteKind::Shared) {
+        bool isNew = false;
+        screen = keep(entry, match, &isNew);
+        if (!screen)
+            return nullptr;
+        if (!showKept(screen, options.animated)) {
+            if (isNew)
+                delete m_held.take(match.key).data();
+            return nullptr;
+        }
+    } else {
+        std::unique_ptr<Screen> made = create(entry, match);
+        if (!made)
+            return nullptr;
+        screen = made.get();
+        const bool shown = match.kind == RouteKind::Modal
+            ? present(std::move(made), options.animated)
+            : push(std::move(made), options.animated);
+        if (!shown)
+            return nullptr; // dropped with `made`
     }
     m_currentUrl = url;
     emit urlOpened(url, screen);
@@ -204,7 +210,7 @@ void Navigator::reportMiss(const QString& url)
     qWarning("navigator: no route for \"%s\"", qPrintable(shown));
 }
 
-Screen* Navigator::screenForUrl(const QString& url)
+std::unique_ptr<Screen> Navigator::newScreenForUrl(const QString& url)
 {
     RouteMatch match;
     const Entry* found = find(url, &match);
@@ -212,11 +218,25 @@ Screen* Navigator::screenForUrl(const QString& url)
         note("no route", url);
         return nullptr;
     }
-    if (match.isAction)
+    if (match.isAction || match.kind == RouteKind::Shared)
+        return nullptr;
+    const Entry entry = *found;
+    return create(entry, match);
+}
+
+Screen* Navigator::keptScreenForUrl(const QString& url)
+{
+    RouteMatch match;
+    const Entry* found = find(url, &match);
+    if (!found) {
+        note("no route", url);
+        return nullptr;
+    }
+    if (match.isAction || match.kind != RouteKind::Shared)
         return nullptr;
     const Entry entry = *found;
     bool isNew = false;
-    return obtain(entry, match, &isNew);
+    return keep(entry, match, &isNew);
 }
 
 void Navigator::warmUp(const QString& url)
@@ -232,7 +252,7 @@ void Navigator::warmUp(const QString& url)
             heldBefore.insert(it.key());
     }
     {
-        const std::unique_ptr<Screen> screen(create(entry, match));
+        const std::unique_ptr<Screen> screen = create(entry, match);
         if (!screen)
             return;
         // At the size it opens at: the layout it warms is the one it will use.
@@ -331,38 +351,55 @@ void Navigator::closeAllScreens()
     m_currentUrl.clear();
 }
 
-Screen* Navigator::create(const Entry& entry, const RouteMatch& match) const
+std::unique_ptr<Screen> Navigator::create(const Entry& entry, const RouteMatch& match) const
 {
-    Screen* screen = entry.route.factory ? entry.route.factory(match) : nullptr;
+    std::unique_ptr<Screen> screen = entry.route.factory ? entry.route.factory(match) : nullptr;
     if (!screen)
         note("no screen for", match.url);
     return screen;
 }
 
-Screen* Navigator::obtain(const Entry& entry, const RouteMatch& match, bool* isNew)
+Screen* Navigator::keep(const Entry& entry, const RouteMatch& match, bool* isNew)
 {
     *isNew = false;
-    if (match.kind == RouteKind::Shared) {
-        if (Screen* held = m_held.value(match.key))
-            return held;
-    }
-    Screen* screen = create(entry, match);
+    if (Screen* held = m_held.value(match.key))
+        return held;
+    std::unique_ptr<Screen> screen = create(entry, match);
     if (!screen)
         return nullptr;
     *isNew = true;
-    if (match.kind == RouteKind::Shared)
-        hold(match.key, screen);
-    return screen;
-}
-
-void Navigator::hold(const QString& key, Screen* screen)
-{
-    // Stacks and the window hand a held screen back instead of deleting it.
+    // Stacks and the window hand a held screen back instead of deleting it; the
+    // navigator deletes it (closeAllScreens, its destructor).
     screen->setDeletesWhenRemoved(false);
-    m_held.insert(key, screen);
+    Screen* held = screen.release();
+    m_held.insert(match.key, held);
+    return held;
 }
 
-bool Navigator::show(Screen* screen, std::unique_ptr<Screen> made, bool animated)
+bool Navigator::push(std::unique_ptr<Screen> screen, bool animated)
+{
+    Window* w = window();
+    if (dynamic_cast<NavigatorContainer*>(screen.get())) {
+        if (!w) {
+            note("no window for", screen->metaObject()->className());
+            return false;
+        }
+        setRoot(screen.release());
+        return true;
+    }
+    if (NavigationStack* stack = currentStack()) {
+        stack->push(std::move(screen), animated);
+        return true;
+    }
+    if (m_root || !w) {
+        note("no stack to push", screen->metaObject()->className());
+        return false;
+    }
+    setRoot(new NavigationStack(std::move(screen)));
+    return true;
+}
+
+bool Navigator::showKept(Screen* screen, bool animated)
 {
     Window* w = window();
     if (dynamic_cast<NavigatorContainer*>(screen)) {
@@ -371,33 +408,27 @@ bool Navigator::show(Screen* screen, std::unique_ptr<Screen> made, bool animated
                 note("no window for", screen->metaObject()->className());
                 return false;
             }
-            setRoot(made ? made.release() : screen);
+            setRoot(screen);
         }
         return true;
     }
     if (screen == m_root)
         return true;
     if (NavigationStack* holder = screen->navigationStack()) {
-        (void)made.release(); // the stack has it already
         holder->popTo(screen, animated);
         return true;
     }
-    if (screen->parentWidget()) {
-        (void)made.release(); // held inside another container (a tab of a switch screen)
-        return true;
-    }
+    if (screen->parentWidget())
+        return true; // held inside another container (a tab of a switch screen)
     if (NavigationStack* stack = currentStack()) {
-        if (made)
-            stack->push(std::move(made), animated);
-        else
-            stack->pushKept(screen, animated);
+        stack->pushKept(screen, animated);
         return true;
     }
     if (m_root || !w) {
         note("no stack to push", screen->metaObject()->className());
         return false;
     }
-    setRoot(new NavigationStack(made ? made.release() : screen));
+    setRoot(new NavigationStack(screen));
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -46,10 +47,11 @@ struct OpenUrlOptions
 };
 
 // One entry of the URL map: a pattern (see UrlPattern) with either a screen factory
-// or an action. A factory may return null ("no such screen yet"): then nothing opens.
+// or an action. A factory makes a new screen and hands it over; it may return null
+// ("no such screen yet"): then nothing opens.
 struct Route
 {
-    using Factory = std::function<Screen*(const RouteMatch& match)>;
+    using Factory = std::function<std::unique_ptr<Screen>(const RouteMatch& match)>;
     using Action = std::function<void(const RouteMatch& match)>;
 
     QString pattern;
@@ -113,10 +115,12 @@ public:
     /// screen shown (null for actions and when nothing opened). A URL no route takes
     /// is logged once, without its query.
     Screen* openUrl(const QString& url, OpenOptions options = {});
-    /// The screen `url` maps to, not shown: a new one for push and modal routes (the
-    /// caller owns it), the held one for shared routes (created when missing). Null
-    /// for actions and URLs without a screen.
-    [[nodiscard]] Screen* screenForUrl(const QString& url);
+    /// A new screen for `url` of a push or modal route, not shown; the caller owns it.
+    /// Null for shared routes, actions and URLs without a screen.
+    [[nodiscard]] std::unique_ptr<Screen> newScreenForUrl(const QString& url);
+    /// The held screen of `url` of a shared route, not shown (created when missing);
+    /// the navigator keeps it. Null for other routes, actions and URLs without a screen.
+    [[nodiscard]] Screen* keptScreenForUrl(const QString& url);
     /// Builds the screen of `url` once, loaded but never shown, and throws it away with
     /// the shared screens its build asked for, so that its real opening finds its code,
     /// fonts, pictures and styles warm. Nothing for actions and for a held screen that
@@ -165,12 +169,15 @@ private:
     };
 
     [[nodiscard]] const Entry* find(const QString& url, RouteMatch* match) const;
-    [[nodiscard]] Screen* create(const Entry& entry, const RouteMatch& match) const;
-    [[nodiscard]] Screen* obtain(const Entry& entry, const RouteMatch& match, bool* isNew);
-    void hold(const QString& key, Screen* screen);
-    /// `made` holds `screen` when this call made it and nobody holds it.
-    [[nodiscard]] bool show(Screen* screen, std::unique_ptr<Screen> made, bool animated);
+    [[nodiscard]] std::unique_ptr<Screen> create(const Entry& entry, const RouteMatch& match) const;
+    /// The held screen of a shared route, made and held when missing (`isNew`).
+    [[nodiscard]] Screen* keep(const Entry& entry, const RouteMatch& match, bool* isNew);
+    /// Shows a new screen of a push route; it is dropped when there is nowhere to show it.
+    [[nodiscard]] bool push(std::unique_ptr<Screen> screen, bool animated);
+    /// Shows a held screen, bringing it back where it is shown already.
+    [[nodiscard]] bool showKept(Screen* screen, bool animated);
     [[nodiscard]] bool present(std::unique_ptr<Screen> screen, bool animated);
+    /// Puts `screen` in the window's slot, which owns it unless it is held.
     void setRoot(Screen* screen);
     void watchOwner(const QObject* owner);
     void reportMiss(const QString& url);

@@ -72,9 +72,9 @@ NavigationStack* ModalPresenter::present(std::unique_ptr<Screen> screen, Options
     settle();
     auto* stack = qobject_cast<NavigationStack*>(screen.get());
     if (stack)
-        screen.release();
+        screen.release(); // the entry below holds it
     else
-        stack = new NavigationStack(screen.release());
+        stack = new NavigationStack(std::move(screen));
 
     Entry entry;
     entry.stack = stack;

@@ -38,6 +38,10 @@ NavigationStack::NavigationStack(Screen* root, QWidget* parent)
         setScreens({ root });
 }
 
+NavigationStack::NavigationStack(std::unique_ptr<Screen> root, QWidget* parent)
+    : NavigationStack(root.release(), parent)
+{ }
+
 NavigationStack::~NavigationStack()
 {
     for (const QPointer<Screen>& screen : std::as_const(m_screens)) {

@@ -29,6 +29,10 @@ public:
 
     static constexpr int kSlideMs = 300;
 
+    /// Starts with `root`, which the stack owns from here on.
+    explicit NavigationStack(std::unique_ptr<Screen> root, QWidget* parent = nullptr);
+    /// Starts with `root` (or empty): a kept screen, as pushKept(), stays its owner's;
+    /// the stack owns any other.
     explicit NavigationStack(Screen* root = nullptr, QWidget* parent = nullptr);
     ~NavigationStack() override;
 

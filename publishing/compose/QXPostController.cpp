@@ -70,10 +70,11 @@ QXPostController::~QXPostController()
 void QXPostController::createPanes()
 {
     for (int pane = 0; pane < kQXPostPaneCount; ++pane) {
-        Screen* controller = QXPostPaneRegistry::createPane(QXPostPane(pane), this);
-        if (!controller)
+        std::unique_ptr<Screen> made = QXPostPaneRegistry::createPane(QXPostPane(pane), this);
+        if (!made)
             continue;
-        controller->setParent(this);
+        Screen* controller = made.release();
+        controller->setParent(this); // ours from here, as a child
         controller->hide();
         if (controller->title().isEmpty())
             controller->setTitle(QXPostTypes::tabStyle(QXPostPane(pane)));

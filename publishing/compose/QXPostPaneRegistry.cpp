@@ -33,18 +33,18 @@ bool QXPostPaneRegistry::hasPane(QXPostPane pane)
     return factories().contains(pane);
 }
 
-Screen* QXPostPaneRegistry::createPane(QXPostPane pane, QXPostController* controller)
+std::unique_ptr<Screen> QXPostPaneRegistry::createPane(
+    QXPostPane pane, QXPostController* controller)
 {
     const auto it = factories().constFind(pane);
     if (it == factories().constEnd())
         return nullptr;
-    Screen* screen = (*it)(controller);
-    if (screen && !dynamic_cast<QXPostControllerDelegate*>(screen)) {
+    std::unique_ptr<Screen> screen = (*it)(controller);
+    if (screen && !dynamic_cast<QXPostControllerDelegate*>(screen.get())) {
         qWarning("A pane registered for slot %d does not adopt the pane interface", int(pane));
-        delete screen;
         return nullptr;
     }
-    if (auto* delegate = dynamic_cast<QXPostControllerDelegate*>(screen))
+    if (auto* delegate = dynamic_cast<QXPostControllerDelegate*>(screen.get()))
         delegate->setPostController(controller);
     return screen;
 }

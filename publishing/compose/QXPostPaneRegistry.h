@@ -3,6 +3,7 @@
 #include "publishing/compose/QXPostType.h"
 
 #include <functional>
+#include <memory>
 
 class QXPostController;
 class Screen;
@@ -12,12 +13,12 @@ class Screen;
 // framework; the place and event panes with their own folder). A slot whose pane is not
 // registered stays empty and its tab is hidden on every compose screen.
 //
-// A factory returns a new Screen that adopts QXPostControllerDelegate, its title the
-// tab's style name; the compose screen takes ownership.
+// A factory hands over a new Screen that adopts QXPostControllerDelegate, its title the
+// tab's style name; the compose screen takes it.
 class QXPostPaneRegistry final
 {
 public:
-    using Factory = std::function<Screen*(QXPostController* controller)>;
+    using Factory = std::function<std::unique_ptr<Screen>(QXPostController* controller)>;
 
     QXPostPaneRegistry() = delete;
 
@@ -25,5 +26,6 @@ public:
     static void unregisterPane(QXPostPane pane);
     [[nodiscard]] static bool hasPane(QXPostPane pane);
     /// A new pane for `controller`, or null when none is registered for `pane`.
-    [[nodiscard]] static Screen* createPane(QXPostPane pane, QXPostController* controller);
+    [[nodiscard]] static std::unique_ptr<Screen> createPane(
+        QXPostPane pane, QXPostController* controller);
 };

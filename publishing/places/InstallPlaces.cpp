@@ -11,11 +11,11 @@
 
 void installPlaces()
 {
-    QXPostPaneRegistry::registerPane(QXPostPanePlace, [](QXPostController* controller) -> Screen* {
-        return new QXPlacePaneController(controller);
+    QXPostPaneRegistry::registerPane(QXPostPanePlace, [](QXPostController* controller) {
+        return std::make_unique<QXPlacePaneController>(controller);
     });
-    QXPostPaneRegistry::registerPane(QXPostPaneEvent, [](QXPostController* controller) -> Screen* {
-        return new QXEventPaneController(controller);
+    QXPostPaneRegistry::registerPane(QXPostPaneEvent, [](QXPostController* controller) {
+        return std::make_unique<QXEventPaneController>(controller);
     });
     static const bool cellsRegistered = [] {
         QXPostDataSource::registerCell<QXEventLocationItem, QXEventLocationCell>();

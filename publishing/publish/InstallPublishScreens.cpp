@@ -29,19 +29,20 @@ void installPublishScreens()
     AppMap* map = AppMap::map();
     map->registerScreen(QStringLiteral("WallPostComposeController"),
         QStringLiteral("initWithUserId:"),
-        [](qint64 userId) { return new WallPostComposeController(userId); });
+        [](qint64 userId) { return std::make_unique<WallPostComposeController>(userId); });
     map->registerScreen(QStringLiteral("ActivityComposeController"),
-        [](qint64) { return new ActivityComposeController; });
+        [](qint64) { return std::make_unique<ActivityComposeController>(); });
     map->registerScreen(QStringLiteral("MediaComposeController"), QStringLiteral("initWithType:"),
-        [](qint64 type) -> Screen* {
+        [](qint64 type) -> std::unique_ptr<Screen> {
             if (type != QXPostTypeMood && type != QXPostTypePhoto)
                 return nullptr;
-            return new MediaComposeController(int(type));
+            return std::make_unique<MediaComposeController>(int(type));
         });
     map->registerScreen(QStringLiteral("QXReportViewController"),
         QStringLiteral("initWithMediumId:"),
-        [](qint64 id) { return new QXReportViewController(reported<QXMedia>(id)); });
+        [](qint64 id) { return std::make_unique<QXReportViewController>(reported<QXMedia>(id)); });
     map->registerScreen(QStringLiteral("QXReportViewController"),
-        QStringLiteral("initWithEventId:"),
-        [](qint64 id) { return new QXReportViewController(reported<QXActivity>(id)); });
+        QStringLiteral("initWithEventId:"), [](qint64 id) {
+            return std::make_unique<QXReportViewController>(reported<QXActivity>(id));
+        });
 }

@@ -4,9 +4,9 @@
 #include "publishing/publish/MenuPostScreens.h"
 #include "publishing/publish/QXPublishReturn.h"
 
-Screen* createMenuPostScreen(MenuViewController* controller, int type)
+std::unique_ptr<Screen> createMenuPostScreen(MenuViewController* controller, int type)
 {
-    return new MenuPostController(controller, type);
+    return std::make_unique<MenuPostController>(controller, type);
 }
 
 MenuPostController::MenuPostController(MenuViewController* controller, int type, QWidget* parent)

@@ -8,5 +8,5 @@ void installShellMenu()
 {
     QXMenuStyles::install();
     AppMap::map()->registerScreen(QString(MenuViewController::kClassName),
-        [](qint64) -> Screen* { return new MenuViewController(); });
+        [](qint64) { return std::make_unique<MenuViewController>(); });
 }

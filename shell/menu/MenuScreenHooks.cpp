@@ -33,13 +33,12 @@ void MenuScreenHooks::setPhoneAuthentScreenFactory(PhoneAuthentScreenFactory fac
 std::unique_ptr<Screen> MenuScreenHooks::createPostScreen(
     MenuViewController* controller, QXPostType type)
 {
-    return std::unique_ptr<Screen>(postFactory() ? postFactory()(controller, type) : nullptr);
+    return postFactory() ? postFactory()(controller, type) : nullptr;
 }
 
 std::unique_ptr<Screen> MenuScreenHooks::createPhoneAuthentScreen(MenuViewController* controller)
 {
-    return std::unique_ptr<Screen>(
-        phoneAuthentFactory() ? phoneAuthentFactory()(controller) : nullptr);
+    return phoneAuthentFactory() ? phoneAuthentFactory()(controller) : nullptr;
 }
 
 void MenuScreenHooks::resetForTests()

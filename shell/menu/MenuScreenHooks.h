@@ -13,13 +13,15 @@ class Screen;
 // asked for before an event can be organised. Each part registers its factory at
 // start-up; until then the factory is empty, and a tap that would open such a screen
 // leaves the menu as it is. Factories get the container, which the screens keep (not
-// owned) to switch destinations or reopen the menu when they finish. Main thread only.
+// owned) to switch destinations or reopen the menu when they finish, and hand over the
+// new screen. Main thread only.
 class MenuScreenHooks final
 {
 public:
     using PostScreenFactory
-        = std::function<Screen*(MenuViewController* controller, QXPostType type)>;
-    using PhoneAuthentScreenFactory = std::function<Screen*(MenuViewController* controller)>;
+        = std::function<std::unique_ptr<Screen>(MenuViewController* controller, QXPostType type)>;
+    using PhoneAuthentScreenFactory
+        = std::function<std::unique_ptr<Screen>(MenuViewController* controller)>;
 
     MenuScreenHooks() = delete;
 

@@ -141,26 +141,31 @@ void MenuViewController::buildStacks()
     QList<NavigationStack*> stacks;
     if (MenuItemController* menu = menuItemController()) {
         for (const TableItemPtr& item : menu->items()) {
-            if (Screen* root = screenForItem(item))
-                stacks.append(new NavigationStack(root));
+            if (std::unique_ptr<NavigationStack> stack = stackForItem(item))
+                stacks.append(stack.release()); // the container takes them below
         }
     }
     setViewControllers(stacks);
     setSelectedIndex(AppAccount::account().isNewUser() ? kProfileIndex : kFeedIndex);
 }
 
-Screen* MenuViewController::screenForItem(const TableItemPtr& item)
+std::unique_ptr<NavigationStack> MenuViewController::stackForItem(const TableItemPtr& item)
 {
     const auto* row = dynamic_cast<const TableSubtitleItem*>(item.get());
     if (!row)
         return nullptr;
-    if (Screen* screen = AppMap::map()->navigator()->screenForUrl(row->url()))
-        return screen;
+    Navigator* navigator = AppMap::map()->navigator();
+    // A held destination stays the navigator's: the stack hands it back when it goes.
+    if (Screen* kept = navigator->keptScreenForUrl(row->url()))
+        return std::make_unique<NavigationStack>(kept);
+    if (std::unique_ptr<Screen> made = navigator->newScreenForUrl(row->url()))
+        return std::make_unique<NavigationStack>(std::move(made));
     // Not part of the app yet: the row still leads somewhere.
     const bool profile = dynamic_cast<const QXMenuInfoItem*>(row);
     const QString title
         = profile || row->text().isEmpty() ? QStringLiteral("个人主页") : row->text();
-    return new QXMenuPlaceholderScreen(title, profile ? row->text() : row->subtitle());
+    return std::make_unique<NavigationStack>(
+        std::make_unique<QXMenuPlaceholderScreen>(title, profile ? row->text() : row->subtitle()));
 }
 
 void MenuViewController::viewDidAppear(bool animated)

@@ -75,7 +75,8 @@ protected:
 
 private:
     void buildStacks();
-    [[nodiscard]] static Screen* screenForItem(const TableItemPtr& item);
+    /// The stack of a destination row, its root the row's screen; null for other rows.
+    [[nodiscard]] static std::unique_ptr<NavigationStack> stackForItem(const TableItemPtr& item);
     void keepStack(NavigationStack* stack);
     void showRatingPrompt();
     void answerRating(bool rate);

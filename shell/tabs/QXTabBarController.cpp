@@ -27,12 +27,13 @@ void QXTabBarController::setTabUrls(const QStringList& urls)
     Navigator* navigator = AppMap::map()->navigator();
     QList<Screen*> screens;
     for (const QString& url : urls) {
-        Screen* screen = navigator->screenForUrl(url);
-        if (!screen) {
+        if (Screen* kept = navigator->keptScreenForUrl(url)) {
+            screens.append(kept); // borrowed: the navigator holds it
+        } else if (std::unique_ptr<Screen> made = navigator->newScreenForUrl(url)) {
+            screens.append(made.release()); // setViewControllers() owns what is not held
+        } else {
             qDebug() << "switch screen: no screen for" << url;
-            continue;
         }
-        screens.append(screen);
     }
     setViewControllers(screens);
 }

@@ -71,26 +71,28 @@ QString urlOf(const AppMap::RouteEntry& e)
 struct DirectScreen
 {
     const char* name;
-    std::function<Screen*()> make;
+    std::function<std::unique_ptr<Screen>()> make;
 };
 
 const QList<DirectScreen>& directScreens()
 {
     static const QList<DirectScreen> screens {
-        { "SearchFriendsViewController", [] { return new SearchFriendsViewController; } },
+        { "SearchFriendsViewController",
+            [] { return std::make_unique<SearchFriendsViewController>(); } },
         { "MapScanViewController",
             [] {
                 auto place = std::make_shared<QXLocation>();
                 place->setLatitude(39.9087);
                 place->setLongitude(116.3975);
-                return new MapScanViewController(place);
+                return std::make_unique<MapScanViewController>(place);
             } },
         { "SystemMessageViewController",
             [] {
-                return new SystemMessageViewController(QXNotify::objectWithDictionary(
+                return std::make_unique<SystemMessageViewController>(QXNotify::objectWithDictionary(
                     QJsonObject { { "id", 1 }, { "text", QStringLiteral("系统消息") } }));
             } },
-        { "QXHelpPhotoViewController", [] { return new QXHelpPhotoViewController(1); } },
+        { "QXHelpPhotoViewController",
+            [] { return std::make_unique<QXHelpPhotoViewController>(1); } },
         { "MediaDetailReplyComposeController initWithMediaId:",
             [] { return MediaDetailReplyComposeController::initWithMediaId(kOtherId); } },
         { "MediaDetailReplyComposeController initWithCommentId:",
@@ -99,9 +101,10 @@ const QList<DirectScreen>& directScreens()
             [] { return MediaDetailReportComposeController::initWithMediaId(kOtherId); } },
         { "MediaDetailReportComposeController initWithCommentId:",
             [] { return MediaDetailReportComposeController::initWithCommentId(kOtherId); } },
-        { "QXTrueNameViewController", [] { return new QXTrueNameViewController; } },
-        { "QXHomeAddressViewController", [] { return new QXHomeAddressViewController; } },
-        { "QXWorkViewController", [] { return new QXWorkViewController; } },
+        { "QXTrueNameViewController", [] { return std::make_unique<QXTrueNameViewController>(); } },
+        { "QXHomeAddressViewController",
+            [] { return std::make_unique<QXHomeAddressViewController>(); } },
+        { "QXWorkViewController", [] { return std::make_unique<QXWorkViewController>(); } },
     };
     return screens;
 }
@@ -398,8 +401,9 @@ protected:
                     NavigationStack* stack = map->navigator()->currentStack();
                     if (!stack)
                         return nullptr;
-                    Screen* screen = direct.make();
-                    stack->push(std::unique_ptr<Screen>(screen), false);
+                    std::unique_ptr<Screen> made = direct.make();
+                    Screen* screen = made.get();
+                    stack->push(std::move(made), false);
                     return screen;
                 },
                 false);

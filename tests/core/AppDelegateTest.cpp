@@ -41,7 +41,7 @@ public:
     explicit LogSplash(HookLog* log)
         : m_log(log)
     { }
-    Screen* createRootScreen() override
+    std::unique_ptr<Screen> createRootScreen() override
     {
         m_log->entries << "splash.createRootScreen";
         return CoreHooks::Splash::createRootScreen();

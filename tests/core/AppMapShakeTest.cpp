@@ -62,9 +62,9 @@ TEST_F(AppMapShakeTest, AShakeReloadsTheVisibleListButNotTheShakeToMeetScreen)
     EXPECT_TRUE(map->navigator()->supportsShakeToReload());
     int reloads = 0;
     map->registerScreen(QStringLiteral("QXSquareViewController"),
-        [&reloads](qint64) { return new CountingList(&reloads); });
-    map->registerScreen(
-        QStringLiteral("SquareEncounteViewController"), [](qint64) { return new ShakeTaker; });
+        [&reloads](qint64) { return std::make_unique<CountingList>(&reloads); });
+    map->registerScreen(QStringLiteral("SquareEncounteViewController"),
+        [](qint64) { return std::make_unique<ShakeTaker>(); });
     ASSERT_NE(map->openUrl(QStringLiteral("qx://main/square"), false), nullptr);
 
     m_motion.tilt(1.0, 0, -1); // a tilt is no shake

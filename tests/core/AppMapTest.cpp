@@ -76,7 +76,7 @@ protected:
         for (const QString& init : initialisers) {
             map()->registerScreen(className, init, [this, className, init](qint64 argument) {
                 m_made.append(className + u' ' + init + u' ' + QString::number(argument));
-                return new PlaceholderScreen(init, argument);
+                return std::make_unique<PlaceholderScreen>(init, argument);
             });
         }
     }
@@ -208,8 +208,8 @@ TEST_F(AppMapTest, SecondLoadRegistersNothing)
 
 TEST_F(AppMapTest, RegisteredClassesOpenWithTheirInitialisers)
 {
-    map()->registerScreen(
-        QStringLiteral("MenuViewController"), [](qint64) { return new PlaceholderMenu; });
+    map()->registerScreen(QStringLiteral("MenuViewController"),
+        [](qint64) { return std::make_unique<PlaceholderMenu>(); });
     registerPlaceholder(QStringLiteral("ProfileViewController"),
         { QStringLiteral("initWithMe"), QStringLiteral("initWithUserId:") });
     registerPlaceholder(
@@ -311,8 +311,8 @@ TEST_F(AppMapTest, StartUpCheckNamesRoutesWithoutTheirScreen)
 
 TEST_F(AppMapTest, WebAddressesGetTheWebPageScreen)
 {
-    std::unique_ptr<Screen> page(
-        map()->navigator()->screenForUrl(QStringLiteral("http://example.org/about")));
+    std::unique_ptr<Screen> page
+        = map()->navigator()->newScreenForUrl(QStringLiteral("http://example.org/about"));
     auto* web = dynamic_cast<WebPageScreen*>(page.get());
     ASSERT_NE(web, nullptr);
     EXPECT_EQ(web->url(), QUrl(QStringLiteral("http://example.org/about")));
@@ -433,8 +433,8 @@ TEST_F(AppMapTest, OpenOptionKeepsAMemberOffTheGuestWallAndAsksAGuestToJoin)
 TEST_F(AppMapTest, HookAnswersTheDelegateAndOpensUrlsQueuedAtStartUp)
 {
     installNavigation();
-    map()->registerScreen(
-        QStringLiteral("MenuViewController"), [](qint64) { return new PlaceholderMenu; });
+    map()->registerScreen(QStringLiteral("MenuViewController"),
+        [](qint64) { return std::make_unique<PlaceholderMenu>(); });
     registerPlaceholder(
         QStringLiteral("ProfileViewController"), { QStringLiteral("initWithUserId:") });
     signInAsMember();

@@ -88,9 +88,9 @@ protected:
 
         AppMap::map()->loadMap();
         AppMap::map()->registerScreen(QStringLiteral("QXWelcomeViewController"),
-            [](qint64) { return new StandInScreen(QStringLiteral("welcome")); });
+            [](qint64) { return std::make_unique<StandInScreen>(QStringLiteral("welcome")); });
         AppMap::map()->registerScreen(QStringLiteral("MenuViewController"),
-            [](qint64) { return new StandInScreen(QStringLiteral("main")); });
+            [](qint64) { return std::make_unique<StandInScreen>(QStringLiteral("main")); });
 
         m_delegate = std::make_unique<AppDelegate>();
         m_window = std::make_unique<Window>();
@@ -278,7 +278,7 @@ TEST_F(QXRootViewControllerTest,
     int built = 0;
     AppMap::map()->registerScreen(QStringLiteral("MenuViewController"), [&built](qint64) {
         ++built;
-        return new StandInScreen(QStringLiteral("main"));
+        return std::make_unique<StandInScreen>(QStringLiteral("main"));
     });
     int prepared = 0;
     CoreHooks::setChatManager(std::make_unique<PreparingChat>(&prepared));
@@ -811,16 +811,15 @@ TEST_F(QXRootViewControllerTest, InstallSplashLeavesTheGuestScreenToItsSubsystem
     AppMap::map()->loadMap();
     installSplash();
     m_cover->hide();
-    Screen* root = CoreHooks::splash().createRootScreen();
-    EXPECT_NE(qobject_cast<QXRootViewController*>(root), nullptr);
-    delete root;
+    const std::unique_ptr<Screen> root = CoreHooks::splash().createRootScreen();
+    EXPECT_NE(qobject_cast<QXRootViewController*>(root.get()), nullptr);
     EXPECT_FALSE(AppMap::map()->hasScreen(QStringLiteral("QXWelcomeViewController")));
     EXPECT_EQ(AppMap::map()->openUrl(QStringLiteral("qx://welcome"), false), nullptr);
 
     // The class the account subsystem registers answers the route.
     AppMap::resetForTests();
     AppMap::map()->registerScreen(QStringLiteral("QXWelcomeViewController"),
-        [](qint64) { return new StandInScreen(QStringLiteral("wall")); });
+        [](qint64) { return std::make_unique<StandInScreen>(QStringLiteral("wall")); });
     AppMap::map()->loadMap();
     installSplash();
     Screen* wall = AppMap::map()->openUrl(QStringLiteral("qx://welcome"), false);
@@ -868,7 +867,7 @@ TEST_F(QXRootViewControllerTest, ScreenshotsOfTheCoverAndTheGuestScreen)
     // The guest's first screen (a light stand-in here), once the cover has flown away.
     AppMap::resetForTests();
     AppMap::map()->registerScreen(QStringLiteral("QXWelcomeViewController"), [](qint64) {
-        auto* screen = new StandInScreen(QStringLiteral("welcome"));
+        auto screen = std::make_unique<StandInScreen>(QStringLiteral("welcome"));
         screen->setHidesNavigationBar(true);
         screen->setAutoFillBackground(true);
         QPalette palette = screen->palette();

@@ -14,7 +14,7 @@ protected:
         for (QXPostPane pane :
             { QXPostPanePhoto, QXPostPanePlace, QXPostPaneShare, QXPostPaneEvent }) {
             QXPostPaneRegistry::registerPane(pane, [pane](QXPostController*) {
-                auto* made = new TestPane(pane);
+                auto made = std::make_unique<TestPane>(pane);
                 made->m_value = std::make_shared<TestPaneItem>();
                 made->m_value->name = QXPostTypes::tabStyle(pane);
                 return made;

@@ -56,7 +56,7 @@ protected:
             [this](const FakeServerRequest& request) { return users(request, failFetch); });
         AppMap::map()->loadMap();
         AppMap::map()->registerScreen(QStringLiteral("ChattingViewController"),
-            QStringLiteral("initWithUserId:"), [this](qint64 id) -> Screen* {
+            QStringLiteral("initWithUserId:"), [this](qint64 id) -> std::unique_ptr<Screen> {
                 chats << id;
                 return nullptr; // the chat screen does not exist yet
             });

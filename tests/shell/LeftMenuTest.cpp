@@ -238,7 +238,7 @@ TEST_P(LeftMenuChooserTest, EachSectorOpensItsComposeScreenOverTheCentre)
     MenuScreenHooks::setPostScreenFactory([&made](MenuViewController* controller, int type) {
         EXPECT_TRUE(controller);
         made.append(type);
-        return new StandInScreen(QStringLiteral("compose %1").arg(type));
+        return std::make_unique<StandInScreen>(QStringLiteral("compose %1").arg(type));
     });
     MenuItemController* menu = openMenu();
     NavigationStack* centre = m_main->centerController();
@@ -290,7 +290,7 @@ TEST_F(LeftMenuTest, ConfirmingAuthenticationOpensThePhoneScreenOverTheCentre)
     int made = 0;
     MenuScreenHooks::setPhoneAuthentScreenFactory([&made](MenuViewController*) {
         ++made;
-        return new StandInScreen(QStringLiteral("phone"));
+        return std::make_unique<StandInScreen>(QStringLiteral("phone"));
     });
     MenuItemController* menu = openMenu();
     touch::tap(menu->picker(),

@@ -45,8 +45,8 @@ QXBarButtonItem* menuButtonOf(NavigationStack* stack)
 TEST_F(MenuViewControllerTest, OpensAsTheRootWithOneStackPerMenuRow)
 {
     auto* feeds = new StandInScreen(QStringLiteral("feeds"));
-    AppMap::map()->registerScreen(
-        QStringLiteral("FeedSwitchController"), [feeds](qint64) -> Screen* { return feeds; });
+    AppMap::map()->registerScreen(QStringLiteral("FeedSwitchController"),
+        [feeds](qint64) { return std::unique_ptr<Screen>(feeds); });
 
     MenuViewController* main = openMain();
     ASSERT_TRUE(main);
@@ -208,8 +208,9 @@ TEST_F(MenuViewControllerTest, TheVisibleStripClosesTheMenuWithoutABounce)
 TEST_F(MenuViewControllerTest, ARouteOpenedWhileTheMenuIsRootIsPushedOntoTheCentreStack)
 {
     AppMap::map()->registerScreen(QStringLiteral("ProfileViewController"),
-        QStringLiteral("initWithUserId:"),
-        [](qint64 id) -> Screen* { return new StandInScreen(QString::number(id)); });
+        QStringLiteral("initWithUserId:"), [](qint64 id) -> std::unique_ptr<Screen> {
+            return std::make_unique<StandInScreen>(QString::number(id));
+        });
     MenuViewController* main = openMain();
     main->setSelectedIndex(4, false);
     Screen* shown = AppMap::map()->openUrl(QStringLiteral("qx://user/5"), false);

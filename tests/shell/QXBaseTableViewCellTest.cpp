@@ -30,7 +30,7 @@ protected:
         AppMap::map()->loadMap();
         // The profile screen is not built here: record the id and open nothing.
         AppMap::map()->registerScreen(QStringLiteral("ProfileViewController"),
-            QStringLiteral("initWithUserId:"), [this](qint64 id) -> Screen* {
+            QStringLiteral("initWithUserId:"), [this](qint64 id) -> std::unique_ptr<Screen> {
                 openedProfiles.append(id);
                 return nullptr;
             });

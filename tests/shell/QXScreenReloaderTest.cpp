@@ -69,7 +69,8 @@ TEST(QXScreenReloader, InstallMakesItTheNavigatorsReloader)
     Route route;
     route.pattern = QStringLiteral("qx://profile");
     auto* profile = new CountingProfile;
-    route.factory = [profile](const RouteMatch&) -> Screen* { return profile; };
+    // Handed over once: the route opens only once.
+    route.factory = [profile](const RouteMatch&) { return std::unique_ptr<Screen>(profile); };
     navigator->addRoute(std::move(route));
     ASSERT_EQ(navigator->openUrl(QStringLiteral("qx://profile"), { .animated = false }), profile);
     EXPECT_TRUE(navigator->deviceDidShake());

@@ -87,13 +87,17 @@ protected:
         map->loadMap();
         const Log log = m_log;
         map->registerScreen(QStringLiteral("FeedListViewController"),
-            QStringLiteral("initWithType:"), [log](qint64 type) -> Screen* {
-                return new LoggingScreen(kFeedTitles.value(int(type)), log);
+            QStringLiteral("initWithType:"), [log](qint64 type) -> std::unique_ptr<Screen> {
+                return std::make_unique<LoggingScreen>(kFeedTitles.value(int(type)), log);
             });
-        map->registerScreen(QStringLiteral("AtMeListViewController"),
-            [log](qint64) -> Screen* { return new LoggingScreen(QStringLiteral("@我"), log); });
-        map->registerScreen(QStringLiteral("MessageViewController"),
-            [log](qint64) -> Screen* { return new LoggingScreen(QStringLiteral("私信"), log); });
+        map->registerScreen(
+            QStringLiteral("AtMeListViewController"), [log](qint64) -> std::unique_ptr<Screen> {
+                return std::make_unique<LoggingScreen>(QStringLiteral("@我"), log);
+            });
+        map->registerScreen(
+            QStringLiteral("MessageViewController"), [log](qint64) -> std::unique_ptr<Screen> {
+                return std::make_unique<LoggingScreen>(QStringLiteral("私信"), log);
+            });
         m_window = std::make_unique<Window>();
         map->navigator()->setWindow(m_window.get());
     }

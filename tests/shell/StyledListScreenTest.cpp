@@ -59,12 +59,12 @@ protected:
         AppMap::map()->loadMap();
         AppMap::map()->registerScreen(QStringLiteral("MenuViewController"), [this](qint64) {
             screen = new EventListScreen();
-            return new MenuStandIn(screen);
+            return std::make_unique<MenuStandIn>(screen);
         });
         AppMap::map()->registerScreen(QStringLiteral("ProfileViewController"),
             QStringLiteral("initWithUserId:"), [this](qint64 id) {
-                auto* profile = new ProfileStandIn(id);
-                profiles.append(profile);
+                auto profile = std::make_unique<ProfileStandIn>(id);
+                profiles.append(profile.get());
                 return profile;
             });
         window = std::make_unique<Window>();

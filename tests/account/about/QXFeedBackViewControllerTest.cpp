@@ -40,8 +40,8 @@ protected:
     QXFeedBackViewController* openFeedback(bool withPhoto = false)
     {
         if (withPhoto) {
-            QXPostPaneRegistry::registerPane(
-                QXPostPanePhoto, [](QXPostController*) { return new ChosenPhotoPane; });
+            QXPostPaneRegistry::registerPane(QXPostPanePhoto,
+                [](QXPostController*) { return std::make_unique<ChosenPhotoPane>(); });
         }
         m_screen = push(new QXFeedBackViewController);
         return m_screen;

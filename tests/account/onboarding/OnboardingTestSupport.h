@@ -50,13 +50,13 @@ protected:
             const QString className = QString::fromLatin1(name);
             map->registerScreen(className, [this, className](qint64) {
                 opened << className;
-                return new StandIn(className);
+                return std::make_unique<StandIn>(className);
             });
         }
         map->registerScreen(QStringLiteral("WelcomeDetailViewController"),
             QStringLiteral("initWithMediaId:"), [this](qint64 id) {
                 opened << QStringLiteral("WelcomeDetailViewController %1").arg(id);
-                return new StandIn(QStringLiteral("detail"));
+                return std::make_unique<StandIn>(QStringLiteral("detail"));
             });
         window = std::make_unique<Window>();
         map->navigator()->setWindow(window.get());

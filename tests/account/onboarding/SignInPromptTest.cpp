@@ -120,7 +120,7 @@ TEST_F(SignInPromptTest, AGuestWhoOpensAMembersScreenIsAskedToJoin)
 {
     AppMap* map = AppMap::map();
     map->registerScreen(QStringLiteral("QXSettingViewController"),
-        [](qint64) { return new StandIn(QStringLiteral("settings")); });
+        [](qint64) { return std::make_unique<StandIn>(QStringLiteral("settings")); });
     ASSERT_NE(map->openUrl(QStringLiteral("qx://account/signin")), nullptr); // a first screen
     settle();
     map->openAfterFirstScreen(QStringLiteral("qx://main/setting"));

@@ -137,8 +137,8 @@ TEST_F(SettingViewControllerTest, HelpIsPresentedAndLeavesTheListAsItWas)
     tap(QStringLiteral("使用帮助"));
     EXPECT_EQ(topScreen(), settings) << "no help pages yet: nothing happens";
 
-    AppMap::map()->registerScreen(
-        QStringLiteral("QXHelpViewController"), [](qint64) { return new HelpStub; });
+    AppMap::map()->registerScreen(QStringLiteral("QXHelpViewController"),
+        [](qint64) { return std::make_unique<HelpStub>(); });
     tap(QStringLiteral("使用帮助"));
     ASSERT_NE(dynamic_cast<HelpStub*>(topScreen()), nullptr);
     EXPECT_NE(ModalPresenter::forWindow(&m_window)->topStack(), nullptr);

@@ -135,7 +135,8 @@ protected:
 
     static void registerStub(const QString& className, const QString& title)
     {
-        AppMap::map()->registerScreen(className, [title](qint64) { return new StubScreen(title); });
+        AppMap::map()->registerScreen(
+            className, [title](qint64) { return std::make_unique<StubScreen>(title); });
     }
 
     /// Opens "qx://main/setting" as the menu would and returns the screen on top.

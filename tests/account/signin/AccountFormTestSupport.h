@@ -75,12 +75,12 @@ protected:
         map->navigator()->setWindow(&m_window);
         map->loadMap();
         map->registerScreen(QStringLiteral("QXWelcomeViewController"), [](qint64) {
-            auto* screen = new Screen;
+            auto screen = std::make_unique<Screen>();
             screen->setTitle(QStringLiteral("欢迎"));
             return screen;
         });
         map->registerScreen(QStringLiteral("MenuViewController"), [](qint64) {
-            auto* screen = new Screen;
+            auto screen = std::make_unique<Screen>();
             screen->setTitle(QStringLiteral("主菜单"));
             return screen;
         });

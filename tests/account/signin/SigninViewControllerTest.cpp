@@ -319,7 +319,7 @@ TEST_F(SigninViewControllerTest, FeedbackOpensTheComposerOnceItExists)
     EXPECT_EQ(visibleScreen(), screen);
 
     AppMap::map()->registerScreen(QStringLiteral("QXFeedBackViewController"), [](qint64) {
-        auto* composer = new Screen;
+        auto composer = std::make_unique<Screen>();
         composer->setTitle(QStringLiteral("意见反馈"));
         return composer;
     });

@@ -178,7 +178,7 @@ TEST_F(CommentMediaListTest, ARowOpensItsMediumAndALinkInItsTextThatLink)
         SCOPED_TRACE(family.name);
         opened.clear();
         AppMap::map()->registerScreen(QStringLiteral("ProfileViewController"),
-            QStringLiteral("initWithUserId:"), [this](qint64 id) -> Screen* {
+            QStringLiteral("initWithUserId:"), [this](qint64 id) -> std::unique_ptr<Screen> {
                 opened << QStringLiteral("user%1").arg(id);
                 return nullptr;
             });

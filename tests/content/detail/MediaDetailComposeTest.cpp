@@ -38,6 +38,10 @@ protected:
         composer->setDelegate(below);
         return open(composer);
     }
+    template <class Composer> Composer* show(std::unique_ptr<Composer> composer)
+    {
+        return show(composer.release());
+    }
 
     DetailScreen* below = new DetailScreen;
 };
@@ -47,7 +51,7 @@ TEST_F(MediaDetailComposeTest, EachComposerSendsToItsItemsPathAndLeaves)
     const struct
     {
         const char* name;
-        std::function<MediaDetailComposeController*()> make;
+        std::function<std::unique_ptr<MediaDetailComposeController>()> make;
         const char* title;
         const char* typed; // "" keeps the preset text
         const char* path;

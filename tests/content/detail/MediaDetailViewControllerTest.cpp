@@ -84,6 +84,7 @@ protected:
 
     void ownMedium() { medium["creator"] = detailtest::userJson(kOwnId, QStringLiteral("我")); }
 
+    template <class S> S* open(std::unique_ptr<S> detail) { return open(detail.release()); }
     template <class S> S* open(S* detail)
     {
         below = new ListBelow;
@@ -154,7 +155,7 @@ TEST_F(MediaDetailViewControllerTest, TitleFollowsTheRoutesKind)
 {
     const struct
     {
-        std::function<MediaDetailViewController*()> make;
+        std::function<std::unique_ptr<MediaDetailViewController>()> make;
         const char* title;
         int kind;
     } cases[] {
@@ -165,7 +166,7 @@ TEST_F(MediaDetailViewControllerTest, TitleFollowsTheRoutesKind)
         { [] { return WelcomeDetailViewController::initWithMediaId(1); }, "详情", 1 },
     };
     for (const auto& c : cases) {
-        std::unique_ptr<MediaDetailViewController> screen(c.make());
+        std::unique_ptr<MediaDetailViewController> screen = c.make();
         EXPECT_EQ(screen->title(), QString::fromUtf8(c.title));
         EXPECT_EQ(screen->mediaType(), c.kind);
         EXPECT_FALSE(screen->needRefresh());
@@ -500,8 +501,10 @@ TEST_F(MediaDetailViewControllerTest, AMissingMediumSaysSoAndCloses)
     stack = new NavigationStack(below);
     window->setRootScreen(stack);
     window->makeKeyAndVisible();
-    auto* detail = MediaDetailViewController::initWithPhotoId(kMediaDetailViewControllerMedium);
-    stack->push(std::unique_ptr<Screen>(detail), false);
+    std::unique_ptr<MediaDetailViewController> made
+        = MediaDetailViewController::initWithPhotoId(kMediaDetailViewControllerMedium);
+    auto* detail = made.get();
+    stack->push(std::move(made), false);
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return topAlert() == QStringLiteral("确认|你所查看的内容已被删除！"); }, 5000));
     EXPECT_EQ(stack->topScreen(), detail);

@@ -479,7 +479,7 @@ TEST_F(ActivityDetailScreenTest, TheParticipantsButtonAndAvatarsOpenTheirRoutes)
         served.participants << 3000 + i;
     QStringList routes;
     AppMap::map()->registerScreen(QStringLiteral("ParticipatorViewController"),
-        QStringLiteral("initWithActivityId:"), [&](qint64 id) -> Screen* {
+        QStringLiteral("initWithActivityId:"), [&](qint64 id) -> std::unique_ptr<Screen> {
             routes << QStringLiteral("participants %1").arg(id);
             return nullptr;
         });

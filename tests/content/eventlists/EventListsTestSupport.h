@@ -88,18 +88,19 @@ protected:
         installEventLists();
         AppMap* map = AppMap::map();
         map->registerScreen(QStringLiteral("ActivityDetailViewController"),
-            QStringLiteral("initWithActivityId:"), [this](qint64 id) -> Screen* {
+            QStringLiteral("initWithActivityId:"), [this](qint64 id) -> std::unique_ptr<Screen> {
                 opened << QStringLiteral("event %1").arg(id);
                 return nullptr;
             });
-        map->registerScreen(QStringLiteral("ActivityComposeController"), [this](qint64) -> Screen* {
-            opened << QStringLiteral("composer");
-            auto* composer = new Screen;
-            composer->setTitle(QStringLiteral("发起活动"));
-            return composer;
-        });
+        map->registerScreen(
+            QStringLiteral("ActivityComposeController"), [this](qint64) -> std::unique_ptr<Screen> {
+                opened << QStringLiteral("composer");
+                auto composer = std::make_unique<Screen>();
+                composer->setTitle(QStringLiteral("发起活动"));
+                return composer;
+            });
         map->registerScreen(QStringLiteral("ProfileViewController"),
-            QStringLiteral("initWithUserId:"), [this](qint64 id) -> Screen* {
+            QStringLiteral("initWithUserId:"), [this](qint64 id) -> std::unique_ptr<Screen> {
                 opened << QStringLiteral("user %1").arg(id);
                 return nullptr;
             });

@@ -53,6 +53,11 @@ protected:
             composer->setDelegate(below);
         return open(composer);
     }
+    template <class Composer>
+    Composer* show(std::unique_ptr<Composer> composer, bool withDelegate = true)
+    {
+        return show(composer.release(), withDelegate);
+    }
 
     EventScreen* below = new EventScreen;
 };
@@ -62,7 +67,7 @@ TEST_F(ActivityComposeTest, EachComposerSendsToItsItemsPathAndLeaves)
     const struct
     {
         const char* name;
-        std::function<MediaDetailComposeController*()> make;
+        std::function<std::unique_ptr<MediaDetailComposeController>()> make;
         const char* title;
         int postType;
         const char* typed; // "" keeps the preset text
@@ -122,7 +127,7 @@ TEST_F(ActivityComposeTest, ShowsItsOwnLoadingNoteWhileTheTextTravels)
     m_server.route("POST", QStringLiteral("**"), slow);
     const struct
     {
-        std::function<MediaDetailComposeController*()> make;
+        std::function<std::unique_ptr<MediaDetailComposeController>()> make;
         const char* loading;
     } cases[] {
         { [] { return ActivityCommentViewController::initWithActivityId(3); },
@@ -174,7 +179,7 @@ TEST_F(ActivityComposeTest, RefusesEmptyAndOverlongTexts)
 {
     const struct
     {
-        std::function<MediaDetailComposeController*()> make;
+        std::function<std::unique_ptr<MediaDetailComposeController>()> make;
         QString text;
         const char* alert;
     } cases[] {
@@ -223,7 +228,7 @@ TEST_F(ActivityComposeTest, AFailureSaysSoAndKeepsTheTextForAnotherTry)
     m_server.route("POST", QStringLiteral("**"), FakeServerReply::error(500, 500));
     const struct
     {
-        std::function<MediaDetailComposeController*()> make;
+        std::function<std::unique_ptr<MediaDetailComposeController>()> make;
         const char* alert;
     } cases[] {
         { [] { return ActivityCommentViewController::initWithActivityId(9); },

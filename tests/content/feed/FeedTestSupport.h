@@ -231,10 +231,10 @@ protected:
     bool singleAsObject = true;
 
 private:
-    static Screen* standIn(qint64 id, QList<QPointer<RouteStandIn>>& list)
+    static std::unique_ptr<Screen> standIn(qint64 id, QList<QPointer<RouteStandIn>>& list)
     {
-        auto* screen = new RouteStandIn(id);
-        list.append(screen);
+        auto screen = std::make_unique<RouteStandIn>(id);
+        list.append(screen.get());
         return screen;
     }
 };

@@ -22,7 +22,7 @@ protected:
     {
         ContentScreenFixture::SetUp();
         AppMap::map()->registerScreen(QStringLiteral("MediaListViewController"),
-            QStringLiteral("initWithType:"), [this](qint64 type) -> Screen* {
+            QStringLiteral("initWithType:"), [this](qint64 type) -> std::unique_ptr<Screen> {
                 opened << QStringLiteral("list %1").arg(type);
                 return nullptr;
             });

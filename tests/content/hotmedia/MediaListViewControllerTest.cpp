@@ -18,7 +18,7 @@ protected:
     {
         ContentScreenFixture::SetUp();
         AppMap::map()->registerScreen(
-            QStringLiteral("MediaGongGeViewController"), [this](qint64) -> Screen* {
+            QStringLiteral("MediaGongGeViewController"), [this](qint64) -> std::unique_ptr<Screen> {
                 opened << QStringLiteral("grid");
                 return nullptr;
             });

@@ -96,7 +96,7 @@ protected:
                 } });
         AppMap::map()->loadMap();
         AppMap::map()->registerScreen(QStringLiteral("ProfileViewController"),
-            QStringLiteral("initWithUserId:"), [this](qint64 id) -> Screen* {
+            QStringLiteral("initWithUserId:"), [this](qint64 id) -> std::unique_ptr<Screen> {
                 opened.append(QStringLiteral("profile %1").arg(id));
                 return nullptr;
             });

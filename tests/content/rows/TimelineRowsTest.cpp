@@ -332,7 +332,7 @@ TEST_F(TimelineRowsTest, TheSameItemAgainKeepsTheParts)
 TEST_F(TimelineRowsTest, InAListTheFirstRowHasNoTopRuleAndTouchesOpenTheirTargets)
 {
     AppMap::map()->registerScreen(QStringLiteral("MediaDetailViewController"),
-        QStringLiteral("initWithPhotoId:"), [this](qint64 id) -> Screen* {
+        QStringLiteral("initWithPhotoId:"), [this](qint64 id) -> std::unique_ptr<Screen> {
             opened.append(QStringLiteral("photo %1").arg(id));
             return nullptr;
         });

@@ -44,7 +44,7 @@ protected:
             { "initWithMediaId:", "initWithPhotoId:", "initWithFeelingId:" }) {
             const QString name = QString::fromLatin1(initialiser);
             AppMap::map()->registerScreen(QStringLiteral("MediaDetailViewController"), name,
-                [this, name](qint64 id) -> Screen* {
+                [this, name](qint64 id) -> std::unique_ptr<Screen> {
                     opened << QStringLiteral("%1%2").arg(name).arg(id);
                     return nullptr;
                 });
@@ -103,9 +103,9 @@ protected:
             { "initWithMediaId:", "initWithPhotoId:", "initWithFeelingId:" }) {
             const QString name = QString::fromLatin1(initialiser);
             AppMap::map()->registerScreen(QStringLiteral("MediaDetailViewController"), name,
-                [this, name](qint64 id) -> Screen* {
+                [this, name](qint64 id) -> std::unique_ptr<Screen> {
                     opened << QStringLiteral("%1%2").arg(name).arg(id);
-                    auto* detail = new Screen();
+                    auto detail = std::make_unique<Screen>();
                     detail->setTitle(QStringLiteral("详情"));
                     return detail;
                 });

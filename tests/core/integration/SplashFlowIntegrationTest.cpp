@@ -76,10 +76,10 @@ protected:
         installLocation();
         installSplash();
         CoreHooks::setAnalytics(std::make_unique<RecordingAnalytics>(m_events));
-        AppMap::map()->registerScreen(
-            QStringLiteral("MenuViewController"), [](qint64) { return new MainStandIn; });
-        AppMap::map()->registerScreen(
-            QStringLiteral("QXWelcomeViewController"), [](qint64) { return new WelcomeStandIn; });
+        AppMap::map()->registerScreen(QStringLiteral("MenuViewController"),
+            [](qint64) { return std::make_unique<MainStandIn>(); });
+        AppMap::map()->registerScreen(QStringLiteral("QXWelcomeViewController"),
+            [](qint64) { return std::make_unique<WelcomeStandIn>(); });
     }
 
     void TearDown() override

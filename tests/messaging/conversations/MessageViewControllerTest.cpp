@@ -25,12 +25,12 @@ protected:
     {
         ConversationsTest::SetUp();
         AppMap::map()->registerScreen(QStringLiteral("ChattingViewController"),
-            QStringLiteral("initWithUserId:"), [this](qint64 id) -> Screen* {
+            QStringLiteral("initWithUserId:"), [this](qint64 id) -> std::unique_ptr<Screen> {
                 chatsOpened << id;
                 return nullptr;
             });
-        AppMap::map()->registerScreen(
-            QStringLiteral("SelectFriendsViewController"), [this](qint64) -> Screen* {
+        AppMap::map()->registerScreen(QStringLiteral("SelectFriendsViewController"),
+            [this](qint64) -> std::unique_ptr<Screen> {
                 ++pickerOpened;
                 return nullptr;
             });

@@ -30,14 +30,14 @@ protected:
         server.route("GET", QStringLiteral("users/%1/friends.cn.json").arg(kOwnId),
             [this](const FakeServerRequest& request) { return friends.page(request); });
         AppMap::map()->registerScreen(QStringLiteral("ChattingViewController"),
-            QStringLiteral("initWithUserId:"), [this](qint64 id) -> Screen* {
+            QStringLiteral("initWithUserId:"), [this](qint64 id) -> std::unique_ptr<Screen> {
                 chatsOpened << id;
-                return new Opened(QStringLiteral("chat %1").arg(id));
+                return std::make_unique<Opened>(QStringLiteral("chat %1").arg(id));
             });
         AppMap::map()->registerScreen(
-            QStringLiteral("AddFriendsViewController"), [this](qint64) -> Screen* {
+            QStringLiteral("AddFriendsViewController"), [this](qint64) -> std::unique_ptr<Screen> {
                 ++addFriendsOpened;
-                return new Opened(QStringLiteral("add"));
+                return std::make_unique<Opened>(QStringLiteral("add"));
             });
     }
 

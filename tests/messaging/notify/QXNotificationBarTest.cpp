@@ -30,10 +30,14 @@ protected:
     // The list screens the two lines open, standing in for the real ones.
     void registerLists()
     {
-        AppMap::map()->registerScreen(QStringLiteral("AtMeListViewController"),
-            [](qint64) -> Screen* { return new StandInScreen(QStringLiteral("@me")); });
-        AppMap::map()->registerScreen(QStringLiteral("MessageViewController"),
-            [](qint64) -> Screen* { return new StandInScreen(QStringLiteral("私信")); });
+        AppMap::map()->registerScreen(
+            QStringLiteral("AtMeListViewController"), [](qint64) -> std::unique_ptr<Screen> {
+                return std::make_unique<StandInScreen>(QStringLiteral("@me"));
+            });
+        AppMap::map()->registerScreen(
+            QStringLiteral("MessageViewController"), [](qint64) -> std::unique_ptr<Screen> {
+                return std::make_unique<StandInScreen>(QStringLiteral("私信"));
+            });
     }
 
     static void touch(QWidget* widget, QPoint at = {})

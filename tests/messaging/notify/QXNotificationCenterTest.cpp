@@ -248,8 +248,10 @@ TEST_F(NotificationCenterTest, TabBadgesWaitForTheMessageScreen)
         << "counting makes no message screen";
 
     // The menu makes it as the root of its message row.
-    AppMap::map()->registerScreen(QStringLiteral("MessageSwitchViewController"),
-        [](qint64) -> Screen* { return new notifytest::MessageSwitchViewController; });
+    AppMap::map()->registerScreen(
+        QStringLiteral("MessageSwitchViewController"), [](qint64) -> std::unique_ptr<Screen> {
+            return std::make_unique<notifytest::MessageSwitchViewController>();
+        });
     openMain();
     auto* messages = qobject_cast<QXTabBarController*>(
         AppMap::map()->navigator()->heldScreen(QStringLiteral("qx://message/switch")));

@@ -121,8 +121,9 @@ TEST_F(SystemMessageTest, ShowsWhoSentItWhenAndFromWhere)
 TEST_F(SystemMessageTest, TheAvatarOpensTheSenderAndReplyOpensFeedback)
 {
     AppMap::map()->registerScreen(QStringLiteral("ProfileViewController"),
-        QStringLiteral("initWithUserId:"),
-        [](qint64 id) -> Screen* { return new StandInScreen(QStringLiteral("用户%1").arg(id)); });
+        QStringLiteral("initWithUserId:"), [](qint64 id) -> std::unique_ptr<Screen> {
+            return std::make_unique<StandInScreen>(QStringLiteral("用户%1").arg(id));
+        });
     SystemMessageViewController* screen = open(notice(QStringLiteral("你好"), QString()));
     NavigationStack* stack = screen->navigationStack();
 

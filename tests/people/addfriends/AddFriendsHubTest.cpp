@@ -126,8 +126,8 @@ TEST_F(AddFriendsHubTest, TheAddressBookIsOpenedOnlyAfterTheMemberAgreed)
         return listReply(QStringLiteral("contact"), {});
     });
     // The route's screen, pushed on the test's stack.
-    AppMap::map()->registerScreen(
-        QStringLiteral("AddressBookFriendsViewController"), [this](qint64) -> Screen* {
+    AppMap::map()->registerScreen(QStringLiteral("AddressBookFriendsViewController"),
+        [this](qint64) -> std::unique_ptr<Screen> {
             stack->push(std::make_unique<AddressBookFriendsViewController>(), false);
             return nullptr;
         });

@@ -89,7 +89,7 @@ protected:
         QXDefaultStyleSheet::install();
         AppMap::map()->loadMap();
         AppMap::map()->registerScreen(QStringLiteral("ProfileViewController"),
-            QStringLiteral("initWithUserId:"), [this](qint64 id) -> Screen* {
+            QStringLiteral("initWithUserId:"), [this](qint64 id) -> std::unique_ptr<Screen> {
                 profilesOpened << id;
                 return nullptr;
             });
@@ -110,6 +110,7 @@ protected:
     }
 
     // Shows `screen` over a root screen and waits for its first load.
+    template <class S> S* show(std::unique_ptr<S> screen) { return show(screen.release()); }
     template <class S> S* show(S* screen)
     {
         root = new Screen();

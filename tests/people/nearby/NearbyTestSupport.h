@@ -70,8 +70,8 @@ protected:
         installNearby();
         AppMap::map()->registerScreen(QStringLiteral("ProfileViewController"),
             QStringLiteral("initWithUserId:"), [this](qint64 id) {
-                auto* profile = new ProfileStandIn(id);
-                profiles.append(profile);
+                auto profile = std::make_unique<ProfileStandIn>(id);
+                profiles.append(profile.get());
                 return profile;
             });
         window = std::make_unique<Window>();

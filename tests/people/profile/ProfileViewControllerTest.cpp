@@ -275,7 +275,7 @@ TEST_F(ProfileViewControllerTest, TheReportChoiceOpensTheReportComposerForTheUse
     AppMap::map()->registerScreen(QStringLiteral("ProfileReportComposeController"),
         QStringLiteral("initWithUserId:"), [&reported](qint64 id) {
             reported = id;
-            return new ProfileStubScreen(QStringLiteral("举报"), id);
+            return std::make_unique<ProfileStubScreen>(QStringLiteral("举报"), id);
         });
     ProfileViewController* screen = openProfile(kStranger);
     ASSERT_NE(screen, nullptr);
@@ -313,7 +313,7 @@ TEST_F(ProfileViewControllerTest, TilesAndButtonsOpenTheirScreensForTheShownUser
     for (const RouteCase& c : cases) {
         const QString className = QString::fromLatin1(c.className);
         AppMap::map()->registerScreen(className, QString::fromLatin1(c.initialiser),
-            [className](qint64 id) { return new ProfileStubScreen(className, id); });
+            [className](qint64 id) { return std::make_unique<ProfileStubScreen>(className, id); });
     }
     for (const RouteCase& c : cases) {
         ProfileViewController* screen = openProfile(kFriend);

@@ -79,7 +79,7 @@ protected:
         // The screen the profiles are pushed over: the navigator's first one is the root
         // of its stack.
         AppMap::map()->registerScreen(QStringLiteral("QXSettingViewController"),
-            [](qint64) { return new ProfileStubScreen(QStringLiteral("首页"), 0); });
+            [](qint64) { return std::make_unique<ProfileStubScreen>(QStringLiteral("首页"), 0); });
         Screen* first = AppMap::map()->openUrl(QStringLiteral("qx://main/setting"), false);
         ASSERT_NE(first, nullptr);
         m_stack = first->navigationStack();

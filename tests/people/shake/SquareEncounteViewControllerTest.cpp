@@ -302,7 +302,7 @@ TEST_F(EncounterTest, TheCardLinksToTheProfile)
     AppMap* map = AppMap::map();
     map->loadMap();
     map->registerScreen(QStringLiteral("ProfileViewController"), QStringLiteral("initWithUserId:"),
-        [this](qint64 id) -> Screen* {
+        [this](qint64 id) -> std::unique_ptr<Screen> {
             m_opened.append(QStringLiteral("qx://user/%1").arg(id));
             return nullptr;
         });

@@ -54,12 +54,12 @@ protected:
         AppAccount::account().setId(kMe);
         AppMap::map()->loadMap();
         AppMap::map()->registerScreen(QStringLiteral("ProfileViewController"),
-            QStringLiteral("initWithUserId:"), [this](qint64 id) -> Screen* {
+            QStringLiteral("initWithUserId:"), [this](qint64 id) -> std::unique_ptr<Screen> {
                 opened.append(QStringLiteral("profile %1").arg(id));
                 return nullptr;
             });
         AppMap::map()->registerScreen(QStringLiteral("MediaDetailViewController"),
-            QStringLiteral("initWithWallPostId:"), [this](qint64 id) -> Screen* {
+            QStringLiteral("initWithWallPostId:"), [this](qint64 id) -> std::unique_ptr<Screen> {
                 opened.append(QStringLiteral("wall post %1").arg(id));
                 return nullptr;
             });

@@ -48,7 +48,8 @@ protected:
     {
         Route route;
         route.pattern = pattern;
-        route.factory = [](const RouteMatch&) -> Screen* { return new S; };
+        route.factory
+            = [](const RouteMatch&) -> std::unique_ptr<Screen> { return std::make_unique<S>(); };
         m_navigator.addRoute(std::move(route));
         return static_cast<S*>(m_navigator.openUrl(pattern, { .animated = false }));
     }

@@ -84,9 +84,9 @@ protected:
         route.pattern = pattern;
         route.kind = kind;
         route.className = QStringLiteral("DummyScreen");
-        route.factory = [this, pattern](const RouteMatch& match) -> Screen* {
+        route.factory = [this, pattern](const RouteMatch& match) -> std::unique_ptr<Screen> {
             ++m_created[pattern];
-            return new DummyScreen(pattern, match.argument);
+            return std::make_unique<DummyScreen>(pattern, match.argument);
         };
         ASSERT_TRUE(m_navigator->addRoute(std::move(route)));
     }
@@ -96,9 +96,9 @@ protected:
         Route route;
         route.pattern = pattern;
         route.kind = RouteKind::Shared;
-        route.factory = [this, pattern](const RouteMatch&) -> Screen* {
+        route.factory = [this, pattern](const RouteMatch&) -> std::unique_ptr<Screen> {
             ++m_created[pattern];
-            return new DummyContainer;
+            return std::make_unique<DummyContainer>();
         };
         ASSERT_TRUE(m_navigator->addRoute(std::move(route)));
     }
@@ -227,7 +227,7 @@ TEST_F(NavigatorTest, SharedScreenIsMadeOncePerUrlAndBroughtBackToTheTop)
     EXPECT_EQ(rootStack()->count(), 2);
     EXPECT_EQ(m_navigator->heldScreen(QStringLiteral("qx://feeds/0")), feed0.data());
 
-    Screen* feed1 = m_navigator->screenForUrl(QStringLiteral("qx://feeds/1"));
+    Screen* feed1 = m_navigator->keptScreenForUrl(QStringLiteral("qx://feeds/1"));
     EXPECT_NE(feed1, feed0.data());
     EXPECT_EQ(m_navigator->heldScreen(QStringLiteral("qx://feeds/1")), feed1);
     EXPECT_EQ(m_created.value(QStringLiteral("qx://feeds/(initWithType:)")), 2);
@@ -243,12 +243,31 @@ TEST_F(NavigatorTest, SharedScreenIsMadeOncePerUrlAndBroughtBackToTheTop)
 TEST_F(NavigatorTest, ScreenForUrlHandsOutAScreenWithoutShowingIt)
 {
     add(QStringLiteral("qx://detail"));
-    std::unique_ptr<Screen> screen(m_navigator->screenForUrl(QStringLiteral("qx://detail")));
-    ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->parentWidget(), nullptr);
+    add(QStringLiteral("qx://signin"), RouteKind::Modal);
+    add(QStringLiteral("qx://shared"), RouteKind::Shared);
+    for (const char* url : { "qx://detail", "qx://signin" }) {
+        std::unique_ptr<Screen> screen = m_navigator->newScreenForUrl(QString::fromLatin1(url));
+        ASSERT_NE(screen, nullptr) << url;
+        EXPECT_EQ(screen->parentWidget(), nullptr);
+        EXPECT_EQ(m_navigator->keptScreenForUrl(QString::fromLatin1(url)), nullptr) << url;
+    }
+    EXPECT_EQ(m_created.value(QStringLiteral("qx://detail")), 1);
+
+    // A held screen is only lent: each call gives the same one, and the navigator frees it.
+    EXPECT_EQ(m_navigator->newScreenForUrl(QStringLiteral("qx://shared")), nullptr);
+    QPointer<Screen> held = m_navigator->keptScreenForUrl(QStringLiteral("qx://shared"));
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(m_navigator->keptScreenForUrl(QStringLiteral("qx://shared")), held.data());
+    EXPECT_EQ(m_navigator->heldScreen(QStringLiteral("qx://shared")), held.data());
+    EXPECT_EQ(m_created.value(QStringLiteral("qx://shared")), 1);
+
     EXPECT_EQ(m_navigator->rootScreen(), nullptr);
     EXPECT_TRUE(m_navigator->currentUrl().isEmpty());
-    EXPECT_EQ(m_navigator->screenForUrl(QStringLiteral("qx://unknown")), nullptr);
+    EXPECT_EQ(m_navigator->newScreenForUrl(QStringLiteral("qx://unknown")), nullptr);
+    EXPECT_EQ(m_navigator->keptScreenForUrl(QStringLiteral("qx://unknown")), nullptr);
+    m_navigator->closeAllScreens();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(held.isNull());
 }
 
 TEST_F(NavigatorTest, WarmingUpBuildsAndLoadsAScreenOnceAndKeepsNothing)
@@ -271,11 +290,11 @@ TEST_F(NavigatorTest, WarmingUpBuildsAndLoadsAScreenOnceAndKeepsNothing)
     // with it, and the opening after makes both anew.
     Route parent;
     parent.pattern = QStringLiteral("qx://parent");
-    parent.factory = [this](const RouteMatch&) -> Screen* {
+    parent.factory = [this](const RouteMatch&) -> std::unique_ptr<Screen> {
         ++m_created[QStringLiteral("qx://parent")];
-        auto* screen = new DummyScreen(QStringLiteral("parent"), 0);
+        auto screen = std::make_unique<DummyScreen>(QStringLiteral("parent"), 0);
         // What a tab controller does while it loads, done here at once.
-        (void)m_navigator->screenForUrl(QStringLiteral("qx://shared"));
+        (void)m_navigator->keptScreenForUrl(QStringLiteral("qx://shared"));
         return screen;
     };
     ASSERT_TRUE(m_navigator->addRoute(std::move(parent)));
@@ -285,7 +304,7 @@ TEST_F(NavigatorTest, WarmingUpBuildsAndLoadsAScreenOnceAndKeepsNothing)
     EXPECT_EQ(Screen::liveCount(), m_baseline);
 
     // A held screen that exists is warm already.
-    Screen* held = m_navigator->screenForUrl(QStringLiteral("qx://shared"));
+    Screen* held = m_navigator->keptScreenForUrl(QStringLiteral("qx://shared"));
     m_navigator->warmUp(QStringLiteral("qx://shared"));
     m_navigator->warmUp(QStringLiteral("qx://parent"));
     EXPECT_EQ(m_created.value(QStringLiteral("qx://shared")), 3);
@@ -349,7 +368,7 @@ TEST_F(NavigatorTest, RouteWithoutAScreenOpensNothing)
 {
     Route route;
     route.pattern = QStringLiteral("qx://later");
-    route.factory = [](const RouteMatch&) -> Screen* { return nullptr; };
+    route.factory = [](const RouteMatch&) -> std::unique_ptr<Screen> { return nullptr; };
     ASSERT_TRUE(m_navigator->addRoute(route));
     route.pattern = QStringLiteral("qx://held");
     route.kind = RouteKind::Shared;
@@ -372,10 +391,13 @@ TEST_F(NavigatorTest, RunTimeRoutesGoWithTheirOwner)
     ASSERT_TRUE(m_navigator->addRoute(action, owner));
     Route detail;
     detail.pattern = QStringLiteral("qx://welcome/(initWithMediaId:)");
-    detail.factory = [](const RouteMatch& m) -> Screen* { return new DummyScreen({}, m.argument); };
+    detail.factory = [](const RouteMatch& m) -> std::unique_ptr<Screen> {
+        return std::make_unique<DummyScreen>(QString(), m.argument);
+    };
     ASSERT_TRUE(m_navigator->addRoute(detail, owner));
 
-    EXPECT_EQ(m_navigator->screenForUrl(QStringLiteral("qx://account/sina/signin")), nullptr);
+    EXPECT_EQ(m_navigator->newScreenForUrl(QStringLiteral("qx://account/sina/signin")), nullptr);
+    EXPECT_EQ(m_navigator->keptScreenForUrl(QStringLiteral("qx://account/sina/signin")), nullptr);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(m_navigator->openUrl(QStringLiteral("qx://account/sina/signin")), nullptr);
     EXPECT_EQ(calls, 1);
@@ -400,7 +422,7 @@ TEST_F(NavigatorTest, ClosingEveryScreenFreesThemAllAndStartsAfresh)
     m_navigator->openUrl(QStringLiteral("qx://welcome"));
     Screen* feeds = m_navigator->openUrl(QStringLiteral("qx://feeds"));
     m_navigator->openUrl(QStringLiteral("qx://signin"));
-    (void)m_navigator->screenForUrl(QStringLiteral("qx://feeds")); // still the held one
+    EXPECT_EQ(m_navigator->keptScreenForUrl(QStringLiteral("qx://feeds")), feeds) << "still held";
     settle();
     ASSERT_GT(Screen::liveCount(), m_baseline);
 

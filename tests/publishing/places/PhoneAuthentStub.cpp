@@ -5,13 +5,14 @@
 
 void registerPhoneAuthentStub(std::function<void(Screen*)> created)
 {
-    MenuScreenHooks::setPhoneAuthentScreenFactory([created](MenuViewController*) -> Screen* {
-        auto* screen = new Screen();
-        screen->setTitle(QStringLiteral("手机认证"));
-        if (created)
-            created(screen);
-        return screen;
-    });
+    MenuScreenHooks::setPhoneAuthentScreenFactory(
+        [created](MenuViewController*) -> std::unique_ptr<Screen> {
+            auto screen = std::make_unique<Screen>();
+            screen->setTitle(QStringLiteral("手机认证"));
+            if (created)
+                created(screen.get());
+            return screen;
+        });
 }
 
 void clearPhoneAuthentStub()

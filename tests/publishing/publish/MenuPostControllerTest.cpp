@@ -123,8 +123,8 @@ TEST_F(MenuPostControllerTest, AMoodPublishedOverAnotherDestinationLandsOnTheRef
     auto* feed = new FeedStandIn;
     installShellMenu();
     AppMap::map()->loadMap();
-    AppMap::map()->registerScreen(
-        QStringLiteral("FeedSwitchController"), [feed](qint64) -> Screen* { return feed; });
+    AppMap::map()->registerScreen(QStringLiteral("FeedSwitchController"),
+        [feed](qint64) { return std::unique_ptr<Screen>(feed); });
     auto* main = new MenuViewController;
     m_stack->setDeletesWhenRemoved(false);
     m_window.setRootScreen(main);

@@ -61,7 +61,7 @@ protected:
     static void choosePhoto()
     {
         QXPostPaneRegistry::registerPane(QXPostPanePhoto, [](QXPostController*) {
-            return new FixedValuePane(
+            return std::make_unique<FixedValuePane>(
                 std::make_shared<QXPhotoItem>(QStringLiteral("/9j/AAE="), QStringLiteral("jpg")));
         });
     }
@@ -69,8 +69,8 @@ protected:
     /// The event slot holds `event` (its switch on).
     static void chooseEvent(const QXPostItemPtr& event)
     {
-        QXPostPaneRegistry::registerPane(
-            QXPostPaneEvent, [event](QXPostController*) { return new FixedValuePane(event); });
+        QXPostPaneRegistry::registerPane(QXPostPaneEvent,
+            [event](QXPostController*) { return std::make_unique<FixedValuePane>(event); });
     }
 
     /// Pushes `screen` and lets it settle.
