@@ -30,8 +30,6 @@ public:
     static constexpr QLatin1String kClassName { "ProfileUpdateViewController" };
     static inline const QString kTitle = QStringLiteral("修改资料");
     static inline const QString kSectionTitle = QStringLiteral("基本资料");
-    static inline const QString kLoadingMessage = QStringLiteral("正在保存...");
-    static inline const QString kFailedTitle = QStringLiteral("注意!");
     static inline const QString kMaintenanceMessage = QStringLiteral("服务器正在维护，请稍后重试!");
     static inline const QString kNicknameTakenMessage
         = QStringLiteral("这个昵称已经有人用啦，换一个吧！");
