@@ -179,7 +179,7 @@ TEST_F(ProfileEditingTest, TheGenderEditorSelectsTheFormsGender)
     {
         int gender;
         int segment;
-    } cases[] = { { 1, 0 }, { 0, 1 }, { 2, SegmentedControl::kNoSegment } };
+    } cases[] = { { 1, 0 }, { 0, 1 }, { 2, 1 }, { -1, 1 } }; // never given: 美女
     for (const auto& c : cases) {
         AppAccount::account().setGender(c.gender);
         openForm();
