@@ -24,8 +24,7 @@ void SignatureEditingViewController::viewDidLoad()
         setText(m_form->signature());
 }
 
-QString SignatureEditingViewController::messageForSignature(
-    const QString& typed, int maxCharacters)
+QString SignatureEditingViewController::messageForSignature(const QString& typed, int maxCharacters)
 {
     // The text as typed counts: blanks alone clear the signature.
     if (typed.isEmpty() || typed.size() > maxCharacters)

@@ -52,8 +52,7 @@ void QXUrlRequestModel::cancel()
     RequestModel::cancel();
 }
 
-void QXUrlRequestModel::finished(
-    Request* request, bool more, QXBaseRequestHandler::ReplyUse use)
+void QXUrlRequestModel::finished(Request* request, bool more, QXBaseRequestHandler::ReplyUse use)
 {
     if (m_request != request)
         return;

@@ -148,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(Signatures, SignatureEditorTest,
         // Blanks at the ends count as typed, though they are not stored.
         SignatureCase { "Exactly140AndTrailingBlanks",
             QString(140, QChar(u'好')) + QStringLiteral("  \n"), "请输入1~140个字符间长度的签名!" },
-        SignatureCase { "Exactly140WithBlanks",
-            QString(137, QChar(u'好')) + QStringLiteral(" \n "), nullptr },
+        SignatureCase {
+            "Exactly140WithBlanks", QString(137, QChar(u'好')) + QStringLiteral(" \n "), nullptr },
         SignatureCase { "Trimmed", QStringLiteral("  周末一起去爬山吧 "), nullptr }),
     [](const auto& info) { return std::string(info.param.name); });
 
