@@ -29,7 +29,7 @@ void FeedbackDelegate::commitFeedBack(const QString& text, const QXPhotoItemPtr&
     spec.body = QJsonObject { { QStringLiteral("comment"), comment } };
     spec.cachePolicy = CachePolicy::kNoCache;
     // The server answers a stored feedback with nothing to read.
-    spec.allowEmptyReply = true;
+    spec.reply = ReplyUse::Unread;
     send(spec);
 }
 

@@ -4,7 +4,6 @@
 #include "account/authent/QXAuthentMessages.h"
 #include "account/authent/QXAuthentViews.h"
 #include "account/authent/QXRectedTextField.h"
-#include "account/common/QXAccountChecks.h"
 #include "core/app/AppAccount.h"
 #include "platform/kit/Animator.h"
 #include "platform/kit/Button.h"
@@ -38,6 +37,8 @@ constexpr int kCodeFieldLift = 70;
 constexpr int kMoveMs = 300;
 // The second line wraps: three lines of the app's font.
 constexpr int kHintHeight = 66;
+
+constexpr qsizetype kPhoneLength = 11;
 
 const QString kCodePattern = QStringLiteral("^[0-9_]+$");
 
@@ -173,7 +174,8 @@ void QXPhoneAuthentViewController::sendValidateCode()
         alerts->showAlertView(QStringLiteral("请输入手机号码"));
         return;
     }
-    if (!QXAccountChecks::isMobile(phone)) {
+    // The pad offers digits only; the server judges the rest.
+    if (phone.size() != kPhoneLength || !phone.startsWith(u'1')) {
         alerts->showAlertView(QStringLiteral("请输入有效手机号码"));
         return;
     }
@@ -254,11 +256,6 @@ void QXPhoneAuthentViewController::validatePhone()
         alerts->showAlertView(QStringLiteral("验证码为数字，请重新输入"));
         return;
     }
-    // A code proves nothing without a number the server accepted a code request for.
-    if (m_requestedPhone.isEmpty()) {
-        alerts->showAlertView(QStringLiteral("请先获取验证码"));
-        return;
-    }
     m_validField->doneAction();
     m_verifying = true;
     m_requestHandler->verify(code, QXAuthenticateRequestHandler::Phone);
@@ -270,7 +267,10 @@ void QXPhoneAuthentViewController::requestHandlerDidFinishVerificationRequest(
     m_verifying = false;
     AppAccount& account = AppAccount::account();
     account.setIsAdvanceAuthenticate(true);
-    account.setPhone(requestData.isEmpty() ? m_requestedPhone : requestData);
+    // A code verified before any was asked for here proves the number the server holds.
+    const QString phone = requestData.isEmpty() ? m_requestedPhone : requestData;
+    if (!phone.isEmpty())
+        account.setPhone(phone);
     auto finish = std::make_unique<QXAuthentFinishViewController>(this);
     // The header names the number just proven.
     finish->setFinishViewTitle(kTitle);

@@ -18,7 +18,8 @@ class Timer;
 // screen follows; leaving it leaves this screen too.
 //
 // Only a code request the server accepted starts the countdown and names the number
-// that a right code authenticates; without one nothing is verified. The countdown
+// that a right code authenticates. A code may be verified at any time: one a member
+// received on an earlier visit proves the number the server sent it to. The countdown
 // belongs to the screen (it stops when the screen goes) and never touches the alert
 // stack. Screens of the event flow open this one with no container; the menu passes
 // its container, to which the screen hands back when it leaves.

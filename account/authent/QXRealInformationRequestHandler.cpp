@@ -30,7 +30,7 @@ bool QXRealInformationRequestHandler::save(const Values& values, Finished finish
     spec.query.add(QStringLiteral("session"), AppAccount::account().backendToken());
     spec.method = HttpMethod::Put;
     spec.body = bodyFor(values);
-    spec.allowEmptyReply = true;
+    spec.reply = ReplyUse::Unread;
     send(spec);
     return true;
 }

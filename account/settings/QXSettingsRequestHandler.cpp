@@ -26,7 +26,7 @@ bool QXSettingsRequestHandler::updatePrivacy(
     spec.body
         = { { QStringLiteral("user"), QJsonObject { { QStringLiteral("settings"), settings } } } };
     // The reply is not read; an empty one is a success too.
-    spec.allowEmptyReply = true;
+    spec.reply = ReplyUse::ReadIfAny;
     return start(std::move(spec), std::move(finished), std::move(failed));
 }
 
@@ -41,7 +41,7 @@ bool QXSettingsRequestHandler::modifyPassword(
     spec.path = QStringLiteral("accounts.cn.json");
     spec.method = HttpMethod::Put;
     spec.body = QJsonObject { { QStringLiteral("account"), account } };
-    spec.allowEmptyReply = true;
+    spec.reply = ReplyUse::ReadIfAny;
     return start(std::move(spec), std::move(finished), std::move(failed));
 }
 

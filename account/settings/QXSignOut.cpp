@@ -54,7 +54,7 @@ void QXSignOut::send()
     spec.method = HttpMethod::Delete;
     spec.contentType = QByteArrayLiteral("application/json");
     // The anonymous token is welcome, not required.
-    spec.allowEmptyReply = true;
+    spec.reply = ReplyUse::ReadIfAny;
     QXBaseRequestHandler::send(spec);
 }
 

@@ -52,7 +52,7 @@ void ForgetPasswordDelegate::forgetPassword(const QString& text, int type)
     spec.body = QJsonObject { { QStringLiteral("account"), QJsonObject { { key, text } } } };
     spec.cachePolicy = CachePolicy::kNoCache;
     // The reply carries nothing the app reads.
-    spec.allowEmptyReply = true;
+    spec.reply = ReplyUse::Unread;
     send(spec);
 }
 

@@ -27,7 +27,7 @@ QXActivityDelegate::QXActivityDelegate(QXActivityOperationDelegate* delegate, QO
 QXActivityDelegate::~QXActivityDelegate() = default;
 
 void QXActivityDelegate::sendOperation(
-    int type, qint64 activityId, const QString& path, const QJsonObject& body, bool allowEmptyReply)
+    int type, qint64 activityId, const QString& path, const QJsonObject& body, ReplyUse reply)
 {
     RequestSpec spec;
     spec.path = path;
@@ -37,7 +37,7 @@ void QXActivityDelegate::sendOperation(
     spec.body = body;
     spec.requestType = type;
     spec.objectId = activityId;
-    spec.allowEmptyReply = allowEmptyReply;
+    spec.reply = reply;
     send(spec);
 }
 
@@ -86,7 +86,7 @@ void QXActivityDelegate::comment(
         comment.insert(QStringLiteral("medium"), photo->medium());
     // The reply is the new comment: an empty one is no success.
     sendOperation(QXActivityRequestTypeComment, activityId, eventPath(activityId, "comments"),
-        { { QStringLiteral("comment"), comment } }, false);
+        { { QStringLiteral("comment"), comment } }, ReplyUse::Read);
 }
 
 void QXActivityDelegate::report(qint64 activityId, const QString& content)

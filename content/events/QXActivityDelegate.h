@@ -51,7 +51,7 @@ protected:
 
 private:
     void sendOperation(int type, qint64 activityId, const QString& path, const QJsonObject& body,
-        bool allowEmptyReply = true);
+        ReplyUse reply = ReplyUse::Unread);
 
     WeakDelegate<QXActivityOperationDelegate> m_delegate;
 };

@@ -144,7 +144,7 @@ void QXThirdpartManager::authorizationDidSucceed(
     spec.cachePolicy = CachePolicy::kMemoryCacheMayAnswer;
     spec.requestType = Bind;
     spec.objectId = type;
-    spec.allowEmptyReply = true;
+    spec.reply = ReplyUse::ReadIfAny;
     send(spec);
 }
 
@@ -176,7 +176,7 @@ void QXThirdpartManager::unbind(QXThirdPartType type)
     spec.cachePolicy = CachePolicy::kMemoryCacheMayAnswer;
     spec.requestType = Unbind;
     spec.objectId = type;
-    spec.allowEmptyReply = true;
+    spec.reply = ReplyUse::ReadIfAny;
     send(spec);
 }
 

@@ -383,7 +383,8 @@ void QXLocationManager::updateLocationToServerImmediately()
     Request* request = QXBaseRequestHandler::createRequest(spec, this);
     m_upload = request;
     connect(request, &Request::finished, this, [this, request, sent] {
-        if (!QXBaseRequestHandler::parseReply(request->responseData(), true))
+        if (!QXBaseRequestHandler::parseReply(
+                request->responseData(), QXBaseRequestHandler::ReplyUse::ReadIfAny))
             return; // not the server's answer: as good as failed
         m_uploaded = sent;
         AppAccount::account().setLocation(sent->copy());

@@ -44,7 +44,7 @@ void QXAuthenticateRequestHandler::sendCredential(HttpMethod method, const QStri
     spec.body = QJsonObject { { QStringLiteral("credential"), QJsonObject { { key, value } } } };
     spec.requestType = type;
     spec.context = QVariantMap { { kVerifyKey, isVerify }, { kDataKey, data } };
-    spec.allowEmptyReply = true;
+    spec.reply = ReplyUse::Unread;
     m_lastIsVerify = isVerify;
     send(spec);
 }

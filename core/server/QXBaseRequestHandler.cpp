@@ -11,7 +11,7 @@ namespace {
 const char* const kRequestTypeKey = "duv.requestType";
 const char* const kObjectIdKey = "duv.objectId";
 const char* const kContextKey = "duv.context";
-const char* const kAllowEmptyKey = "duv.allowEmpty";
+const char* const kReplyUseKey = "duv.replyUse";
 
 std::function<QString()>& baseUrlProvider()
 {
@@ -88,14 +88,16 @@ Request* QXBaseRequestHandler::createRequest(const RequestSpec& spec, QObject* o
     request->setProperty(kRequestTypeKey, spec.requestType);
     request->setProperty(kObjectIdKey, spec.objectId);
     request->setProperty(kContextKey, spec.context);
-    request->setProperty(kAllowEmptyKey, spec.allowEmptyReply);
+    request->setProperty(kReplyUseKey, int(spec.reply));
     return request;
 }
 
-std::optional<QJsonValue> QXBaseRequestHandler::parseReply(const QByteArray& bytes, bool allowEmpty)
+std::optional<QJsonValue> QXBaseRequestHandler::parseReply(const QByteArray& bytes, ReplyUse use)
 {
+    if (use == ReplyUse::Unread)
+        return QJsonValue(QJsonValue::Undefined);
     if (bytes.trimmed().isEmpty()) {
-        if (allowEmpty)
+        if (use == ReplyUse::ReadIfAny)
             return QJsonValue(QJsonValue::Undefined);
         return std::nullopt;
     }
@@ -140,8 +142,8 @@ QVariant QXBaseRequestHandler::currentContext() const
 void QXBaseRequestHandler::requestFinished(Request* request)
 {
     Scope scope(this, request);
-    const bool allowEmpty = request->property(kAllowEmptyKey).toBool();
-    if (const auto response = parseReply(request->responseData(), allowEmpty)) {
+    const auto use = ReplyUse(request->property(kReplyUseKey).toInt());
+    if (const auto response = parseReply(request->responseData(), use)) {
         handleResponse(*response);
         return;
     }

@@ -23,14 +23,27 @@
 // Each request carries its own operation type, object id and context, and
 // requestType()/objectId() are set to the reply's own values before every
 // handle call, so a second operation never relabels the first one's reply.
-// A 2xx reply that is not a JSON object or array (or is empty, unless the request
-// allows it) is a failure with code NetErrorCode::kBadServerResponse. The
+// What a 2xx reply must be depends on the operation's ReplyUse: one that reads its
+// reply fails with code NetErrorCode::kBadServerResponse on a body that is not a JSON
+// object or array; one that does not read it succeeds whatever the body. The
 // handler owns its requests: destroying it aborts them without any callback.
 class QXBaseRequestHandler : public QObject, public RequestDelegate
 {
     Q_OBJECT
 public:
     static inline const QByteArray kJsonContentType = "application/json; charset=UTF-8";
+
+    // What an operation makes of the body of a 2xx reply.
+    enum class ReplyUse {
+        // Reads it: anything but a JSON object or array is a failure.
+        Read,
+        // Reads it when there is one: an empty body reaches handleResponse() as an
+        // undefined value.
+        ReadIfAny,
+        // Never reads it: the status alone says it worked, and handleResponse() gets an
+        // undefined value whatever came (an "OK", a page, nothing).
+        Unread,
+    };
 
     // One operation in the usual form.
     struct RequestSpec
@@ -49,9 +62,7 @@ public:
         int requestType = 0;
         qint64 objectId = 0;
         QVariant context;
-        // An empty 2xx body reaches handleResponse() as an undefined value
-        // instead of failing: for operations whose reply carries nothing.
-        bool allowEmptyReply = false;
+        ReplyUse reply = ReplyUse::Read;
     };
 
     explicit QXBaseRequestHandler(QObject* parent = nullptr);
@@ -66,10 +77,10 @@ public:
     // A request in the usual form, not yet sent, owned by `owner`; for senders
     // that read their replies themselves (login manager, list models).
     [[nodiscard]] static Request* createRequest(const RequestSpec& spec, QObject* owner);
-    // The JSON of a 2xx body: an object or an array; with allowEmpty an empty
-    // body gives an undefined value. nullopt when the body is not usable.
+    // What a 2xx body gives an operation that uses it so: the JSON object or array,
+    // or an undefined value where nothing is read; nullopt when the body is not usable.
     [[nodiscard]] static std::optional<QJsonValue> parseReply(
-        const QByteArray& bytes, bool allowEmpty = false);
+        const QByteArray& bytes, ReplyUse use = ReplyUse::Read);
 
     // Sends through the shared request queue. The returned request is owned by
     // the handler and gone after its callback.

@@ -21,7 +21,7 @@ void QXCommentRequestHandler::sendOperation(
     spec.body = body;
     spec.requestType = type;
     spec.objectId = commentId;
-    spec.allowEmptyReply = true;
+    spec.reply = ReplyUse::Unread;
     send(spec);
 }
 

@@ -45,7 +45,8 @@ void QXMediaRequestHandler::sendOperation(
         spec.cachePolicy = CachePolicy::kMemoryCacheMayAnswer | CachePolicy::kDiskCacheMayAnswer
             | CachePolicy::kNetwork;
     } else {
-        spec.allowEmptyReply = true;
+        // Only the link is read; every other operation is told by its status.
+        spec.reply = ReplyUse::Unread;
     }
     send(spec);
 }

@@ -142,6 +142,11 @@ bool isProfileOperation(int type)
     return type >= QXUserRequestTypeUpdateAvatar && type <= QXUserRequestTypeUpdateProfile;
 }
 
+bool readsReply(int type)
+{
+    return type == QXUserRequestTypeUpdateAvatar || type == QXUserRequestTypeUpdateProfile;
+}
+
 bool isRelationOperation(int type)
 {
     return (type >= QXUserRequestTypeRemoveFriend && type <= QXUserRequestTypeAcceptFriend)
@@ -194,7 +199,9 @@ void QXUserRequestHandler::sendOperation(const Operation& operation)
     spec.body = operation.body;
     spec.requestType = operation.type;
     spec.objectId = operation.userId;
-    spec.allowEmptyReply = true;
+    // A new picture's address and the updated profile are read; the rest is told by
+    // the status alone.
+    spec.reply = readsReply(operation.type) ? ReplyUse::ReadIfAny : ReplyUse::Unread;
     spec.context = QVariantMap {
         { kOwnIdKey, AppAccount::account().id() },
         { kIdsKey, operation.ids },

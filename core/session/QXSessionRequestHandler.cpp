@@ -28,7 +28,7 @@ qint64 QXSessionRequestHandler::updateSession(int runningType)
     spec.requestType = runningType;
     spec.context = ++m_lastReportId;
     // The report matters, not its answer: an empty one is fine.
-    spec.allowEmptyReply = true;
+    spec.reply = ReplyUse::ReadIfAny;
     send(spec);
     return m_lastReportId;
 }

@@ -69,7 +69,7 @@ void MSNInvitationDelegate::inviteMSNFriends(const QList<QXThirdPartyUserPtr>& c
         { QStringLiteral("thirdpart"), QStringLiteral("msn") } };
     spec.cachePolicy = CachePolicy::kNoCache;
     spec.requestType = InviteRequest;
-    spec.allowEmptyReply = true;
+    spec.reply = ReplyUse::Unread;
     send(spec);
 }
 

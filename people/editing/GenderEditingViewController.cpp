@@ -36,11 +36,8 @@ GenderEditingViewController::~GenderEditingViewController() = default;
 
 int GenderEditingViewController::segmentForGender(int gender)
 {
-    if (gender == ProfileUpdateViewController::kMan)
-        return kManSegment;
-    if (gender == ProfileUpdateViewController::kWoman)
-        return kWomanSegment;
-    return SegmentedControl::kNoSegment;
+    // A gender never given starts on "美女", as a woman's does.
+    return gender == ProfileUpdateViewController::kMan ? kManSegment : kWomanSegment;
 }
 
 int GenderEditingViewController::genderForSegment(int segment, int unchanged)

@@ -8,7 +8,7 @@ class ProfileUpdateViewController;
 class SegmentedControl;
 
 // "修改性别": two segments, "帅哥" and "美女", over an empty grouped section "性别". The
-// form's gender is selected (none when it was never given); "确认" stores the selected
+// form's gender is selected ("美女" when it was never given); "确认" stores the selected
 // one, and with none selected leaves the form's gender as it was.
 class GenderEditingViewController final : public QXTableViewController
 {
@@ -28,7 +28,7 @@ public:
 
     [[nodiscard]] SegmentedControl* segmentedControl() const { return m_segmentedControl; }
 
-    /// The segment of a gender (0 man, 1 woman), or none for a gender not given...
+    /// The segment of a gender (0 man, 1 woman; a gender not given is a woman's)...
     [[nodiscard]] static int segmentForGender(int gender);
     /// ...and back; a gender not given for no segment.
     [[nodiscard]] static int genderForSegment(int segment, int unchanged);

@@ -54,11 +54,7 @@ ProfileUpdateViewController::ProfileUpdateViewController(QXReloadable* delegate,
         QXBarButtonKindSave, this, &ProfileUpdateViewController::commitChanges));
 }
 
-ProfileUpdateViewController::~ProfileUpdateViewController()
-{
-    // A loading indicator of this form never outlives it.
-    QXAlertViewManager::sharedAlertViewManager()->cancel(this);
-}
+ProfileUpdateViewController::~ProfileUpdateViewController() = default;
 
 QString ProfileUpdateViewController::genderText(int gender)
 {
@@ -186,7 +182,6 @@ void ProfileUpdateViewController::commitChanges()
     }
     if (!m_requestHandler)
         m_requestHandler = new QXUserRequestHandler(this, this);
-    QXAlertViewManager::sharedAlertViewManager()->showLoadingView(kLoadingMessage, this);
     m_requestHandler->updateProfile({ { QStringLiteral("user"), user } });
 }
 
@@ -201,7 +196,6 @@ QString ProfileUpdateViewController::messageForError(const QXError& error)
 
 void ProfileUpdateViewController::requestHandlerDidFinishUserRequest(QXUserRequestHandler*, qint64)
 {
-    QXAlertViewManager::sharedAlertViewManager()->dismiss(this);
     QPointer<ProfileUpdateViewController> self(this);
     if (QXReloadable* delegate = m_delegate.get())
         delegate->reload();
@@ -215,6 +209,5 @@ void ProfileUpdateViewController::requestHandlerDidFinishUserRequest(QXUserReque
 void ProfileUpdateViewController::requestHandlerDidFailUserRequest(
     QXUserRequestHandler*, const QXError& error)
 {
-    QXAlertViewManager::sharedAlertViewManager()->dismissWithFailedTitle(
-        kFailedTitle, messageForError(error), this);
+    QXAlertViewManager::sharedAlertViewManager()->showAlertView(messageForError(error));
 }

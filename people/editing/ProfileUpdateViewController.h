@@ -15,13 +15,13 @@ class QXTableCaptionItem;
 // "修改资料": the member's nickname, signature, gender, birthday and tags, one row each
 // in the section "基本资料". A tap on a row opens that field's editor, which writes its
 // value back here and closes. "确认" sends only the fields that differ from the account
-// in one profile update ({"user":{changed keys}}) behind a loading indicator (a second
-// "确认" while it travels sends nothing); on success the opening screen reloads and
-// the form closes; with nothing changed the form simply closes. A refused update says
-// why and keeps the values typed so far.
+// in one profile update ({"user":{changed keys}}) (a second "确认" while it travels
+// sends nothing); on success the opening screen reloads and the form closes; with
+// nothing changed the form simply closes. A refused update says why and keeps the
+// values typed so far.
 //
 // A gender that is neither 1 (man) nor 0 (woman) counts as not given: its row is
-// empty and it is sent only once the member picked one.
+// empty and it is sent only once the member confirmed the gender editor.
 class ProfileUpdateViewController final : public QXTableViewController, public QXUserRequestDelegate
 {
     Q_OBJECT
@@ -30,8 +30,6 @@ public:
     static constexpr QLatin1String kClassName { "ProfileUpdateViewController" };
     static inline const QString kTitle = QStringLiteral("修改资料");
     static inline const QString kSectionTitle = QStringLiteral("基本资料");
-    static inline const QString kLoadingMessage = QStringLiteral("正在保存...");
-    static inline const QString kFailedTitle = QStringLiteral("注意!");
     static inline const QString kMaintenanceMessage = QStringLiteral("服务器正在维护，请稍后重试!");
     static inline const QString kNicknameTakenMessage
         = QStringLiteral("这个昵称已经有人用啦，换一个吧！");

@@ -24,24 +24,23 @@ void SignatureEditingViewController::viewDidLoad()
         setText(m_form->signature());
 }
 
-QString SignatureEditingViewController::messageForSignature(
-    const QString& trimmed, int maxCharacters)
+QString SignatureEditingViewController::messageForSignature(const QString& typed, int maxCharacters)
 {
-    if (trimmed.isEmpty() || trimmed.size() > maxCharacters)
+    // The text as typed counts: blanks alone clear the signature.
+    if (typed.isEmpty() || typed.size() > maxCharacters)
         return kLengthMessage;
     return {};
 }
 
 void SignatureEditingViewController::onDoneTapped()
 {
-    const QString trimmed = trimmedText();
-    const QString message = messageForSignature(trimmed, maxCharacters());
+    const QString message = messageForSignature(text(), maxCharacters());
     if (!message.isEmpty()) {
         QXAlertViewManager::sharedAlertViewManager()->showAlertView(message);
         return;
     }
     if (!m_form)
         return;
-    m_form->setSignature(trimmed);
+    m_form->setSignature(trimmedText());
     m_form->editorDidFinish(this);
 }

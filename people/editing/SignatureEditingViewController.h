@@ -23,8 +23,8 @@ public:
         ProfileUpdateViewController* form, QWidget* parent = nullptr);
     ~SignatureEditingViewController() override;
 
-    /// Null when the trimmed `text` may be the signature, else why not.
-    [[nodiscard]] static QString messageForSignature(const QString& trimmed, int maxCharacters);
+    /// Null when the text as typed may be the signature, else why not.
+    [[nodiscard]] static QString messageForSignature(const QString& typed, int maxCharacters);
     void onDoneTapped();
 
     // Back (the stack's own back button) leaves without storing.

@@ -23,8 +23,7 @@ constexpr int kIconTop = 20;
 constexpr int kWallButtonGap = 15;
 constexpr int kWideButtonWidth = 300;
 const QColor kTitleColor(160, 160, 160);
-// White: the green of the other buttons' titles does not read on the green button.
-const QColor kGreenTitleColor(Qt::white);
+const QColor kGreenTitleColor(126, 169, 123);
 
 QXUserRelation relationOf(const TableItemPtr& object)
 {

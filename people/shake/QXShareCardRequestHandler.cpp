@@ -68,7 +68,7 @@ void QXShareCardRequestHandler::share(const QImage& image, QXAccountType type)
     spec.body = QJsonObject { { QStringLiteral("medium"),
         QJsonObject { { QStringLiteral("mimeType"), QStringLiteral("jpg") },
             { QStringLiteral("data"), QString::fromLatin1(data) } } } };
-    spec.allowEmptyReply = true;
+    spec.reply = ReplyUse::ReadIfAny;
     send(spec);
 }
 

@@ -36,6 +36,13 @@ void QXSharePaneController::createModel()
     setDataSource(new QXSectionDataSource({ TableSection { kSectionTitle, rows } }, this));
 }
 
+void QXSharePaneController::viewDidLoad()
+{
+    QXTableViewController::viewDidLoad();
+    // Two rows that fit the pane.
+    tableView()->setScrollEnabled(false);
+}
+
 void QXSharePaneController::postControllerWillLoadViewController(
     QXPostController* controller, Screen* pane)
 {

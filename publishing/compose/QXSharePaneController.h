@@ -47,6 +47,7 @@ public:
 
 protected:
     void createModel() override;
+    void viewDidLoad() override;
 
 private:
     [[nodiscard]] Switch* switchFor(int type) const;

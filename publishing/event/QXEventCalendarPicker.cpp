@@ -66,6 +66,8 @@ void QXEventCalendarPicker::createModel()
 void QXEventCalendarPicker::viewDidLoad()
 {
     QXTableViewController::viewDidLoad();
+    // The two rows and the pickers below them stand still.
+    tableView()->setScrollEnabled(false);
     setupPickers();
 }
 

@@ -89,6 +89,7 @@ void QXEventPaneController::viewDidLoad()
 {
     QXTableViewController::viewDidLoad();
     tableView()->setContentInset(QMarginsF(0, kTopInset, 0, 0));
+    tableView()->setScrollEnabled(false);
     m_placeView = new QXPlaceView(kPlaceViewFrame);
     if (m_item && !isEventType())
         m_eventSwitch->setOn(true);

@@ -64,6 +64,7 @@ void QXPlacePaneController::viewDidLoad()
     QXTableViewController::viewDidLoad();
     TableView* table = tableView();
     table->setContentInset(QMarginsF(0, kTopInset, 0, 0));
+    table->setScrollEnabled(false);
     m_placeView = new QXPlaceView(kPlaceViewFrame);
     const bool on = m_placeSwitch->isOn();
     m_placeView->setMapEnabled(on);

@@ -77,14 +77,10 @@ QJsonObject QXPublishRequestHandler::eventLocationPart(const QXPublishEvent& eve
             place.detailAddress ? QStringLiteral("%1  %2").arg(*place.remark, *place.detailAddress)
                                 : *place.remark);
     }
-    // The event is filed under its own city; where it has none, under the city the
-    // member is in.
-    QString city = place.city.value_or(QString());
-    if (city.isEmpty()) {
-        if (const QXLocationPtr& latest
-            = QXLocationManager::sharedLocationManager().latestLocation())
-            city = latest->city();
-    }
+    // Events are filed under the city the member is in, wherever the event takes place.
+    QString city;
+    if (const QXLocationPtr& latest = QXLocationManager::sharedLocationManager().latestLocation())
+        city = latest->city();
     if (!city.isEmpty())
         part.insert(QStringLiteral("city"), city);
     if (place.latitude != 0 && place.longitude != 0)

@@ -21,7 +21,7 @@ void QXReportRequestHandler::report(Target target, qint64 id, const QString& tex
         = { { QStringLiteral("review"), QJsonObject { { QStringLiteral("description"), text } } } };
     spec.requestType = target;
     spec.objectId = id;
-    spec.allowEmptyReply = true;
+    spec.reply = ReplyUse::Unread;
     setRequestType(target);
     setObjectId(id);
     send(spec);

@@ -48,7 +48,7 @@ void QXRequestSlot::finished(Request* request)
         return;
     m_request = nullptr;
     const std::optional<QJsonValue> reply
-        = QXBaseRequestHandler::parseReply(request->responseData(), false);
+        = QXBaseRequestHandler::parseReply(request->responseData());
     if (!reply) {
         m_handlers.failed(QXError::withCode(NetErrorCode::kBadServerResponse));
         return;

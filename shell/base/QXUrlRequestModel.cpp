@@ -27,9 +27,9 @@ void QXUrlRequestModel::load(int cachePolicy, bool more)
     }
     Request* request = QXBaseRequestHandler::createRequest(*spec, this);
     m_request = request;
-    const bool allowEmpty = spec->allowEmptyReply;
+    const QXBaseRequestHandler::ReplyUse use = spec->reply;
     connect(request, &Request::finished, this,
-        [this, request, more, allowEmpty] { finished(request, more, allowEmpty); });
+        [this, request, more, use] { finished(request, more, use); });
     connect(request, &Request::failed, this, [this, request](const NetError& error) {
         if (m_request == request)
             failed(QXError(error));
@@ -52,14 +52,14 @@ void QXUrlRequestModel::cancel()
     RequestModel::cancel();
 }
 
-void QXUrlRequestModel::finished(Request* request, bool more, bool allowEmpty)
+void QXUrlRequestModel::finished(Request* request, bool more, QXBaseRequestHandler::ReplyUse use)
 {
     if (m_request != request)
         return;
     m_request = nullptr;
     m_fromCache = request->didUseCachedResponse();
     const std::optional<QJsonValue> response
-        = QXBaseRequestHandler::parseReply(request->responseData(), allowEmpty);
+        = QXBaseRequestHandler::parseReply(request->responseData(), use);
     const QPointer<QXUrlRequestModel> self(this);
     if (!response || !didReceiveResponse(*response, more)) {
         if (self)

@@ -43,7 +43,7 @@ protected:
     [[nodiscard]] virtual bool didReceiveResponse(const QJsonValue& response, bool more) = 0;
 
 private:
-    void finished(Request* request, bool more, bool allowEmpty);
+    void finished(Request* request, bool more, QXBaseRequestHandler::ReplyUse use);
     void failed(const QXError& error);
 
     QPointer<Request> m_request;

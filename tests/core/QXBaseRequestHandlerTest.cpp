@@ -143,11 +143,13 @@ TEST_F(HandlerTest, UrlsAndDefaults)
     EXPECT_EQ(request->parent(), &owner);
 }
 
+using ReplyUse = QXBaseRequestHandler::ReplyUse;
+
 struct ReplyCase
 {
     const char* name;
     QByteArray body;
-    bool allowEmpty;
+    ReplyUse use;
     bool ok;
 };
 
@@ -160,16 +162,16 @@ class ReplyBodyTest : public HandlerTest, public ::testing::WithParamInterface<R
 {
 };
 
-TEST_P(ReplyBodyTest, OnlyJsonObjectsAndArraysSucceed)
+TEST_P(ReplyBodyTest, AReadReplyMustBeAJsonObjectOrArrayAnUnreadOneAnything)
 {
     const ReplyCase& c = GetParam();
     server.route("GET", QStringLiteral("r.cn.json"), FakeServerReply::json(c.body));
     auto s = spec(QStringLiteral("r.cn.json"));
-    s.allowEmptyReply = c.allowEmpty;
+    s.reply = c.use;
     const Outcome outcome = run(s);
     EXPECT_EQ(outcome.ok, c.ok);
     if (c.ok) {
-        if (!c.body.trimmed().isEmpty()) {
+        if (c.use != ReplyUse::Unread && !c.body.trimmed().isEmpty()) {
             EXPECT_EQ(QJsonDocument::fromJson(c.body).toVariant(), outcome.response.toVariant());
         } else {
             EXPECT_TRUE(outcome.response.isUndefined());
@@ -181,16 +183,27 @@ TEST_P(ReplyBodyTest, OnlyJsonObjectsAndArraysSucceed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, ReplyBodyTest,
-    ::testing::Values(ReplyCase { "object", R"({"id":1001,"nickname":"林小满"})", false, true },
-        ReplyCase { "list", R"({"@count":1,"user":{"id":2}})", false, true },
-        ReplyCase { "array", "[1,2,3]", false, true }, ReplyCase { "empty", "", false, false },
-        ReplyCase { "blank", " \r\n", false, false }, ReplyCase { "emptyAllowed", "", true, true },
-        ReplyCase { "truncated", R"({"user":[{"id":1},{"id")", false, false },
-        ReplyCase { "truncatedAllowed", R"({"id":)", true, false },
-        ReplyCase { "html", "<html><body>网关错误</body></html>", false, false },
-        ReplyCase { "number", "42", false, false }, ReplyCase { "text", "\"ok\"", false, false },
-        ReplyCase { "null", "null", false, false },
-        ReplyCase { "trailingGarbage", "{}x", false, false }),
+    ::testing::Values(
+        ReplyCase { "object", R"({"id":1001,"nickname":"林小满"})", ReplyUse::Read, true },
+        ReplyCase { "list", R"({"@count":1,"user":{"id":2}})", ReplyUse::Read, true },
+        ReplyCase { "array", "[1,2,3]", ReplyUse::Read, true },
+        ReplyCase { "empty", "", ReplyUse::Read, false },
+        ReplyCase { "blank", " \r\n", ReplyUse::Read, false },
+        ReplyCase { "emptyAllowed", "", ReplyUse::ReadIfAny, true },
+        ReplyCase { "truncated", R"({"user":[{"id":1},{"id")", ReplyUse::Read, false },
+        ReplyCase { "truncatedAllowed", R"({"id":)", ReplyUse::ReadIfAny, false },
+        ReplyCase { "html", "<html><body>网关错误</body></html>", ReplyUse::Read, false },
+        ReplyCase { "number", "42", ReplyUse::Read, false },
+        ReplyCase { "text", "\"ok\"", ReplyUse::Read, false },
+        ReplyCase { "plainOk", "OK", ReplyUse::Read, false },
+        ReplyCase { "plainOkIfAny", "OK", ReplyUse::ReadIfAny, false },
+        ReplyCase { "null", "null", ReplyUse::Read, false },
+        ReplyCase { "trailingGarbage", "{}x", ReplyUse::Read, false },
+        // An operation that never reads its reply is told by the status alone.
+        ReplyCase { "plainOkUnread", "OK", ReplyUse::Unread, true },
+        ReplyCase { "htmlUnread", "<html><body>好</body></html>", ReplyUse::Unread, true },
+        ReplyCase { "emptyUnread", "", ReplyUse::Unread, true },
+        ReplyCase { "objectUnread", R"({"id":1})", ReplyUse::Unread, true }),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FailureCase
@@ -214,12 +227,16 @@ TEST_P(FailureTest, FailuresCarryCodeAndSubCode)
 {
     const FailureCase& c = GetParam();
     server.route("*", QStringLiteral("f.cn.json"), c.reply);
-    auto s = spec(QStringLiteral("f.cn.json"));
-    s.timeoutMs = 300;
-    const Outcome outcome = run(s);
-    EXPECT_FALSE(outcome.ok);
-    EXPECT_EQ(outcome.error.code(), c.code);
-    EXPECT_EQ(outcome.error.subCode(), c.subCode);
+    // Whether the operation reads its reply or not.
+    for (const ReplyUse use : { ReplyUse::Read, ReplyUse::Unread }) {
+        auto s = spec(QStringLiteral("f.cn.json"));
+        s.timeoutMs = 300;
+        s.reply = use;
+        const Outcome outcome = run(s);
+        EXPECT_FALSE(outcome.ok) << int(use);
+        EXPECT_EQ(outcome.error.code(), c.code) << int(use);
+        EXPECT_EQ(outcome.error.subCode(), c.subCode) << int(use);
+    }
 }
 
 FakeServerReply hanging()

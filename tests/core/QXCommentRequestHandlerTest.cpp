@@ -79,7 +79,11 @@ class CommentRequestFormTest : public CommentHandlerTest,
 TEST_P(CommentRequestFormTest, SendsTheOperationsRequest)
 {
     const FormCase& c = GetParam();
-    EXPECT_EQ(run(c.call), c.heard);
+    // No operation reads its reply: a 2xx is a success, whatever the body.
+    for (const QByteArray body : { QByteArray(), QByteArray("OK") }) {
+        server.route("*", QStringLiteral("**"), FakeServerReply::json(body));
+        EXPECT_EQ(run(c.call), c.heard) << body.constData();
+    }
     const FakeServerRequest sent = server.lastRequest();
     EXPECT_EQ(sent.method, c.method);
     EXPECT_EQ(sent.apiPath, c.path);

@@ -94,6 +94,8 @@ class MediaRequestFormTest : public MediaHandlerTest, public ::testing::WithPara
 TEST_P(MediaRequestFormTest, SendsTheOperationsRequest)
 {
     const FormCase& c = GetParam();
+    // Only the link is read: every other operation is told by its status, whatever the body.
+    server.route("*", QStringLiteral("**"), FakeServerReply::json("OK"));
     server.route("GET", QStringLiteral("media/*/url.cn.json"),
         FakeServerReply::json(R"({"shortUrl":"http://t.example/a1"})"));
     const QString heard = run(c.call);

@@ -226,6 +226,8 @@ class RelationBookkeepingTest : public UserHandlerTest,
 TEST_P(RelationBookkeepingTest, KeepsTheAccountInStep)
 {
     const RelationCase& c = GetParam();
+    // A relation change reads no reply: its status says it worked, whatever the body.
+    server.route("*", QStringLiteral("**"), FakeServerReply::json("OK"));
     const qsizetype before = log->size();
     run(c.call);
     const AppAccount& account = AppAccount::account();
@@ -341,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(Operations, ProfileUpdateTest,
         ProfileCase { "background", [](auto& h) { h.updateBackground(kJpeg); },
             R"({"url":"x.jpg"})", kOldAvatar, kOldBackground, kNick, 6 },
         ProfileCase {
-            "deleteAvatar", [](auto& h) { h.deleteAvatar(); }, "", "", kOldBackground, kNick, 7 },
+            "deleteAvatar", [](auto& h) { h.deleteAvatar(); }, "OK", "", kOldBackground, kNick, 7 },
         ProfileCase { "deleteBackground", [](auto& h) { h.deleteBackground(); }, "", kOldAvatar, "",
             kNick, 8 },
         ProfileCase { "profile",
@@ -437,6 +439,14 @@ INSTANTIATE_TEST_SUITE_P(Codes, UserFailureTest,
         FailureCase { "avatarNotJson", [](auto& h) { h.updateAvatar(kJpeg); },
             FakeServerReply::json("<html>bad gateway</html>"),
             QStringLiteral("fail type 5 id 1001 code %1 sub %1")
+                .arg(NetErrorCode::kBadServerResponse) },
+        // The updated profile is read: a plain "OK" is no answer.
+        FailureCase { "profileNotJson",
+            [](auto& h) {
+                h.updateProfile({ { "user", QJsonObject { { "nickname", "晴天" } } } });
+            },
+            FakeServerReply::json("OK"),
+            QStringLiteral("fail type 9 id 1001 code %1 sub %1")
                 .arg(NetErrorCode::kBadServerResponse) }),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -11,6 +11,7 @@
 #include "publishing/compose/QXPhotoPaneController.h"
 #include "publishing/compose/QXSharePaneController.h"
 #include "shell/widgets/QXEmojiView.h"
+#include "tests/platform/framework/TableTestSupport.h"
 #include "tests/publishing/ComposeTestSupport.h"
 
 #include <QLabel>
@@ -263,6 +264,18 @@ TEST_F(ComposePanesTest, ShareSwitchesFollowTheAccountsBindings)
     EXPECT_FALSE(item->isSharing());
     EXPECT_TRUE(item->connect().isEmpty());
     EXPECT_FALSE(screen->postBar()->tabView(QXPostPaneShare)->isSelected());
+}
+
+TEST_F(ComposePanesTest, TheSharePaneStandsStillUnderAFinger)
+{
+    TestComposeScreen* screen = open(QXPostTypeMood);
+    auto* share = pane<QXSharePaneController>(screen, QXPostPaneShare);
+    ASSERT_NE(share, nullptr);
+    tapTab(screen, QXPostPaneShare);
+    ASSERT_TRUE(share->isVisible());
+    TableView* table = share->tableView();
+    const qreal rest = table->contentOffset().y();
+    EXPECT_EQ(tabletest::offsetsWhileDragged(table), qMakePair(rest, rest));
 }
 
 TEST_F(ComposePanesTest, AScreenWithoutTheShareTabHasNoShareValue)

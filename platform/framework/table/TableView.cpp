@@ -207,14 +207,32 @@ void TableView::stopScrollAnimation()
     m_scroller->stop();
 }
 
+void TableView::setScrollEnabled(bool enabled)
+{
+    if (enabled == m_scrollEnabled)
+        return;
+    m_scrollEnabled = enabled;
+    // Without the arbiter a moving finger stays with the row or control it went down on.
+    m_arbiter->setEnabled(enabled);
+    if (enabled)
+        return;
+    stopScrollAnimation();
+    if (m_dragging) {
+        // The drag's end will not come: leave no touch pending and no content pulled.
+        m_dragging = false;
+        m_touching = false;
+        settleContentOffset(false);
+    }
+}
+
 void TableView::setupTouches()
 {
     m_scroller->setMovedHandler([this](qreal y) { setOffsetNow(QPointF(m_contentOffset.x(), y)); });
-    auto* arbiter = new TouchArbiter(this, TouchArbiter::Axis::Vertical);
+    m_arbiter = new TouchArbiter(this, TouchArbiter::Axis::Vertical);
     using Touch = TouchArbiter::Touch;
     // A finger going down anywhere on the table catches coasting content.
-    arbiter->setPressHandler([this](const Touch&) { stopScrollAnimation(); });
-    arbiter->setDragHandlers([this](const Touch& touch) { beginDrag(touch.timestamp); },
+    m_arbiter->setPressHandler([this](const Touch&) { stopScrollAnimation(); });
+    m_arbiter->setDragHandlers([this](const Touch& touch) { beginDrag(touch.timestamp); },
         [this](const Touch& touch) {
             dragBy(touch.delta(TouchArbiter::Axis::Vertical), touch.timestamp);
         },
@@ -781,6 +799,10 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
 
 void TableView::wheelEvent(QWheelEvent* event)
 {
+    if (!m_scrollEnabled) {
+        event->ignore();
+        return;
+    }
     if (m_touching) {
         event->accept();
         return;

@@ -17,6 +17,7 @@ class TableCell;
 class TableDataSource;
 class TableHeaderView;
 class TableViewDelegate;
+class TouchArbiter;
 
 // A vertical list of rows in sections, scrolled by dragging or the wheel. It asks its
 // data source for the rows and their cells and its delegate for heights, section
@@ -97,6 +98,11 @@ public:
     [[nodiscard]] bool isDragging() const { return m_dragging; }
     /// Coasting after a fling, bouncing back or moving to an offset asked for.
     [[nodiscard]] bool isScrollAnimating() const;
+    /// Off: neither a drag nor the wheel moves the content (a short form that fits its
+    /// screen); a finger on a row or a control in it taps as usual. Offsets set in code
+    /// still apply.
+    [[nodiscard]] bool isScrollEnabled() const { return m_scrollEnabled; }
+    void setScrollEnabled(bool enabled);
     /// The scroller that moves the content (tests and benchmarks drive its frames).
     [[nodiscard]] Scroller* scroller() const { return m_scroller; }
 
@@ -198,6 +204,8 @@ private:
     QMarginsF m_contentInset;
     QPointF m_contentOffset;
     Scroller* m_scroller;
+    TouchArbiter* m_arbiter = nullptr;
+    bool m_scrollEnabled = true;
 
     QPointer<QWidget> m_tableHeaderView;
     QPointer<QWidget> m_tableFooterView;

@@ -95,12 +95,42 @@ INSTANTIATE_TEST_SUITE_P(Checks, PhoneCheckTest,
         CheckCase { "TenDigits", "1391234567", nullptr, "请输入有效手机号码" },
         CheckCase { "TwelveDigits", "139123456789", nullptr, "请输入有效手机号码" },
         CheckCase { "NotStartingWithOne", "23912345678", nullptr, "请输入有效手机号码" },
-        CheckCase { "LettersInside", "1391234567a", nullptr, "请输入有效手机号码" },
         CheckCase { "NoCode", "13912345678", " ", "请输入验证码" },
         CheckCase { "FiveDigits", "13912345678", "12345", "请输入6位验证码" },
-        CheckCase { "LetterInCode", "13912345678", "12a456", "验证码为数字，请重新输入" },
-        // A right-looking code proves nothing before the server sent one.
-        CheckCase { "NoCodeRequested", nullptr, "123456", "请先获取验证码" }));
+        CheckCase { "LetterInCode", "13912345678", "12a456", "验证码为数字，请重新输入" }));
+
+TEST_F(PhoneAuthentTest, ElevenCharactersBeginningWithOneAreANumber)
+{
+    FakeClock clock;
+    openPhone();
+    for (const QString& number : { QStringLiteral("13912345678"), QStringLiteral("10000000000"),
+             QStringLiteral("1391234567a") }) {
+        const qsizetype before = m_server.requestCount();
+        requestCode(number);
+        EXPECT_EQ(QXAlertViewManager::sharedAlertViewManager()->count(), 0) << qPrintable(number);
+        ASSERT_EQ(m_server.requestCount(), before + 1) << qPrintable(number);
+        EXPECT_EQ(credentialOf(m_server.lastRequest()).value(u"phone").toString(), number);
+        clock.advance(61 * 1000); // the countdown ends; the next number may go
+    }
+}
+
+TEST_F(PhoneAuthentTest, ACodeIsVerifiedWithoutAskingForOneHere)
+{
+    // A code the member received earlier, on another visit.
+    AppAccount::account().setPhone(QStringLiteral("13800000009"));
+    openPhone();
+    verify(QStringLiteral("204816"));
+    EXPECT_EQ(QXAlertViewManager::sharedAlertViewManager()->count(), 0);
+    ASSERT_EQ(m_server.requestCount(), 1);
+    EXPECT_EQ(m_server.lastRequest().method, "PUT");
+    EXPECT_EQ(credentialOf(m_server.lastRequest()).value(u"phoneAuthCode").toString(),
+        QStringLiteral("204816"));
+    AppAccount& account = AppAccount::account();
+    EXPECT_TRUE(account.isAdvanceAuthenticate());
+    // No number went out from here: the stored one stays.
+    EXPECT_EQ(account.phone(), QStringLiteral("13800000009"));
+    EXPECT_NE(qobject_cast<QXAuthentFinishViewController*>(m_stack->topScreen()), nullptr);
+}
 
 TEST_F(PhoneAuthentTest, NumberIsSentTrimmedAndAUnderscoreCodePasses)
 {
@@ -285,13 +315,11 @@ TEST_P(CodeRequestFailureTest, ShowsTheMessageAndStartsNoCountdown)
     EXPECT_FALSE(m_screen->isCountingDown());
     EXPECT_TRUE(m_screen->phoneButton()->isEnabled());
     EXPECT_TRUE(m_screen->requestedPhone().isEmpty());
-    // Without an accepted request no code is verified.
+    // A code that came earlier may still be verified.
     answer(QStringLiteral("确定"));
-    typeInto(kCodePlaceholder, QStringLiteral("123456"));
-    tap(QStringLiteral("立即验证"));
-    EXPECT_EQ(topAlert(), QStringLiteral("注意!|请先获取验证码"));
-    for (const FakeServerRequest& request : m_server.requests())
-        EXPECT_EQ(request.method, "POST"); // no code was sent
+    verify();
+    EXPECT_EQ(m_server.lastRequest().method, "PUT");
+    EXPECT_TRUE(AppAccount::account().isAdvanceAuthenticate());
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, CodeRequestFailureTest,

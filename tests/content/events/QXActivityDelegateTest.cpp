@@ -62,7 +62,8 @@ protected:
     void SetUp() override
     {
         ServerTestFixture::SetUp();
-        server.route("POST", QStringLiteral("**"), FakeServerReply::json(""));
+        // Only a comment's reply is read; the status alone tells the rest, whatever the body.
+        server.route("POST", QStringLiteral("**"), FakeServerReply::json("OK"));
         server.route("POST", QStringLiteral("events/*/comments.cn.json"),
             FakeServerReply::json(R"({"id":9001,"body":"同去"})"));
     }
@@ -174,9 +175,13 @@ TEST_F(ActivityDelegateTest, FailuresGoToTheCallbackOfTheirOperation)
 
 TEST_F(ActivityDelegateTest, ACommentAnsweredWithoutTheNewCommentIsAFailure)
 {
-    server.route("POST", QStringLiteral("events/*/comments.cn.json"), FakeServerReply::json(""));
-    EXPECT_EQ(run([](auto& h) { h.comment(3, QStringLiteral("好"), nullptr); }),
-        QStringLiteral("didFailCommentUpdating %1/%1").arg(NetErrorCode::kBadServerResponse));
+    for (const QByteArray body : { QByteArray(), QByteArray("OK") }) {
+        server.route(
+            "POST", QStringLiteral("events/*/comments.cn.json"), FakeServerReply::json(body));
+        EXPECT_EQ(run([](auto& h) { h.comment(3, QStringLiteral("好"), nullptr); }),
+            QStringLiteral("didFailCommentUpdating %1/%1").arg(NetErrorCode::kBadServerResponse))
+            << body.constData();
+    }
 }
 
 TEST_F(ActivityDelegateTest, AShareToAnUnknownPlatformSendsNothingAndFailsLater)

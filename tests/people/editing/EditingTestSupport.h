@@ -198,9 +198,14 @@ protected:
     }
 
     /// Waits until no loading indicator is on top.
-    static void waitForAnswer()
+    void waitForAnswer()
     {
-        EXPECT_TRUE(QTest::qWaitFor([] { return !topAlert().startsWith(u"loading"); }, 8000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] {
+                const QXUserRequestHandler* handler = m_form ? m_form->requestHandler() : nullptr;
+                return !handler || !handler->hasRequestsInFlight();
+            },
+            8000));
         settle();
     }
 

@@ -119,7 +119,7 @@ class SignatureEditorTest : public ProfileEditingTest,
 {
 };
 
-TEST_P(SignatureEditorTest, ChecksTheTrimmedSignature)
+TEST_P(SignatureEditorTest, ChecksTheSignatureAsTypedAndStoresItTrimmed)
 {
     const SignatureCase& c = GetParam();
     openForm();
@@ -141,13 +141,15 @@ TEST_P(SignatureEditorTest, ChecksTheTrimmedSignature)
 
 INSTANTIATE_TEST_SUITE_P(Signatures, SignatureEditorTest,
     ::testing::Values(SignatureCase { "Empty", {}, "请输入1~140个字符间长度的签名!" },
-        // Blanks alone are no signature.
-        SignatureCase { "OnlyBlanks", QStringLiteral("   \n "), "请输入1~140个字符间长度的签名!" },
+        // Blanks alone pass and clear the signature.
+        SignatureCase { "OnlyBlanks", QStringLiteral("   \n "), nullptr },
         SignatureCase { "Over140", QString(141, QChar(u'好')), "请输入1~140个字符间长度的签名!" },
         SignatureCase { "Exactly140", QString(140, QChar(u'好')), nullptr },
-        // Blanks at the ends are not stored, so they do not count against the limit.
+        // Blanks at the ends count as typed, though they are not stored.
         SignatureCase { "Exactly140AndTrailingBlanks",
-            QString(140, QChar(u'好')) + QStringLiteral("  \n"), nullptr },
+            QString(140, QChar(u'好')) + QStringLiteral("  \n"), "请输入1~140个字符间长度的签名!" },
+        SignatureCase {
+            "Exactly140WithBlanks", QString(137, QChar(u'好')) + QStringLiteral(" \n "), nullptr },
         SignatureCase { "Trimmed", QStringLiteral("  周末一起去爬山吧 "), nullptr }),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -177,7 +179,7 @@ TEST_F(ProfileEditingTest, TheGenderEditorSelectsTheFormsGender)
     {
         int gender;
         int segment;
-    } cases[] = { { 1, 0 }, { 0, 1 }, { 2, SegmentedControl::kNoSegment } };
+    } cases[] = { { 1, 0 }, { 0, 1 }, { 2, 1 }, { -1, 1 } }; // never given: 美女
     for (const auto& c : cases) {
         AppAccount::account().setGender(c.gender);
         openForm();

@@ -127,7 +127,8 @@ TEST_F(SlowProfileEditingTest, ADoubleTapOnConfirmSendsOneUpdate)
     openForm();
     m_form->setNickname(QStringLiteral("大明"));
     confirm(m_form);
-    EXPECT_EQ(topAlert(), QStringLiteral("loading|正在保存..."));
+    // Nothing stands over the form while the update travels.
+    EXPECT_EQ(topAlert(), QString());
     confirm(m_form);
     waitForAnswer();
     EXPECT_EQ(requestsBeforeALaterOne(), 1);
@@ -136,22 +137,30 @@ TEST_F(SlowProfileEditingTest, ADoubleTapOnConfirmSendsOneUpdate)
     EXPECT_EQ(topAlert(), QString());
 }
 
-TEST_F(ProfileEditingTest, AGenderNeverGivenIsNeitherShownNorSentUnlessPicked)
+TEST_F(ProfileEditingTest, AGenderNeverGivenStartsOnWomanAndIsSentOnceConfirmed)
 {
     AppAccount::account().setGender(2);
     openForm();
     EXPECT_TRUE(formRows().contains(QStringLiteral("性别=")));
-    auto* editor = openEditor<GenderEditingViewController>(QStringLiteral("性别"));
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->segmentedControl()->selectedSegmentIndex(), SegmentedControl::kNoSegment);
-    keepScreenshot(QStringLiteral("gender-none.png"));
-    confirm(editor);
-    EXPECT_EQ(m_form->gender(), 2);
+    // Left alone, the form sends nothing.
     confirm(m_form);
     EXPECT_EQ(requestsBeforeALaterOne(), 0);
     EXPECT_EQ(AppAccount::account().gender(), 2);
 
-    // Picked, it is sent.
+    openForm();
+    auto* editor = openEditor<GenderEditingViewController>(QStringLiteral("性别"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->segmentedControl()->selectedSegmentIndex(), 1);
+    keepScreenshot(QStringLiteral("gender-none.png"));
+    confirm(editor);
+    EXPECT_EQ(m_form->gender(), 0);
+    EXPECT_TRUE(formRows().contains(QStringLiteral("性别=美女")));
+    confirm(m_form);
+    waitForAnswer();
+    EXPECT_EQ(sentUser(), QJsonObject({ { "gender", "0" } }));
+
+    // Picked otherwise, that is sent.
+    AppAccount::account().setGender(2);
     openForm();
     editor = openEditor<GenderEditingViewController>(QStringLiteral("性别"));
     ASSERT_NE(editor, nullptr);
@@ -237,7 +246,7 @@ TEST_F(SlowProfileEditingTest, LeavingWhileTheUpdateTravelsLeavesNoIndicator)
     openForm();
     m_form->setNickname(QStringLiteral("大明"));
     confirm(m_form);
-    EXPECT_EQ(topAlert(), QStringLiteral("loading|正在保存..."));
+    EXPECT_EQ(topAlert(), QString());
     m_stack->pop(false);
     settle();
     EXPECT_TRUE(m_form.isNull());

@@ -65,10 +65,13 @@ TEST_F(ProfileTest, RelationRowPerRelation)
         QString left;
         bool leftEnabled;
         qreal height;
+        QColor leftTitle;
     };
-    for (const Case& c : { Case { "self", kOwnId, "修改资料", true, 30 },
-             Case { "friend", 2, "聊天", true, 30 }, Case { "invited", 3, "已经邀请", false, 30 },
-             Case { "stranger", 5, "加为好友", true, 30 } }) {
+    const QColor gray(160, 160, 160);
+    for (const Case& c : { Case { "self", kOwnId, "修改资料", true, 30, gray },
+             Case { "friend", 2, "聊天", true, 30, gray },
+             Case { "invited", 3, "已经邀请", false, 30, gray },
+             Case { "stranger", 5, "加为好友", true, 30, QColor(126, 169, 123) } }) {
         SCOPED_TRACE(c.name);
         const TableItemPtr row = item(makeUser(c.id), ProfileUserCellItem::kRelationButtons);
         EXPECT_EQ(ProfileFunctionCell::rowHeightForObject(nullptr, row), c.height);
@@ -76,6 +79,8 @@ TEST_F(ProfileTest, RelationRowPerRelation)
         ASSERT_TRUE(cell->leftButton());
         EXPECT_EQ(cell->leftButton()->title(), c.left);
         EXPECT_EQ(cell->leftButton()->isEnabled(), c.leftEnabled);
+        EXPECT_EQ(cell->leftButton()->titleColor(), c.leftTitle);
+        EXPECT_EQ(cell->rightButton()->titleColor(), gray);
         EXPECT_EQ(cell->leftButton()->geometry(), QRect(10, 0, 145, 30));
         EXPECT_EQ(cell->rightButton()->title(), QStringLiteral("涂鸦"));
         EXPECT_EQ(cell->rightButton()->geometry(), QRect(165, 0, 145, 30));

@@ -69,6 +69,8 @@ TEST_F(ProfileReportTest, OpensByClassNameWithThePresetTextAndLeavesByBack)
 
 TEST_F(ProfileReportTest, SendsThePresetTextUnchangedAndLeavesWithANote)
 {
+    // The reply is not read: its status says the report arrived, whatever the body.
+    m_server.route("POST", QStringLiteral("**"), FakeServerReply::json("OK"));
     QPointer<ProfileReportComposeController> report = openReport();
     ASSERT_NE(report, nullptr);
     auto* done = qobject_cast<QXBarButtonItem*>(report->rightBarItem());
@@ -196,7 +198,6 @@ TEST_P(ProfileReportFailureTest, SaysItFailedAndKeepsTheTextForAnotherTry)
 INSTANTIATE_TEST_SUITE_P(Failures, ProfileReportFailureTest,
     ::testing::Values(FailureCase { "NotFound", FakeServerReply::error(404, 404) },
         FailureCase { "ServerError", FakeServerReply::error(500, 500) },
-        FailureCase { "NotJson", FakeServerReply::json("<html/>") },
         FailureCase { "NetworkDown", std::nullopt }),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -107,6 +107,23 @@ inline void drag(QWidget* widget, QPointF from, QPointF to, int steps = 8)
     touch::release(widget, to);
 }
 
+// The content offsets a finger dragging `table` 150 points up, then 150 down, sees while
+// it is still down: with scrolling off both are where the content rested.
+inline QPair<qreal, qreal> offsetsWhileDragged(TableView* table)
+{
+    const QPointF middle = QRectF(table->rect()).center();
+    QPair<qreal, qreal> seen;
+    for (const qreal distance : { -150.0, 150.0 }) {
+        touch::press(table, middle);
+        for (int i = 1; i <= 6; ++i)
+            touch::move(table, middle + QPointF(0, distance * i / 6));
+        (distance < 0 ? seen.first : seen.second) = table->contentOffset().y();
+        touch::release(table, middle + QPointF(0, distance));
+        table->settleContentOffset(false);
+    }
+    return seen;
+}
+
 // A finger going down on `grabber` (a button in a row) at `from` and moving in `steps`
 // to `to`, both in `table`'s coordinates: Qt hands every move to the widget that took
 // the press, in its coordinates where it is now (the row moves with the content).

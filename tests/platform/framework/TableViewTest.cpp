@@ -269,6 +269,51 @@ TEST_F(TableViewTest, TheWheelScrollsWithinTheContent)
     EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0);
 }
 
+TEST_F(TableViewTest, WithScrollingOffNeitherADragNorTheWheelMovesItButRowsTap)
+{
+    ListDataSource source(textItems(50));
+    show(&source);
+    table->setScrollEnabled(false);
+    EXPECT_FALSE(table->isScrollEnabled());
+    drag(table.get(), QPointF(100, 400), QPointF(100, 100));
+    drag(table.get(), QPointF(100, 100), QPointF(100, 300));
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0);
+    EXPECT_EQ(delegate.dragsBegun, 0);
+    QWheelEvent down(QPointF(100, 100), table->mapToGlobal(QPointF(100, 100)), QPoint(),
+        QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(table.get(), &down);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0);
+
+    // A finger that wanders a little on a row still selects it.
+    touch::press(table.get(), QPointF(100, 3 * 44 + 10));
+    touch::move(table.get(), QPointF(100, 3 * 44 + 30));
+    touch::release(table.get(), QPointF(100, 3 * 44 + 30));
+    ASSERT_EQ(delegate.selected.size(), 1);
+    EXPECT_EQ(delegate.selected.first(), (IndexPath { 0, 3 }));
+
+    // A button in a row keeps a touch that moves past the slop.
+    auto* button = new Button;
+    button->setTitle(QStringLiteral("关注"));
+    QList<TableItemPtr> items = textItems(50);
+    items[1] = TableControlItem::itemWithCaption(QStringLiteral("好友"), button);
+    ListDataSource withButton(items);
+    table->setDataSource(&withButton);
+    table->reloadData();
+    int taps = 0;
+    QObject::connect(button, &Control::touchUpInside, [&] { ++taps; });
+    const QPointF on = button->rect().center();
+    const QPointF start = button->mapTo(table.get(), on);
+    dragFrom(button, table.get(), start, start + QPointF(0, 3));
+    EXPECT_EQ(taps, 1);
+    dragFrom(button, table.get(), start, start - QPointF(0, 200));
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0);
+
+    // Back on, a drag scrolls again.
+    table->setScrollEnabled(true);
+    drag(table.get(), QPointF(100, 400), QPointF(100, 100));
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 300);
+}
+
 TEST_F(TableViewTest, TitledSectionsGetHeadersThatStayOnTopOfTheirRows)
 {
     SectionDataSource source({ { QStringLiteral("A"), textItems(10, QStringLiteral("a")) },

@@ -13,6 +13,7 @@
 #include "publishing/places/QXPlaceView.h"
 #include "shell/compose/QXPostBar.h"
 #include "shell/compose/QXPostTab.h"
+#include "tests/platform/framework/TableTestSupport.h"
 #include "tests/publishing/places/PhoneAuthentStub.h"
 #include "tests/publishing/places/PlacesTestSupport.h"
 
@@ -98,6 +99,24 @@ TEST_F(EventPaneTest, AnEventComposeScreenProposesAStartInTwoHoursForSevenDays)
     settle();
     EXPECT_EQ(item->startTime.secsTo(item->endTime), 15 * 86400);
     EXPECT_TRUE(driver->isShowing(QStringLiteral("6月1日 12:00开始 为期15天")));
+}
+
+TEST_F(EventPaneTest, ThePaneAndTheTimePickerStandStillUnderAFinger)
+{
+    ASSERT_TRUE(open(QXPostTypeEvent));
+    TableView* table = pane->tableView();
+    const qreal rest = table->contentOffset().y();
+    EXPECT_EQ(tabletest::offsetsWhileDragged(table), qMakePair(rest, rest));
+
+    ASSERT_TRUE(runLine(QStringLiteral("tap 6月1日 12:00开始 为期7天")).ok);
+    settle();
+    NavigationStack* modal = ModalPresenter::forWindow(window.get())->topStack();
+    ASSERT_NE(modal, nullptr);
+    auto* picker = qobject_cast<QXEventCalendarPicker*>(modal->topScreen());
+    ASSERT_NE(picker, nullptr);
+    TableView* pickerTable = picker->tableView();
+    const qreal pickerRest = pickerTable->contentOffset().y();
+    EXPECT_EQ(tabletest::offsetsWhileDragged(pickerTable), qMakePair(pickerRest, pickerRest));
 }
 
 TEST_F(EventPaneTest, AMemberWithoutPhoneAuthenticationIsAskedFirst)

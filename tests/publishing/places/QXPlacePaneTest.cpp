@@ -8,6 +8,7 @@
 #include "publishing/places/QXPlaceView.h"
 #include "shell/compose/QXPostBar.h"
 #include "shell/compose/QXPostTab.h"
+#include "tests/platform/framework/TableTestSupport.h"
 #include "tests/publishing/places/PlacesTestSupport.h"
 
 namespace {
@@ -79,6 +80,15 @@ TEST_F(PlacePaneTest, TheFixBecomesThePostsPlaceAndShowsOnTheMap)
     EXPECT_NEAR(map->centre().latitude, item->latitude, 1e-6);
     EXPECT_NEAR(item->latitude, kLat, 0.01) << "shifted to the map datum, nearby";
     keepScreenshot(QStringLiteral("place-pane.png"));
+}
+
+TEST_F(PlacePaneTest, ThePaneStandsStillUnderAFinger)
+{
+    ASSERT_TRUE(open());
+    showPane();
+    TableView* table = pane->tableView();
+    const qreal rest = table->contentOffset().y();
+    EXPECT_EQ(tabletest::offsetsWhileDragged(table), qMakePair(rest, rest));
 }
 
 TEST_F(PlacePaneTest, TheSwitchDecidesWhetherThePositionGoesWithThePost)

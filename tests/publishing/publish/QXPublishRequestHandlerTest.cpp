@@ -189,12 +189,12 @@ INSTANTIATE_TEST_SUITE_P(Operations, PublishFormTest,
             },
             "events.cn.json",
             R"({"event":{"description":"爬山","medium":{"data":"/9j/AAE=","mimeType":"jpg"},
-                "location":{"mark":"香山公园  北京市海淀区买卖街40号","city":"北京",
+                "location":{"mark":"香山公园  北京市海淀区买卖街40号","city":"上海",
                 "coordinate":{"latitude":39.99,"longitude":116.19}},
                 "startTime":1000,"endTime":7201000,
                 "connect":{"sinaStatus":1,"tencentStatus":1}}})",
             3, "activity" },
-        FormCase { "EventWithRemarkAloneInTheMembersCity",
+        FormCase { "EventWithRemarkAlone",
             [](auto& h) {
                 QXPublishEvent event = hike();
                 event.place.detailAddress.reset();
@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Operations, PublishFormTest,
             },
             "events.cn.json",
             R"({"event":{"description":"爬山","location":{"mark":"香山公园  北京市海淀区买卖街40号",
-                "city":"北京","coordinate":{"latitude":39.99,"longitude":116.19}}}})",
+                "city":"上海","coordinate":{"latitude":39.99,"longitude":116.19}}}})",
             3, "activity" },
         FormCase { "EventWithoutEventValue",
             [](auto& h) {
@@ -229,6 +229,25 @@ INSTANTIATE_TEST_SUITE_P(Operations, PublishFormTest,
             "users/8589934593/doodles.cn.json", R"({"medium":{"description":"到此一游"}})", 4,
             "media" }),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PublishHandlerTest, EventIsFiledOnlyUnderTheLocationServicesCity)
+{
+    // The event's own city is not where it is filed, even when the service knows none.
+    for (const QXLocationPtr& latest : { std::make_shared<QXLocation>(), QXLocationPtr() }) {
+        QXLocationManager::sharedLocationManager().setLatestLocation(latest);
+        run([&](auto& h) {
+            h.publishEvent(QStringLiteral("爬山"), std::nullopt, hike(), std::nullopt);
+        });
+        const QJsonObject location = server.lastRequest()
+                                         .jsonBody()
+                                         .value(u"event")
+                                         .toObject()
+                                         .value(u"location")
+                                         .toObject();
+        EXPECT_FALSE(location.contains(u"city")) << (latest ? "no city" : "no location");
+        EXPECT_TRUE(location.contains(u"mark"));
+    }
+}
 
 TEST_F(PublishHandlerTest, EventWithoutACityAnywhereSendsNoCity)
 {
