@@ -30,8 +30,10 @@ protected:
 
     MediaDetailViewController* push()
     {
-        auto* detail = MediaDetailViewController::initWithPhotoId(kPhoto);
-        stack->push(std::unique_ptr<Screen>(detail), false);
+        std::unique_ptr<MediaDetailViewController> made
+            = MediaDetailViewController::initWithPhotoId(kPhoto);
+        MediaDetailViewController* detail = made.get();
+        stack->push(std::move(made), false);
         waitIdle(detail);
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return !detail->model()->isLoading() && detail->model()->isLoaded(); }, 5000));
