@@ -7,6 +7,7 @@
 #include "tests/people/addfriends/AddFriendsTestSupport.h"
 
 #include <QLineEdit>
+#include <QUrl>
 
 using namespace addfriendstest;
 
@@ -86,7 +87,8 @@ TEST_F(MSNFriendsTest, TheSignInIsAGetWithTheNameAndTheBase64PasswordInItsPageFi
         << "both without their leading and trailing blanks";
     // Percent-encoded like every query value; the password never in clear.
     EXPECT_TRUE(request.rawQuery.contains(
-        "pageFilter=username%3D%3Dme%40hotmail.com%3Bpassword%3D%3D" + base64.toLatin1()));
+        "pageFilter=username%3D%3Dme%40hotmail.com%3Bpassword%3D%3D"
+        + QUrl::toPercentEncoding(base64)));
     EXPECT_FALSE(request.rawQuery.contains("p&ss"));
     EXPECT_TRUE(screen->passwordField()->text().isEmpty()) << "no copy left in the form";
 
