@@ -29,6 +29,7 @@
 #include "people/editing/TagsEditingViewController.h"
 #include "platform/framework/UrlPattern.h"
 #include "platform/framework/image/UrlImageLoader.h"
+#include "platform/kit/MapTileCache.h"
 #include "platform/kit/ModalPresenter.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/ScreenDriver.h"
@@ -446,6 +447,9 @@ public:
         // The image loader is kept for good from the first picture on; whether the
         // first screen asked for one before it closed is a matter of timing.
         (void)UrlImageLoader::shared();
+        // So is the maps' tile cache: the menu's own profile makes it with its footprints
+        // map whenever its load lands, which may be while another route is open.
+        (void)MapTileCache::shared();
         walkRoutes(start);
         walkClasses();
         walkDirect();
