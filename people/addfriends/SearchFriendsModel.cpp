@@ -2,6 +2,7 @@
 
 #include "core/app/AppAccount.h"
 #include "core/model/QXJson.h"
+#include "shell/list/QXPageCursor.h"
 
 #include <QJsonObject>
 #include <QSet>
@@ -74,10 +75,8 @@ bool SearchFriendsModel::didReceiveResponse(const QJsonValue& response, bool)
         held.insert(item->id());
         m_resultArray.append(item);
     }
-    // A repeat never ends the list: the count does, or the pages read covering it, or
-    // a later page with nobody at all.
-    const qint64 count = QXJson::count(reply);
-    m_hasNoMore = m_resultArray.size() >= count || qint64(m_pageNumber) * kPageSize >= count
-        || (m_pageNumber > 1 && page.isEmpty());
+    // A repeat never ends the list.
+    m_hasNoMore = QXPageCursor::isComplete(m_resultArray.size(), QXJson::count(reply),
+        m_pageNumber, kPageSize, m_pageNumber > 1 && page.isEmpty());
     return true;
 }

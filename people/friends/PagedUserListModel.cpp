@@ -2,6 +2,7 @@
 
 #include "core/app/AppAccount.h"
 #include "core/model/QXJson.h"
+#include "shell/list/QXPageCursor.h"
 
 #include <QJsonObject>
 #include <QSet>
@@ -19,8 +20,8 @@ PagedUserListModel::~PagedUserListModel() = default;
 
 bool PagedUserListModel::hasNoMore() const
 {
-    return m_users.size() >= m_maxUserCount || m_readEmptyPage
-        || qint64(m_readPageNumber) * kPageSize >= m_maxUserCount;
+    return QXPageCursor::isComplete(
+        m_users.size(), m_maxUserCount, m_readPageNumber, kPageSize, m_readEmptyPage);
 }
 
 int PagedUserListModel::removeObjectFromList(const QXUserPtr& user)

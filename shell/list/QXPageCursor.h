@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 // Where a list read page by page has got to. A load asks for pageFor(more); the number
 // moves only once that page has arrived (arrived(more)), so a page that fails is asked
 // for again by the next load and none is skipped.
@@ -22,6 +24,15 @@ public:
     {
         m_page = more ? m_page + 1 : 1;
         return !more;
+    }
+
+    /// Whether the list has ended: it holds `count` items, or the pages read cover
+    /// `count` (repeats dropped after the server's list shifted leave it short, and must
+    /// not keep a "more" that loads nothing), or a later page came back empty.
+    [[nodiscard]] static constexpr bool isComplete(
+        qint64 held, qint64 count, qint64 pagesRead, qint64 pageSize, bool emptyLaterPage)
+    {
+        return held >= count || pagesRead * pageSize >= count || emptyLaterPage;
     }
 
 private:
