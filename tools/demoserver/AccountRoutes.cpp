@@ -6,6 +6,7 @@
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoSessions.h"
 #include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/DemoText.h"
 #include "tools/demoserver/DemoUsers.h"
 #include "tools/demoserver/PasswordHasher.h"
 
@@ -188,7 +189,8 @@ DemoReply updateRealInformation(DemoCall& call)
     const QString name = DemoJson::text(body, u"realName");
     const QString home = DemoJson::text(body, u"realHomeAddress");
     const auto work = DemoJson::integer(body, u"realWork");
-    if (name.size() > 40 || home.size() > 200)
+    if (name.size() > 40 || home.size() > 200 || !DemoText::isText(name, DemoText::Lines::One)
+        || !DemoText::isText(home, DemoText::Lines::One))
         demoFail(400);
     // The app sends the row of its work-type list; the name is what members see.
     QVariant workName;

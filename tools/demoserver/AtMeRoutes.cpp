@@ -89,6 +89,7 @@ void installAtMeRoutes(DemoRouter& router)
         const qint64 to = call.param(0);
         if (to == me || !call.users().exists(to))
             demoFail(404);
+        call.users().refuseIfBlocked(me, to);
         const int line = int(
             call.queryNumber(QStringLiteral("line"), 0, 0, DemoChatEvents::chatLines().size() - 1));
         if (!call.config().chatEnabled() || call.config().chatAdmin.isEmpty())

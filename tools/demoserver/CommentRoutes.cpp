@@ -49,11 +49,18 @@ DemoReply reply(DemoCall& call)
 {
     const qint64 me = call.requireMember();
     const StoredComment answered = find(call, call.param(0));
+    // Neither the one answered nor whoever holds what the comment stands on (the
+    // medium's author and the wall it is on, or the event's organiser) may have
+    // blocked the member.
     call.users().refuseIfBlocked(me, answered.author);
     if (answered.medium) {
+        const DemoContent::Holders holders = DemoContent::holders(call.store(), answered.medium);
+        call.users().refuseIfBlocked(me, holders.author);
+        call.users().refuseIfBlocked(me, holders.wall);
+    } else {
         call.users().refuseIfBlocked(me,
             call.store().count(
-                QStringLiteral("SELECT user_id FROM media WHERE id = ?"), { answered.medium }));
+                QStringLiteral("SELECT user_id FROM events WHERE id = ?"), { answered.event }));
     }
     const QString body = DemoJson::text(call.entity(u"comment"), u"body", true).trimmed();
     if (body.isEmpty() || body.size() > 500 || !DemoText::isText(body, DemoText::Lines::Many))
@@ -79,7 +86,7 @@ DemoReply report(DemoCall& call)
     const qint64 me = call.requireMember();
     find(call, call.param(0));
     const QString text = DemoJson::text(call.entity(u"review"), u"description");
-    if (text.size() > 500)
+    if (text.size() > 500 || !DemoText::isText(text, DemoText::Lines::Many))
         demoFail(400);
     call.store().run(
         QStringLiteral("INSERT INTO reviews (kind, target_id, reporter_id, description, created)"

@@ -44,7 +44,8 @@ bool isAllowedNickname(const QString& nickname)
 {
     if (nickname.isEmpty() || nickname.size() > 20)
         return false;
-    return DemoText::isText(nickname, DemoText::Lines::One) && shapeOf(nickname) == Shape::Nickname;
+    return DemoText::isText(nickname, DemoText::Lines::One) && DemoText::showsSomething(nickname)
+        && shapeOf(nickname) == Shape::Nickname;
 }
 
 } // namespace DemoAccountNames

@@ -18,8 +18,9 @@ namespace DemoAccountNames {
 enum class Shape { Email, Phone, Nickname };
 [[nodiscard]] Shape shapeOf(const QString& accountName);
 
-/// Whether `nickname` (trimmed) may be a nickname: 1 to 20 characters, no control
-/// or line-breaking character, neither e-mail nor phone shaped.
+/// Whether `nickname` (trimmed) may be a nickname: 1 to 20 characters, some of which
+/// show (DemoText::showsSomething), no control or line-breaking character, neither
+/// e-mail nor phone shaped.
 [[nodiscard]] bool isAllowedNickname(const QString& nickname);
 
 } // namespace DemoAccountNames

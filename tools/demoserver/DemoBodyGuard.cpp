@@ -31,6 +31,37 @@ std::optional<QByteArray> headerValue(const QByteArray& head, const QByteArray& 
     return std::nullopt;
 }
 
+// Whether a whole head frames its body one way only: no blank between a header's
+// name and its colon, one Transfer-Encoding at most, and not beside a Content-Length,
+// and Content-Lengths that all agree. Two readers could split the connection's bytes
+// differently otherwise.
+bool framesOneWay(const QByteArray& head)
+{
+    int codings = 0;
+    std::optional<QByteArray> length;
+    const QList<QByteArray> lines = head.left(head.indexOf("\r\n\r\n")).split('\n');
+    // The request line is no header.
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray& line = lines.at(i);
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            continue;
+        const char before = line.at(colon - 1);
+        if (before == ' ' || before == '\t')
+            return false;
+        const QByteArray name = line.left(colon).trimmed().toLower();
+        if (name == "transfer-encoding") {
+            ++codings;
+        } else if (name == "content-length") {
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            if (length && *length != value)
+                return false;
+            length = value;
+        }
+    }
+    return codings == 0 || (codings == 1 && !length);
+}
+
 QByteArray refusal(int status)
 {
     const char* reason = status == 413 ? " Payload Too Large"
@@ -143,6 +174,8 @@ int DemoBodyGuard::Framing::feed(QByteArrayView batch)
 
 int DemoBodyGuard::Framing::endHead()
 {
+    if (!framesOneWay(m_head))
+        return 400;
     if (isChunked(m_head)) {
         m_body = 0;
         m_part = Part::ChunkSize;

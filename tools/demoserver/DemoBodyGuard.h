@@ -8,9 +8,12 @@
 // The listening socket of the demo server. Each connection's bytes are looked at
 // before the HTTP server reads them, and its requests followed through their framing:
 // a head past kMaxHeadBytes is answered 431, a body past kMaxBodyBytes 413 (announced
-// by its head, or counted as its chunks come), bad chunk framing 400, and the
-// connection closed then. Qt's HTTP server keeps a request whole until it has all of
-// it, so what it is not given is never held (a 300 MB chunked upload stops at the cap).
+// by its head, or counted as its chunks come), bad chunk framing 400, a head that
+// frames its body more than one way (Transfer-Encoding twice or beside a
+// Content-Length, Content-Lengths that differ, a blank before a header's colon) 400
+// before any of the body is read, and the connection closed then. Qt's HTTP server keeps a request
+// whole until it has all of it, so what it is not given is never held (a 300 MB chunked upload
+// stops at the cap).
 class DemoBodyGuard final : public QTcpServer
 {
     Q_OBJECT

@@ -73,6 +73,17 @@ QJsonObject DemoContent::medium(qint64 id)
     return row.next() ? mediumFromRow(row) : QJsonObject {};
 }
 
+DemoContent::Holders DemoContent::holders(DemoStore& store, qint64 medium)
+{
+    QSqlQuery row = store.run(
+        QStringLiteral("SELECT user_id, type, owner_id FROM media WHERE id = ?"), { medium });
+    if (!row.next())
+        demoFail(404);
+    constexpr int kWallPost = 2;
+    return { row.value(0).toLongLong(),
+        row.value(1).toInt() == kWallPost ? row.value(2).toLongLong() : 0 };
+}
+
 DemoReply DemoContent::mediaPage(
     DemoCall& call, const QString& where, const QVariantList& values, const QString& order)
 {

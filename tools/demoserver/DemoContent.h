@@ -28,6 +28,16 @@ public:
     static DemoReply mediaPage(
         DemoCall& call, const QString& where, const QVariantList& values, const QString& order);
 
+    // Whom a medium belongs to: its author and, for a post on a wall, the wall's owner
+    // (0 for anything else).
+    struct Holders
+    {
+        qint64 author = 0;
+        qint64 wall = 0;
+    };
+    /// The holders of `medium`; fails with 404 when there is no such medium.
+    static Holders holders(DemoStore& store, qint64 medium);
+
     static QString commentSelect();
     [[nodiscard]] QJsonObject commentFromRow(const QSqlQuery& row);
 

@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <cstdio>
 
 namespace {
 
@@ -102,25 +101,29 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
     } else {
         reply = DemoReply::error(404, 404);
     }
-    if (m_logging) {
-        // Method and path only: the query carries session tokens.
-        std::fprintf(stderr, "%s %s -> %d\n", method.constData(), qPrintable(path), reply.status);
-    }
+    // Method and path only: the query carries session tokens.
+    const auto log = [log = m_log, line = method + ' ' + path.toUtf8() + " -> "](int status) {
+        if (log)
+            log(line + QByteArray::number(status));
+    };
     if (reply.gate && !reply.gate->isOpen()) {
         // Written once the gate opens, or the failure it gives instead; this connection
         // waits, the others are served.
         QPointer<QTcpSocket> waiting(socket);
         DemoReply later = reply;
         later.gate.reset();
-        reply.gate->then([waiting, later, gate = std::weak_ptr(reply.gate)] {
+        reply.gate->then([waiting, later, log, gate = std::weak_ptr(reply.gate)] {
             const auto opened = gate.lock();
             const auto refusal = opened ? opened->refusal() : std::nullopt;
+            const DemoReply sent
+                = refusal ? DemoReply::error(refusal->status, refusal->code) : later;
+            log(sent.status);
             if (waiting)
-                writeLater(
-                    *waiting, refusal ? DemoReply::error(refusal->status, refusal->code) : later);
+                writeLater(*waiting, sent);
         });
         return true;
     }
+    log(reply.status);
     if (trickle) {
         DemoTrickle::send(socket, reply, m_trickleIntervalMs);
         return true;

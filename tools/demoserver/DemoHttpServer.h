@@ -3,6 +3,7 @@
 #include "tools/demoserver/DemoTiles.h"
 
 #include <QAbstractHttpServer>
+#include <functional>
 
 class DemoApi;
 
@@ -19,7 +20,9 @@ public:
 
     // 0 picks a free port; the result is the port, or 0 when it failed.
     quint16 listenLoopback(quint16 port);
-    void setLogging(bool on) { m_logging = on; }
+    /// Each request's line ("METHOD /path -> status") goes to `log` once its answer is
+    /// sent; none without one.
+    void setLog(std::function<void(const QByteArray& line)> log) { m_log = std::move(log); }
     // Replies to API paths starting with `prefix` trickle in, a byte of the body every
     // `intervalMs` (DemoTrickle); an empty prefix: none.
     void setTrickle(const QString& prefix, int intervalMs = 1000)
@@ -35,7 +38,7 @@ protected:
 private:
     DemoApi& m_api;
     DemoTiles m_tiles;
-    bool m_logging = false;
+    std::function<void(const QByteArray& line)> m_log;
     QString m_tricklePrefix;
     int m_trickleIntervalMs = 1000;
 };

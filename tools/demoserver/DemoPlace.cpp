@@ -2,13 +2,14 @@
 
 #include "tools/demoserver/DemoJson.h"
 #include "tools/demoserver/DemoReply.h"
+#include "tools/demoserver/DemoText.h"
 
 namespace {
 
 QString placeText(const QJsonObject& location, QStringView key)
 {
     const QString text = DemoJson::text(location, key).trimmed();
-    if (text.size() > DemoPlace::kMaxText)
+    if (text.size() > DemoPlace::kMaxText || !DemoText::isText(text, DemoText::Lines::One))
         demoFail(400);
     return text;
 }

@@ -1,20 +1,38 @@
 #include "tools/demoserver/DemoText.h"
 
-#include <algorithm>
-#include <iterator>
+#include <QStringList>
+#include <unicode/uchar.h>
 
 namespace {
 
-// Zero-width space and word joiner, byte-order mark, direction marks, embeddings,
-// overrides and isolates.
-constexpr char16_t kInvisible[]
-    = { u'\u200b', u'\u2060', u'\ufeff', u'\u200e', u'\u200f', u'\u202a', u'\u202b', u'\u202c',
-          u'\u202d', u'\u202e', u'\u2066', u'\u2067', u'\u2068', u'\u2069' };
-
-bool isInvisible(QChar c)
+// The joiners decide how emoji sequences and some scripts are drawn: names that differ
+// by them may look different, so they are kept when names are compared.
+bool isJoiner(char32_t c)
 {
-    return std::find(std::begin(kInvisible), std::end(kInvisible), c.unicode())
-        != std::end(kInvisible);
+    return c == U'\u200c' || c == U'\u200d';
+}
+
+// Characters drawn as nothing: those Unicode marks default-ignorable (zero-width
+// spaces, joiners, soft hyphens, direction marks, invisible operators, variation
+// selectors, tags) and the Hangul fillers, which are letters that show nothing.
+bool showsNothing(char32_t c)
+{
+    return u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT) || c == U'\u115f'
+        || c == U'\u1160' || c == U'\u3164' || c == U'\uffa0';
+}
+
+// Calls `each` with every code point of `text`; a surrogate alone is passed as it is.
+template <typename Each> void forEachCodePoint(QStringView text, Each each)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            each(QChar::surrogateToUcs4(c, text[i + 1]), text.sliced(i, 2));
+            ++i;
+        } else {
+            each(char32_t(c.unicode()), text.sliced(i, 1));
+        }
+    }
 }
 
 } // namespace
@@ -36,23 +54,35 @@ bool isText(QStringView text, Lines lines)
     return true;
 }
 
+bool showsSomething(QStringView text)
+{
+    bool shows = false;
+    forEachCodePoint(text,
+        [&](char32_t c, QStringView) { shows = shows || !(showsNothing(c) || QChar::isSpace(c)); });
+    return shows;
+}
+
 QString folded(QStringView text)
 {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
-        if (!isInvisible(c))
-            out += c;
-    }
+    forEachCodePoint(text, [&](char32_t c, QStringView units) {
+        if (isJoiner(c) || !showsNothing(c))
+            out += units;
+    });
     return out;
 }
 
-QString foldedSql(const QString& column)
+QString foldedLikePattern(QStringView text)
 {
-    QString sql = column;
-    for (const char16_t c : kInvisible)
-        sql = QStringLiteral("REPLACE(%1, char(%2), '')").arg(sql).arg(int(c));
-    return sql;
+    QString pattern = QStringLiteral("%");
+    forEachCodePoint(folded(text), [&](char32_t, QStringView units) {
+        if (units == u"%" || units == u"_" || units == u"\\")
+            pattern += u'\\';
+        pattern += units;
+        pattern += u'%';
+    });
+    return pattern;
 }
 
 } // namespace DemoText

@@ -14,11 +14,17 @@ enum class Lines { One, Many };
 /// and tabs the app's composer sends.
 [[nodiscard]] bool isText(QStringView text, Lines lines);
 
-/// `text` without the characters that show nothing (zero-width spaces and joiners
-/// between words, byte-order marks, direction marks and embeddings): two names that
-/// fold alike look alike.
+/// Whether `text` shows anything: more than the characters folded() drops, the
+/// joiners and blanks.
+[[nodiscard]] bool showsSomething(QStringView text);
+/// `text` without the characters that show nothing (the default-ignorable ones: zero-width
+/// spaces, soft hyphens, byte-order marks, direction marks and embeddings, invisible
+/// operators, variation selectors, tags; and the Hangul fillers): two names that fold
+/// alike look alike. The zero-width joiner and non-joiner are kept, as they change how
+/// emoji and some scripts are drawn.
 [[nodiscard]] QString folded(QStringView text);
-/// The SQL expression that folds `column` as folded() does, for comparing stored names.
-[[nodiscard]] QString foldedSql(const QString& column);
+/// A LIKE pattern (escaped with a backslash) that every stored text folding as `text` does
+/// matches, and few others: where to look before comparing folded().
+[[nodiscard]] QString foldedLikePattern(QStringView text);
 
 } // namespace DemoText

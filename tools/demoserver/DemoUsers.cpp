@@ -259,10 +259,16 @@ void DemoUsers::refuseIfBlocked(qint64 a, qint64 b)
 
 bool DemoUsers::nicknameTaken(const QString& nickname, qint64 except)
 {
-    return m_store.count(QStringLiteral("SELECT COUNT(*) FROM users WHERE %1 = ? AND id != ?")
-                             .arg(DemoText::foldedSql(QStringLiteral("nickname"))),
-               { DemoText::folded(nickname), except })
-        > 0;
+    // The pattern finds the few names that may fold alike; folding decides.
+    const QString key = DemoText::folded(nickname);
+    QSqlQuery rows = m_store.run(
+        QStringLiteral("SELECT nickname FROM users WHERE nickname LIKE ? ESCAPE '\\' AND id != ?"),
+        { DemoText::foldedLikePattern(nickname), except });
+    while (rows.next()) {
+        if (DemoText::folded(rows.value(0).toString()) == key)
+            return true;
+    }
+    return false;
 }
 
 QString demoJoinIds(const QList<qint64>& ids)

@@ -69,11 +69,12 @@ DemoReply apply(DemoCall& call)
     return DemoReply::empty();
 }
 
-// {"ids": [...]}: friends of the member only; each friend is invited once.
+// {"ids": [...]}: friends of the member only; each friend is invited once. Nobody the
+// organiser blocked, or who blocked him, invites anyone.
 DemoReply invite(DemoCall& call)
 {
     const qint64 me = call.requireMember();
-    findEvent(call);
+    call.users().refuseIfBlocked(me, findEvent(call).organiser);
     const QJsonValue ids = call.bodyObject().value(QStringLiteral("ids"));
     if (!ids.isArray() || ids.toArray().isEmpty() || ids.toArray().size() > kMaxInvited)
         demoFail(400);

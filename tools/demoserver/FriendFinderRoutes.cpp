@@ -5,6 +5,7 @@
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/DemoText.h"
 #include "tools/demoserver/DemoUsers.h"
 #include "tools/demoserver/PasswordHasher.h"
 
@@ -40,6 +41,17 @@ bool isEmail(const QString& text)
 {
     const qsizetype at = text.indexOf(u'@');
     return at > 0 && at < text.size() - 1 && text.size() <= kMaxTextLength && !text.contains(u' ');
+}
+
+// A name as kept: text only, cut short without halving a character.
+QString keptName(const QString& name)
+{
+    if (!DemoText::isText(name, DemoText::Lines::One))
+        demoFail(400);
+    QString kept = name.left(kMaxTextLength);
+    if (kept.size() == kMaxTextLength && kept.back().isHighSurrogate())
+        kept.chop(1);
+    return kept;
 }
 
 DemoReply recommendUsers(DemoCall& call)
@@ -175,7 +187,7 @@ DemoReply inviteByEmail(DemoCall& call)
         || invited.toArray().size() > kMaxInvitations)
         demoFail(400);
     const QString senderEmail = body.value(u"senderemail").toString();
-    const QString senderName = body.value(u"sendername").toString().left(kMaxTextLength);
+    const QString senderName = keptName(body.value(u"sendername").toString());
     if (!isEmail(senderEmail))
         demoFail(400);
     for (const QJsonValue& value : invited.toArray()) {
@@ -186,8 +198,8 @@ DemoReply inviteByEmail(DemoCall& call)
         call.store().run(
             QStringLiteral("INSERT OR IGNORE INTO email_invitations (sender_id, email, name,"
                            " sender_email, sender_name, created) VALUES (?, ?, ?, ?, ?, ?)"),
-            { me, email.toLower(), contact.value(u"name").toString().left(kMaxTextLength),
-                senderEmail, senderName, DemoStore::nowMs() });
+            { me, email.toLower(), keptName(contact.value(u"name").toString()), senderEmail,
+                senderName, DemoStore::nowMs() });
     }
     return DemoReply::empty();
 }

@@ -102,8 +102,12 @@ DemoReply mediaRoutesComment(DemoCall& call)
 {
     const qint64 me = call.requireMember();
     const qint64 medium = call.param(0);
-    const qint64 owner = mediumOwner(call, medium);
-    call.users().refuseIfBlocked(me, owner);
+    // Neither the author nor, for a wall post, the wall's owner may have blocked the
+    // member.
+    const DemoContent::Holders holders = DemoContent::holders(call.store(), medium);
+    call.users().refuseIfBlocked(me, holders.author);
+    call.users().refuseIfBlocked(me, holders.wall);
+    const qint64 owner = holders.author;
     const QString body = checkedText(call.entity(u"comment"), u"body");
     const qint64 now = DemoStore::nowMs();
     const qint64 id = call.store().insert(
@@ -125,7 +129,7 @@ DemoReply report(DemoCall& call, const char* kind)
 {
     const qint64 me = call.requireMember();
     const QString text = DemoJson::text(call.entity(u"review"), u"description");
-    if (text.size() > kMediaRoutesMaxText)
+    if (text.size() > kMediaRoutesMaxText || !DemoText::isText(text, DemoText::Lines::Many))
         demoFail(400);
     call.store().run(
         QStringLiteral("INSERT INTO reviews (kind, target_id, reporter_id, description, created)"

@@ -174,7 +174,7 @@ DemoReply reportEvent(DemoCall& call)
     if (organiser.toLongLong() == me)
         demoFail(400, kOwnCode);
     const QString text = DemoJson::text(call.entity(u"review"), u"description");
-    if (text.size() > kPublishRoutesMaxText)
+    if (text.size() > kPublishRoutesMaxText || !DemoText::isText(text, DemoText::Lines::Many))
         demoFail(400);
     call.store().run(
         QStringLiteral("INSERT INTO reviews (kind, target_id, reporter_id, description, created)"

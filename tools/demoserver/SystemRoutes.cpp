@@ -4,6 +4,7 @@
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/DemoText.h"
 #include "tools/demoserver/DemoUsers.h"
 #include "tools/demoserver/PasswordHasher.h"
 
@@ -61,7 +62,8 @@ DemoReply feedback(DemoCall& call)
     const DemoSession& session = call.session();
     const QJsonObject comment = call.entity(u"comment");
     const QString text = DemoJson::text(comment, u"body", true).trimmed();
-    if (text.isEmpty() || text.size() > kFeedbackMaxCharacters)
+    if (text.isEmpty() || text.size() > kFeedbackMaxCharacters
+        || !DemoText::isText(text, DemoText::Lines::Many))
         demoFail(400);
     QString picture;
     const QJsonObject medium = DemoJson::object(comment, u"medium");

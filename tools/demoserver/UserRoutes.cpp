@@ -61,7 +61,9 @@ DemoReply profile(DemoCall& call)
     QJsonObject user = call.users().full(id);
     if (user.isEmpty())
         demoFail(404);
-    if (!session.isGuest() && session.userId != id) {
+    // A visit is kept among the visitors, where a member blocked either way leaves none.
+    if (!session.isGuest() && session.userId != id && !call.users().isBlocked(id, session.userId)
+        && !call.users().isBlocked(session.userId, id)) {
         call.store().run(
             QStringLiteral("INSERT OR REPLACE INTO visits (user_id, visitor_id, visited)"
                            " VALUES (?, ?, ?)"),
@@ -98,7 +100,7 @@ void updateLocation(DemoCall& call, qint64 me, const QJsonObject& location)
         demoFail(400);
     const auto text = [&](QStringView key) {
         const QString value = DemoJson::text(location, key);
-        if (value.size() > 100)
+        if (value.size() > 100 || !DemoText::isText(value, DemoText::Lines::One))
             demoFail(400);
         return value.isEmpty() ? QVariant() : QVariant(value);
     };
@@ -213,7 +215,7 @@ DemoReply reportUser(DemoCall& call)
     if (!call.users().exists(call.param(0)))
         demoFail(404);
     const QString text = DemoJson::text(call.entity(u"review"), u"description");
-    if (text.size() > 500)
+    if (text.size() > 500 || !DemoText::isText(text, DemoText::Lines::Many))
         demoFail(400);
     call.store().run(
         QStringLiteral("INSERT INTO reviews (kind, target_id, reporter_id, description,"

@@ -103,7 +103,10 @@ int main(int argc, char** argv)
     }
 
     DemoHttpServer server(api);
-    server.setLogging(!parser.isSet(quiet));
+    if (!parser.isSet(quiet)) {
+        server.setLog(
+            [](const QByteArray& line) { std::fprintf(stderr, "%s\n", line.constData()); });
+    }
     server.setTrickle(parser.value(trickle));
     const quint16 bound = server.listenLoopback(quint16(portNumber));
     if (!bound) {

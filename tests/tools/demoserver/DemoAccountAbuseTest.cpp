@@ -227,6 +227,24 @@ TEST_F(DemoAccountAbuseTest, ABlockedUserWritesNothingOnTheBlockersThings)
         QStringLiteral("INSERT INTO comments (medium_id, user_id, body, created)"
                        " VALUES (?, 1001, '我的照片', 1700000000000)"),
         { photo });
+    // What a third member wrote on the blocker's things: a comment on his event, a post
+    // on his wall and a comment on that post.
+    const qint64 onEvent = m_api->store().insert(
+        QStringLiteral("INSERT INTO comments (event_id, user_id, body, created)"
+                       " VALUES (?, 1002, '几点开始', 1700000000000)"),
+        { event });
+    const qint64 wallPost = m_api->store().insert(
+        QStringLiteral("INSERT INTO media (user_id, type, owner_id, description, created, updated)"
+                       " VALUES (1002, 2, 1001, '留言', 1700000000000, 1700000000000)"));
+    const qint64 onWallPost = m_api->store().insert(
+        QStringLiteral("INSERT INTO comments (medium_id, user_id, body, created)"
+                       " VALUES (?, 1002, '回复', 1700000000000)"),
+        { wallPost });
+    // A friend of the blocked one, whom he could invite.
+    m_api->store().run(
+        QStringLiteral("INSERT OR IGNORE INTO relations (from_id, to_id, kind, created)"
+                       " VALUES (?, 1002, 'friend', 0), (1002, ?, 'friend', 0)"),
+        { blocked, blocked });
     const QString theBlocked = session(blocked);
     const QString theBlocker = QStringLiteral("session=")
         + signIn(QStringLiteral("demo@duv.local"), QStringLiteral("secret1"));
@@ -246,8 +264,19 @@ TEST_F(DemoAccountAbuseTest, ABlockedUserWritesNothingOnTheBlockersThings)
             theBlocked, comment },
         { "answering the blocker", QStringLiteral("comments/%1/reply.cn.json").arg(ownComment),
             theBlocked, comment },
+        { "answering another on the blocker's event",
+            QStringLiteral("comments/%1/reply.cn.json").arg(onEvent), theBlocked, comment },
+        { "on another's post on the blocker's wall",
+            QStringLiteral("media/%1/comments.cn.json").arg(wallPost), theBlocked, comment },
+        { "answering another on a post on the blocker's wall",
+            QStringLiteral("comments/%1/reply.cn.json").arg(onWallPost), theBlocked, comment },
         { "on the blocker's event", QStringLiteral("events/%1/comments.cn.json").arg(event),
             theBlocked, comment },
+        { "inviting friends to the blocker's event",
+            QStringLiteral("events/%1/invitation.cn.json").arg(event), theBlocked,
+            QByteArray(R"({"ids":[1002]})") },
+        { "a chat line to the blocker", QStringLiteral("systems/demoChat/1001.cn.json"), theBlocked,
+            {} },
         { "signing up for the blocker's event",
             QStringLiteral("events/%1/applicant.cn.json").arg(event), theBlocked, {} },
         { "the blocker on the blocked one's wall",
@@ -255,7 +284,8 @@ TEST_F(DemoAccountAbuseTest, ABlockedUserWritesNothingOnTheBlockersThings)
     };
     const QString written = QStringLiteral("SELECT (SELECT COUNT(*) FROM media)"
                                            " + (SELECT COUNT(*) FROM comments)"
-                                           " + (SELECT COUNT(*) FROM participants)");
+                                           " + (SELECT COUNT(*) FROM participants)"
+                                           " + (SELECT COUNT(*) FROM invitations)");
     const qint64 before = m_api->store().count(written);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,6 +294,15 @@ TEST_F(DemoAccountAbuseTest, ABlockedUserWritesNothingOnTheBlockersThings)
         EXPECT_EQ(errorCode(reply), 403);
     }
     EXPECT_EQ(m_api->store().count(written), before);
+    // Looking at the blocker's profile leaves no visit among his visitors.
+    m_api->store().run(
+        QStringLiteral("DELETE FROM visits WHERE user_id = 1001 AND visitor_id = ?"), { blocked });
+    EXPECT_EQ(send("GET", QStringLiteral("users/1001.cn.json"), theBlocked).status, 200);
+    EXPECT_EQ(
+        m_api->store().count(QStringLiteral("SELECT COUNT(*) FROM visits WHERE user_id = 1001 AND"
+                                            " visitor_id = ?"),
+            { blocked }),
+        0);
     // A friend still writes there.
     const QString aFriend = QStringLiteral("session=")
         + signIn(QStringLiteral("demo2@duv.local"), QStringLiteral("secret2"));

@@ -144,6 +144,8 @@ TEST_F(DemoChatAccountsTest, ASignUpBehindAStalledChatServerFailsInTimeAndLeaves
     }
     // And one through HTTP, as the app meets it.
     DemoHttpServer http(*m_api);
+    QByteArrayList logged;
+    http.setLog([&](const QByteArray& line) { logged << line; });
     const quint16 port = http.listenLoopback(0);
     ASSERT_NE(port, 0);
     QNetworkAccessManager network;
@@ -163,6 +165,8 @@ TEST_F(DemoChatAccountsTest, ASignUpBehindAStalledChatServerFailsInTimeAndLeaves
     EXPECT_EQ(overHttp->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 503);
     EXPECT_EQ(errorCode(overHttp->readAll()), 503);
     overHttp->deleteLater();
+    // The request log tells the status that went out, not the one first decided.
+    EXPECT_EQ(logged, QByteArrayList { "POST /api/accounts.cn.json -> 503" });
 
     // No half-made member: the address and the nickname are free again, and the
     // shells were ended.

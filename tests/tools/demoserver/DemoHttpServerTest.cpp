@@ -248,6 +248,24 @@ TEST(DemoBodyGuardTest, FollowsEachRequestsFramingHoweverItsBytesAreCut)
         { "a head that never ends", post + "X-Filler: " + QByteArray(40 * 1024, 'a'), 431 },
         { "a trailer that never ends", chunked + "0\r\nX-Filler: " + QByteArray(40 * 1024, 'a'),
             431 },
+        // Framing two readers could take two ways is refused at the head, its body unread.
+        { "two transfer codings, the second chunked",
+            post + "Transfer-Encoding: identity\r\nTransfer-Encoding: chunked\r\n\r\n" + halfSize
+                + "\r\n" + half + "\r\n",
+            400 },
+        { "chunked twice",
+            post + "Transfer-Encoding: chunked\r\ntransfer-encoding: chunked\r\n\r\n", 400 },
+        { "a length and chunks", post + "Content-Length: 2\r\nTransfer-Encoding: chunked\r\n\r\n",
+            400 },
+        { "chunks and a length", chunked.chopped(2) + "Content-Length: 2\r\n\r\n{}", 400 },
+        { "two lengths that differ", post + "Content-Length: 2\r\nContent-Length: 70\r\n\r\n{}",
+            400 },
+        { "one length twice", post + "Content-Length: 2\r\ncontent-length: 2\r\n\r\n{}", 0 },
+        { "a blank before a length's colon", post + "Content-Length : 2\r\n\r\n{}", 400 },
+        { "a tab before a coding's colon", post + "Transfer-Encoding\t: chunked\r\n\r\n0\r\n\r\n",
+            400 },
+        { "a blank before any header's colon", post + "X-Note : 1\r\n\r\n", 400 },
+        { "a blank after a colon", post + "Content-Length:  2 \r\nX-Note:1\r\n\r\n{}", 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,21 +351,25 @@ TEST_F(DemoHttpServerTest, AChunkedBodyPastTheCapIsRefusedWhileItIsStillComing)
         const char* name;
         QByteArray head;
         QByteArray piece;
+        const char* status;
     } cases[] = {
         { "chunks of a megabyte",
             "POST /api/sessions.cn.json HTTP/1.1\r\nHost: 127.0.0.1\r\n"
             "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n",
-            "100000\r\n" + data + "\r\n" },
-        { "with a length that hides it",
+            "100000\r\n" + data + "\r\n", "HTTP/1.1 413" },
+        { "with a length that would hide it",
             "POST /api/sessions.cn.json HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2\r\n"
             "transfer-encoding: gzip, Chunked\r\n\r\n",
-            "100000;note=1\r\n" + data + "\r\n" },
+            "100000;note=1\r\n" + data + "\r\n", "HTTP/1.1 400" },
+        { "after a coding that would hide it",
+            "POST /api/sessions.cn.json HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+            "Transfer-Encoding: identity\r\nTransfer-Encoding: chunked\r\n\r\n",
+            "100000\r\n" + data + "\r\n", "HTTP/1.1 400" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Flood result = flood(m_port, c.head, c.piece, 4 * cap);
-        EXPECT_TRUE(result.answer.startsWith("HTTP/1.1 413"))
-            << result.answer.left(200).toStdString();
+        EXPECT_TRUE(result.answer.startsWith(c.status)) << result.answer.left(200).toStdString();
         EXPECT_TRUE(result.closed);
         // Refused soon after the cap, long before the body would end.
         EXPECT_LT(result.sent, 2 * cap);

@@ -4,6 +4,7 @@
 // are one nickname.
 #include "DemoServerTestSupport.h"
 #include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/DemoText.h"
 
 #include <QJsonObject>
 
@@ -56,6 +57,69 @@ protected:
         };
     }
 
+    // Texts kept beside the content, each with the count of rows that hold one written
+    // there (every refused text starts with "一"). Place names and names are one line.
+    struct Beside
+    {
+        Place place;
+        DemoText::Lines lines;
+        QString stored;
+    };
+
+    QList<Beside> besides() const
+    {
+        const auto mood = [](const char* key) {
+            return Place { key, "POST", QStringLiteral("users/1001/emotions.cn.json"),
+                QStringLiteral(R"({"medium":{"description":"好","location":{")")
+                    + QLatin1String(key) + QStringLiteral(R"(":"%1"}}})") };
+        };
+        const auto stored = [](const char* table, const char* column) {
+            return QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 LIKE '一%'")
+                .arg(QLatin1String(table), QLatin1String(column));
+        };
+        const QString event = QStringLiteral(
+            R"({"event":{"description":"好","startTime":4102444800000,"endTime":4102448400000,)"
+            R"("location":{"city":"%1"}}})");
+        return {
+            { mood("city"), DemoText::Lines::One, stored("media", "city") },
+            { mood("district"), DemoText::Lines::One, stored("media", "district") },
+            { mood("street"), DemoText::Lines::One, stored("media", "street") },
+            { mood("mark"), DemoText::Lines::One, stored("media", "mark") },
+            { { "a wall post's place", "POST", QStringLiteral("users/1002/doodles.cn.json"),
+                  QStringLiteral(R"({"medium":{"description":"好","location":{"mark":"%1"}}})") },
+                DemoText::Lines::One, stored("media", "mark") },
+            { { "an event's place", "POST", QStringLiteral("events.cn.json"), event },
+                DemoText::Lines::One, stored("events", "city") },
+            { { "the member's city", "PUT", QStringLiteral("users/1001.cn.json"),
+                  QStringLiteral(R"({"user":{"location":{"city":"%1"}}})") },
+                DemoText::Lines::One, stored("users", "city") },
+            { { "the member's street", "PUT", QStringLiteral("users/1001.cn.json"),
+                  QStringLiteral(R"({"user":{"location":{"street":"%1"}}})") },
+                DemoText::Lines::One, stored("users", "street") },
+            { { "a real name", "PUT", QStringLiteral("accounts/realInformation"),
+                  QStringLiteral(R"({"credential":{"realName":"%1"}})") },
+                DemoText::Lines::One, stored("users", "real_name") },
+            { { "a home address", "PUT", QStringLiteral("accounts/realInformation"),
+                  QStringLiteral(R"({"credential":{"realHomeAddress":"%1"}})") },
+                DemoText::Lines::One, stored("users", "home") },
+            { { "feedback", "POST", QStringLiteral("systems/feedback.cn.json"),
+                  QStringLiteral(R"({"comment":{"body":"%1"}})") },
+                DemoText::Lines::Many, stored("feedback", "body") },
+            { { "a report", "POST", QStringLiteral("media/%1/reviews.cn.json").arg(m_photo),
+                  QStringLiteral(R"({"review":{"description":"%1"}})") },
+                DemoText::Lines::Many, stored("reviews", "description") },
+            { { "an invited contact's name", "POST",
+                  QStringLiteral("systems/thirdpartUsers/email.cn.json"),
+                  QStringLiteral(R"({"senderemail":"demo@duv.local","sendername":"陈",)"
+                                 R"("thirdpartusers":[{"email":"a@duv.local","name":"%1"}]})") },
+                DemoText::Lines::One, stored("email_invitations", "name") },
+            { { "an inviter's name", "POST", QStringLiteral("systems/thirdpartUsers/email.cn.json"),
+                  QStringLiteral(R"({"senderemail":"demo@duv.local","sendername":"%1",)"
+                                 R"("thirdpartusers":[{"email":"b@duv.local","name":"甲"}]})") },
+                DemoText::Lines::One, stored("email_invitations", "sender_name") },
+        };
+    }
+
     DemoReply write(const Place& place, const QString& text)
     {
         return send(place.method, place.path, m_member, place.body.arg(text).toUtf8());
@@ -103,6 +167,35 @@ TEST_F(DemoStoredTextTest, WhatIsNotTextIsRefusedWhereverItIsWritten)
             EXPECT_EQ(written(), before);
         }
     }
+    // The one-line texts kept beside the content refuse line breaks and tabs as well.
+    const struct
+    {
+        const char* name;
+        QString text;
+    } multiline[] = {
+        { "line break", QStringLiteral(R"(一\n二)") },
+        { "tab", QStringLiteral(R"(一\t二)") },
+    };
+    for (const Beside& beside : besides()) {
+        SCOPED_TRACE(beside.place.name);
+        const qint64 before = m_api->store().count(beside.stored);
+        const auto check = [&](const char* name, const QString& text) {
+            SCOPED_TRACE(name);
+            const DemoReply reply = write(beside.place, text);
+            EXPECT_EQ(reply.status, 400);
+            EXPECT_EQ(errorCode(reply), 400);
+            EXPECT_EQ(m_api->store().count(beside.stored), before);
+        };
+        for (const auto& c : refused)
+            check(c.name, c.text);
+        if (beside.lines == DemoText::Lines::One) {
+            for (const auto& c : multiline)
+                check(c.name, c.text);
+        }
+        // Plain text still goes through.
+        EXPECT_EQ(write(beside.place, QStringLiteral("一号")).status, 200);
+        EXPECT_EQ(m_api->store().count(beside.stored), before + 1);
+    }
 }
 
 TEST_F(DemoStoredTextTest, LineBreaksTabsAndEmojiAreKeptAsSent)
@@ -141,17 +234,24 @@ TEST_F(DemoStoredTextTest, NicknamesThatDifferOnlyByInvisibleCharactersAreOne)
                               .toString();
     ASSERT_GE(taken.size(), 2);
     const auto within
-        = [&](char16_t invisible) { return taken.left(1) + QChar(invisible) + taken.mid(1); };
+        = [&](const QString& invisible) { return taken.left(1) + invisible + taken.mid(1); };
     const auto account = [](const QString& nickname) {
         const QJsonObject fields { { QStringLiteral("email"), QStringLiteral("twin@duv.local") },
             { QStringLiteral("password"), QStringLiteral("c2VjcmV0") },
             { QStringLiteral("nickname"), nickname } };
         return QJsonDocument(QJsonObject { { QStringLiteral("account"), fields } }).toJson();
     };
-    for (const char16_t invisible :
-        { u'\u200b', u'\ufeff', u'\u200e', u'\u200f', u'\u202a', u'\u202b', u'\u202c', u'\u202d',
-            u'\u202e', u'\u2066', u'\u2067', u'\u2068', u'\u2069', u'\u2060' }) {
-        SCOPED_TRACE(int(invisible));
+    QStringList invisibles;
+    for (const char32_t invisible : { U'\u200b', U'\ufeff', U'\u200e', U'\u200f', U'\u202a',
+             U'\u202b', U'\u202c', U'\u202d', U'\u202e', U'\u2066', U'\u2067', U'\u2068', U'\u2069',
+             U'\u2060', U'\u00ad', U'\u034f', U'\u180e', U'\u2061', U'\u2062', U'\u2063', U'\u2064',
+             U'\ufe0f', U'\U000e0041', U'\U000e0100' })
+        invisibles << QString::fromUcs4(&invisible, 1);
+    // The Hangul fillers show nothing either, though they are letters.
+    for (const char32_t filler : { U'\u115f', U'\u1160', U'\u3164', U'\uffa0' })
+        invisibles << QString::fromUcs4(&filler, 1);
+    for (const QString& invisible : std::as_const(invisibles)) {
+        SCOPED_TRACE(QString::number(invisible.toUcs4().value(0), 16).toStdString());
         const DemoReply renamed = send("PUT", QStringLiteral("users/1001.cn.json"), m_member,
             QJsonDocument(QJsonObject { { QStringLiteral("user"),
                               QJsonObject { { QStringLiteral("nickname"), within(invisible) } } } })
@@ -164,8 +264,8 @@ TEST_F(DemoStoredTextTest, NicknamesThatDifferOnlyByInvisibleCharactersAreOne)
         EXPECT_EQ(errorCode(signedUp), DemoCode::kNicknameTaken);
     }
     // The other way round: a name taken with an invisible character in it.
-    m_api->store().run(
-        QStringLiteral("UPDATE users SET nickname = ? WHERE id = 1002"), { within(u'\u200b') });
+    m_api->store().run(QStringLiteral("UPDATE users SET nickname = ? WHERE id = 1002"),
+        { within(QStringLiteral("\u3164\u00ad")) });
     const DemoReply signedUp = send("POST", QStringLiteral("accounts.cn.json"), {}, account(taken));
     EXPECT_EQ(errorCode(signedUp), DemoCode::kNicknameTaken);
     // A member keeps his own name in another spelling.
@@ -176,6 +276,24 @@ TEST_F(DemoStoredTextTest, NicknamesThatDifferOnlyByInvisibleCharactersAreOne)
                           QJsonObject { { QStringLiteral("nickname"), taken } } } })
             .toJson());
     EXPECT_EQ(own.status, 200) << own.body.toStdString();
+
+    // A nickname of nothing that shows is no nickname: refused as any bad one is. The
+    // joiners count as nothing here, though names are compared with them kept.
+    for (const QString& blank : { QStringLiteral("\u3164"), QStringLiteral("\u115f\u1160"),
+             QStringLiteral("\u00ad\u200b\u2061"), QStringLiteral("\u3164 \uffa0"),
+             QStringLiteral("\u200d\u200c"), QStringLiteral("\U000e0041\u034f") }) {
+        SCOPED_TRACE(blank.toStdString());
+        const DemoReply renamed = send("PUT", QStringLiteral("users/1001.cn.json"), m_member,
+            QJsonDocument(QJsonObject { { QStringLiteral("user"),
+                              QJsonObject { { QStringLiteral("nickname"), blank } } } })
+                .toJson());
+        EXPECT_EQ(renamed.status, 400);
+        EXPECT_EQ(errorCode(renamed), 400);
+        const DemoReply signedUp
+            = send("POST", QStringLiteral("accounts.cn.json"), {}, account(blank));
+        EXPECT_EQ(signedUp.status, 400);
+        EXPECT_EQ(errorCode(signedUp), 400);
+    }
 }
 
 } // namespace
