@@ -102,9 +102,9 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         reply = DemoReply::error(404, 404);
     }
     // Method and path only: the query carries session tokens.
-    const auto log = [log = m_log, line = method + ' ' + path.toUtf8() + " -> "](int status) {
-        if (log)
-            log(line + QByteArray::number(status));
+    const auto log = [sink = m_log, line = method + ' ' + path.toUtf8() + " -> "](int status) {
+        if (sink)
+            sink(line + QByteArray::number(status));
     };
     if (reply.gate && !reply.gate->isOpen()) {
         // Written once the gate opens, or the failure it gives instead; this connection
