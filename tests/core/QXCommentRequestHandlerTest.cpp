@@ -80,7 +80,7 @@ TEST_P(CommentRequestFormTest, SendsTheOperationsRequest)
 {
     const FormCase& c = GetParam();
     // No operation reads its reply: a 2xx is a success, whatever the body.
-    for (const QByteArray body : { QByteArray(), QByteArray("OK") }) {
+    for (const QByteArray& body : { QByteArray(), QByteArray("OK") }) {
         server.route("*", QStringLiteral("**"), FakeServerReply::json(body));
         EXPECT_EQ(run(c.call), c.heard) << body.constData();
     }

@@ -175,7 +175,7 @@ TEST_F(ActivityDelegateTest, FailuresGoToTheCallbackOfTheirOperation)
 
 TEST_F(ActivityDelegateTest, ACommentAnsweredWithoutTheNewCommentIsAFailure)
 {
-    for (const QByteArray body : { QByteArray(), QByteArray("OK") }) {
+    for (const QByteArray& body : { QByteArray(), QByteArray("OK") }) {
         server.route(
             "POST", QStringLiteral("events/*/comments.cn.json"), FakeServerReply::json(body));
         EXPECT_EQ(run([](auto& h) { h.comment(3, QStringLiteral("好"), nullptr); }),
