@@ -114,7 +114,7 @@ void AppAccount::resetForTests()
 void AppAccount::installModelHooks()
 {
     QXModelHooks::Providers providers;
-    providers.accountId = [] { return account().id(); };
+    providers.accountId = [] { return account().memberId(); };
     providers.relation = [](qint64 userId) { return account().relationByUserId(userId); };
     providers.isEncounterUser = [](qint64 userId) { return account().isEncounterId(userId); };
     providers.hasAppliedEvent = [](qint64 eventId) { return account().hasAppliedEvent(eventId); };
@@ -335,7 +335,7 @@ void AppAccount::readIdLists(const QJsonObject& session)
 
 QXUserRelation AppAccount::relationByUserId(qint64 userId) const
 {
-    if (userId == id())
+    if (isMemberId(userId))
         return QXUserRelation::Self;
     if (m_friendsId.contains(userId))
         return QXUserRelation::Friend;

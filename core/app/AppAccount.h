@@ -59,6 +59,14 @@ public:
     void updateWithUserDictionary(const QJsonObject& user);
 
     [[nodiscard]] bool isAnonymous() const { return m_type == QXAccountTypeAnonymous; }
+    /// The signed-in member's id; 0 for a guest, whatever id the account still carries.
+    [[nodiscard]] qint64 memberId() const { return isAnonymous() ? 0 : id(); }
+    /// Whether `userId` is the signed-in member: the one rule of "mine" (isOwnUser(), the
+    /// relation Self, the entities' "own").
+    [[nodiscard]] bool isMemberId(qint64 userId) const
+    {
+        return memberId() > 0 && userId == memberId();
+    }
     [[nodiscard]] QXUserRelation relationByUserId(qint64 userId) const;
 
     // Records a stranger met now (friends, the account itself and unknown ids are not

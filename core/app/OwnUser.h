@@ -7,8 +7,7 @@
 // without an id yet. What "mine" means on every screen that asks.
 [[nodiscard]] inline bool isOwnUser(qint64 userId)
 {
-    const AppAccount& account = AppAccount::account();
-    return !account.isAnonymous() && account.id() > 0 && userId == account.id();
+    return AppAccount::account().isMemberId(userId);
 }
 
 [[nodiscard]] inline bool isOwnUser(const QXUserPtr& user)

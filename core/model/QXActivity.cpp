@@ -40,7 +40,7 @@ QXActivity::QXActivity(const QJsonObject& json)
         m_participators = QXUser::listFromValue(follower.value(u"user"));
     }
 
-    // A missing creator or an unknown id (a guest's is 0 too) is never "mine".
+    // A missing creator or an unknown id (a guest's is 0) is never "mine".
     const qint64 own = QXModelHooks::accountId();
     m_activityRelation = creator() && creator()->id() > 0 && creator()->id() == own ? 0 : 1;
 }

@@ -16,7 +16,7 @@ class QXModelHooks final
 public:
     struct Providers
     {
-        // Id of the signed-in account; default 0 (a guest).
+        // Id of the signed-in member; 0 for a guest (the default).
         std::function<qint64()> accountId = {};
         // Relation of a user id to the account; default: Self for the account's own
         // positive id, else Stranger.

@@ -312,6 +312,8 @@ void Request::abandon()
 void Request::complete(State state)
 {
     m_state = state;
-    if (m_autoDelete)
+    QPointer<Request> self(this);
+    emit ended();
+    if (self && m_autoDelete)
         deleteLater();
 }

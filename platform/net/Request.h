@@ -94,6 +94,9 @@ signals:
     /// The body of a POST or PUT has gone out whole: only the answer is awaited. Once
     /// per request: a body Qt sends again on a fresh connection is not news.
     void bodySent();
+    /// The request is over, however it ended, abandoned too: for whoever watches it
+    /// rather than sends it (a request destroyed in flight only says destroyed()).
+    void ended();
 
 private:
     friend class RequestQueue;

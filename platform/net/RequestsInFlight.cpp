@@ -30,3 +30,19 @@ QList<Request*> RequestsInFlight::all()
     }
     return found;
 }
+
+QList<Request*> RequestsInFlight::ownedBy(const QObject* owner)
+{
+    QList<Request*> found;
+    if (!owner)
+        return found;
+    for (Request* request : all()) {
+        for (const QObject* holder = request->parent(); holder; holder = holder->parent()) {
+            if (holder == owner) {
+                found.append(request);
+                break;
+            }
+        }
+    }
+    return found;
+}

@@ -2,6 +2,7 @@
 
 #include <QList>
 
+class QObject;
 class Request;
 
 // The HTTP requests added to a RequestQueue and not ended yet (queued or running),
@@ -11,5 +12,7 @@ namespace RequestsInFlight {
 /// Called by RequestQueue::add().
 void note(Request* request);
 [[nodiscard]] QList<Request*> all();
+/// Those `owner` holds, as their parent or an ancestor of it.
+[[nodiscard]] QList<Request*> ownedBy(const QObject* owner);
 
 } // namespace RequestsInFlight

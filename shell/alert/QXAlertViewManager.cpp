@@ -1,10 +1,11 @@
 #include "shell/alert/QXAlertViewManager.h"
 
+#include "platform/base/SingletonResets.h"
 #include "platform/kit/MainQueue.h"
 #include "platform/kit/Screen.h"
-#include "platform/base/SingletonResets.h"
 #include "platform/kit/Timer.h"
 #include "platform/kit/Window.h"
+#include "platform/net/RequestsInFlight.h"
 #include "shell/alert/QXAlertStage.h"
 
 #include <QCoreApplication>
@@ -340,9 +341,30 @@ void QXAlertViewManager::loadingTimedOut(const std::weak_ptr<QXAlertViewEntity>&
     const std::shared_ptr<QXAlertViewEntity> entry = weak.lock();
     if (!entry || entry == m_dismissing || !m_alertViewQueue.contains(entry))
         return;
+    // A request still on its way ends by itself (idle time-out, deadline) and its end
+    // answers the indicator: a reply that trickles in is no failure yet.
+    if (const QList<Request*> living = RequestsInFlight::ownedBy(entry->owner());
+        !living.isEmpty()) {
+        awaitEnd(living.first(), weak);
+        return;
+    }
     qWarning("QXAlertViewManager: a loading indicator (\"%s\") waited %d ms for its answer",
         qUtf8Printable(entry->message()), kLoadingTimeoutMs);
     replaceLoading(entry, kLoadingTimeoutTitle, kLoadingTimeoutMessage, entry->owner());
+}
+
+void QXAlertViewManager::awaitEnd(Request* request, const std::weak_ptr<QXAlertViewEntity>& entry)
+{
+    // Looked at again a turn after the end, when the request's callbacks have ended the
+    // indicator or sent the next request; once, whichever signal comes first.
+    auto* watch = new QObject(m_timeouts);
+    const auto over = [this, request, watch, entry] {
+        disconnect(request, nullptr, watch, nullptr);
+        watch->deleteLater();
+        MainQueue::post(m_timeouts, [this, entry] { loadingTimedOut(entry); });
+    };
+    connect(request, &Request::ended, watch, over);
+    connect(request, &QObject::destroyed, watch, over);
 }
 
 void QXAlertViewManager::cleanupAllViews()

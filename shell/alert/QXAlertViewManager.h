@@ -29,13 +29,15 @@ class QXAlertStage;
 // dismissWithFailedTitle() end only the caller's own loading indicator, a block never
 // runs once its owner is gone, and when the owner is destroyed its loading indicators
 // end. A loading indicator nobody ends gives way after kLoadingTimeoutMs to the
-// network failure alert, so it never stays up for good.
+// network failure alert, so it never stays up for good; while a request its owner holds
+// (as an ancestor) is still on its way, it waits for that request's own end instead
+// (its answer, failure or deadline) and gives way only if still up a turn after it.
 class QXAlertViewManager final : public QObject
 {
     Q_OBJECT
 
 public:
-    /// The request layer's idle time-out: a request silent for this long has failed.
+    /// How long a loading indicator waits without a request of its owner on its way.
     static constexpr int kLoadingTimeoutMs = Request::kDefaultTimeoutMs;
     /// What a loading indicator that timed out leaves on the screen.
     static const QString kLoadingTimeoutTitle;
@@ -110,6 +112,7 @@ private:
     void watchOwner(const QObject* owner);
     void ownerDestroyed(const QObject* owner);
     void loadingTimedOut(const std::weak_ptr<QXAlertViewEntity>& entry);
+    void awaitEnd(Request* request, const std::weak_ptr<QXAlertViewEntity>& entry);
     void removeEntry(const std::shared_ptr<QXAlertViewEntity>& entry, bool dismissed);
 
     void removeViews();
@@ -131,5 +134,5 @@ private:
 
     QPointer<QXAlertStage> m_stage;
     QList<const QObject*> m_watchedOwners;
-    QObject* m_timeouts = nullptr; // parent of the loading indicators' time-out timers
+    QObject* m_timeouts = nullptr; // parent of the indicators' time-outs and request watches
 };

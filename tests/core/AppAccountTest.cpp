@@ -1,4 +1,6 @@
 #include "AppStateTestFixture.h"
+#include "core/app/OwnUser.h"
+#include "core/model/QXActivity.h"
 #include "core/model/QXEncoding.h"
 #include "core/model/QXModelHooks.h"
 #include "platform/kit/FakeClock.h"
@@ -48,9 +50,11 @@ protected:
         return QJsonDocument::fromJson(text).object();
     }
 
+    // As the account manager signs a member in: the reply, then the account's type.
     void signInMember(const char* extraSessionKeys = "")
     {
         ASSERT_TRUE(account().updateWithDictionary(memberReply(extraSessionKeys)));
+        account().setType(QXAccountTypeOwn);
     }
 };
 
@@ -441,6 +445,40 @@ TEST_F(AppAccountTest, RelationOfAnyUser)
         QXUser other;
         other.setId(c.id);
         EXPECT_EQ(other.userRelation(), c.relation);
+    }
+}
+
+// A guest is nobody's self, even with the id the account still carries: the relation,
+// "mine" and the id the entities compare with all say so alike.
+TEST_F(AppAccountTest, AGuestIsNoUsersSelf)
+{
+    AppAccount::installModelHooks();
+    const struct
+    {
+        const char* name;
+        QXAccountType type;
+        qint64 accountId;
+        qint64 userId;
+        bool own;
+    } cases[] = {
+        { "member", QXAccountTypeOwn, 42, 42, true },
+        { "member, another id", QXAccountTypeOwn, 42, 43, false },
+        { "guest carrying the id", QXAccountTypeAnonymous, 42, 42, false },
+        { "member without an id yet", QXAccountTypeOwn, 0, 0, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        account().setType(c.type);
+        account().setId(c.accountId);
+        EXPECT_EQ(isOwnUser(c.userId), c.own);
+        const QXUserRelation relation = c.own ? QXUserRelation::Self : QXUserRelation::Stranger;
+        EXPECT_EQ(account().relationByUserId(c.userId), relation);
+        QXUser user;
+        user.setId(c.userId);
+        EXPECT_EQ(user.userRelation(), relation);
+        QXActivity activity(
+            QJsonObject { { "id", 7 }, { "creator", QJsonObject { { "id", c.userId } } } });
+        EXPECT_EQ(activity.activityRelation(), c.own ? 0 : 1) << "0 is the creator's own";
     }
 }
 

@@ -4,10 +4,12 @@
 #include "platform/kit/FakeClock.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/TextPainter.h"
+#include "platform/net/RequestQueue.h"
 #include "shell/alert/InstallShellAlerts.h"
 #include "shell/alert/QXAlertImageView.h"
 #include "shell/alert/QXAlertStage.h"
 #include "support/OverlayTestSupport.h"
+#include "tools/fakeserver/FakeServer.h"
 
 #include <QFontMetricsF>
 #include <QLineEdit>
@@ -580,6 +582,82 @@ TEST_F(QXAlertViewOwnerTest, AnIndicatorWithoutAnswerGivesWayToTheFailureAfterTh
     ASSERT_TRUE(answer(QStringLiteral("取消")).ok);
     settle();
     EXPECT_EQ(manager()->count(), 0);
+}
+
+// While a request its owner holds is on its way, the indicator follows that request's
+// end rather than its own clock: the requests end by themselves (idle time-out,
+// deadline), and whoever sent them answers the indicator.
+TEST_F(QXAlertViewOwnerTest, AnIndicatorWaitsForTheEndOfItsOwnersRequests)
+{
+    FakeClock clock;
+    FakeServer server;
+    ASSERT_TRUE(server.listen());
+    FakeServerReply hang;
+    hang.hang = true;
+    server.route("GET", QStringLiteral("**"), hang);
+    RequestQueue queue;
+    QObject screen;
+    auto* handler = new QObject(&screen);
+    const auto send = [&](QObject* holder) {
+        auto* request
+            = new Request(QUrl(server.baseUrl() + QStringLiteral("slow.cn.json")), holder);
+        queue.add(request);
+        return QPointer<Request>(request);
+    };
+    const auto loadingOnTop
+        = [] { return manager()->topEntry() && manager()->topEntry()->isLoading(); };
+
+    const QPointer<Request> first = send(handler);
+    manager()->showLoadingView(QStringLiteral("正在发布"), &screen);
+    clock.advance(QXAlertViewManager::kLoadingTimeoutMs * 3);
+    settle();
+    EXPECT_TRUE(loadingOnTop());
+
+    // Its end sends the next one: the indicator waits for that one too.
+    QPointer<Request> second;
+    QObject::connect(first, &Request::cancelled, handler, [&] { second = send(handler); });
+    first->cancel();
+    settle();
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(loadingOnTop());
+    // An end nobody answers leaves it nothing to wait for: the failure takes its place,
+    // whether the request ended or went with its holder.
+    second->cancel();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return shownTitle() == QXAlertViewManager::kLoadingTimeoutTitle; }, 5000));
+    ASSERT_TRUE(answer(QStringLiteral("确定")).ok);
+    settle();
+    EXPECT_EQ(manager()->count(), 0);
+    auto* holder = new QObject(handler);
+    send(holder);
+    manager()->showLoadingView(QStringLiteral("正在保存"), &screen);
+    clock.advance(QXAlertViewManager::kLoadingTimeoutMs);
+    settle();
+    EXPECT_TRUE(loadingOnTop());
+    delete holder;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return shownTitle() == QXAlertViewManager::kLoadingTimeoutTitle; }, 5000));
+    ASSERT_TRUE(answer(QStringLiteral("确定")).ok);
+    settle();
+
+    // An end its sender answers tells nothing more.
+    const QPointer<Request> answered = send(handler);
+    QObject::connect(
+        answered, &Request::cancelled, &screen, [&screen] { manager()->dismiss(&screen); });
+    manager()->showLoadingView(QStringLiteral("正在保存"), &screen);
+    clock.advance(QXAlertViewManager::kLoadingTimeoutMs);
+    answered->cancel();
+    settle();
+    EXPECT_EQ(manager()->count(), 0);
+
+    // Another owner's request keeps nobody else's indicator up.
+    QObject other;
+    const QPointer<Request> busy = send(handler);
+    manager()->showLoadingView(QStringLiteral("其他"), &other);
+    clock.advance(QXAlertViewManager::kLoadingTimeoutMs);
+    settle();
+    EXPECT_EQ(shownTitle(), QXAlertViewManager::kLoadingTimeoutTitle);
+    EXPECT_TRUE(busy && busy->isInFlight());
 }
 
 } // namespace

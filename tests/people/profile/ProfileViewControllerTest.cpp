@@ -504,7 +504,8 @@ TEST_F(ProfileViewControllerTapTest, TheOwnAvatarOpensItsSheetAndTheBackgroundIt
 }
 
 // A guest owns no profile, even one with the id the account still carries: the title
-// is another's and the avatar opens its preview, not the sheet that changes it.
+// is another's, the relation row a stranger's, and the avatar opens its preview, not
+// the sheet that changes it.
 TEST_F(ProfileViewControllerTapTest, AGuestOwnsNoProfile)
 {
     AppAccount::account().setTourShown(QStringLiteral("tourProfile"));
@@ -513,6 +514,9 @@ TEST_F(ProfileViewControllerTapTest, AGuestOwnsNoProfile)
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->isOwnProfile());
     EXPECT_EQ(screen->title(), ProfileViewController::kTitleOther);
+    ASSERT_NE(cell<ProfileFunctionCell>(screen), nullptr);
+    EXPECT_FALSE(m_driver->isShowing(QStringLiteral("修改资料")));
+    EXPECT_TRUE(m_driver->isShowing(QStringLiteral("加为好友")));
     auto* header = cell<ProfileHeaderInfoCell>(screen);
     ASSERT_NE(header, nullptr);
     EXPECT_FALSE(header->changeBackgroundButton()->isVisible());

@@ -1,10 +1,12 @@
 #include "publishing/publish/MenuPostController.h"
 
 #include "core/navigation/AppMap.h"
+#include "platform/kit/FakeClock.h"
 #include "publishing/publish/PublishScreenTestSupport.h"
 #include "shell/base/QXReloadable.h"
 #include "shell/menu/InstallShellMenu.h"
 #include "shell/tabs/QXTabBarController.h"
+#include "support/TricklingHttpServer.h"
 
 namespace {
 
@@ -91,6 +93,35 @@ TEST_F(MenuPostControllerTest, MoodIsPublishedBehindTheLoadingIndicatorThatEndsW
     EXPECT_EQ(sent.apiPath, QStringLiteral("users/1001/emotions.cn.json"));
     EXPECT_EQ(sent.jsonBody(),
         QJsonObject({ { "medium", QJsonObject({ { "description", "今天不错" } }) } }));
+    settle();
+    EXPECT_EQ(topAlert(), QString());
+}
+
+// The reply keeps coming for longer than a loading indicator waits on its own: the
+// member sees the post under way, then its success, never a failure in between.
+TEST_F(MenuPostControllerTest, AMoodWhoseReplyTricklesInPastTheIndicatorsWaitIsNoFailure)
+{
+    TricklingHttpServer trickle(20, R"({"id":7001)");
+    ASSERT_TRUE(trickle.listen(QHostAddress::LocalHost));
+    const QString base = trickle.baseUrl();
+    QXBaseRequestHandler::setBaseUrlProvider([base] { return base; });
+    FakeClock clock;
+    MenuPostController* screen = openMenuPost(QXPostTypeMood);
+    screen->setText(QStringLiteral("今天不错"));
+    tapDone();
+    ASSERT_EQ(topAlert(), QStringLiteral("loading|正在发布..."));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trickle.bytesSent() > 20; }, 5000))
+        << "the reply is on its way";
+
+    clock.advance(QXAlertViewManager::kLoadingTimeoutMs + 15000);
+    settle();
+    EXPECT_EQ(topAlert(), QStringLiteral("loading|正在发布..."));
+    EXPECT_EQ(m_stack->topScreen(), screen);
+
+    const qint64 sent = trickle.bytesSent();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trickle.bytesSent() > sent; }, 5000));
+    trickle.finish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_stack->topScreen() != screen; }, 5000));
     settle();
     EXPECT_EQ(topAlert(), QString());
 }
