@@ -282,7 +282,7 @@ TEST_F(QXMessageManagerTest, ALaterMessageReusingIdAndTextIsShownAndARedeliveryI
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_GT(stored[0].createDateMsecs() - stored[1].createDateMsecs(), 2LL * 24 * 3600 * 1000);
 
-    const QString path = useStoreThatTakesNothing();
+    useStoreThatTakesNothing();
     QXMessageManager::setAlertHandler([](const QString&) {});
     log.clear();
     receive(old);
@@ -360,7 +360,7 @@ TEST_F(QXMessageManagerTest, ImplausibleDelayStampsAndServerTimesAreNotUsed)
 
 TEST_F(QXMessageManagerTest, MessagesTheStoreCannotTakeAreKeptToldOnceAndStoredLater)
 {
-    useStoreThatTakesNothing();
+    const QString path = useStoreThatTakesNothing();
     QStringList alerts;
     QXMessageManager::setAlertHandler([&](const QString& text) { alerts << text; });
     QSignalSpy told(manager.get(), &QXMessageManager::messagesCannotBeSaved);
