@@ -494,13 +494,8 @@ void QXMessageManager::handleChatMessage(const XmppMessage& message, qint64 peer
 
 bool QXMessageManager::isUnsaved(const QXMessageEntity& entity) const
 {
-    if (entity.messageId().isEmpty())
-        return false;
-    return std::any_of(m_unsaved.begin(), m_unsaved.end(), [&entity](const Unsaved& u) {
-        const QXMessageEntity& kept = u.entity;
-        return kept.messageId() == entity.messageId() && kept.userId() == entity.userId()
-            && kept.isOutbound() == entity.isOutbound() && kept.content() == entity.content();
-    });
+    return std::any_of(m_unsaved.begin(), m_unsaved.end(),
+        [&entity](const Unsaved& u) { return QXMessageStore::isRedelivery(entity, u.entity); });
 }
 
 void QXMessageManager::keepUnsaved(Unsaved unsaved)

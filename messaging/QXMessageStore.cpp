@@ -11,8 +11,9 @@
 namespace {
 
 // createDate: milliseconds since 1970 UTC. A message is a redelivery only when
-// id, peer, direction and body all match a stored one: ids are unique only per
-// sender session and many clients count from 1, so an id alone says nothing.
+// id, peer, direction and body all match a stored one dated close to it: ids are
+// unique only per sender session and many clients count from 1, so an id alone says
+// nothing, and the same id and text days later is a new message.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE message (
     id INTEGER PRIMARY KEY,
@@ -24,18 +25,21 @@ CREATE TABLE message (
     read INTEGER NOT NULL DEFAULT 0,
     delivered INTEGER NOT NULL DEFAULT 0
 );
-CREATE INDEX message_by_id ON message(messageId, userId, outbound) WHERE messageId <> '';
+CREATE INDEX message_by_id ON message(messageId, userId, outbound, createDate)
+    WHERE messageId <> '';
 CREATE INDEX message_by_peer ON message(userId, createDate);
 CREATE INDEX message_history ON message(userId, read, createDate);
 CREATE INDEX message_unread ON message(userId) WHERE read = 0 AND outbound = 0;
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;
 )sql";
 
-// Version 1 refused a second message with a known id from the same peer.
-constexpr const char* kUpgradeFrom1 = R"sql(
+// Version 1 refused a second message with a known id from the same peer; version 2
+// looked for redeliveries over all of history, so its index has no date.
+constexpr const char* kUpgradeFrom1Or2 = R"sql(
 DROP INDEX IF EXISTS message_by_id;
-CREATE INDEX message_by_id ON message(messageId, userId, outbound) WHERE messageId <> '';
-PRAGMA user_version = 2;
+CREATE INDEX message_by_id ON message(messageId, userId, outbound, createDate)
+    WHERE messageId <> '';
+PRAGMA user_version = 3;
 )sql";
 
 #define DUV_COLUMNS "id, messageId, userId, content, createDate, outbound, read, delivered"
@@ -47,9 +51,10 @@ constexpr const char* kInsert
     = "INSERT INTO message "
       "(messageId, userId, content, createDate, outbound, read, delivered) "
       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+// ?5/?6: the dates a redelivery of the message can carry.
 constexpr const char* kExistingRow
     = "SELECT id FROM message WHERE messageId = ?1 AND userId = ?2 AND outbound = ?3 "
-      "AND content = ?4 AND messageId <> '' LIMIT 1";
+      "AND createDate BETWEEN ?5 AND ?6 AND content = ?4 AND messageId <> '' LIMIT 1";
 constexpr const char* kUnread
     = "SELECT " DUV_COLUMNS " FROM message "
       "WHERE userId = ?1 AND read = 0 AND outbound = 0" DUV_NEWEST_FIRST " LIMIT ?4";
@@ -206,8 +211,8 @@ QXMessageStore::OpenResult QXMessageStore::prepareSchema()
             return { OpenStatus::NotADatabase,
                 QStringLiteral("%1 is not a message store").arg(m_path) };
         steps = kSchema;
-    } else if (*version == 1) {
-        steps = kUpgradeFrom1;
+    } else if (*version < kSchemaVersion) {
+        steps = kUpgradeFrom1Or2;
     }
     // Later schema versions upgrade here, one step at a time.
     if (steps) {
@@ -268,6 +273,8 @@ QXMessageStore::InsertResult QXMessageStore::insert(QXMessageEntity& message)
         existing->bind(2, message.userId());
         existing->bind(3, message.isOutbound());
         existing->bind(4, message.content());
+        existing->bind(5, message.createDateMsecs() - kRedeliveryWindowMs);
+        existing->bind(6, message.createDateMsecs() + kRedeliveryWindowMs);
         switch (existing->step()) {
         case SqliteStatement::Step::Row:
             message.setRowId(existing->int64(0));
@@ -295,6 +302,14 @@ QXMessageStore::InsertResult QXMessageStore::insert(QXMessageEntity& message)
     }
     message.setRowId(m_db.lastInsertRowId());
     return InsertResult::Stored;
+}
+
+bool QXMessageStore::isRedelivery(const QXMessageEntity& message, const QXMessageEntity& kept)
+{
+    return !message.messageId().isEmpty() && message.messageId() == kept.messageId()
+        && message.userId() == kept.userId() && message.isOutbound() == kept.isOutbound()
+        && qAbs(message.createDateMsecs() - kept.createDateMsecs()) <= kRedeliveryWindowMs
+        && message.content() == kept.content();
 }
 
 std::vector<QXMessageEntity> QXMessageStore::select(

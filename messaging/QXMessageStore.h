@@ -19,8 +19,9 @@
 // the read messages of a conversation and is paged by key: pass the last
 // message of one page as `after` to get the next (older) page, so a deep page
 // costs the same as the first. A redelivered message (same id, peer, direction
-// and body as a stored one) is not stored twice; a message that only shares an
-// id is a new one (ids are unique per sender session only).
+// and body as a stored one, dated within kRedeliveryWindowMs of it) is not stored
+// twice; a message that only shares an id, or shares id and body but was written
+// later, is a new one (ids are unique per sender session only).
 //
 // A store that cannot be opened, or a write that fails, is reported: open()
 // answers an error, and failed() is emitted for later errors. Queries answer
@@ -30,7 +31,14 @@ class QXMessageStore final : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
+    // How far apart two copies of one message can be dated. A copy the server resends
+    // (from its offline store, after a reconnect) carries a delay stamp of when it first
+    // took the message, so both copies are dated within seconds of each other; minutes
+    // leave room for a device clock set anew between them or a resend without a stamp,
+    // while a peer that counts ids from 1 each session rarely repeats its first words
+    // that soon.
+    static constexpr qint64 kRedeliveryWindowMs = 10 * 60 * 1000;
 
     enum class OpenStatus {
         Opened,
@@ -80,6 +88,9 @@ public:
     // Stores the message and sets its rowId. Duplicate (a redelivery): the stored
     // copy's rowId.
     [[nodiscard]] InsertResult insert(QXMessageEntity& message);
+    // Whether `message` is another copy of `kept` (the rule insert() applies).
+    [[nodiscard]] static bool isRedelivery(
+        const QXMessageEntity& message, const QXMessageEntity& kept);
 
     [[nodiscard]] std::vector<QXMessageEntity> unreadMessages(qint64 peerId) const;
     [[nodiscard]] int unreadCount(qint64 peerId) const;

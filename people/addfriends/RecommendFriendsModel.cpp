@@ -27,7 +27,10 @@ bool RecommendFriendsModel::didReceiveResponse(const QJsonValue& response, bool)
     if (!response.isObject())
         return false;
     const QJsonObject reply = response.toObject();
-    if (reply.contains(u"user"))
+    if (reply.contains(u"user")) {
         m_friendsList = QXUser::listFromReply(reply);
+        // A user without an id is a row nothing could open.
+        m_friendsList.removeIf([](const QXUserPtr& user) { return user->id() <= 0; });
+    }
     return true;
 }

@@ -20,8 +20,9 @@ PagedUserListModel::~PagedUserListModel() = default;
 
 bool PagedUserListModel::hasNoMore() const
 {
-    return QXPageCursor::isComplete(
-        m_users.size(), m_maxUserCount, m_readPageNumber, kPageSize, m_readEmptyPage);
+    // Counted with the server's entries: the pages cover its total, not only the rows.
+    return QXPageCursor::isComplete(qint64(m_users.size()) + m_leftOut,
+        qint64(m_maxUserCount) + m_leftOut, m_readPageNumber, kPageSize, m_readEmptyPage);
 }
 
 int PagedUserListModel::removeObjectFromList(const QXUserPtr& user)
@@ -73,21 +74,30 @@ bool PagedUserListModel::didReceiveResponse(const QJsonValue& response, bool mor
     if (!response.isObject())
         return false;
     const QJsonObject reply = response.toObject();
-    const QList<QXUserPtr> page = QXUser::listFromReply(reply, m_listKey);
-    if (!more)
+    const QList<QXUserPtr> entries = QXUser::listFromReply(reply, m_listKey);
+    if (!more) {
         m_users.clear();
+        m_leftOut = 0;
+    }
     m_readPageNumber = more ? m_pageNumber : 1;
-    m_readEmptyPage = more && page.isEmpty();
+    m_readEmptyPage = more && entries.isEmpty();
     QSet<qint64> held;
     for (const QXUserPtr& user : std::as_const(m_users))
         held.insert(user->id());
-    for (const QXUserPtr& user : page) {
+    QList<QXUserPtr> page;
+    for (const QXUserPtr& user : entries) {
+        if (user->id() <= 0) {
+            ++m_leftOut;
+            continue;
+        }
+        page.append(user);
         if (!held.contains(user->id())) {
             held.insert(user->id());
             m_users.append(user);
         }
     }
-    m_maxUserCount = int(qMin<qint64>(QXJson::count(reply), std::numeric_limits<int>::max()));
+    m_maxUserCount = int(qBound(
+        qint64(0), QXJson::count(reply) - m_leftOut, qint64(std::numeric_limits<int>::max())));
     if (!page.isEmpty())
         didReadUsers(page);
     return true;

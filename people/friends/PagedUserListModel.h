@@ -15,8 +15,12 @@
 // (a newcomer at the top repeats a user on the next page): a user already held is not
 // added twice, and a repeat never ends the list.
 //
-// The list ends once the users held reach the server's total, or the pages read cover
-// it, or a later page comes back empty (the server has nothing past it).
+// A user without an id is a row nothing could open: left out. It still counts on the
+// server, so the total shown is the server's less those left out, and a page of nobody
+// but such users moves the list on without ending it.
+//
+// The list ends once the users held and those left out reach the server's total, or the
+// pages read cover it, or a later page comes back empty (the server has nothing past it).
 class PagedUserListModel : public QXUrlRequestModel
 {
     Q_OBJECT
@@ -29,7 +33,8 @@ public:
     ~PagedUserListModel() override;
 
     [[nodiscard]] const QList<QXUserPtr>& users() const { return m_users; }
-    /// The server's total of the last reply, less the users removed here since.
+    /// The server's total of the last reply, less the users left out and those removed
+    /// here since.
     [[nodiscard]] int maxUserCount() const { return m_maxUserCount; }
     /// The page the last load asked for (1 after a refresh).
     [[nodiscard]] int pageNumber() const { return m_pageNumber; }
@@ -57,4 +62,5 @@ private:
     int m_pageNumber = 1;
     int m_readPageNumber = 0; ///< the last page that arrived
     bool m_readEmptyPage = false; ///< a later page arrived with nobody
+    int m_leftOut = 0; ///< users of the pages read that had no id
 };

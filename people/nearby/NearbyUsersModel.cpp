@@ -88,21 +88,26 @@ bool NearbyUsersModel::didReceiveResponse(const QJsonValue& response, bool more)
     if (!response.isObject())
         return false;
     const QJsonObject reply = response.toObject();
-    if (m_cursor.arrived(more))
+    if (m_cursor.arrived(more)) {
         m_users.clear();
-    m_maxUserCount
-        = int(qBound(qint64(0), QXJson::count(reply), qint64(std::numeric_limits<int>::max())));
+        m_leftOut = 0;
+    }
     // A lone object instead of a list is a list of one.
     const QList<QJsonObject> items = QXJson::listItems(reply, u"user");
     for (const QJsonObject& item : items) {
         auto user = std::make_shared<QXUser>();
         user->updateWithDictionary(item);
-        if (user->id() <= 0)
+        if (user->id() <= 0) {
+            ++m_leftOut;
             continue;
+        }
         auto nearby = std::make_shared<NearByUser>(user, QXJson::number(item, u"distance"));
         willAppend(*nearby);
         m_users.append(nearby);
     }
+    // A user without an id still counts on the server: "更多" waits only for rows.
+    m_maxUserCount = int(qBound(
+        qint64(0), QXJson::count(reply) - m_leftOut, qint64(std::numeric_limits<int>::max())));
     // A next page with nothing on it ends the list, whatever the count still says.
     if (more && items.isEmpty())
         m_maxUserCount = int(m_users.size());

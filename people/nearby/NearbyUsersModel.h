@@ -59,5 +59,6 @@ private:
     QString m_fields;
     QXPageCursor m_cursor { 0 };
     int m_maxUserCount = 0;
+    qint64 m_leftOut = 0; // users of the pages read that had no id
     QList<NearByUserPtr> m_users;
 };

@@ -8,6 +8,8 @@
 #include "shell/menu/QXMenuImageView.h"
 #include "shell/style/QXConatinerButton.h"
 
+#include <QStringList>
+
 namespace {
 
 const QColor kGrey(160, 160, 160);
@@ -53,11 +55,13 @@ qreal CachedFriendsListCell::rowHeightForObject(
 
 QString CachedFriendsListCell::tagsText(const QString& tags)
 {
-    QString text = tags;
-    text.replace(QLatin1Char(','), QLatin1Char(' '));
-    if (text.isEmpty())
+    if (tags.isEmpty())
         return QStringLiteral("标签:...");
-    return QStringLiteral("标签:%1").arg(BidiIsolation::isolated(text));
+    // Each tag a run of its own: controls left open in one reach no other.
+    QStringList shown = tags.split(QLatin1Char(','));
+    for (QString& tag : shown)
+        tag = BidiIsolation::isolated(tag);
+    return QStringLiteral("标签:") + shown.join(QLatin1Char(' '));
 }
 
 QString CachedFriendsListCell::genderImage(int gender)

@@ -4,6 +4,7 @@
 #include "core/app/AppContext.h"
 #include "core/app/LaunchOptions.h"
 #include "messaging/QXServerEvent.h"
+#include "platform/xmpp/XmppDateTime.h"
 #include "platform/xmpp/XmppNamespaces.h"
 #include "support/SqliteTestSupport.h"
 
@@ -75,13 +76,14 @@ XmppMessage chat(const QString& from, const QString& id, const QString& body)
 }
 
 // A chat message from member 7 with a delayed-delivery stamp.
-XmppMessage delayed(const QString& id, const QString& name, const QString& ns, const char* stamp)
+XmppMessage delayed(const QString& id, const QString& name, const QString& ns, const char* stamp,
+    const QString& body = QStringLiteral("late"))
 {
     XmlElement stanza(QStringLiteral("message"));
     stanza.setAttribute(QStringLiteral("from"), QStringLiteral("7@chat.test/iPhoneClient"));
     stanza.setAttribute(QStringLiteral("id"), id);
     stanza.setAttribute(QStringLiteral("type"), QStringLiteral("chat"));
-    stanza.appendTextChild(QStringLiteral("body"), QStringLiteral("late"));
+    stanza.appendTextChild(QStringLiteral("body"), body);
     XmlElement delay(name, ns);
     delay.setAttribute(QStringLiteral("stamp"), QString::fromLatin1(stamp));
     stanza.appendChild(std::move(delay));
@@ -116,6 +118,22 @@ protected:
     void receive(const XmppMessage& message)
     {
         emit manager->xmppStream()->messageReceived(message);
+    }
+
+    // A new manager on a foreign file that claims the current schema: it opens, but takes
+    // no message. Answers the file's path.
+    QString useStoreThatTakesNothing()
+    {
+        const QString path = dir.filePath(QStringLiteral("foreign.sqlite"));
+        {
+            QXMessageStore probe;
+            EXPECT_TRUE(probe.openFile(path).ok());
+        }
+        runSql(path, "ALTER TABLE message RENAME TO kept_elsewhere");
+        manager = std::make_unique<QXMessageManager>();
+        manager->addDelegate(&listener);
+        EXPECT_TRUE(manager->initCoreDataAt(path));
+        return path;
     }
 
     QTemporaryDir dir;
@@ -240,6 +258,41 @@ TEST_F(QXMessageManagerTest, RedeliveredMessageIsStoredAndReportedOnce)
     EXPECT_EQ(manager->store().conversation(8).size(), 1u);
 }
 
+// A peer that counts ids from 1 each session said "好" as "1" three days ago (it comes
+// from the server's offline store, stamped then, and once more as the server resends
+// it) and says "好" as "1" again today: today's is stored and shown, the resent copy
+// is not. The same holds while the store cannot take messages and they wait in memory.
+TEST_F(QXMessageManagerTest, ALaterMessageReusingIdAndTextIsShownAndARedeliveryIsNot)
+{
+    const QByteArray threeDaysAgo
+        = XmppDateTime::format(QDateTime::currentDateTimeUtc().addDays(-3)).toLatin1();
+    XmppMessage old = delayed(QStringLiteral("1"), QStringLiteral("delay"),
+        QString::fromLatin1(XmppNamespaces::kDelay), threeDaysAgo.constData(), "好");
+    old.receiptRequested = true;
+    XmppMessage today = chat(QStringLiteral("7@chat.test/iPhoneClient"), QStringLiteral("1"), "好");
+    today.receiptRequested = true;
+    const QStringList eachShownOnce { "L message 1 from 7: 好", "L message 1 from 7: 好" };
+
+    receive(old);
+    receive(old);
+    receive(today);
+    receive(today);
+    EXPECT_EQ(log, eachShownOnce);
+    const auto stored = manager->store().conversation(7);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_GT(stored[0].createDateMsecs() - stored[1].createDateMsecs(), 2LL * 24 * 3600 * 1000);
+
+    useStoreThatTakesNothing();
+    QXMessageManager::setAlertHandler([](const QString&) {});
+    log.clear();
+    receive(old);
+    receive(old);
+    receive(today);
+    receive(today);
+    EXPECT_EQ(log, eachShownOnce);
+    EXPECT_EQ(manager->unsavedMessages().size(), 2u);
+}
+
 TEST_F(QXMessageManagerTest, DelayStampsAreDatedOnTheDeviceClock)
 {
     // The server runs an hour ahead of the device.
@@ -307,16 +360,7 @@ TEST_F(QXMessageManagerTest, ImplausibleDelayStampsAndServerTimesAreNotUsed)
 
 TEST_F(QXMessageManagerTest, MessagesTheStoreCannotTakeAreKeptToldOnceAndStoredLater)
 {
-    // A foreign file that claims the current schema: it opens, but takes no message.
-    const QString path = dir.filePath(QStringLiteral("foreign.sqlite"));
-    {
-        QXMessageStore probe;
-        ASSERT_TRUE(probe.openFile(path).ok());
-    }
-    runSql(path, "ALTER TABLE message RENAME TO kept_elsewhere");
-    manager = std::make_unique<QXMessageManager>();
-    manager->addDelegate(&listener);
-    ASSERT_TRUE(manager->initCoreDataAt(path));
+    const QString path = useStoreThatTakesNothing();
     QStringList alerts;
     QXMessageManager::setAlertHandler([&](const QString& text) { alerts << text; });
     QSignalSpy told(manager.get(), &QXMessageManager::messagesCannotBeSaved);

@@ -31,6 +31,23 @@ QXMessageEntity message(const QString& id, qint64 peer, qint64 seconds, bool out
     return m;
 }
 
+// The first column of every row `sql` answers on the file, as text.
+QStringList firstColumn(const QString& path, const char* sql)
+{
+    QStringList values;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK
+        && sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            values << QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return values;
+}
+
 QStringList ids(const std::vector<QXMessageEntity>& messages)
 {
     QStringList list;
@@ -69,6 +86,19 @@ protected:
                  message("e", 12, 1500, false, true),
                  message("f", 3000000000LL, 500, false, false) })
             ASSERT_EQ(m_store.insert(m), QXMessageStore::InsertResult::Stored);
+    }
+
+    // A store file with the message table as versions 1 and 2 made it, and nothing else.
+    QString earlierStore() const
+    {
+        const QString path = storePath();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        runSql(path,
+            "CREATE TABLE message (id INTEGER PRIMARY KEY, messageId TEXT NOT NULL DEFAULT '', "
+            "userId INTEGER NOT NULL, content TEXT NOT NULL DEFAULT '', "
+            "createDate INTEGER NOT NULL, outbound INTEGER NOT NULL DEFAULT 0, "
+            "read INTEGER NOT NULL DEFAULT 0, delivered INTEGER NOT NULL DEFAULT 0);");
+        return path;
     }
 
     QTemporaryDir m_dir;
@@ -375,6 +405,57 @@ TEST_F(MessageStoreTest, OnlyAMessageMatchingInIdPeerDirectionAndBodyIsARedelive
     EXPECT_EQ(m_store.conversation(8).size(), 1u);
 }
 
+// A peer that counts ids from 1 each session sent "好" as "1" three days ago and again
+// today: today's is a new message. Only a copy dated as close as a redelivery can be
+// (the offline store's stamp, a resend at reconnect) is the same one.
+TEST_F(MessageStoreTest, AReusedIdAndTextIsARedeliveryOnlyWithinTheRedeliveryWindow)
+{
+    openStore();
+    constexpr qint64 kThreeDaysAgo = 1'000'000;
+    constexpr qint64 kToday = kThreeDaysAgo + 3 * 24 * 3600;
+    constexpr qint64 kWindow = QXMessageStore::kRedeliveryWindowMs / 1000;
+    auto first = message("1", 7, kThreeDaysAgo, false, false, "好");
+    ASSERT_EQ(m_store.insert(first), QXMessageStore::InsertResult::Stored);
+
+    const struct
+    {
+        const char* name;
+        qint64 seconds;
+        QXMessageStore::InsertResult result;
+    } cases[] = {
+        { "the same stanza again", kThreeDaysAgo, QXMessageStore::InsertResult::Duplicate },
+        { "from the offline store, stamped a little earlier", kThreeDaysAgo - 3,
+            QXMessageStore::InsertResult::Duplicate },
+        { "resent at the window's end", kThreeDaysAgo + kWindow,
+            QXMessageStore::InsertResult::Duplicate },
+        { "written just after the window", kThreeDaysAgo + kWindow + 1,
+            QXMessageStore::InsertResult::Stored },
+        { "written three days later", kToday, QXMessageStore::InsertResult::Stored },
+        { "today's, redelivered", kToday + 2, QXMessageStore::InsertResult::Duplicate },
+    };
+    std::vector<qint64> rows;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = message("1", 7, c.seconds, false, false, "好");
+        EXPECT_EQ(m_store.insert(m), c.result);
+        EXPECT_GT(m.rowId(), 0);
+        rows.push_back(m.rowId());
+    }
+    EXPECT_EQ(rows[0], first.rowId());
+    EXPECT_EQ(rows[5], rows[4]); // today's copy, not the one of three days ago
+    const auto stored = m_store.conversation(7);
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0].createDateMsecs(), kToday * 1000);
+    EXPECT_EQ(stored[2].createDateMsecs(), kThreeDaysAgo * 1000);
+
+    // The rule the chat applies to messages it keeps in memory is the same.
+    EXPECT_TRUE(QXMessageStore::isRedelivery(
+        message("1", 7, kThreeDaysAgo + 1, false, false, "好"), first));
+    EXPECT_FALSE(QXMessageStore::isRedelivery(message("1", 7, kToday, false, false, "好"), first));
+    EXPECT_FALSE(QXMessageStore::isRedelivery(message("", 7, kThreeDaysAgo, false, false, "好"),
+        message("", 7, kThreeDaysAgo, false, false, "好")));
+}
+
 TEST_F(MessageStoreTest, ReceiptFindsTheMessageSentToThatPeer)
 {
     openStore();
@@ -391,13 +472,8 @@ TEST_F(MessageStoreTest, ReceiptFindsTheMessageSentToThatPeer)
 
 TEST_F(MessageStoreTest, VersionOneStoreIsUpgradedAndTakesMessagesSharingAnId)
 {
-    const QString path = storePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString path = earlierStore();
     runSql(path,
-        "CREATE TABLE message (id INTEGER PRIMARY KEY, messageId TEXT NOT NULL DEFAULT '', "
-        "userId INTEGER NOT NULL, content TEXT NOT NULL DEFAULT '', createDate INTEGER NOT NULL, "
-        "outbound INTEGER NOT NULL DEFAULT 0, read INTEGER NOT NULL DEFAULT 0, "
-        "delivered INTEGER NOT NULL DEFAULT 0);"
         "CREATE UNIQUE INDEX message_by_id ON message(messageId, userId, outbound) "
         "WHERE messageId <> '';"
         "INSERT INTO message (messageId, userId, content, createDate) VALUES ('1', 7, 'old', 1000);"
@@ -408,6 +484,31 @@ TEST_F(MessageStoreTest, VersionOneStoreIsUpgradedAndTakesMessagesSharingAnId)
     auto old = message("1", 7, 10, false, false, "old");
     EXPECT_EQ(m_store.insert(old), QXMessageStore::InsertResult::Duplicate);
     EXPECT_EQ(m_store.conversation(7).size(), 2u);
+}
+
+// Version 2 matched redeliveries over all of history; its store takes a later "好" with
+// the same id, and the lookup's index now holds the date.
+TEST_F(MessageStoreTest, VersionTwoStoreIsUpgradedAndTakesALaterMessageSharingIdAndText)
+{
+    const QString path = earlierStore();
+    runSql(path,
+        "CREATE INDEX message_by_id ON message(messageId, userId, outbound) "
+        "WHERE messageId <> '';"
+        "INSERT INTO message (messageId, userId, content, createDate) "
+        "VALUES ('1', 7, '好', 1000000000);"
+        "PRAGMA user_version = 2;");
+    ASSERT_TRUE(m_store.openFile(path).ok());
+    auto today = message("1", 7, 1'000'000 + 3 * 24 * 3600, false, false, "好");
+    EXPECT_EQ(m_store.insert(today), QXMessageStore::InsertResult::Stored);
+    auto again = message("1", 7, 1'000'005, false, false, "好");
+    EXPECT_EQ(m_store.insert(again), QXMessageStore::InsertResult::Duplicate);
+    EXPECT_EQ(m_store.conversation(7).size(), 2u);
+    m_store.close();
+
+    EXPECT_EQ(firstColumn(path, "PRAGMA user_version"),
+        QStringList { QString::number(QXMessageStore::kSchemaVersion) });
+    EXPECT_EQ(firstColumn(path, "SELECT name FROM pragma_index_info('message_by_id')"),
+        (QStringList { "messageId", "userId", "outbound", "createDate" }));
 }
 
 TEST_F(MessageStoreTest, HostileTextIsStoredVerbatim)

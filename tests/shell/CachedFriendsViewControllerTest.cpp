@@ -219,11 +219,18 @@ TEST(CachedFriendsListCellTest, TagsAndGenderImages)
         EXPECT_EQ(BidiIsolation::withoutIsolates(
                       CachedFriendsListCell::tagsText(QString::fromUtf8(each.tags))),
             QString::fromUtf8(each.shown));
-    // Tags with bidi controls reorder nothing but themselves.
+    // A tag with bidi controls reorders nothing but itself: neither the words before it
+    // nor the tags after it, which an override left open in it would run on over.
     for (const BidiTestSupport::HostileName& name : BidiTestSupport::hostileNames()) {
         SCOPED_TRACE(name.what);
-        EXPECT_TRUE(BidiTestSupport::drawnLabel(CachedFriendsListCell::tagsText(name.text))
-            == BidiTestSupport::drawnLabel(CachedFriendsListCell::tagsText(name.readsAs)));
+        for (const QString& tags : { QStringLiteral("%1"), QStringLiteral("%1,旅行,摄影"),
+                 QStringLiteral("旅行,%1,摄影 abc") }) {
+            SCOPED_TRACE(tags.toStdString());
+            EXPECT_TRUE(
+                BidiTestSupport::drawnLabel(CachedFriendsListCell::tagsText(tags.arg(name.text)))
+                == BidiTestSupport::drawnLabel(
+                    CachedFriendsListCell::tagsText(tags.arg(name.readsAs))));
+        }
     }
 
     EXPECT_EQ(CachedFriendsListCell::genderImage(1), QStringLiteral("profile_gender_male.png"));

@@ -2,6 +2,7 @@
 #include "core/app/AppContext.h"
 #include "core/app/LaunchOptions.h"
 #include "messaging/QXMessageManager.h"
+#include "platform/xmpp/XmppDateTime.h"
 #include "platform/xmpp/XmppNamespaces.h"
 #include "support/ProsodyServer.h"
 #include "support/SqliteTestSupport.h"
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <list>
 #include <memory>
 
 namespace {
@@ -135,6 +137,17 @@ protected:
         return stream;
     }
 
+    // The ids the receipts `peer` gets from now on name, in arrival order.
+    const QStringList& receiptsTo(XmppStream& peer)
+    {
+        auto& receipts = receiptLists.emplace_back();
+        QObject::connect(&peer, &XmppStream::messageReceived, [&receipts](const XmppMessage& m) {
+            if (m.isReceipt)
+                receipts << m.receiptFor;
+        });
+        return receipts;
+    }
+
     // Injects a stanza as the server itself would route it.
     bool inject(const QString& from, const QString& type, const QString& body)
     {
@@ -174,6 +187,7 @@ protected:
     }
 
     ProsodyServer server;
+    std::list<QStringList> receiptLists; // stable addresses for receiptsTo()
     QTemporaryDir dir;
     Recorder firstRecorder;
     Recorder secondRecorder;
@@ -358,11 +372,7 @@ TEST_F(ChatIntegrationTest, UnsavableMessagesAreKeptAndConfirmedOnlyOnceStoredAn
     ASSERT_TRUE(signIn(*first, 1001, "secret1"));
 
     auto peer = rawStream(QStringLiteral("1002"), chatPassword("secret2"));
-    QStringList receipts;
-    QObject::connect(peer.get(), &XmppStream::messageReceived, [&](const XmppMessage& m) {
-        if (m.isReceipt)
-            receipts << m.receiptFor;
-    });
+    const QStringList& receipts = receiptsTo(*peer);
     const auto send = [&](const QString& id, const QString& body) {
         EXPECT_EQ(peer->sendMessage(chatTo1001(id, body)), id);
     };
@@ -406,6 +416,36 @@ TEST_F(ChatIntegrationTest, UnsavableMessagesAreKeptAndConfirmedOnlyOnceStoredAn
     waitForWordFromFirst(*peer);
     EXPECT_EQ(receipts.size(), 3);
     EXPECT_EQ(first->store().conversation(1002).size(), 2u);
+}
+
+// A peer that counts ids from 1 each session said "好" as "1" three days ago (it comes
+// stamped then, as from the server's offline store, and is resent once) and says "好"
+// as "1" again today: today's is stored and shown, and each receipt names a kept message.
+TEST_F(ChatIntegrationTest, TheSameIdAndTextDaysLaterIsANewMessageAndARedeliveryIsNot)
+{
+    ASSERT_TRUE(signIn(*first, 1001, "secret1"));
+    auto peer = rawStream(QStringLiteral("1002"), chatPassword("secret2"));
+    const QStringList& receipts = receiptsTo(*peer);
+
+    XmlElement old = chatTo1001(QStringLiteral("1"), QStringLiteral("好")).toElement();
+    XmlElement delay(QStringLiteral("delay"), QString::fromLatin1(XmppNamespaces::kDelay));
+    delay.setAttribute(
+        QStringLiteral("stamp"), XmppDateTime::format(QDateTime::currentDateTimeUtc().addDays(-3)));
+    old.appendChild(std::move(delay));
+    EXPECT_TRUE(peer->send(old));
+    EXPECT_TRUE(peer->send(old));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receipts.size() == 2; }, 5000));
+    EXPECT_EQ(firstRecorder.messages.size(), 1u);
+
+    EXPECT_EQ(peer->sendMessage(chatTo1001(QStringLiteral("1"), QStringLiteral("好"))),
+        QStringLiteral("1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receipts.size() == 3; }, 5000));
+    EXPECT_EQ(receipts, (QStringList { "1", "1", "1" }));
+    ASSERT_EQ(firstRecorder.messages.size(), 2u);
+    EXPECT_EQ(firstRecorder.messages[1].content(), QStringLiteral("好"));
+    const auto stored = first->store().conversation(1002);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_GT(stored[0].createDate(), stored[1].createDate().addDays(2));
 }
 
 TEST_F(ChatIntegrationTest, DisconnectSignsOutAndStaysOut)

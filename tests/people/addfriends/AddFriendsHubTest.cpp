@@ -64,6 +64,18 @@ TEST_F(AddFriendsHubTest, TheHubListsTheWaysToFindFriendsAndTheRecommendedUsers)
     EXPECT_EQ(row->cityLabel()->text(), QStringLiteral("北京市"));
 }
 
+TEST_F(AddFriendsHubTest, ARecommendedUserWithoutAnIdIsNoRow)
+{
+    QJsonObject noId = userJson(0, QStringLiteral("无号"));
+    noId.remove(QStringLiteral("id"));
+    recommended = { userJson(3001, QStringLiteral("推荐甲")), noId,
+        userJson(0, QStringLiteral("零号")), userJson(3002, QStringLiteral("推荐乙")) };
+    auto* hub = openHub();
+    EXPECT_EQ(listed(hub),
+        (QStringList { QStringLiteral("短消息"), QStringLiteral("通讯录"), QStringLiteral("MSN"),
+            QStringLiteral("[系统推荐]"), QStringLiteral("推荐甲"), QStringLiteral("推荐乙") }));
+}
+
 TEST_F(AddFriendsHubTest, AddingTheLastRecommendedUserTakesTheSectionWithItsTitle)
 {
     recommended = { userJson(3001, QStringLiteral("推荐甲")) };

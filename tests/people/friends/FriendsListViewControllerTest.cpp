@@ -321,6 +321,48 @@ TEST_F(FriendsListTest, AnEmptyLaterPageEndsTheListWhateverTheCountSays)
     EXPECT_EQ(rows(screen).last(), QStringLiteral("好友30")) << "no 更多";
 }
 
+// A user without an id is a row nothing could open: left out of every user list (they
+// share this model). A page of nobody but such users neither ends the list nor holds
+// it up, and the count shown is of the users that can be rows.
+TEST_F(FriendsListTest, UsersWithoutAnIdAreLeftOutAndAPageOfThemDoesNotEndTheList)
+{
+    const auto withoutId = [](int n, const QJsonValue& id) {
+        QJsonObject user = userJson(0, QStringLiteral("无号%1").arg(n));
+        user.remove(QStringLiteral("id"));
+        if (!id.isUndefined())
+            user.insert(QStringLiteral("id"), id);
+        return user;
+    };
+    // Page 1: 23 friends and 2 without an id; page 2: nobody with an id; page 3: 10 friends.
+    friends.fill(3001, 23);
+    friends.users << withoutId(1, QJsonValue::Undefined) << withoutId(2, 0);
+    const QJsonValue ids[]
+        = { QJsonValue::Undefined, 0, -7, QStringLiteral("x"), QJsonValue::Null };
+    for (int i = 0; i < 25; ++i)
+        friends.users << withoutId(3 + i, ids[i % 5]);
+    for (int i = 24; i <= 33; ++i)
+        friends.users << userJson(3000 + i, QStringLiteral("好友%1").arg(i));
+
+    auto* screen = show(new FriendsListViewController(kOther));
+    EXPECT_EQ(nicknames(screen), numbered(1, 23));
+    EXPECT_EQ(rows(screen).first(), QStringLiteral("[好友：58]"));
+    EXPECT_TRUE(screen->model()->hasMore());
+
+    readToTheEnd(screen);
+    EXPECT_EQ(friends.pagesAsked, (QList<int> { 1, 2, 3 }));
+    EXPECT_EQ(nicknames(screen), numbered(1, 33));
+    const QStringList shown = rows(screen);
+    EXPECT_EQ(shown.first(), QStringLiteral("[好友：33]"));
+    EXPECT_EQ(shown.last(), QStringLiteral("好友33")) << "no 更多 after the last page";
+    EXPECT_FALSE(screen->model()->hasMore());
+
+    // A refresh counts afresh.
+    screen->model()->load(RequestModel::kCachePolicyNetwork, false);
+    waitIdle(screen);
+    EXPECT_EQ(rows(screen).first(), QStringLiteral("[好友：58]"));
+    EXPECT_TRUE(screen->model()->hasMore());
+}
+
 TEST(FriendsListCellTest, TheLastSeenColourFollowsHowActiveTheUserIs)
 {
     const struct

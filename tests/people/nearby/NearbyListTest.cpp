@@ -94,6 +94,23 @@ TEST_F(NearbyListTest, TheMoreRowFollowsWhileTheServerHasMore)
     }
 }
 
+// Users without an id are no rows; counted out, they leave no "更多" after the last page.
+TEST_F(NearbyListTest, UsersWithoutAnIdAreLeftOutAndLeaveNoMoreRowBehind)
+{
+    QList<NearbyPerson> world = people(30);
+    world[3].id = 0;
+    world[27].id = -4;
+    serve(world);
+    NearbyListViewController* list = openList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(rows(list), 25);
+    EXPECT_TRUE(endsWithMore(list));
+    loadMore(list);
+    EXPECT_EQ(rows(list), 28);
+    EXPECT_FALSE(endsWithMore(list));
+    EXPECT_EQ(pagesAsked(), (QStringList { "1", "2" }));
+}
+
 TEST_F(NearbyListTest, PagesThroughAndAFailedPageIsAskedForAgain)
 {
     serve(people(60));
