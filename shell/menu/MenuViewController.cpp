@@ -175,7 +175,10 @@ void MenuViewController::buildStacks()
         }
     }
     setDestinations(destinations);
-    setSelectedIndex(AppAccount::account().isNewUser() ? kProfileIndex : kFeedIndex);
+    // The centre is always one of the stacks, also when the first choice has none.
+    const int first = AppAccount::account().isNewUser() ? kProfileIndex : kFeedIndex;
+    setSelectedIndex(
+        stackOfRow(first) || destinations.isEmpty() ? first : destinations.first().row);
 }
 
 std::unique_ptr<NavigationStack> MenuViewController::stackForItem(const TableItemPtr& item)

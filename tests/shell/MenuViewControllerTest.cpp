@@ -99,6 +99,18 @@ TEST_F(MenuViewControllerTest, ARowWhoseRouteOpensNoScreenGetsNoStackAndSelectsN
     EXPECT_EQ(main->centerController()->rootScreen()->title(), "消息");
 }
 
+TEST_F(MenuViewControllerTest, WithoutAFeedScreenTheFirstStackIsTheCentre)
+{
+    AppMap::map()->registerScreen(
+        QStringLiteral("FeedSwitchController"), [](qint64) { return std::unique_ptr<Screen>(); });
+    MenuViewController* main = openMain();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(main->centerController());
+    EXPECT_EQ(main->selectedIndex(), MenuViewController::kProfileIndex);
+    EXPECT_EQ(main->centerController()->rootScreen()->title(), "个人主页");
+    EXPECT_TRUE(menuButtonOf(main->centerController()));
+}
+
 TEST_F(MenuViewControllerTest, AMemberWhoHasJustSignedUpStartsOnTheOwnProfile)
 {
     for (const bool isNew : { false, true }) {
