@@ -6,6 +6,7 @@
 #include "core/navigation/AppMap.h"
 #include "platform/framework/StyleSheet.h"
 #include "platform/kit/Animator.h"
+#include "platform/kit/Screen.h"
 #include "platform/kit/Window.h"
 #include "platform/store/AppPaths.h"
 #include "shell/menu/InstallShellMenu.h"
@@ -39,6 +40,7 @@ public:
         QXNavigationStyle::install();
         installShellMenu();
         AppMap::map()->loadMap();
+        registerDestinations();
         m_window.makeKeyAndVisible();
         AppMap::map()->navigator()->setWindow(&m_window);
         m_main = qobject_cast<MenuViewController*>(
@@ -69,6 +71,26 @@ public:
     }
 
 private:
+    // Plain screens for the menu's destinations (their subsystems are not linked here):
+    // a row without a screen gets no stack.
+    static void registerDestinations()
+    {
+        const QList<QPair<QString, QString>> classes {
+            { QStringLiteral("ProfileViewController"), QStringLiteral("initWithUserId:") },
+            { QStringLiteral("FeedSwitchController"), {} },
+            { QStringLiteral("MainActivityViewController"), {} },
+            { QStringLiteral("QXSquareViewController"), {} },
+            { QStringLiteral("NearBySwitchViewController"), {} },
+            { QStringLiteral("FriendsListViewController"), QStringLiteral("initWithMe") },
+            { QStringLiteral("MessageSwitchViewController"), {} },
+            { QStringLiteral("QXSettingViewController"), {} },
+        };
+        for (const auto& [className, initialiser] : classes) {
+            AppMap::map()->registerScreen(
+                className, initialiser, [](qint64) { return std::make_unique<Screen>(); });
+        }
+    }
+
     int runSlide(bool drawFrames)
     {
         int frames = 0;

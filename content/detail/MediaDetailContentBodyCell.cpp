@@ -5,6 +5,7 @@
 #include "platform/kit/TextPainter.h"
 #include "shell/menu/QXMenuImageView.h"
 #include "shell/widgets/QXLinkLabel.h"
+#include "shell/widgets/QXStringHeight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,6 @@ constexpr int kWallTextTop = 41;
 constexpr int kFramedTextTop = 17;
 constexpr int kGap = 5;
 constexpr int kOwnerFontSize = 14;
-constexpr int kMaxTextHeight = 20000;
 
 TextPainter::Attributes bodyAttributes()
 {
@@ -66,9 +66,7 @@ MediaDetailContentBodyCell::~MediaDetailContentBodyCell() = default;
 
 QSize MediaDetailContentBodyCell::textSize(const QString& text, int width)
 {
-    if (text.isEmpty())
-        return { 0, 0 };
-    const QSizeF size = TextPainter::measure(text, bodyAttributes(), width, kMaxTextHeight);
+    const QSizeF size = QXStringHeight::sizeWithFontSize(text, kFontSize, width);
     return { int(std::ceil(size.width())), int(std::ceil(size.height())) };
 }
 

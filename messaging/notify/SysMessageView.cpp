@@ -10,6 +10,7 @@
 #include "shell/menu/QXMenuIconView.h"
 #include "shell/style/QXConatinerButton.h"
 #include "shell/widgets/QXLinkLabel.h"
+#include "shell/widgets/QXStringHeight.h"
 
 namespace {
 
@@ -53,14 +54,7 @@ SysMessageView::~SysMessageView() = default;
 
 int SysMessageView::textHeight(const QString& text, int fontSize, int width)
 {
-    if (text.isEmpty())
-        return 0;
-    Label measure;
-    measure.setFont(Fonts::system(fontSize));
-    measure.setNumberOfLines(0);
-    measure.setLineBreakMode(LineBreakMode::WordWrap);
-    measure.setText(text);
-    return qCeil(measure.sizeThatFits(QSizeF(width, 20000)).height());
+    return qCeil(QXStringHeight::sizeWithFontSize(text, fontSize, width).height());
 }
 
 void SysMessageView::setObject(const QXNotifyPtr& notice)

@@ -29,6 +29,7 @@ PickerView::PickerView(QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(Fonts::system(kFontPixelSize));
+    m_rowLook.textColor = kText;
     resize(320, kDefaultHeight);
     setupTouches();
 }
@@ -44,6 +45,12 @@ void PickerView::setNumberOfComponents(int count)
         addWheel();
     if (m_drag.component >= count)
         m_drag = Drag();
+    update();
+}
+
+void PickerView::setRowLook(const RowLook& look)
+{
+    m_rowLook = look;
     update();
 }
 
@@ -377,7 +384,6 @@ void PickerView::drawWheel(QPainter& painter, int component) const
     painter.save();
     painter.setClipRect(column);
     painter.setFont(font());
-    painter.setPen(kText);
     const QFontMetrics metrics(font());
     const int first = std::max(0, rowAt(component, 0) - 1);
     for (int r = std::max(first, 0); r < titles.size(); ++r) {
@@ -387,8 +393,14 @@ void PickerView::drawWheel(QPainter& painter, int component) const
         if (row.bottom() < 0)
             continue;
         const QRect textRect = row.adjusted(6, 0, -6, 0);
-        painter.drawText(textRect, Qt::AlignCenter,
-            metrics.elidedText(titles.at(r), Qt::ElideRight, textRect.width()));
+        const QString text = metrics.elidedText(titles.at(r), Qt::ElideRight, textRect.width());
+        if (m_rowLook.shadowColor.isValid()) {
+            painter.setPen(m_rowLook.shadowColor);
+            painter.drawText(
+                QRectF(textRect).translated(m_rowLook.shadowOffset), Qt::AlignCenter, text);
+        }
+        painter.setPen(m_rowLook.textColor);
+        painter.drawText(textRect, Qt::AlignCenter, text);
     }
     painter.restore();
 }

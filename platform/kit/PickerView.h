@@ -3,7 +3,9 @@
 #include "platform/kit/TextTargetSource.h"
 #include "platform/kit/TouchArbiter.h"
 
+#include <QColor>
 #include <QList>
+#include <QPointF>
 #include <QStringList>
 #include <QWidget>
 
@@ -58,6 +60,17 @@ public:
     /// Whether the wheel is being dragged or is still turning.
     [[nodiscard]] bool isMoving(int component) const;
 
+    /// How the rows' text is drawn (in the picker's font): its colour and an optional
+    /// shadow (an invalid colour draws none).
+    struct RowLook
+    {
+        QColor textColor;
+        QColor shadowColor;
+        QPointF shadowOffset;
+    };
+    void setRowLook(const RowLook& look);
+    [[nodiscard]] RowLook rowLook() const { return m_rowLook; }
+
     [[nodiscard]] QRect componentRect(int component) const;
     /// Where a row is drawn now, in the picker's coordinates (it may lie outside).
     [[nodiscard]] QRect rectForRow(int row, int component) const;
@@ -111,5 +124,6 @@ private:
 
     QList<Wheel> m_wheels;
     QList<int> m_widths;
+    RowLook m_rowLook;
     Drag m_drag;
 };

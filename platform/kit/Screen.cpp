@@ -143,6 +143,17 @@ void Screen::beginAppearanceTransition(bool appearing, bool animated)
     }
 }
 
+void Screen::beginReappearance(bool animated)
+{
+    if (m_appearance != Appearance::Appeared) {
+        beginAppearanceTransition(true, animated);
+        return;
+    }
+    m_appearance = Appearance::Appearing;
+    m_lastAnimated = animated;
+    viewWillAppear(animated);
+}
+
 void Screen::endAppearanceTransition()
 {
     if (m_appearance == Appearance::Appearing) {

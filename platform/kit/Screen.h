@@ -67,6 +67,10 @@ public:
     /// Container side of the life cycle.
     void beginAppearanceTransition(bool appearing, bool animated);
     void endAppearanceTransition();
+    /// For a container that shows a screen already on screen once more (a tab touched
+    /// again): will-appear runs again, and endAppearanceTransition() brings did-appear.
+    /// A screen not on screen begins appearing as with beginAppearanceTransition().
+    void beginReappearance(bool animated);
 
 signals:
     /// Title, title view or bar items changed (the bar refreshes).

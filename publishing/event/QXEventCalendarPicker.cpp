@@ -83,8 +83,7 @@ void QXEventCalendarPicker::setupPickers()
         &QXEventCalendarPicker::didSelectedStartTime);
 
     m_limitTimePicker = new PickerView(this);
-    m_limitTimePicker->setNumberOfComponents(1);
-    m_limitTimePicker->setRows(0, QXLimitTimeDataSource::titles());
+    QXLimitTimeDataSource::fillWheel(*m_limitTimePicker);
     const qint64 days = std::llabs(m_startTime.secsTo(m_endTime) / kDay);
     m_limitTimePicker->selectRow(QXLimitTimeDataSource::rowForDays(days), 0);
     connect(m_limitTimePicker, &PickerView::rowSelected, this,

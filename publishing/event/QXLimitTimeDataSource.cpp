@@ -1,5 +1,8 @@
 #include "publishing/event/QXLimitTimeDataSource.h"
 
+#include "platform/kit/Fonts.h"
+#include "platform/kit/PickerView.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -26,4 +29,13 @@ QStringList QXLimitTimeDataSource::titles()
     for (int row = 0; row < kRowCount; ++row)
         rows << titleForDays(daysForRow(row));
     return rows;
+}
+
+void QXLimitTimeDataSource::fillWheel(PickerView& wheel)
+{
+    wheel.setNumberOfComponents(1);
+    wheel.setRows(0, titles());
+    wheel.setFont(Fonts::boldSystem(kRowFontSize));
+    wheel.setRowLook(
+        { .textColor = Qt::black, .shadowColor = Qt::white, .shadowOffset = { 0, 1 } });
 }

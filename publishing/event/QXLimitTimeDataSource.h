@@ -2,12 +2,15 @@
 
 #include <QStringList>
 
+class PickerView;
+
 // The event durations the duration wheel offers: row r stands for 2^(r+1) - 1 days,
 // that is 1, 3, 7, 15 and 31 days.
 class QXLimitTimeDataSource final
 {
 public:
     static constexpr int kRowCount = 5;
+    static constexpr int kRowFontSize = 21;
 
     QXLimitTimeDataSource() = delete;
 
@@ -17,4 +20,6 @@ public:
     /// "1天", "3天", ...
     [[nodiscard]] static QString titleForDays(qint64 days);
     [[nodiscard]] static QStringList titles();
+    /// Gives the wheel its rows and their look: bold 21, black with a white shadow 1 below.
+    static void fillWheel(PickerView& wheel);
 };

@@ -79,7 +79,6 @@ void QXEventLocationPicker::setupHeader()
     m_searchBar->setPalette(palette);
     m_searchView = new QLineEdit(m_searchBar);
     Keyboard::setReturnKeyType(m_searchView, Qt::EnterKeySearch);
-    m_searchView->setPlaceholderText(QStringLiteral("搜索地点"));
     m_searchView->setFont(Fonts::system(14));
     m_searchView->setClearButtonEnabled(true);
     // The keyboard comes only when the member touches the field.

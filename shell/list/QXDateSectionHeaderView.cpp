@@ -5,13 +5,15 @@
 #include "shell/list/QXBaseSectionHeaderView.h"
 
 #include <QTimeZone>
-#include <QtMath>
 
 namespace {
 
 const QColor kDayColour(70, 70, 70);
 const QColor kYearMonthColour(150, 150, 150);
-constexpr int kLabelGap = 5;
+constexpr int kDayLeft = 10;
+constexpr int kWeekGap = 3;
+constexpr int kYearMonthRight = 310;
+constexpr int kMiddle = 15;
 
 QDateTime referenceDate()
 {
@@ -21,7 +23,7 @@ QDateTime referenceDate()
 } // namespace
 
 //   +------------------------------------------------+  320 x 30, "listSectionBG.png"
-//   | 28  星期五  2012年12月                          |  day 18, weekday 17, year-month 12
+//   | 28 星期五                            2012年12月 |  day 18, weekday 17, year-month 12
 //   +------------------------------------------------+
 QXDateSectionHeaderView::QXDateSectionHeaderView(const QString& title, QWidget* parent)
     : StyledView(parent)
@@ -62,14 +64,13 @@ void QXDateSectionHeaderView::resizeEvent(QResizeEvent* event)
     layoutLabels();
 }
 
-// The three texts side by side from x 10, each as wide as it needs, so they never
-// draw over one another.
+//   10 |day|3|weekday|            |year-month| 310     each sized to its text, centred at y 15
 void QXDateSectionHeaderView::layoutLabels()
 {
-    int x = 10;
-    for (Label* label : { m_dayLabel, m_weekLabel, m_yearMonthLabel }) {
-        const int width = qCeil(label->sizeThatFits(QSizeF(0, 25)).width());
-        label->setGeometry(x, 2, width, 25);
-        x += width + kLabelGap;
-    }
+    for (Label* label : { m_dayLabel, m_weekLabel, m_yearMonthLabel })
+        label->sizeToFit();
+    const auto top = [](const Label* label) { return kMiddle - label->height() / 2; };
+    m_dayLabel->move(kDayLeft, top(m_dayLabel));
+    m_weekLabel->move(m_dayLabel->x() + m_dayLabel->width() + kWeekGap, top(m_weekLabel));
+    m_yearMonthLabel->move(kYearMonthRight - m_yearMonthLabel->width(), top(m_yearMonthLabel));
 }

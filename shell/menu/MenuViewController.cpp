@@ -9,11 +9,11 @@
 #include "platform/kit/NavigationStack.h"
 #include "shell/alert/QXAlertViewManager.h"
 #include "shell/menu/MenuItemController.h"
-#include "shell/menu/QXMenuDataSource.h"
-#include "shell/menu/QXMenuPlaceholderScreen.h"
 #include "shell/style/QXBarButtonItem.h"
 #include "shell/style/TourManager.h"
 #include "shell/style/TourOverlayView.h"
+
+#include <algorithm>
 
 MenuViewController::MenuViewController(QWidget* parent)
     : SidePanelContainer(nullptr, nullptr, parent)
@@ -37,42 +37,69 @@ NavigationStack* MenuViewController::centerController() const
 QList<NavigationStack*> MenuViewController::viewControllers() const
 {
     QList<NavigationStack*> list;
-    for (const QPointer<NavigationStack>& stack : m_viewControllers) {
-        if (stack)
-            list.append(stack);
+    for (const Destination& destination : m_viewControllers) {
+        if (destination.stack)
+            list.append(destination.stack);
     }
     return list;
 }
 
 void MenuViewController::setViewControllers(const QList<NavigationStack*>& stacks)
 {
+    QList<Destination> destinations;
+    for (NavigationStack* stack : stacks) {
+        if (stack)
+            destinations.append({ int(destinations.size()), stack });
+    }
+    setDestinations(destinations);
+}
+
+void MenuViewController::setDestinations(const QList<Destination>& destinations)
+{
     NavigationStack* centre = centerController();
+    const auto listed = [&destinations](const NavigationStack* stack) {
+        return std::any_of(destinations.begin(), destinations.end(),
+            [stack](const Destination& d) { return d.stack == stack; });
+    };
     for (NavigationStack* old : viewControllers()) {
-        if (!stacks.contains(old) && old != centre)
+        if (!listed(old) && old != centre)
             old->deleteLater();
     }
-    m_viewControllers.clear();
-    for (NavigationStack* stack : stacks) {
-        if (!stack)
-            continue;
-        m_viewControllers.append(stack);
-        if (stack != centre)
-            keepStack(stack);
+    m_viewControllers = destinations;
+    for (const Destination& destination : destinations) {
+        if (destination.stack != centre)
+            keepStack(destination.stack);
     }
+}
+
+NavigationStack* MenuViewController::stackOfRow(int row) const
+{
+    for (const Destination& destination : m_viewControllers) {
+        if (destination.row == row)
+            return destination.stack;
+    }
+    return nullptr;
+}
+
+int MenuViewController::rowOfStack(const NavigationStack* stack) const
+{
+    for (const Destination& destination : m_viewControllers) {
+        if (stack && destination.stack == stack)
+            return destination.row;
+    }
+    return -1;
 }
 
 int MenuViewController::selectedIndex() const
 {
-    NavigationStack* centre = centerController();
-    return centre ? int(viewControllers().indexOf(centre)) : -1;
+    return rowOfStack(centerController());
 }
 
 void MenuViewController::setSelectedIndex(int index, bool animated)
 {
-    const QList<NavigationStack*> stacks = viewControllers();
-    if (index < 0 || index >= stacks.size())
+    QPointer<NavigationStack> stack = stackOfRow(index);
+    if (!stack)
         return;
-    QPointer<NavigationStack> stack = stacks.at(index);
     stack->popToRoot(false);
     auto select = [this, stack] {
         if (stack)
@@ -90,9 +117,9 @@ void MenuViewController::setSelectedIndex(int index, bool animated)
 
 void MenuViewController::setSelectedViewController(NavigationStack* stack, bool animated)
 {
-    const int index = int(viewControllers().indexOf(stack));
-    if (index >= 0)
-        setSelectedIndex(index, animated);
+    const int row = rowOfStack(stack);
+    if (row >= 0)
+        setSelectedIndex(row, animated);
 }
 
 void MenuViewController::setCenterScreen(Screen* screen)
@@ -107,7 +134,7 @@ void MenuViewController::setCenterScreen(Screen* screen)
     }
     NavigationStack* old = centerController();
     SidePanelContainer::setCenterScreen(screen);
-    if (old && m_viewControllers.contains(old))
+    if (old && rowOfStack(old) >= 0)
         keepStack(old);
 }
 
@@ -138,15 +165,20 @@ void MenuViewController::viewDidLoad()
 
 void MenuViewController::buildStacks()
 {
-    QList<NavigationStack*> stacks;
+    QList<Destination> destinations;
     if (MenuItemController* menu = menuItemController()) {
-        for (const TableItemPtr& item : menu->items()) {
-            if (std::unique_ptr<NavigationStack> stack = stackForItem(item))
-                stacks.append(stack.release()); // the container takes them below
+        const QList<TableItemPtr> items = menu->items();
+        for (int row = 0; row < items.size(); ++row) {
+            // A row whose route opens no screen gets no stack, and selecting it does nothing.
+            if (std::unique_ptr<NavigationStack> stack = stackForItem(items.at(row)))
+                destinations.append({ row, stack.release() }); // the container takes them below
         }
     }
-    setViewControllers(stacks);
-    setSelectedIndex(AppAccount::account().isNewUser() ? kProfileIndex : kFeedIndex);
+    setDestinations(destinations);
+    // The centre is always one of the stacks, also when the first choice has none.
+    const int first = AppAccount::account().isNewUser() ? kProfileIndex : kFeedIndex;
+    setSelectedIndex(
+        stackOfRow(first) || destinations.isEmpty() ? first : destinations.first().row);
 }
 
 std::unique_ptr<NavigationStack> MenuViewController::stackForItem(const TableItemPtr& item)
@@ -160,12 +192,7 @@ std::unique_ptr<NavigationStack> MenuViewController::stackForItem(const TableIte
         return std::make_unique<NavigationStack>(kept);
     if (std::unique_ptr<Screen> made = navigator->newScreenForUrl(row->url()))
         return std::make_unique<NavigationStack>(std::move(made));
-    // Not part of the app yet: the row still leads somewhere.
-    const bool profile = dynamic_cast<const QXMenuInfoItem*>(row);
-    const QString title
-        = profile || row->text().isEmpty() ? QStringLiteral("个人主页") : row->text();
-    return std::make_unique<NavigationStack>(
-        std::make_unique<QXMenuPlaceholderScreen>(title, profile ? row->text() : row->subtitle()));
+    return nullptr;
 }
 
 void MenuViewController::viewDidAppear(bool animated)

@@ -18,8 +18,8 @@ class TourManager;
 // The signed-in member's root screen, held by the navigator for "qx://main": a side
 // panel container with the menu (MenuItemController) in its left panel and, in the
 // centre, one navigation stack per menu row, built when the screen loads from the
-// rows' routes. A destination whose screen is not part of the app yet gets a
-// placeholder screen with its title, so row n always shows stack n.
+// rows' routes. A row whose route opens no screen gets no stack; the indexes here are
+// menu rows, so every other row still selects its own stack and that row selects nothing.
 //
 // The root screen of the centre stack carries the menu button. Selecting a row with the
 // menu open slides the old centre off to the right, swaps in the chosen stack (back at
@@ -38,9 +38,9 @@ class MenuViewController final : public SidePanelContainer, public NavigatorCont
 public:
     static constexpr QLatin1String kRoute = QXRoutes::kMain;
     static constexpr QLatin1String kClassName { "MenuViewController" };
-    /// Index of the member's own profile, shown first after sign-up.
+    /// Row of the member's own profile, shown first after sign-up.
     static constexpr int kProfileIndex = 0;
-    /// Index of the feed, shown first otherwise.
+    /// Row of the feed, shown first otherwise.
     static constexpr int kFeedIndex = 1;
 
     explicit MenuViewController(QWidget* parent = nullptr);
@@ -49,14 +49,15 @@ public:
     [[nodiscard]] MenuItemController* menuItemController() const;
     /// The stack in the centre, or null before the screen has loaded.
     [[nodiscard]] NavigationStack* centerController() const;
-    /// The stacks, one per menu row, in menu order.
+    /// The stacks, one per menu row that has a screen, in menu order.
     [[nodiscard]] QList<NavigationStack*> viewControllers() const;
-    /// Replaces the stacks (the container owns them); the centre stays unless it is gone.
+    /// Replaces the stacks (the container owns them), stack n for row n; the centre stays
+    /// unless it is gone.
     void setViewControllers(const QList<NavigationStack*>& stacks);
-    /// Index of the centre stack, -1 when none.
+    /// The menu row of the centre stack, -1 when none.
     [[nodiscard]] int selectedIndex() const;
 
-    /// Shows stack `index` at its root. An index without a stack is ignored.
+    /// Shows the stack of menu row `index` at its root. A row without a stack is ignored.
     void setSelectedIndex(int index, bool animated = false);
     /// The same for a stack of the list; any other stack is ignored.
     void setSelectedViewController(NavigationStack* stack, bool animated = false);
@@ -74,14 +75,23 @@ protected:
     void leftPanelDidClose() override;
 
 private:
+    struct Destination
+    {
+        int row = -1;
+        QPointer<NavigationStack> stack;
+    };
+
     void buildStacks();
+    void setDestinations(const QList<Destination>& destinations);
+    [[nodiscard]] NavigationStack* stackOfRow(int row) const;
+    [[nodiscard]] int rowOfStack(const NavigationStack* stack) const;
     /// The stack of a destination row, its root the row's screen; null for other rows.
     [[nodiscard]] static std::unique_ptr<NavigationStack> stackForItem(const TableItemPtr& item);
     void keepStack(NavigationStack* stack);
     void showRatingPrompt();
     void answerRating(bool rate);
 
-    QList<QPointer<NavigationStack>> m_viewControllers;
+    QList<Destination> m_viewControllers;
     std::unique_ptr<TourManager> m_tourManager;
     QPointer<QXUserRequestHandler> m_userRequestHandler;
     bool m_askingForRating = false;

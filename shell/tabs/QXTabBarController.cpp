@@ -7,6 +7,7 @@
 #include "shell/tabs/QXTabBar.h"
 
 #include <QDebug>
+#include <QScopedValueRollback>
 
 QXTabBarController::QXTabBarController(QWidget* parent)
     : QXViewController(parent)
@@ -121,8 +122,12 @@ void QXTabBarController::setSelectedIndex(int index, bool animated)
     const QRect bounds = containerBounds();
 
     if (index == m_selectedIndex && m_selected == next) {
-        // The same tab again: its view goes back in place.
-        if (shown)
+        // The same tab again: its view goes back in place. A finger on that tab makes the
+        // child appear once more (a list refreshes as it appears); a call from code, which
+        // a screen makes while it comes back, does not.
+        if (shown && m_tabTouched)
+            next->beginReappearance(animated);
+        else if (shown)
             next->beginAppearanceTransition(true, animated);
         showChild(next, bounds);
         if (shown)
@@ -258,6 +263,7 @@ void QXTabBarController::resizeEvent(QResizeEvent* event)
 
 void QXTabBarController::tabTouched(int index)
 {
+    const QScopedValueRollback<bool> touched(m_tabTouched, true);
     setSelectedIndex(index, true);
 }
 

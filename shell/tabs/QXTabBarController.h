@@ -18,7 +18,9 @@ class QXTabBar;
 // it again after calling the base's setSelectedIndex().
 //
 // The selected child gets exactly one appearance call per transition, both when the
-// tabs switch and when this screen itself appears or disappears.
+// tabs switch and when this screen itself appears or disappears. A finger on the tab
+// already selected makes its child appear once more (will-appear, did-appear); choosing
+// that index again from code sends nothing.
 //
 // Children made for this screen are owned by it; children the navigator holds (shared
 // routes) stay the navigator's and are handed back when this screen goes.
@@ -103,5 +105,6 @@ private:
     QPointer<Screen> m_selected;
     int m_selectedIndex = kNotFound;
     bool m_viewReady = false;
+    bool m_tabTouched = false; // within a touch of a tab
     Transition m_transition;
 };

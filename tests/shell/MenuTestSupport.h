@@ -51,6 +51,34 @@ public:
     explicit StandInScreen(const QString& title) { setTitle(title); }
 };
 
+// Every menu row's screen as a plain one titled like its row (the real ones belong to
+// later subsystems); a test registers its own afterwards to see it made.
+inline void registerMenuDestinations()
+{
+    struct Destination
+    {
+        const char* className;
+        const char* initialiser;
+        const char16_t* title;
+    };
+    static constexpr Destination kDestinations[] = {
+        { "ProfileViewController", "initWithUserId:", u"个人主页" },
+        { "FeedSwitchController", "", u"新鲜事" },
+        { "MainActivityViewController", "", u"活动站" },
+        { "QXSquareViewController", "", u"vez" },
+        { "NearBySwitchViewController", "", u"身边咕友" },
+        { "FriendsListViewController", "initWithMe", u"好友圈" },
+        { "MessageSwitchViewController", "", u"消息" },
+        { "QXSettingViewController", "", u"设置" },
+    };
+    for (const Destination& d : kDestinations) {
+        const QString title = QString::fromUtf16(d.title);
+        AppMap::map()->registerScreen(QString::fromLatin1(d.className),
+            QString::fromLatin1(d.initialiser),
+            [title](qint64) { return std::make_unique<StandInScreen>(title); });
+    }
+}
+
 // A member (id 1001, "小明") signed in against a fake server, with the app's window, style
 // sheet, route table and shell menu installed, animations instant. The menu container
 // opens with openMain(); everything is closed and checked for leftover screens at the end.
@@ -70,6 +98,7 @@ protected:
         CoreHooks::setNotificationCenter(std::make_unique<FakeNotificationCenter>(calls, count));
         installShellMenu();
         AppMap::map()->loadMap();
+        registerMenuDestinations();
         m_liveBefore = Screen::liveCount();
         window = std::make_unique<Window>();
         window->makeKeyAndVisible();

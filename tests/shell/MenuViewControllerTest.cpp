@@ -2,7 +2,6 @@
 
 #include "MenuTestSupport.h"
 #include "platform/kit/Broadcasts.h"
-#include "shell/menu/QXMenuPlaceholderScreen.h"
 #include "shell/style/QXBarButtonItem.h"
 #include "shell/style/TourOverlayView.h"
 
@@ -53,7 +52,7 @@ TEST_F(MenuViewControllerTest, OpensAsTheRootWithOneStackPerMenuRow)
     EXPECT_EQ(AppMap::map()->navigator()->rootScreen(), main);
     EXPECT_EQ(main->geometry(), QRect(0, 20, 320, 460));
     const QList<NavigationStack*> stacks = main->viewControllers();
-    ASSERT_EQ(stacks.size(), 8) << "a destination not built yet still gets its stack";
+    ASSERT_EQ(stacks.size(), 8);
     EXPECT_EQ(main->selectedIndex(), MenuViewController::kFeedIndex);
     EXPECT_EQ(stacks.at(1)->rootScreen(), feeds) << "a registered screen comes from its route";
     EXPECT_EQ(AppMap::map()->navigator()->heldScreen(QStringLiteral("qx://main/feeds")), feeds);
@@ -61,16 +60,55 @@ TEST_F(MenuViewControllerTest, OpensAsTheRootWithOneStackPerMenuRow)
     const QStringList titles
         = { "个人主页", "新鲜事", "活动站", "vez", "身边咕友", "好友圈", "消息", "设置" };
     for (int i = 0; i < stacks.size(); ++i) {
-        if (i == 1)
-            continue;
-        auto* placeholder = qobject_cast<QXMenuPlaceholderScreen*>(stacks.at(i)->rootScreen());
-        ASSERT_TRUE(placeholder) << i;
-        EXPECT_EQ(placeholder->title(), titles.at(i)) << i;
+        if (i != 1) {
+            EXPECT_EQ(stacks.at(i)->rootScreen()->title(), titles.at(i)) << i;
+        }
     }
     EXPECT_EQ(main->navigatorStack(), stacks.at(1));
     ASSERT_TRUE(menuButtonOf(stacks.at(1)));
     EXPECT_EQ(menuButtonOf(stacks.at(1))->kind(), QXBarButtonKindMenu);
     EXPECT_TRUE(driver->isShowing(QStringLiteral("主菜单")));
+}
+
+TEST_F(MenuViewControllerTest, ARowWhoseRouteOpensNoScreenGetsNoStackAndSelectsNothing)
+{
+    for (const char* className : { "MainActivityViewController", "QXSettingViewController" }) {
+        AppMap::map()->registerScreen(
+            QString::fromLatin1(className), [](qint64) { return std::unique_ptr<Screen>(); });
+    }
+    MenuViewController* main = openMain();
+    ASSERT_TRUE(main);
+    QStringList roots;
+    for (NavigationStack* stack : main->viewControllers())
+        roots << stack->rootScreen()->title();
+    EXPECT_EQ(roots, (QStringList { "个人主页", "新鲜事", "vez", "身边咕友", "好友圈", "消息" }));
+    EXPECT_FALSE(driver->isShowing(QStringLiteral("这里的内容还在准备中")));
+
+    // The rows after the missing one still open their own destinations.
+    tapMenuButton();
+    dismissCoachMark();
+    tap(QStringLiteral("vez"));
+    EXPECT_EQ(main->selectedIndex(), 3);
+    EXPECT_EQ(main->centerController()->rootScreen()->title(), "vez");
+    for (const int row : { 2, 7 }) {
+        main->setSelectedIndex(row, false);
+        settle();
+        EXPECT_EQ(main->selectedIndex(), 3) << row;
+    }
+    main->setSelectedIndex(6, false);
+    EXPECT_EQ(main->centerController()->rootScreen()->title(), "消息");
+}
+
+TEST_F(MenuViewControllerTest, WithoutAFeedScreenTheFirstStackIsTheCentre)
+{
+    AppMap::map()->registerScreen(
+        QStringLiteral("FeedSwitchController"), [](qint64) { return std::unique_ptr<Screen>(); });
+    MenuViewController* main = openMain();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(main->centerController());
+    EXPECT_EQ(main->selectedIndex(), MenuViewController::kProfileIndex);
+    EXPECT_EQ(main->centerController()->rootScreen()->title(), "个人主页");
+    EXPECT_TRUE(menuButtonOf(main->centerController()));
 }
 
 TEST_F(MenuViewControllerTest, AMemberWhoHasJustSignedUpStartsOnTheOwnProfile)

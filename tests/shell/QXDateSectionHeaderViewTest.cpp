@@ -4,6 +4,8 @@
 #include "platform/kit/Label.h"
 #include "tests/shell/ShellStyleTestSupport.h"
 
+#include <QtMath>
+
 namespace {
 
 class QXDateSectionHeaderViewTest : public ShellStyleTest
@@ -53,16 +55,27 @@ TEST_F(QXDateSectionHeaderViewTest, ShowsTheDayTheTitleCountsFromTheReferenceDat
     }
 }
 
-TEST_F(QXDateSectionHeaderViewTest, TheThreeTextsStandSideBySide)
+TEST_F(QXDateSectionHeaderViewTest, TheDayAndWeekdayStandLeftAndTheYearMonthRight)
 {
-    QXDateSectionHeaderView header(QStringLiteral("378648000"));
-    const QRect day = header.dayLabel()->geometry();
-    const QRect week = header.weekLabel()->geometry();
-    const QRect yearMonth = header.yearMonthLabel()->geometry();
-    EXPECT_EQ(day.left(), 10);
-    EXPECT_GT(week.left(), day.right());
-    EXPECT_GT(yearMonth.left(), week.right());
-    EXPECT_EQ(day.top(), 2);
+    // A short day and a long one, so that a layout tied to the texts' widths shows.
+    for (const char* title : { "0", "378648000" }) {
+        QXDateSectionHeaderView header(QString::fromLatin1(title));
+        const Label* day = header.dayLabel();
+        const Label* week = header.weekLabel();
+        const Label* yearMonth = header.yearMonthLabel();
+        for (const Label* label : { day, week, yearMonth }) {
+            const QSizeF fitted = label->sizeThatFits(QSizeF());
+            EXPECT_EQ(label->width(), qCeil(fitted.width()))
+                << title << label->text().toStdString();
+            EXPECT_EQ(label->height(), qCeil(fitted.height()))
+                << title << label->text().toStdString();
+            EXPECT_NEAR(label->y() + label->height() / 2.0, 15.0, 0.5)
+                << title << label->text().toStdString();
+        }
+        EXPECT_EQ(day->x(), 10) << title;
+        EXPECT_EQ(week->x(), day->x() + day->width() + 3) << title;
+        EXPECT_EQ(yearMonth->x() + yearMonth->width(), 310) << title;
+    }
 }
 
 TEST_F(QXDateSectionHeaderViewTest, ATitleThatIsNoNumberShowsNoDate)

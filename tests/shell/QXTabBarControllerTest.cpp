@@ -285,7 +285,7 @@ TEST_F(QXTabBarControllerTest, ASecondTouchDuringASlideFinishesTheFirst)
     EXPECT_EQ(children.at(2)->geometry(), screen->containerView()->rect());
 }
 
-TEST_F(QXTabBarControllerTest, TouchingTheSelectedTabKeepsItsChildShownWithoutRepeatedCalls)
+TEST_F(QXTabBarControllerTest, TouchingTheSelectedTabMakesItsChildAppearAgain)
 {
     auto* screen = new TestSwitch(kFeedUrls);
     show(screen);
@@ -294,11 +294,42 @@ TEST_F(QXTabBarControllerTest, TouchingTheSelectedTabKeepsItsChildShownWithoutRe
     first->move(5, 5);
     touch::tap(screen->tabBar()->tabView(0));
     settle(screen);
+    EXPECT_EQ(takeLog(), (QStringList { "全部 willAppear", "全部 didAppear" }));
     EXPECT_EQ(screen->selectedViewController(), first);
     EXPECT_EQ(first->geometry(), screen->containerView()->rect());
     EXPECT_TRUE(first->isVisibleTo(screen));
     EXPECT_TRUE(first->isAppeared());
-    EXPECT_TRUE(m_log->isEmpty());
+
+    // The same again after a switch: only the touched tab's child hears it.
+    touch::tap(screen->tabBar()->tabView(1));
+    settle(screen);
+    takeLog();
+    touch::tap(screen->tabBar()->tabView(1));
+    settle(screen);
+    EXPECT_EQ(takeLog(), (QStringList { "好友 willAppear", "好友 didAppear" }));
+}
+
+TEST_F(QXTabBarControllerTest, ChoosingTheSelectedIndexFromCodeSendsNoAppearanceCalls)
+{
+    auto* screen = new TestSwitch(kFeedUrls);
+    show(screen);
+    takeLog();
+    // What a screen does when it comes back after a publish: select the first tab and
+    // reload, while its child has just appeared with it.
+    screen->setSelectedIndex(0);
+    screen->setSelectedIndex(0, true);
+    screen->reload();
+    EXPECT_TRUE(m_log->isEmpty()) << m_log->join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(screen->selectedViewController()->isAppeared());
+
+    // Coming back on screen: one appearance, not two.
+    m_window->rootScreen()->beginAppearanceTransition(false, false);
+    m_window->rootScreen()->endAppearanceTransition();
+    takeLog();
+    m_window->rootScreen()->beginAppearanceTransition(true, false);
+    screen->setSelectedIndex(0);
+    m_window->rootScreen()->endAppearanceTransition();
+    EXPECT_EQ(takeLog(), (QStringList { "全部 willAppear", "全部 didAppear" }));
 }
 
 TEST_F(QXTabBarControllerTest, EverySwitchClearsTheRightButtonUnlessTheSubclassSetsItAgain)

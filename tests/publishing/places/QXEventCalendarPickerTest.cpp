@@ -89,6 +89,32 @@ TEST_F(EventCalendarPickerTest, DurationsAreTheWheelsRows)
     }
 }
 
+TEST_F(EventCalendarPickerTest, TheWheelsRowsAreBoldBlackOnAWhiteShadow)
+{
+    present(kTen.addSecs(7200), kTen.addSecs(7200 + 7 * 86400));
+    PickerView* wheel = picker->limitTimePicker();
+    EXPECT_TRUE(wheel->font().bold());
+    EXPECT_EQ(wheel->font().pixelSize(), 21);
+    EXPECT_EQ(wheel->rowLook().textColor, QColor(Qt::black));
+    EXPECT_EQ(wheel->rowLook().shadowColor, QColor(Qt::white));
+    EXPECT_EQ(wheel->rowLook().shadowOffset, QPointF(0, 1));
+
+    // Drawn so: the selected row holds black text and white shadow pixels.
+    const QImage image = wheel->grab().toImage();
+    const QRect row = wheel->rectForRow(wheel->selectedRow(0), 0) & image.rect();
+    bool black = false;
+    bool white = false;
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+        for (int x = row.left(); x <= row.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y) & 0xffffff;
+            black = black || pixel == 0x000000;
+            white = white || pixel == 0xffffff;
+        }
+    }
+    EXPECT_TRUE(black);
+    EXPECT_TRUE(white);
+}
+
 TEST_F(EventCalendarPickerTest, OpensOnTheStartWithTheWheelOnItsDurationBehind)
 {
     const QDateTime start = kTen.addSecs(7200);

@@ -62,6 +62,7 @@ TEST_F(EventLocationPickerTest, OpensOnTheFixAndListsAndPinsTheNearbyPlaces)
 {
     present();
     EXPECT_TRUE(driver->isShowing(QStringLiteral("选择地点")));
+    EXPECT_TRUE(picker->searchView()->placeholderText().isEmpty()) << "a bare search field";
     ASSERT_TRUE(nearbyShown());
     settle();
     const QXLocationPtr fix = picker->locationManager()->latestLocation();

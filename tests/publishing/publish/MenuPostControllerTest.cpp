@@ -156,6 +156,8 @@ TEST_F(MenuPostControllerTest, AMoodPublishedOverAnotherDestinationLandsOnTheRef
     AppMap::map()->loadMap();
     AppMap::map()->registerScreen(QStringLiteral("FeedSwitchController"),
         [feed](qint64) { return std::unique_ptr<Screen>(feed); });
+    AppMap::map()->registerScreen(QStringLiteral("NearBySwitchViewController"),
+        [](qint64) { return std::make_unique<Screen>(); });
     auto* main = new MenuViewController;
     m_stack->setDeletesWhenRemoved(false);
     m_window.setRootScreen(main);
