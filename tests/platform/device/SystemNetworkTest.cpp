@@ -25,8 +25,8 @@ QByteArray ipv4Route(const char* interface, const char* flags, int metric,
 QByteArray ipv6Route(const char* interface, const char* flags, const char* prefix = "00")
 {
     const QByteArray zero(32, '0');
-    return zero + ' ' + prefix + ' ' + zero + " 00 " + zero + " 00000400 00000001 00000000 "
-        + flags + "     " + interface + '\n';
+    return zero + ' ' + prefix + ' ' + zero + " 00 " + zero + " 00000400 00000001 00000000 " + flags
+        + "     " + interface + '\n';
 }
 
 // A stand-in for / with the files the reading looks at.
@@ -84,8 +84,7 @@ TEST(SystemNetwork, TheDefaultRoutesInterfaceGivesTheLink)
         { "IPv4 before IPv6", ipv4Route("eth0", "0003", 100), ipv6Route("wwan0", "00000003"),
             Link::Other },
         { "no routes at all", {}, {}, Link::None },
-        { "only the local network's route",
-            ipv4Route("eth0", "0001", 0, "000200C0", "00FFFFFF"),
+        { "only the local network's route", ipv4Route("eth0", "0001", 0, "000200C0", "00FFFFFF"),
             ipv6Route("eth0", "00000001", "40"), Link::None },
         { "a default route that is down", ipv4Route("eth0", "0002", 0), {}, Link::None },
         { "rejecting defaults", ipv4Route("eth0", "0201", 0), ipv6Route("lo", "00200200"),
