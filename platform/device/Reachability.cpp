@@ -17,14 +17,6 @@ QPointer<Reachability>& sharedInstance()
     return instance;
 }
 
-// QNetworkInformation is one per process and loads its backend once.
-QNetworkInformation* systemBackend()
-{
-    if (!QNetworkInformation::instance())
-        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
-    return QNetworkInformation::instance();
-}
-
 } // namespace
 
 Reachability::Reachability(Source source, QObject* parent)
@@ -42,13 +34,13 @@ Reachability::Reachability(Source source, QObject* parent)
 
 void Reachability::attachSystemBackend()
 {
-    if (!m_followsSystem || m_backend)
+    if (!m_followsSystem || m_system)
         return;
-    m_backend = systemBackend();
-    if (!m_backend)
+    auto system = std::make_unique<SystemNetwork>();
+    if (!system->isReadable())
         return;
-    connect(m_backend, &QNetworkInformation::reachabilityChanged, this, &Reachability::refresh);
-    connect(m_backend, &QNetworkInformation::transportMediumChanged, this, &Reachability::refresh);
+    m_system = std::move(system);
+    connect(m_system.get(), &SystemNetwork::linkChanged, this, &Reachability::refresh);
     refresh();
 }
 
@@ -72,12 +64,12 @@ Reachability::Status Reachability::status() const
 {
     if (m_manual)
         return *m_manual;
-    if (!m_backend && m_loadsOnDemand && !m_demandTried
+    if (!m_system && m_loadsOnDemand && !m_demandTried
         && m_age.hasExpired(kLaterBackendDelayMs - 1))
         const_cast<Reachability*>(this)->attachForReading();
-    if (!m_backend)
+    if (!m_system)
         return m_fallback;
-    return statusFor(m_backend->reachability(), m_backend->transportMedium(), m_fallback);
+    return statusFor(m_system->link());
 }
 
 void Reachability::attachForReading()
@@ -89,7 +81,7 @@ void Reachability::attachForReading()
 
 void Reachability::connectNotify(const QMetaMethod& signal)
 {
-    if (!m_loadsOnDemand || m_backend
+    if (!m_loadsOnDemand || m_system
         || signal != QMetaMethod::fromSignal(&Reachability::statusChanged))
         return;
     // A listener follows the system from the end of the start on.
@@ -115,22 +107,18 @@ void Reachability::setFallbackStatus(Status status)
     refresh();
 }
 
-Reachability::Status Reachability::statusFor(QNetworkInformation::Reachability reachability,
-    QNetworkInformation::TransportMedium medium, Status fallback)
+Reachability::Status Reachability::statusFor(SystemNetwork::Link link)
 {
-    using R = QNetworkInformation::Reachability;
-    switch (reachability) {
-    case R::Unknown:
-        return fallback;
-    case R::Disconnected:
+    switch (link) {
+    case SystemNetwork::Link::None:
         return Status::NotReachable;
-    case R::Local:
-    case R::Site:
-    case R::Online:
+    case SystemNetwork::Link::Mobile:
+        return Status::ViaMobile;
+    case SystemNetwork::Link::WiFi:
+    case SystemNetwork::Link::Other:
         break;
     }
-    return medium == QNetworkInformation::TransportMedium::Cellular ? Status::ViaMobile
-                                                                    : Status::ViaWiFi;
+    return Status::ViaWiFi;
 }
 
 void Reachability::refresh()

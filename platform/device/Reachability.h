@@ -1,14 +1,16 @@
 #pragma once
 
+#include "platform/device/SystemNetwork.h"
+
 #include <QElapsedTimer>
-#include <QNetworkInformation>
 #include <QObject>
+#include <memory>
 #include <optional>
 
 // How the device reaches the network: Wi-Fi, mobile data or not at all.
 //
-// Source::System follows QNetworkInformation where a backend loads. Where none
-// does, or it cannot tell, the fallback status answers, and that defaults to
+// Source::System follows the system's own reading (SystemNetwork) where it has
+// one. Where it has none, the fallback status answers, and that defaults to
 // Wi-Fi: a desktop without a network-state service is not offline, and treating
 // it so would stop an app at its "no network" alert for ever. Source::Manual
 // (and setManualStatus() on either) reports a value set by hand, for tests,
@@ -19,14 +21,13 @@ class Reachability final : public QObject
 public:
     enum class Status { NotReachable, ViaWiFi, ViaMobile };
     Q_ENUM(Status)
-    // SystemLater is System with the backend loaded a moment after the event loop
-    // starts: loading it (plugins, GIO, D-Bus) costs tens of milliseconds that a
-    // start-up should not wait for; until then the fallback answers.
+    // SystemLater is System with the reading attached a moment after the event loop
+    // starts; until then the fallback answers.
     // OnDemand loads it only once someone needs the system's reading: the first
     // status() read kLaterBackendDelayMs or more after construction (reads during the
     // start answer the fallback, as with SystemLater), a connection to statusChanged
     // (loaded when that delay has passed), or attachSystemBackend(). A run that never
-    // asks after its start keeps the backend's libraries and threads (about 3 MB) out.
+    // asks after its start never reads the system.
     enum class Source { System, SystemLater, OnDemand, Manual };
 
     explicit Reachability(Source source = Source::System, QObject* parent = nullptr);
@@ -39,8 +40,8 @@ public:
 
     [[nodiscard]] Status status() const;
     [[nodiscard]] bool isReachable() const { return status() != Status::NotReachable; }
-    // True when a QNetworkInformation backend answers for this instance.
-    [[nodiscard]] bool hasSystemBackend() const { return m_backend != nullptr; }
+    // True when the system's reading answers for this instance.
+    [[nodiscard]] bool hasSystemBackend() const { return m_system != nullptr; }
     // Loads the system backend now if this instance follows the system and has not
     // yet; announces a status that changed with it.
     void attachSystemBackend();
@@ -57,11 +58,9 @@ public:
     void setFallbackStatus(Status status);
     [[nodiscard]] Status fallbackStatus() const { return m_fallback; }
 
-    // The status for a system reading. Local and site-only networks count as
-    // reachable (the servers may well be on them); only "disconnected" is offline;
-    // "unknown" gives the fallback.
-    [[nodiscard]] static Status statusFor(QNetworkInformation::Reachability reachability,
-        QNetworkInformation::TransportMedium medium, Status fallback);
+    // The status for a system reading: any link but mobile data counts as Wi-Fi (a
+    // wired desktop is not on a metered network).
+    [[nodiscard]] static Status statusFor(SystemNetwork::Link link);
 
 signals:
     void statusChanged(Reachability::Status status);
@@ -74,7 +73,7 @@ private:
     // OnDemand: loads the backend for a reading once the start is over (one try).
     void attachForReading();
 
-    QNetworkInformation* m_backend = nullptr;
+    std::unique_ptr<SystemNetwork> m_system;
     bool m_followsSystem = false;
     bool m_loadsOnDemand = false;
     bool m_demandTried = false;

@@ -7,37 +7,14 @@
 namespace {
 
 using Status = Reachability::Status;
-using R = QNetworkInformation::Reachability;
-using M = QNetworkInformation::TransportMedium;
+using Link = SystemNetwork::Link;
 
-struct MappingCase
+TEST(Reachability, SystemLinksMapToStatuses)
 {
-    R reachability;
-    M medium;
-    Status fallback;
-    Status expected;
-};
-
-TEST(Reachability, SystemReadingsMapToStatuses)
-{
-    const MappingCase cases[] = {
-        { R::Online, M::WiFi, Status::NotReachable, Status::ViaWiFi },
-        { R::Online, M::Ethernet, Status::NotReachable, Status::ViaWiFi },
-        { R::Online, M::Unknown, Status::NotReachable, Status::ViaWiFi },
-        { R::Online, M::Cellular, Status::ViaWiFi, Status::ViaMobile },
-        { R::Site, M::WiFi, Status::NotReachable, Status::ViaWiFi },
-        { R::Local, M::Ethernet, Status::NotReachable, Status::ViaWiFi },
-        { R::Local, M::Cellular, Status::NotReachable, Status::ViaMobile },
-        { R::Disconnected, M::WiFi, Status::ViaWiFi, Status::NotReachable },
-        { R::Disconnected, M::Unknown, Status::ViaWiFi, Status::NotReachable },
-        { R::Unknown, M::Unknown, Status::ViaWiFi, Status::ViaWiFi },
-        { R::Unknown, M::Cellular, Status::ViaMobile, Status::ViaMobile },
-        { R::Unknown, M::WiFi, Status::NotReachable, Status::NotReachable },
-    };
-    for (const MappingCase& c : cases) {
-        EXPECT_EQ(Reachability::statusFor(c.reachability, c.medium, c.fallback), c.expected)
-            << int(c.reachability) << " " << int(c.medium);
-    }
+    EXPECT_EQ(Reachability::statusFor(Link::None), Status::NotReachable);
+    EXPECT_EQ(Reachability::statusFor(Link::WiFi), Status::ViaWiFi);
+    EXPECT_EQ(Reachability::statusFor(Link::Other), Status::ViaWiFi);
+    EXPECT_EQ(Reachability::statusFor(Link::Mobile), Status::ViaMobile);
 }
 
 TEST(Reachability, WithoutABackendTheDeviceCountsAsOnWiFi)
