@@ -93,7 +93,7 @@ struct OpenChat
     explicit OpenChat(const QString& storePath)
     {
         (void)manager->initCoreDataAt(storePath);
-        stack = new NavigationStack(new Screen());
+        stack = new NavigationStack(std::make_unique<Screen>());
         window.setRootScreen(stack);
         window.makeKeyAndVisible();
     }

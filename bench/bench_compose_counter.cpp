@@ -35,7 +35,7 @@ public:
         m_screen = new QXPostController;
         m_screen->setType(QXPostTypeEvent);
         m_screen->setMaxCharacters(300);
-        m_stack = new NavigationStack(new Screen);
+        m_stack = new NavigationStack(std::make_unique<Screen>());
         m_window.setRootScreen(m_stack);
         m_window.makeKeyAndVisible();
         QApplication::setActiveWindow(&m_window);

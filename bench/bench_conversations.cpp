@@ -50,7 +50,7 @@ public:
         fill();
         m_window.makeKeyAndVisible();
         AppMap::map()->navigator()->setWindow(&m_window);
-        m_stack = new NavigationStack(new Screen);
+        m_stack = new NavigationStack(std::make_unique<Screen>());
         m_window.setRootScreen(m_stack);
     }
 

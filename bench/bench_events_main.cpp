@@ -116,7 +116,7 @@ class Scene
 public:
     Scene()
     {
-        m_stack = new NavigationStack(new Screen);
+        m_stack = new NavigationStack(std::make_unique<Screen>());
         m_window.setRootScreen(m_stack);
         m_window.makeKeyAndVisible();
     }

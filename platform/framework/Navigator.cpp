@@ -428,7 +428,7 @@ bool Navigator::showKept(Screen* screen, bool animated)
         note("no stack to push", screen->metaObject()->className());
         return false;
     }
-    setRoot(new NavigationStack(screen));
+    setRoot(NavigationStack::showingKept(screen).release());
     return true;
 }
 

@@ -30,17 +30,26 @@ NavigationStack::BackItemFactory& defaultFactory()
 
 } // namespace
 
-NavigationStack::NavigationStack(Screen* root, QWidget* parent)
+NavigationStack::NavigationStack(QWidget* parent)
     : Screen(parent)
     , m_bar(new NavigationBar(this))
-{
-    if (root)
-        setScreens({ root });
-}
+{ }
 
 NavigationStack::NavigationStack(std::unique_ptr<Screen> root, QWidget* parent)
-    : NavigationStack(root.release(), parent)
-{ }
+    : NavigationStack(parent)
+{
+    if (root)
+        setScreens({ root.release() });
+}
+
+std::unique_ptr<NavigationStack> NavigationStack::showingKept(Screen* root, QWidget* parent)
+{
+    Q_ASSERT(root && !root->deletesWhenRemoved());
+    std::unique_ptr<NavigationStack> stack(new NavigationStack(parent));
+    if (root)
+        stack->setScreens({ root });
+    return stack;
+}
 
 NavigationStack::~NavigationStack()
 {
@@ -63,15 +72,20 @@ void NavigationStack::push(std::unique_ptr<Screen> screen, bool animated)
     Q_ASSERT(screen);
     if (!screen || screens().contains(screen.get()))
         return;
-    pushKept(screen.release(), animated);
+    pushScreen(screen.release(), animated);
 }
 
 void NavigationStack::pushKept(Screen* screen, bool animated)
 {
-    Q_ASSERT(screen);
+    Q_ASSERT(screen && !screen->deletesWhenRemoved());
     Q_ASSERT(!screens().contains(screen));
     if (!screen || screens().contains(screen))
         return;
+    pushScreen(screen, animated);
+}
+
+void NavigationStack::pushScreen(Screen* screen, bool animated)
+{
     completeTransition(m_transition.id);
     Screen* from = topScreen();
     adopt(screen);

@@ -31,9 +31,10 @@ public:
 
     /// Starts with `root`, which the stack owns from here on.
     explicit NavigationStack(std::unique_ptr<Screen> root, QWidget* parent = nullptr);
-    /// Starts with `root` (or empty): a kept screen, as pushKept(), stays its owner's;
-    /// the stack owns any other.
-    explicit NavigationStack(Screen* root = nullptr, QWidget* parent = nullptr);
+    /// A stack that starts with a screen its owner keeps, as pushKept(): the stack only
+    /// shows it.
+    [[nodiscard]] static std::unique_ptr<NavigationStack> showingKept(
+        Screen* root, QWidget* parent = nullptr);
     ~NavigationStack() override;
 
     /// Pushes `screen`; the stack owns it from here on.
@@ -88,6 +89,8 @@ private:
         bool forwardsAppearance = false;
     };
 
+    explicit NavigationStack(QWidget* parent);
+    void pushScreen(Screen* screen, bool animated);
     void replaceTop(
         Screen* from, Screen* to, bool forward, bool animated, const QList<Screen*>& removed);
     void completeTransition(quint64 id);

@@ -189,7 +189,7 @@ std::unique_ptr<NavigationStack> MenuViewController::stackForItem(const TableIte
     Navigator* navigator = AppMap::map()->navigator();
     // A held destination stays the navigator's: the stack hands it back when it goes.
     if (Screen* kept = navigator->keptScreenForUrl(row->url()))
-        return std::make_unique<NavigationStack>(kept);
+        return NavigationStack::showingKept(kept);
     if (std::unique_ptr<Screen> made = navigator->newScreenForUrl(row->url()))
         return std::make_unique<NavigationStack>(std::move(made));
     return nullptr;

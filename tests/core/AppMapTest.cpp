@@ -33,7 +33,7 @@ class PlaceholderMenu final : public Screen, public NavigatorContainer
 {
 public:
     PlaceholderMenu()
-        : m_centre(new NavigationStack(new Screen, this))
+        : m_centre(new NavigationStack(std::make_unique<Screen>(), this))
     { }
     NavigationStack* navigatorStack() const override { return m_centre; }
     NavigationStack* m_centre;

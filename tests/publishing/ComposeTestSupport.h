@@ -75,7 +75,7 @@ protected:
         installShellAlerts();
         installShellList();
         installPublishing();
-        m_stack = new NavigationStack(new Screen);
+        m_stack = new NavigationStack(std::make_unique<Screen>());
         m_window.setRootScreen(m_stack);
         QApplication::setActiveWindow(&m_window);
     }

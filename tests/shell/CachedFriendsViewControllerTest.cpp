@@ -82,8 +82,8 @@ protected:
     // Shows the picker above a root screen and waits until its list is loaded.
     CachedFriendsViewController* showPicker()
     {
-        root = new Screen();
-        stack = new NavigationStack(root);
+        stack = new NavigationStack(std::make_unique<Screen>());
+        root = stack->rootScreen();
         window->setRootScreen(stack);
         window->makeKeyAndVisible();
         auto* picker = new CachedFriendsViewController();

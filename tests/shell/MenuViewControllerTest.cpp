@@ -196,7 +196,7 @@ TEST_F(
         settle();
         EXPECT_EQ(main->selectedIndex(), 5) << index;
     }
-    NavigationStack stranger(new StandInScreen({}));
+    NavigationStack stranger(std::make_unique<StandInScreen>(QString()));
     main->setSelectedViewController(&stranger, false);
     EXPECT_EQ(main->selectedIndex(), 5) << "a stack not in the list is ignored";
     main->setSelectedViewController(main->viewControllers().at(4), false);

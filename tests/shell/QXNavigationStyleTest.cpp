@@ -36,7 +36,7 @@ protected:
         ShellStyleTest::SetUp();
         QXNavigationStyle::install();
         m_window = std::make_unique<Window>();
-        m_stack = new NavigationStack(new TitledScreen(QStringLiteral("首页")));
+        m_stack = new NavigationStack(std::make_unique<TitledScreen>(QStringLiteral("首页")));
         m_window->setRootScreen(m_stack);
         m_window->show();
     }

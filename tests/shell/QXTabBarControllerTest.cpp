@@ -109,12 +109,14 @@ protected:
         ShellStyleTest::TearDown();
     }
 
-    // Shows `screen` as the root of a stack in the window and clears the log.
-    void show(TestSwitch* screen)
+    // Shows `owned` as the root of a stack in the window; returns it.
+    TestSwitch* show(std::unique_ptr<TestSwitch> owned)
     {
-        m_window->setRootScreen(new NavigationStack(screen));
+        TestSwitch* screen = owned.get();
+        m_window->setRootScreen(new NavigationStack(std::move(owned)));
         m_window->makeKeyAndVisible();
         QCoreApplication::processEvents();
+        return screen;
     }
 
     static QStringList titles(const QXTabBarController& screen)
@@ -209,8 +211,7 @@ TEST_F(QXTabBarControllerTest, BeforeLoadingNoChildIsSelected)
 
 TEST_F(QXTabBarControllerTest, TheSelectedChildAppearsAndDisappearsWithTheSwitchScreen)
 {
-    auto* screen = new TestSwitch(kFeedUrls);
-    show(screen);
+    auto* screen = show(std::make_unique<TestSwitch>(kFeedUrls));
     EXPECT_EQ(takeLog(), (QStringList { "全部 willAppear", "全部 didAppear" }));
 
     screen->setSelectedIndex(1);
@@ -236,8 +237,7 @@ TEST_F(QXTabBarControllerTest, ASwitchScreenNotOnScreenSendsNoAppearanceCalls)
 
 TEST_F(QXTabBarControllerTest, ATabTouchSlidesTheNewChildInFromItsSide)
 {
-    auto* screen = new TestSwitch(kFeedUrls);
-    show(screen);
+    auto* screen = show(std::make_unique<TestSwitch>(kFeedUrls));
     takeLog();
     Animator::setTimeScale(1);
     const QList<Screen*> children = screen->viewControllers();
@@ -266,8 +266,7 @@ TEST_F(QXTabBarControllerTest, ATabTouchSlidesTheNewChildInFromItsSide)
 
 TEST_F(QXTabBarControllerTest, ASecondTouchDuringASlideFinishesTheFirst)
 {
-    auto* screen = new TestSwitch(kFeedUrls);
-    show(screen);
+    auto* screen = show(std::make_unique<TestSwitch>(kFeedUrls));
     takeLog();
     Animator::setTimeScale(1);
     const QList<Screen*> children = screen->viewControllers();
@@ -287,8 +286,7 @@ TEST_F(QXTabBarControllerTest, ASecondTouchDuringASlideFinishesTheFirst)
 
 TEST_F(QXTabBarControllerTest, TouchingTheSelectedTabMakesItsChildAppearAgain)
 {
-    auto* screen = new TestSwitch(kFeedUrls);
-    show(screen);
+    auto* screen = show(std::make_unique<TestSwitch>(kFeedUrls));
     takeLog();
     Screen* first = screen->selectedViewController();
     first->move(5, 5);
@@ -440,8 +438,7 @@ TEST_F(QXTabBarControllerTest, MadeChildrenGoWithTheScreenAndHeldOnesStayWithThe
 TEST_F(QXTabBarControllerTest, BadgesAndPicture)
 {
     QXNavigationStyle::install();
-    auto* screen = new TestSwitch(kFeedUrls, 1);
-    show(screen);
+    auto* screen = show(std::make_unique<TestSwitch>(kFeedUrls, 1));
     screen->tabBar()->setBadgeNumber(2, 7);
     EXPECT_EQ(screen->tabBar()->badgeNumber(2), 7);
     EXPECT_FALSE(screen->tabBar()->tabView(2)->badgeRect().isEmpty());

@@ -58,8 +58,9 @@ protected:
 
         AppMap::map()->loadMap();
         AppMap::map()->registerScreen(QStringLiteral("MenuViewController"), [this](qint64) {
-            screen = new EventListScreen();
-            return std::make_unique<MenuStandIn>(screen);
+            auto first = std::make_unique<EventListScreen>();
+            screen = first.get();
+            return std::make_unique<MenuStandIn>(std::move(first));
         });
         AppMap::map()->registerScreen(QStringLiteral("ProfileViewController"),
             QStringLiteral("initWithUserId:"), [this](qint64 id) {

@@ -109,8 +109,8 @@ protected:
 class MenuStandIn final : public Screen, public NavigatorContainer
 {
 public:
-    explicit MenuStandIn(Screen* first)
-        : m_stack(new NavigationStack(first, this))
+    explicit MenuStandIn(std::unique_ptr<Screen> first)
+        : m_stack(new NavigationStack(std::move(first), this))
     { }
     NavigationStack* navigatorStack() const override { return m_stack; }
 

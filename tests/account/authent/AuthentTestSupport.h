@@ -65,7 +65,7 @@ protected:
         installShellAlerts();
         installShellList();
         installAuthent();
-        m_stack = new NavigationStack(new Screen);
+        m_stack = new NavigationStack(std::make_unique<Screen>());
         m_window.setRootScreen(m_stack);
         QApplication::setActiveWindow(&m_window);
 

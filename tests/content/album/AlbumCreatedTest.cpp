@@ -97,8 +97,8 @@ protected:
     // Shows a switch screen pushed as the app does and waits for its first tab's load.
     QXTabBarController* showTabs(QXTabBarController* tabs)
     {
-        root = new Screen();
-        stack = new NavigationStack(root);
+        stack = new NavigationStack(std::make_unique<Screen>());
+        root = stack->rootScreen();
         window->setRootScreen(stack);
         window->makeKeyAndVisible();
         stack->push(std::unique_ptr<Screen>(tabs), false);

@@ -24,7 +24,7 @@ protected:
         });
         server.route("GET", QStringLiteral("media/%1/comments.cn.json").arg(kPhoto),
             [this](const FakeServerRequest& request) { return comments.page(request); });
-        window->setRootScreen(stack = new NavigationStack(new Screen));
+        window->setRootScreen(stack = new NavigationStack(std::make_unique<Screen>()));
         window->makeKeyAndVisible();
     }
 

@@ -87,8 +87,9 @@ protected:
     template <class S> S* open(std::unique_ptr<S> detail) { return open(detail.release()); }
     template <class S> S* open(S* detail)
     {
-        below = new ListBelow;
-        stack = new NavigationStack(below);
+        auto first = std::make_unique<ListBelow>();
+        below = first.get();
+        stack = new NavigationStack(std::move(first));
         window->setRootScreen(stack);
         window->makeKeyAndVisible();
         stack->push(std::unique_ptr<Screen>(detail), false);
@@ -497,8 +498,9 @@ TEST_F(MediaDetailViewControllerTest, CommentDeletionsMayTravelTogether)
 TEST_F(MediaDetailViewControllerTest, AMissingMediumSaysSoAndCloses)
 {
     mediumStatus = 404;
-    below = new ListBelow;
-    stack = new NavigationStack(below);
+    auto first = std::make_unique<ListBelow>();
+    below = first.get();
+    stack = new NavigationStack(std::move(first));
     window->setRootScreen(stack);
     window->makeKeyAndVisible();
     std::unique_ptr<MediaDetailViewController> made

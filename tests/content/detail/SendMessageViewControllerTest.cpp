@@ -15,8 +15,8 @@ protected:
     // Presents a composer with `message` over a plain screen; null when none can be made.
     SendMessageViewController* present(const QString& message)
     {
-        root = new Screen();
-        stack = new NavigationStack(root);
+        stack = new NavigationStack(std::make_unique<Screen>());
+        root = stack->rootScreen();
         window->setRootScreen(stack);
         window->makeKeyAndVisible();
         std::unique_ptr<SendMessageViewController> made = SendMessageViewController::create();

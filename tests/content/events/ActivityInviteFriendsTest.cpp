@@ -28,8 +28,8 @@ protected:
             [this](const FakeServerRequest&) {
                 return refuse ? FakeServerReply::error(400, 400) : FakeServerReply::json("");
             });
-        root = new Screen();
-        stack = new NavigationStack(root);
+        stack = new NavigationStack(std::make_unique<Screen>());
+        root = stack->rootScreen();
         window->setRootScreen(stack);
         window->makeKeyAndVisible();
     }

@@ -71,8 +71,8 @@ protected:
     // Shows `screen` pushed over `depth` screens and waits for its first load.
     template <class S> S* show(S* screen, int depth = 1)
     {
-        root = new Screen();
-        stack = new NavigationStack(root);
+        stack = new NavigationStack(std::make_unique<Screen>());
+        root = stack->rootScreen();
         window->setRootScreen(stack);
         window->makeKeyAndVisible();
         for (int i = 1; i < depth; ++i)

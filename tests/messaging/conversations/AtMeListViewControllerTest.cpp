@@ -230,8 +230,8 @@ TEST_F(AtMeListTest, TheSwitchShowsAtMeThenTheConversationsWithBadges)
 {
     notices.count = 1;
     auto* screen = new MessageSwitchViewController;
-    root = new Screen();
-    stack = new NavigationStack(root);
+    stack = new NavigationStack(std::make_unique<Screen>());
+    root = stack->rootScreen();
     window->setRootScreen(stack);
     window->makeKeyAndVisible();
     stack->push(std::unique_ptr<Screen>(screen), false);
@@ -254,8 +254,8 @@ TEST_F(AtMeListTest, InsideTheSwitchTheRemoveButtonSitsOnTheSwitchBar)
     store(3001, QStringLiteral("一"), 5, true, true);
     AppAccount::account().setFriendsUnapprovedId({ 3001 });
     auto* screen = new MessageSwitchViewController;
-    root = new Screen();
-    stack = new NavigationStack(root);
+    stack = new NavigationStack(std::make_unique<Screen>());
+    root = stack->rootScreen();
     window->setRootScreen(stack);
     window->makeKeyAndVisible();
     stack->push(std::unique_ptr<Screen>(screen), false);

@@ -18,8 +18,8 @@ protected:
     // A plain first screen for the composers to come up over.
     void showRoot()
     {
-        root = new Screen();
-        stack = new NavigationStack(root);
+        stack = new NavigationStack(std::make_unique<Screen>());
+        root = stack->rootScreen();
         window->setRootScreen(stack);
         window->makeKeyAndVisible();
         QCoreApplication::processEvents();

@@ -62,8 +62,9 @@ protected:
         installShellAlerts();
         installShellList();
         installPublishing();
-        m_profile = new StubProfileScreen;
-        m_stack = new NavigationStack(m_profile);
+        auto first = std::make_unique<StubProfileScreen>();
+        m_profile = first.get();
+        m_stack = new NavigationStack(std::move(first));
         m_window.setRootScreen(m_stack);
         QApplication::setActiveWindow(&m_window);
 

@@ -39,8 +39,8 @@ protected:
 
     FootprintsViewController* showMap(qint64 userId)
     {
-        root = new Screen();
-        stack = new NavigationStack(root);
+        stack = new NavigationStack(std::make_unique<Screen>());
+        root = stack->rootScreen();
         window->setRootScreen(stack);
         window->makeKeyAndVisible();
         auto* screen = new FootprintsViewController(userId);

@@ -113,8 +113,8 @@ protected:
     template <class S> S* show(std::unique_ptr<S> screen) { return show(screen.release()); }
     template <class S> S* show(S* screen)
     {
-        root = new Screen();
-        stack = new NavigationStack(root);
+        stack = new NavigationStack(std::make_unique<Screen>());
+        root = stack->rootScreen();
         window->setRootScreen(stack);
         window->makeKeyAndVisible();
         stack->push(std::unique_ptr<Screen>(screen), false);

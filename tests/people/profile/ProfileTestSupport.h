@@ -155,8 +155,9 @@ protected:
     RecordingProfileScreen* showProfile(qint64 userId)
     {
         m_window = std::make_unique<Window>();
-        auto* screen = new RecordingProfileScreen(userId);
-        m_window->setRootScreen(new NavigationStack(screen));
+        auto owned = std::make_unique<RecordingProfileScreen>(userId);
+        auto* screen = owned.get();
+        m_window->setRootScreen(new NavigationStack(std::move(owned)));
         m_window->makeKeyAndVisible();
         m_driver = std::make_unique<ScreenDriver>(m_window.get());
         EXPECT_TRUE(waitForWall(screen->source()->model()));

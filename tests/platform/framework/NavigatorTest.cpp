@@ -36,7 +36,8 @@ class DummyContainer final : public Screen, public NavigatorContainer
 {
 public:
     DummyContainer()
-        : m_centre(new NavigationStack(new DummyScreen(QStringLiteral("centre"), 0), this))
+        : m_centre(
+            new NavigationStack(std::make_unique<DummyScreen>(QStringLiteral("centre"), 0), this))
     { }
     NavigationStack* navigatorStack() const override { return m_centre; }
 

@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         m_window = std::make_unique<Window>();
-        m_stack = new NavigationStack(new Screen);
+        m_stack = new NavigationStack(std::make_unique<Screen>());
         m_window->setRootScreen(m_stack);
         m_window->show();
         QCoreApplication::processEvents();

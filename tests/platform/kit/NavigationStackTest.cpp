@@ -47,7 +47,8 @@ protected:
     {
         Animator::setTimeScale(0);
         m_window = std::make_unique<Window>();
-        m_stack = new NavigationStack(new RecordingScreen(QStringLiteral("A"), &m_log));
+        m_stack
+            = new NavigationStack(std::make_unique<RecordingScreen>(QStringLiteral("A"), &m_log));
         m_window->setRootScreen(m_stack);
         m_window->show();
         m_log.clear();
@@ -126,7 +127,7 @@ TEST(NavigationStack, HiddenStackPassesNoAppearanceUntilShown)
     Animator::setTimeScale(0);
     QStringList log;
     Window window;
-    auto* stack = new NavigationStack(new RecordingScreen(QStringLiteral("A"), &log));
+    auto* stack = new NavigationStack(std::make_unique<RecordingScreen>(QStringLiteral("A"), &log));
     stack->push(std::make_unique<RecordingScreen>(QStringLiteral("B"), &log), false);
     EXPECT_EQ(log, QStringList({ "A:load", "B:load" }));
     window.setRootScreen(stack);
@@ -139,7 +140,7 @@ TEST(NavigationStack, BackItemOnSecondAndLaterScreensUnlessTheyHaveTheirOwn)
 {
     Animator::setTimeScale(0);
     Window window;
-    auto* stack = new NavigationStack(new Screen);
+    auto* stack = new NavigationStack(std::make_unique<Screen>());
     window.setRootScreen(stack);
     window.show();
     EXPECT_EQ(stack->currentBackItem(), nullptr) << "the root has nothing to go back to";
@@ -168,7 +169,7 @@ TEST(NavigationStack, BackItemComesFromTheFactoryAndPops)
 {
     Animator::setTimeScale(0);
     Window window;
-    auto* stack = new NavigationStack(new Screen);
+    auto* stack = new NavigationStack(std::make_unique<Screen>());
     QString previousTitle;
     stack->setBackItemFactory([&](Screen* previous, std::function<void()> goBack) -> QWidget* {
         previousTitle = previous->title();
@@ -194,9 +195,10 @@ TEST(NavigationStack, BarShowsTheTopScreensTitleAndHidesForScreensThatAskIt)
 {
     Animator::setTimeScale(0);
     Window window;
-    auto* root = new Screen;
+    auto first = std::make_unique<Screen>();
+    Screen* root = first.get();
     root->setTitle(QStringLiteral("新鲜事"));
-    auto* stack = new NavigationStack(root);
+    auto* stack = new NavigationStack(std::move(first));
     window.setRootScreen(stack);
     window.show();
     EXPECT_EQ(stack->navigationBar()->title(), "新鲜事");
@@ -220,7 +222,7 @@ TEST(NavigationStack, SetScreensReplacesAndKeepsScreensThatOptedOut)
     Animator::setTimeScale(0);
     QStringList log;
     Window window;
-    auto* stack = new NavigationStack(new RecordingScreen(QStringLiteral("A"), &log));
+    auto* stack = new NavigationStack(std::make_unique<RecordingScreen>(QStringLiteral("A"), &log));
     window.setRootScreen(stack);
     window.show();
     auto kept = std::make_unique<RecordingScreen>(QStringLiteral("K"), &log);
@@ -241,13 +243,33 @@ TEST(NavigationStack, SetScreensReplacesAndKeepsScreensThatOptedOut)
     Animator::setTimeScale(1);
 }
 
+// A stack made with a screen owns it; one made showing a kept screen hands it back.
+TEST(NavigationStack, AStackOwnsTheRootItIsHandedAndHandsBackAKeptOne)
+{
+    auto handed = std::make_unique<Screen>();
+    const QPointer<Screen> owned(handed.get());
+    auto stack = std::make_unique<NavigationStack>(std::move(handed));
+    EXPECT_EQ(stack->rootScreen(), owned.data());
+    stack.reset();
+    EXPECT_TRUE(owned.isNull());
+
+    auto kept = std::make_unique<Screen>();
+    kept->setDeletesWhenRemoved(false);
+    stack = NavigationStack::showingKept(kept.get());
+    EXPECT_EQ(stack->rootScreen(), kept.get());
+    EXPECT_EQ(kept->navigationStack(), stack.get());
+    stack.reset();
+    EXPECT_EQ(kept->parent(), nullptr) << "handed back, not deleted";
+    EXPECT_EQ(kept->navigationStack(), nullptr);
+}
+
 TEST(NavigationStack, ScreensAreNotLeaked)
 {
     Animator::setTimeScale(0);
     const int before = Screen::liveCount();
     {
         Window window;
-        auto* stack = new NavigationStack(new Screen);
+        auto* stack = new NavigationStack(std::make_unique<Screen>());
         window.setRootScreen(stack);
         window.show();
         for (int i = 0; i < 5; ++i)
@@ -266,7 +288,7 @@ TEST(NavigationStack, AScreenPushesOntoItsOwnStackOrDropsWhatItWasHanded)
 {
     Animator::setTimeScale(0);
     Window window;
-    auto* stack = new NavigationStack(new Screen);
+    auto* stack = new NavigationStack(std::make_unique<Screen>());
     window.setRootScreen(stack);
     window.show();
     auto owned = std::make_unique<Screen>();

@@ -78,7 +78,8 @@ protected:
     void SetUp() override
     {
         Animator::setTimeScale(0);
-        m_root = new HomeScreen;
+        auto root = std::make_unique<HomeScreen>();
+        m_root = root.get();
         m_root->setTitle(QStringLiteral("首页"));
         m_button = new QPushButton(QStringLiteral("发布"), m_root);
         m_button->setGeometry(10, 10, 100, 40);
@@ -90,7 +91,7 @@ protected:
         m_list->setGeometry(10, 100, 200, 100);
         m_rows = new PaintedRows(m_root);
         m_rows->setGeometry(0, 210, 320, 80);
-        m_stack = new NavigationStack(m_root);
+        m_stack = new NavigationStack(std::move(root));
         m_window.setRootScreen(m_stack);
         m_window.show();
         m_window.activateWindow();

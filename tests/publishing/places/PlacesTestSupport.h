@@ -38,8 +38,8 @@ protected:
         QXPublishStyles::install();
         installShellAlerts();
         QXLocationManager::setProviderFactory([] { return new FixedLocationProvider(kLat, kLon); });
-        root = new Screen();
-        stack = new NavigationStack(root);
+        stack = new NavigationStack(std::make_unique<Screen>());
+        root = stack->rootScreen();
         window = std::make_unique<Window>();
         window->setRootScreen(stack);
         window->makeKeyAndVisible();
