@@ -29,9 +29,10 @@ public:
     [[nodiscard]] unsigned pageSize() const { return kPageSize; }
     /// The page that arrived last (1 before any).
     [[nodiscard]] unsigned pageNumber() const { return m_pageNumber; }
-    /// The server's count of the whole list, less what was removed here since.
+    /// The server's count of the whole list, less the entries left out and those removed
+    /// here since.
     [[nodiscard]] qint64 total() const { return m_total; }
-    /// Whether every entry is held (also before the first reply).
+    /// Whether every entry is held or left out (also before the first reply).
     [[nodiscard]] bool hasNoMore() const { return m_exhausted || m_items.size() >= m_total; }
     [[nodiscard]] bool hasMore() const override { return !hasNoMore(); }
 
