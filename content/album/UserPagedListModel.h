@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <algorithm>
 
@@ -12,10 +13,11 @@
 // or the one object}.
 //
 // Paging neither repeats nor skips: a "more" load asks for the page that holds the
-// first entry not yet held (the page after the last one read, unless entries were
-// removed here since), and an entry whose id is already held is not added again. A
-// page that fails changes nothing, so the next load asks for it again. The entries are
-// replaced only when a first page arrives: a failed refresh leaves them as they were.
+// first entry not yet held, counting the entries left out (the page after the last one
+// read, unless entries were removed here since), and an entry whose id is already held
+// is not added again. A page that fails changes nothing, so the next load asks for it
+// again. The entries are replaced only when a first page arrives: a failed refresh
+// leaves them as they were.
 template <class T> class UserPagedListModel : public QXUrlRequestModel
 {
 public:
@@ -27,9 +29,10 @@ public:
     [[nodiscard]] unsigned pageSize() const { return kPageSize; }
     /// The page that arrived last (1 before any).
     [[nodiscard]] unsigned pageNumber() const { return m_pageNumber; }
-    /// The server's count of the whole list, less what was removed here since.
+    /// The server's count of the whole list, less the entries left out and those removed
+    /// here since.
     [[nodiscard]] qint64 total() const { return m_total; }
-    /// Whether every entry is held (also before the first reply).
+    /// Whether every entry is held or left out (also before the first reply).
     [[nodiscard]] bool hasNoMore() const { return m_exhausted || m_items.size() >= m_total; }
     [[nodiscard]] bool hasMore() const override { return !hasNoMore(); }
 
@@ -72,7 +75,7 @@ protected:
     [[nodiscard]] std::optional<QXBaseRequestHandler::RequestSpec> requestForLoad(
         int, bool more) override
     {
-        m_askedPage = more ? unsigned(m_items.size() / kPageSize) + 1 : 1;
+        m_askedPage = more ? unsigned((m_items.size() + leftOut()) / kPageSize) + 1 : 1;
         return pageRequest(m_askedPage);
     }
 
@@ -84,18 +87,19 @@ protected:
         if (!more) {
             m_items.clear();
             m_exhausted = false;
-            m_leftOut = 0;
+            m_leftOutOfPage.clear();
         }
         QSet<qint64> held;
         for (const T& entry : std::as_const(m_items))
             held.insert(idOf(entry));
         const qsizetype before = m_items.size();
+        qint64 pageLeftOut = 0;
         for (const QJsonObject& json : QXJson::listItems(reply, m_listKey)) {
             // An entry without an id is a row nothing could open: left out.
             T entry = read(json);
             const qint64 id = entry ? idOf(entry) : 0;
             if (id <= 0) {
-                ++m_leftOut;
+                ++pageLeftOut;
                 continue;
             }
             if (held.contains(id))
@@ -103,11 +107,15 @@ protected:
             held.insert(id);
             m_items.append(std::move(entry));
         }
+        // A page read again replaces its count: left-out entries are not counted twice.
+        const qint64 leftOutBefore = m_leftOutOfPage.value(m_askedPage);
+        m_leftOutOfPage.insert(m_askedPage, pageLeftOut);
         // What was left out still counts on the server: "更多" waits only for rows.
-        m_total = std::max<qint64>(0, QXJson::count(reply) - m_leftOut);
+        m_total = std::max<qint64>(0, QXJson::count(reply) - leftOut());
         m_pageNumber = m_askedPage;
-        // A next page with nothing new ends the list, whatever the count still says.
-        if (more && m_items.size() == before)
+        // A next page with nothing new, row or left out, ends the list whatever the count
+        // still says: asking again would read the same page.
+        if (more && m_items.size() == before && pageLeftOut <= leftOutBefore)
             m_exhausted = true;
         return true;
     }
@@ -119,6 +127,14 @@ private:
     unsigned m_pageNumber = 1;
     unsigned m_askedPage = 1;
     qint64 m_total = 0;
-    qint64 m_leftOut = 0; // entries of the pages so far that could not be rows
+    QMap<unsigned, qint64> m_leftOutOfPage; // entries of each page read that could not be rows
     bool m_exhausted = false;
+
+    [[nodiscard]] qint64 leftOut() const
+    {
+        qint64 sum = 0;
+        for (const qint64 count : m_leftOutOfPage)
+            sum += count;
+        return sum;
+    }
 };

@@ -294,6 +294,60 @@ TEST_F(AlbumCreatedTest, PagesNeitherRepeatNorSkipAndAFailedPageIsAskedAgain)
     EXPECT_EQ(heldIds(screen), expected);
 }
 
+// Entries without an id are left out, yet the page a "more" asks for counts them: every
+// medium shows once, the last page is read and "更多" goes only at the end.
+TEST_F(AlbumCreatedTest, EntriesLeftOutNeitherRepeatNorEndThePaging)
+{
+    struct Case
+    {
+        const char* name;
+        int count;
+        QList<int> noId; // places of the entries without an id
+        bool removeFirst; // removed after page 1: the next "more" reads page 1 again
+        QList<int> pagesAsked;
+    };
+    const auto places = [](int from, int to) {
+        QList<int> all;
+        for (int i = from; i < to; ++i)
+            all << i;
+        return all;
+    };
+    const QList<Case> cases {
+        { "some on page 1", 32, { 3, 10, 24 }, false, { 1, 2 } },
+        { "page 2 has none with an id", 55, places(25, 50), false, { 1, 2, 3 } },
+        { "the last page has none with an id", 35, places(25, 35), false, { 1, 2 } },
+        { "page 1 read again", 30, { 3, 10 }, true, { 1, 1, 2 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(1, c.count);
+        QList<qint64> expected;
+        for (int i = 0; i < c.count; ++i) {
+            if (c.noId.contains(i))
+                served.entries[i].insert("id", 0);
+            else if (i > 0 || !c.removeFirst)
+                expected << 100 + i;
+        }
+        served.pagesAsked.clear();
+        auto* screen = show(created(families().at(0), kOwnId));
+        if (c.removeFirst) {
+            barButton(screen)->trigger();
+            QCoreApplication::processEvents();
+            Button* remove = deleteButtonOf(screen, 100);
+            ASSERT_NE(remove, nullptr);
+            remove->touchUpInside();
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return served.entries.size() == c.count - 1; }, 5000));
+        }
+        for (int i = 0; i < 10 && screen->model()->hasMore(); ++i)
+            loadMore(screen);
+        EXPECT_EQ(heldIds(screen), expected);
+        EXPECT_EQ(served.pagesAsked, c.pagesAsked);
+        EXPECT_EQ(screen->mediaDataSource()->mediaModel()->total(), expected.size());
+        EXPECT_NE(sections(screen).last(), QStringLiteral(": 更多"));
+    }
+}
+
 TEST_F(AlbumCreatedTest, TheOwnListsEditButtonSitsOnTheSwitchScreenOnlyWhileItHasMedia)
 {
     for (const Family& family : families()) {
