@@ -3,9 +3,11 @@
 #include "platform/kit/TextTargetSource.h"
 #include "platform/kit/TouchArbiter.h"
 
+#include <QFont>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 class Scroller;
 
@@ -19,7 +21,7 @@ class Scroller;
 //   +------------+------------+
 //   |   row -2   |            |   rows further from the band fade out
 //   |   row -1   |            |
-//   |==[row 0]===|============|   <- the band, kRowHeight high, in the middle
+//   |==[row 0]===|============|   <- the band, one row high, in the middle
 //   |   row +1   |            |
 //   +------------+------------+
 //      component 0  component 1   (equal widths unless set)
@@ -35,8 +37,23 @@ public:
     static constexpr int kSnapMs = 250;
     static constexpr int kMaxCoastMs = 900;
 
+    // How each row is drawn: by default its title centred in the row, kRowHeight high.
+    // A row view of `size` instead stands centred in its column, `size` high, its title
+    // in `font` on one line at `labelFrame` (in the row view's coordinates), from the left.
+    struct RowView
+    {
+        QSize size;
+        QRect labelFrame;
+        QFont font;
+    };
+
     explicit PickerView(QWidget* parent = nullptr);
     ~PickerView() override;
+
+    /// Every wheel draws its rows as `view`; the selection stays on the same rows.
+    void setRowView(const RowView& view);
+    [[nodiscard]] const std::optional<RowView>& rowView() const { return m_rowView; }
+    [[nodiscard]] int rowHeight() const;
 
     /// Wheels are added empty or dropped from the right.
     void setNumberOfComponents(int count);
@@ -61,6 +78,8 @@ public:
     [[nodiscard]] QRect componentRect(int component) const;
     /// Where a row is drawn now, in the picker's coordinates (it may lie outside).
     [[nodiscard]] QRect rectForRow(int row, int component) const;
+    /// Where a row's title is drawn now, in the picker's coordinates.
+    [[nodiscard]] QRect titleRectForRow(int row, int component) const;
     /// The middle band.
     [[nodiscard]] QRect selectionBand() const;
 
@@ -111,5 +130,6 @@ private:
 
     QList<Wheel> m_wheels;
     QList<int> m_widths;
+    std::optional<RowView> m_rowView;
     Drag m_drag;
 };
