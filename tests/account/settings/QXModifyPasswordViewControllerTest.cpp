@@ -189,7 +189,9 @@ TEST_P(ModifyPasswordFailureTest, SaysSoAndChangesNothing)
     fill(kPassword, QStringLiteral("newpass"), QStringLiteral("newpass"));
     failWith("PUT", QStringLiteral("accounts.cn.json"), GetParam());
     tapSave(m_screen);
-    waitForAnswer();
+    // No loading indicator to wait out: the answer is the alert.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !topAlert().isEmpty(); }, 8000));
+    settle();
     EXPECT_EQ(topAlert(), QStringLiteral("注意!|修改密码失败"));
     EXPECT_EQ(QXAlertViewManager::sharedAlertViewManager()->count(), 1);
     EXPECT_TRUE(isOpen());
