@@ -3,6 +3,7 @@
 #include "account/about/ServerAddressRow.h"
 #include "account/about/ServerProbe.h"
 #include "core/app/AppContext.h"
+#include "core/model/QXUtilities.h"
 #include "platform/framework/StyleSheet.h"
 #include "platform/kit/Fonts.h"
 #include "platform/kit/Keyboard.h"
@@ -38,18 +39,6 @@ std::function<void()>& quitHandler()
 QString withTrailingSlash(const QString& address)
 {
     return address.isEmpty() || address.endsWith(u'/') ? address : address + u'/';
-}
-
-// Blanks, not line breaks, come off both ends of a typed address.
-QString trimmedBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 QString setting(const QString& key, const char* fallback)
@@ -214,7 +203,7 @@ void ServerViewController::saveChanges()
 
 void ServerViewController::checkServer()
 {
-    const QString typed = withTrailingSlash(trimmedBlanks(m_inputField->text()));
+    const QString typed = withTrailingSlash(QXUtilities::trimSpacesAndTabs(m_inputField->text()));
     if (typed.isEmpty()) {
         showMessage(kEmptyMessage);
         return;
@@ -233,27 +222,8 @@ void ServerViewController::checkServer()
             return;
         }
         alerts->dismiss(this);
-        confirmServer(typed);
+        commit(typed);
     });
-}
-
-// The member's sign-in and session go to the new server from the next start on: the
-// member says so first.
-void ServerViewController::confirmServer(const QString& address)
-{
-    if (withTrailingSlash(address) == withTrailingSlash(currentChoice())) {
-        commit(address);
-        return;
-    }
-    QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();
-    alerts->createAlertViewWithTitle(
-        kConfirmTitle, address, kOkButton, QStringLiteral("取消"),
-        [self = QPointer<ServerViewController>(this), address](bool confirmed) {
-            if (confirmed && self)
-                self->commit(address);
-        },
-        this);
-    alerts->show();
 }
 
 void ServerViewController::commit(const QString& address)

@@ -16,8 +16,8 @@ class ServerProbe;
 //
 // A typed address (chosen by the field's return key) must be an http(s) URL and is
 // probed with a guest session of that host's own, never the member's (ServerProbe); only
-// once it answers and the member confirms it is it stored. The running app keeps its API server
-// throughout. After a change the app asks to be started again and offers to quit.
+// once it answers is it stored. The running app keeps its API server throughout. After
+// a change the app asks to be started again and offers to quit.
 class ServerViewController final : public QXViewController
 {
     Q_OBJECT
@@ -33,9 +33,6 @@ public:
         = QStringLiteral("Server地址已变更，需要重启应用。");
     static inline const QString kQuitButton = QStringLiteral("立即退出");
     static inline const QString kCheckingMessage = QStringLiteral("正在检查地址...");
-    // Asked with the address as the message: from the next start on, the sign-in and
-    // every request go there.
-    static inline const QString kConfirmTitle = QStringLiteral("重启后切换到此服务器？");
     // Text of the bundle's "BUTTON_OK".
     static inline const QString kOkButton = QStringLiteral("确定");
 
@@ -84,7 +81,6 @@ private:
     void textFieldDidBeginEditing();
     void textFieldShouldReturn();
     void checkServer();
-    void confirmServer(const QString& address);
     void commit(const QString& address);
     void showMessage(const QString& message);
     [[nodiscard]] static QString currentChoice();

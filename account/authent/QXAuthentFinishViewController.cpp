@@ -139,9 +139,10 @@ void QXAuthentFinishViewController::reloadData()
 {
     if (!m_itemAddress)
         return;
-    m_itemAddress->setText(shown(m_homeAddress));
-    m_itemWork->setText(shown(m_work.work));
-    m_itemRealName->setText(shown(m_realName));
+    // "未填写" is only the first word: after an edit an empty value shows empty.
+    m_itemAddress->setText(m_homeAddress);
+    m_itemWork->setText(m_work.work);
+    m_itemRealName->setText(m_realName);
     if (hasTableView())
         tableView()->reloadData();
 }

@@ -13,7 +13,8 @@ class QXRealInformationRequestHandler;
 class TableSettingsItem;
 
 // After an authentication: says so, and lists the member's optional real information
-// (home city, work type, real name), each row opening its editing screen. Saving sends
+// (home city, work type, real name), each row opening its editing screen; an empty
+// value reads "未填写" until an edit reloads the rows. Saving sends
 // the values when one differs from the account's and keeps them in the account once
 // the server has them; a failed save is told and the edited values stay. When done (or
 // left) the screen tells its delegate, the phone screen, or else pops itself.

@@ -272,8 +272,8 @@ void QXPhoneAuthentViewController::requestHandlerDidFinishVerificationRequest(
     if (!phone.isEmpty())
         account.setPhone(phone);
     auto finish = std::make_unique<QXAuthentFinishViewController>(this);
-    // The header names the number just proven.
-    finish->setFinishViewTitle(kTitle);
+    // The plain title: the header's first line stays empty here.
+    finish->setTitle(kTitle);
     pushOnStack(std::move(finish));
 }
 

@@ -6,6 +6,7 @@
 #include "platform/device/PropertyList.h"
 #include "platform/framework/ImageLoader.h"
 #include "platform/kit/Animator.h"
+#include "platform/kit/Fonts.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/PickerView.h"
 #include "shell/style/QXBarButtonItem.h"
@@ -14,6 +15,10 @@ namespace {
 
 const QRect kWorkFieldFrame(10, 14, 300, 35);
 const QRect kWorkInnerTextFrame(10, 10, 280, 15);
+// Each row of the wheel: a 300 x 40 view with the name from 35 in, bold 18.
+const QSize kWorkRowSize(300, 40);
+const QRect kWorkRowLabelFrame(35, 0, 280, 40);
+constexpr int kWorkRowFontSize = 18;
 constexpr int kPickerHeight = PickerView::kDefaultHeight;
 
 } // namespace
@@ -79,6 +84,8 @@ void QXWorkViewController::viewDidLoad()
 
     m_workPickerView = new PickerView(this);
     m_workPickerView->setNumberOfComponents(1);
+    m_workPickerView->setRowView(
+        { kWorkRowSize, kWorkRowLabelFrame, Fonts::boldSystem(kWorkRowFontSize) });
     m_workPickerView->setRows(0, m_dataSource);
     m_workPickerView->setGeometry(pickerFrame(false));
     connect(m_workPickerView, &PickerView::rowSelected, this,

@@ -7,9 +7,6 @@
 // "一-龥" the ideographs U+4E00 to U+9FA5); lengths count UTF-16 units.
 namespace QXAccountChecks {
 
-// Spaces and tabs removed at both ends (line breaks stay).
-[[nodiscard]] QString trimSpacesAndTabs(const QString& text);
-
 // An e-mail address as the server accepts it.
 [[nodiscard]] bool isEmail(const QString& text);
 // A mainland mobile number: eleven digits starting with "1".

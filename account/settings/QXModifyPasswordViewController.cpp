@@ -137,7 +137,7 @@ void QXModifyPasswordViewController::saveChanges()
         QXAlertViewManager::sharedAlertViewManager()->showAlertView(message);
         return;
     }
-    QXAlertViewManager::sharedAlertViewManager()->showLoadingView(kLoadingMessage, this);
+    // No indicator: a second "确认" while the change travels sends nothing (isBusy above).
     m_request->modifyPassword(
         m_curPassword->text(), m_newPassword->text(),
         [this](const QJsonValue& reply) { saveFinished(reply); },
@@ -153,7 +153,6 @@ void QXModifyPasswordViewController::saveFinished(const QJsonValue& reply)
     if (!token.isEmpty())
         account.setBackendToken(token);
     account.saveAccount();
-    QXAlertViewManager::sharedAlertViewManager()->dismiss(this);
     if (NavigationStack* stack = navigationStack())
         stack->pop(true);
 }
@@ -161,6 +160,5 @@ void QXModifyPasswordViewController::saveFinished(const QJsonValue& reply)
 void QXModifyPasswordViewController::saveFailed(const QXError& error)
 {
     Q_UNUSED(error);
-    QXAlertViewManager::sharedAlertViewManager()->dismissWithFailedTitle(
-        kFailedTitle, kFailedMessage, this);
+    QXAlertViewManager::sharedAlertViewManager()->showAlertView(kFailedMessage);
 }

@@ -17,7 +17,7 @@ class QXSettingsRequestHandler;
 //
 // Passwords are taken exactly as typed, blanks included: the checks, what is sent and
 // what is saved are the same text, as at sign-in, so the new password signs in as typed.
-// While the change travels a loading indicator stands (a second "确认" sends nothing).
+// While the change travels no loading indicator is shown; a second "确认" sends nothing.
 // On success the saved password (the secret store) becomes the new one and the
 // account takes the reply's "sessionToken" (keeping its own when the reply has none);
 // a failure says "修改密码失败" and changes nothing.
@@ -27,8 +27,6 @@ class QXModifyPasswordViewController final : public QXTableViewController
 
 public:
     static constexpr QLatin1String kClassName { "QXModifyPasswordViewController" };
-    static inline const QString kLoadingMessage = QStringLiteral("正在保存...");
-    static inline const QString kFailedTitle = QStringLiteral("注意!");
     static inline const QString kFailedMessage = QStringLiteral("修改密码失败");
 
     explicit QXModifyPasswordViewController(QWidget* parent = nullptr);

@@ -5,6 +5,7 @@
 #include "account/signin/ForgetPasswordTableViewDelegate.h"
 #include "account/signin/FormField.h"
 #include "account/signin/KeyboardCloser.h"
+#include "core/model/QXUtilities.h"
 #include "platform/framework/table/TableControlItem.h"
 #include "platform/kit/Keyboard.h"
 #include "shell/alert/QXAlertViewManager.h"
@@ -66,7 +67,7 @@ TableViewDelegate* ForgetPasswordViewController::createDelegate()
 void ForgetPasswordViewController::reset()
 {
     using namespace QXAccountChecks;
-    const QString text = trimSpacesAndTabs(m_resetField->text());
+    const QString text = QXUtilities::trimSpacesAndTabs(m_resetField->text());
     QString refusal;
     if (isByEmail()) {
         // Sent as typed: the case of the address is the server's business.

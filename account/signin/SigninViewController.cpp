@@ -5,6 +5,7 @@
 #include "account/signin/KeyboardCloser.h"
 #include "account/signin/SigninDelegate.h"
 #include "account/signin/SigninTableViewDelegate.h"
+#include "core/model/QXUtilities.h"
 #include "core/navigation/AppMap.h"
 #include "platform/framework/table/TableControlItem.h"
 #include "platform/framework/table/TableSubtitleItem.h"
@@ -92,7 +93,7 @@ void SigninViewController::resignFields()
 
 void SigninViewController::signin()
 {
-    const QString username = QXAccountChecks::trimSpacesAndTabs(m_usernameField->text());
+    const QString username = QXUtilities::trimSpacesAndTabs(m_usernameField->text());
     // The password goes as typed: blanks are part of it.
     const QString password = m_passwordField->text();
     QXAlertViewManager* alerts = QXAlertViewManager::sharedAlertViewManager();

@@ -5,6 +5,7 @@
 #include "account/signin/KeyboardCloser.h"
 #include "account/signin/SignupDelegate.h"
 #include "account/signin/SignupTableViewDelegate.h"
+#include "core/model/QXUtilities.h"
 #include "platform/framework/table/TableControlItem.h"
 #include "platform/kit/Keyboard.h"
 #include "platform/kit/ModalPresenter.h"
@@ -86,8 +87,8 @@ void SignupViewController::refuse(const QString& message, QLineEdit* field)
 void SignupViewController::signup()
 {
     using namespace QXAccountChecks;
-    const QString email = trimSpacesAndTabs(m_emailField->text()).toLower();
-    const QString nickname = trimSpacesAndTabs(m_nicknameField->text());
+    const QString email = QXUtilities::trimSpacesAndTabs(m_emailField->text()).toLower();
+    const QString nickname = QXUtilities::trimSpacesAndTabs(m_nicknameField->text());
     const QString password = m_passwordField->text();
     if (email.isEmpty())
         return refuse(QStringLiteral("请输入邮箱"), m_emailField);

@@ -10,8 +10,10 @@
 #include "content/events/ActivityInviteFriendsViewController.h"
 #include "content/events/ActivityReportViewController.h"
 #include "content/events/QXActivityDelegate.h"
+#include "content/rows/QXCommentCountFollower.h"
 #include "core/app/AppAccount.h"
 #include "core/app/OwnUser.h"
+#include "core/app/QXBroadcasts.h"
 #include "core/model/QXUtilities.h"
 #include "core/navigation/AppMap.h"
 #include "core/navigation/QXRoutes.h"
@@ -49,6 +51,10 @@ ActivityDetailViewController::ActivityDetailViewController(qint64 activityId, QW
                 [this](const QXError&) {
                     alerts()->dismissWithFailedTitle(kFailedTitle, kDeleteFailedMessage, this);
                 } });
+    // Another detail of this event changed its count: reload when the member is back here.
+    QXCommentCountFollower::watch(
+        this, activityId, int(QXEntity::Kind::Activity), [this] { return shownCommentCount(); },
+        [this] { m_needRefresh = true; });
 }
 
 std::unique_ptr<ActivityDetailViewController> ActivityDetailViewController::initWithActivityId(
@@ -106,6 +112,15 @@ void ActivityDetailViewController::viewDidLoad()
     updateToolbarWithInvite(false);
 }
 
+void ActivityDetailViewController::viewDidAppear(bool animated)
+{
+    QXTableViewController::viewDidAppear(animated);
+    if (m_needRefresh) {
+        m_needRefresh = false;
+        reload();
+    }
+}
+
 QRect ActivityDetailViewController::listArea() const
 {
     return rect().adjusted(0, 0, 0, -kToolbarHeight);
@@ -135,6 +150,35 @@ void ActivityDetailViewController::modelDidFailLoadWithError(
         },
         this);
     alerts()->show();
+}
+
+void ActivityDetailViewController::modelDidFinishLoad(RequestModel* model)
+{
+    QXTableViewController::modelDidFinishLoad(model);
+    postCommentCount();
+}
+
+void ActivityDetailViewController::modelDidChange(RequestModel* model)
+{
+    // A comment written or deleted here moves the count without a load.
+    QXTableViewController::modelDidChange(model);
+    postCommentCount();
+}
+
+int ActivityDetailViewController::shownCommentCount()
+{
+    const ActivityDetailModel* detail = activityModel();
+    return detail && detail->isActivityLoaded() && !detail->isLoading() ? detail->maxCommentCount()
+                                                                        : -1;
+}
+
+void ActivityDetailViewController::postCommentCount()
+{
+    // Only a count whose comments are in is the one the lists should show.
+    const int count = shownCommentCount();
+    if (count >= 0)
+        QXBroadcasts::kCommentCountChange.post(
+            { m_activityId, int(QXEntity::Kind::Activity), count });
 }
 
 // Tool bar

@@ -25,6 +25,10 @@ class QXToolBar;
 // member's own or one the member joined. After every rebuild of the rows "报名" is
 // decided again and "邀请" added when it is due; once shown, "邀请" stays. An event
 // the server no longer has (404) is said to be deleted, and the screen closes.
+//
+// The comment count it shows goes out to the lists (QXBroadcasts::kCommentCountChange);
+// a count of this event that another detail shows differently makes it reload once it
+// is back on top.
 class ActivityDetailViewController final : public QXTableViewController,
                                            public ActivityDetailScreen,
                                            public QXActivityOperationDelegate,
@@ -116,15 +120,21 @@ protected:
     void createModel() override;
     [[nodiscard]] TableViewDelegate* createDelegate() override;
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     [[nodiscard]] QRect listArea() const override;
     void resizeEvent(QResizeEvent* event) override;
     void modelDidFailLoadWithError(RequestModel* model, const ModelError& error) override;
+    void modelDidFinishLoad(RequestModel* model) override;
+    void modelDidChange(RequestModel* model) override;
 
 private:
     [[nodiscard]] ActivityDetailDataSource* activityDataSource() const;
     [[nodiscard]] bool maySignUp(const QXActivity& activity) const;
     [[nodiscard]] static bool mayInvite(const QXActivity& activity);
     void shareByText();
+    /// The count shown now, once the event and its comments are in; -1 before.
+    [[nodiscard]] int shownCommentCount();
+    void postCommentCount();
 
     qint64 m_activityId;
     qint64 m_selectedCommentId = 0;
@@ -135,4 +145,5 @@ private:
     QXToolBar* m_toolbar = nullptr;
     bool m_hasInvite = false;
     bool m_goneShown = false;
+    bool m_needRefresh = false;
 };

@@ -2,6 +2,7 @@
 
 #include "content/eventlists/ActivitiesListDataSource.h"
 #include "content/eventlists/QXOrganiseActivity.h"
+#include "content/rows/QXCommentCountFollower.h"
 #include "core/app/AppAccount.h"
 #include "core/app/OwnUser.h"
 #include "platform/framework/table/TableStringItem.h"
@@ -18,6 +19,7 @@ ActivitiesListViewController::ActivitiesListViewController(
     , m_type(type)
 {
     setTitle(titleFor(userId, type));
+    QXCommentCountFollower::follow(this);
 }
 
 std::unique_ptr<ActivitiesListViewController> ActivitiesListViewController::initWithActivityType(

@@ -8,6 +8,7 @@ ActivityReportViewController::ActivityReportViewController(qint64 itemId, int ty
         itemId, type == OnComment ? Comment : Medium, QXPostTypeReport, parent)
 {
     setTitle(QStringLiteral("举报"));
+    setTextTrim(TextTrim::Blanks);
 }
 
 std::unique_ptr<ActivityReportViewController> ActivityReportViewController::initWithActivityId(

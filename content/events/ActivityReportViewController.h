@@ -6,7 +6,8 @@
 
 // The report of an event or of one of its comments: a preset text the member may
 // change. Sent, a note says so and the composer goes; refused, a note says so and it
-// stays with the text. A text of nothing but blanks and line breaks is not sent.
+// stays with the text. Only blanks are trimmed: a text of nothing but line breaks is
+// sent, one of nothing but blanks is not.
 class ActivityReportViewController final : public ActivityOperationComposeController
 {
     Q_OBJECT

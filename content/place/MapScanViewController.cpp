@@ -10,9 +10,8 @@ MapScanViewController::MapScanViewController(const QXLocationPtr& location, QWid
     setTitle(QStringLiteral("详细地点"));
     m_mapView->setGeometry(rect());
     showPlace();
+    // The pin drops in; a tap on it opens its callout.
     m_mapView->setPins({ m_mark.pin() });
-    // The place is what the member came to see: its name shows without a tap.
-    m_mapView->selectPin(0);
 }
 
 MapScanViewController::~MapScanViewController() = default;

@@ -6,8 +6,8 @@
 class MapView;
 
 // "详细地点": one place of an event or a medium on a map, 0.05 degrees around it, with
-// a single pin whose callout names the place. Pushed by the place rows, which hand in
-// the place; it has no route.
+// a single pin that drops in and whose callout, opened by a tap on it, names the
+// place. Pushed by the place rows, which hand in the place; it has no route.
 class MapScanViewController final : public Screen
 {
     Q_OBJECT

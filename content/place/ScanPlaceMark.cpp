@@ -24,5 +24,6 @@ MapPin ScanPlaceMark::pin() const
         .title = title(),
         .subtitle = subtitle(),
         .image = {},
-        .disclosure = false };
+        .disclosure = false,
+        .animatesDrop = true };
 }

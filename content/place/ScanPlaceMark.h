@@ -16,7 +16,7 @@ public:
     /// The remark; empty when there is none, and the callout has no second line.
     [[nodiscard]] QString subtitle() const;
 
-    /// The pin; its callout only names the place, with nothing to lead on to.
+    /// The pin, dropping in; its callout only names the place, with nothing to lead on to.
     [[nodiscard]] MapPin pin() const;
 
 private:

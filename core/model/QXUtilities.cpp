@@ -284,6 +284,18 @@ QString QXUtilities::formaterPlacesString(const QXLocationPtr& location)
     return location ? location->remark() : QString();
 }
 
+QString QXUtilities::trimSpacesAndTabs(const QString& text)
+{
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && blank(text.at(begin)))
+        ++begin;
+    while (end > begin && blank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 QString QXUtilities::stringByConvertingEmojiEncoding(const QString& text)
 {
     // Most texts hold no old code at all: hand them back without copying.

@@ -46,6 +46,9 @@ public:
     // The place's remark; empty for no location.
     [[nodiscard]] static QString formaterPlacesString(const QXLocationPtr& location);
 
+    // `text` without the spaces and tabs at either end; line breaks stay.
+    [[nodiscard]] static QString trimSpacesAndTabs(const QString& text);
+
     // Old private-use emoji codes replaced by their Unicode emoji; everything else as is.
     [[nodiscard]] static QString stringByConvertingEmojiEncoding(const QString& text);
 

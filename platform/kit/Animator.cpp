@@ -176,6 +176,18 @@ void Animator::flyOut(QWidget* widget, AnimationOptions options)
         widget, animation, "flyOut", [view] { delete view.data(); }, std::move(options));
 }
 
+void Animator::progress(QWidget* widget, std::function<void(qreal)> step, AnimationOptions options)
+{
+    Q_ASSERT(widget && step);
+    auto* animation = new QVariantAnimation(widget);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, widget,
+        [step](const QVariant& value) { step(value.toReal()); });
+    run(
+        widget, animation, "progress", [step] { step(1.0); }, std::move(options));
+}
+
 void Animator::setOpacity(QWidget* widget, qreal opacity)
 {
     Q_ASSERT(widget);

@@ -47,6 +47,11 @@ public:
     static void flyOut(
         QWidget* widget, AnimationOptions options = AnimationOptions::lasting(kFlyOutMs));
 
+    /// Runs `step` with the progress from 0 to 1, for what a widget draws itself (a
+    /// pin dropping onto a map); `step(1)` is always the last call.
+    static void progress(
+        QWidget* widget, std::function<void(qreal)> step, AnimationOptions options = {});
+
     /// Sets the opacity at once (1 removes nothing: the effect stays, drawn opaque).
     static void setOpacity(QWidget* widget, qreal opacity);
     [[nodiscard]] static qreal opacity(const QWidget* widget);

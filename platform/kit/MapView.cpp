@@ -1,6 +1,7 @@
 #include "platform/kit/MapView.h"
 
 #include "platform/base/SingletonResets.h"
+#include "platform/kit/Animator.h"
 #include "platform/kit/MapTileCache.h"
 #include "platform/kit/MapTileFetcher.h"
 
@@ -19,6 +20,7 @@ constexpr QSizeF kMiniPinSize { 10, 16 };
 constexpr qreal kAddressLineHeight = 20;
 constexpr qreal kCalloutHeight = 40;
 constexpr qreal kCalloutMaxWidth = 240;
+constexpr int kPinDropMs = 400;
 
 // While a tile loads, a coarser one stands in, up to this many levels out.
 constexpr int kStandInLevels = 4;
@@ -258,6 +260,21 @@ void MapView::setPins(const QList<MapPin>& pins)
     m_pins = pins;
     m_selected = -1;
     update();
+    const bool drops
+        = std::any_of(pins.begin(), pins.end(), [](const MapPin& pin) { return pin.animatesDrop; });
+    if (drops && !m_mini) {
+        m_drop = 0;
+        // Falling, it gathers speed.
+        AnimationOptions options = AnimationOptions::lasting(kPinDropMs);
+        options.easing = QEasingCurve(QEasingCurve::InQuad);
+        Animator::progress(
+            this,
+            [this](qreal progress) {
+                m_drop = progress;
+                update();
+            },
+            std::move(options));
+    }
 }
 
 void MapView::addPin(const MapPin& pin)
@@ -300,6 +317,15 @@ QRectF MapView::pinRect(int index) const
     }
     const QSizeF size = m_mini ? kMiniPinSize : kPinSize;
     return QRectF(tip.x() - size.width() / 2, tip.y() - size.height(), size.width(), size.height());
+}
+
+QRectF MapView::drawnPinRect(int index) const
+{
+    const QRectF landed = pinRect(index);
+    if (landed.isEmpty() || m_drop >= 1 || !m_pins.at(index).animatesDrop)
+        return landed;
+    // From just above the map's top edge down to its place.
+    return landed.translated(0, -(1 - m_drop) * landed.bottom());
 }
 
 QRectF MapView::calloutRect() const
@@ -454,7 +480,7 @@ void MapView::paintEvent(QPaintEvent*)
     // Only pins in view are drawn: a long list from a reply costs a check each.
     const QRectF shown(rect());
     for (int i = 0; i < m_pins.size(); ++i) {
-        const QRectF r = pinRect(i);
+        const QRectF r = drawnPinRect(i);
         if (r.isEmpty() || !shown.intersects(r))
             continue;
         if (!m_pins.at(i).image.isNull())

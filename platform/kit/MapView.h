@@ -26,6 +26,8 @@ struct MapPin
     QString subtitle;
     QPixmap image;
     bool disclosure = true;
+    /// The pin drops in from above the map when it is set.
+    bool animatesDrop = false;
 };
 
 // A small map: a Mercator plane shown around a centre at a scale, with pins, the
@@ -47,6 +49,7 @@ struct MapPin
 // the pin keeps its index but is neither drawn, selected nor fitted), so no value can
 // make a drawing loop run away. A drag pans the map and ends
 // in regionChanged(false); setRegion(..., true) reports regionChanged(true).
+// A tap on a pin opens its callout, a tap beside the pins closes it.
 // In mini mode the map takes no touches (they reach the widgets below), pins are
 // smaller and there are no callouts.
 class MapView final : public QWidget
@@ -97,6 +100,8 @@ public:
     /// Where pin `index` is drawn, and its callout's disclosure button (view coordinates;
     /// empty when the selected pin has no callout).
     [[nodiscard]] QRectF pinRect(int index) const;
+    /// Where pin `index` is drawn now: above pinRect() while it drops in.
+    [[nodiscard]] QRectF drawnPinRect(int index) const;
     [[nodiscard]] QRectF calloutButtonRect() const;
 
     void setUserLocation(const std::optional<MapCoordinate>& location);
@@ -160,6 +165,8 @@ private:
     std::optional<MapRegion> m_requestedRegion;
     QList<MapPin> m_pins;
     int m_selected = -1;
+    // How far the dropping pins have come, 0 to 1 (landed).
+    qreal m_drop = 1;
     std::optional<MapCoordinate> m_userLocation;
     QString m_addressLine;
     bool m_mini = false;

@@ -36,6 +36,27 @@ PickerView::PickerView(QWidget* parent)
 
 PickerView::~PickerView() = default;
 
+void PickerView::setRowView(const RowView& view)
+{
+    m_rowView = view;
+    for (int c = 0; c < numberOfComponents(); ++c)
+        settle(c, m_wheels[c].selected, false);
+}
+
+int PickerView::rowHeight() const
+{
+    return m_rowView && m_rowView->size.height() > 0 ? m_rowView->size.height() : kRowHeight;
+}
+
+QRect PickerView::titleRectForRow(int row, int component) const
+{
+    const QRect rowRect = rectForRow(row, component);
+    if (!m_rowView)
+        return rowRect.adjusted(6, 0, -6, 0);
+    const int left = rowRect.left() + (rowRect.width() - m_rowView->size.width()) / 2;
+    return m_rowView->labelFrame.translated(left, rowRect.top());
+}
+
 void PickerView::setNumberOfComponents(int count)
 {
     count = std::max(count, 0);
@@ -146,13 +167,13 @@ QRect PickerView::rectForRow(int row, int component) const
     if (!isValid(component))
         return {};
     const QRect column = componentRect(component);
-    const double top = bandTop() + row * double(kRowHeight) - offset(component);
-    return QRect(column.left(), int(std::lround(top)), column.width(), kRowHeight);
+    const double top = bandTop() + row * double(rowHeight()) - offset(component);
+    return QRect(column.left(), int(std::lround(top)), column.width(), rowHeight());
 }
 
 QRect PickerView::selectionBand() const
 {
-    return QRect(0, int(std::lround(bandTop())), width(), kRowHeight);
+    return QRect(0, int(std::lround(bandTop())), width(), rowHeight());
 }
 
 QSize PickerView::sizeHint() const
@@ -167,7 +188,7 @@ QList<TextTargetSource::Target> PickerView::textTargets() const
         const QStringList& titles = m_wheels[c].rows;
         for (int r = 0; r < titles.size(); ++r) {
             const QRect visible = rectForRow(r, c).intersected(rect());
-            if (visible.height() >= kRowHeight / 2)
+            if (visible.height() >= rowHeight() / 2)
                 targets.append({ titles.at(r), visible });
         }
     }
@@ -194,18 +215,18 @@ int PickerView::rowAt(int component, double y) const
     const double position = y - bandTop() + offset(component);
     if (position < 0)
         return -1;
-    const int row = int(position / kRowHeight);
+    const int row = int(position / rowHeight());
     return row < numberOfRows(component) ? row : -1;
 }
 
 double PickerView::maxOffset(int component) const
 {
-    return std::max(0, numberOfRows(component) - 1) * double(kRowHeight);
+    return std::max(0, numberOfRows(component) - 1) * double(rowHeight());
 }
 
 double PickerView::bandTop() const
 {
-    return (height() - kRowHeight) / 2.0;
+    return (height() - rowHeight()) / 2.0;
 }
 
 double PickerView::offset(int component) const
@@ -231,7 +252,7 @@ void PickerView::wheelStopped(const Scroller* scroller)
             continue;
         const int row = numberOfRows(c) > 0
             ? std::clamp(
-                int(std::lround(scroller->position() / kRowHeight)), 0, numberOfRows(c) - 1)
+                int(std::lround(scroller->position() / rowHeight())), 0, numberOfRows(c) - 1)
             : -1;
         settle(c, row, m_wheels[c].notify);
         return;
@@ -248,7 +269,7 @@ void PickerView::turnTo(int component, int row, int durationMs, bool notify)
 {
     Wheel& wheel = m_wheels[component];
     wheel.notify = notify;
-    wheel.scroller->scrollTo(std::max(row, 0) * double(kRowHeight), durationMs);
+    wheel.scroller->scrollTo(std::max(row, 0) * double(rowHeight()), durationMs);
 }
 
 void PickerView::settle(int component, int row, bool notify)
@@ -256,7 +277,7 @@ void PickerView::settle(int component, int row, bool notify)
     Wheel& wheel = m_wheels[component];
     const bool changed = wheel.selected != row;
     wheel.selected = row;
-    wheel.scroller->setPosition(std::max(row, 0) * double(kRowHeight));
+    wheel.scroller->setPosition(std::max(row, 0) * double(rowHeight()));
     update();
     if (notify && changed && row >= 0)
         emit rowSelected(row, component);
@@ -312,9 +333,10 @@ void PickerView::endDrag(const TouchArbiter::Touch& touch)
     const int last = numberOfRows(component) - 1;
     // The wheel runs on with the drag's speed and stops on the row nearest to where
     // it would have come to rest.
-    wheel.scroller->setSnap({ [last](qreal resting) {
-                                 return std::clamp(int(std::lround(resting / kRowHeight)), 0, last)
-                                     * qreal(kRowHeight);
+    const int step = rowHeight();
+    wheel.scroller->setSnap({ [last, step](qreal resting) {
+                                 return std::clamp(int(std::lround(resting / step)), 0, last)
+                                     * qreal(step);
                              },
         kSnapMs, kMaxCoastMs });
     wheel.notify = true;
@@ -383,8 +405,11 @@ void PickerView::drawWheel(QPainter& painter, int component) const
         return;
     painter.save();
     painter.setClipRect(column);
-    painter.setFont(font());
-    const QFontMetrics metrics(font());
+    const QFont rowFont = m_rowView ? m_rowView->font : font();
+    const Qt::Alignment align
+        = m_rowView ? Qt::AlignLeft | Qt::AlignVCenter : Qt::Alignment(Qt::AlignCenter);
+    painter.setFont(rowFont);
+    const QFontMetrics metrics(rowFont);
     const int first = std::max(0, rowAt(component, 0) - 1);
     for (int r = std::max(first, 0); r < titles.size(); ++r) {
         const QRect row = rectForRow(r, component);
@@ -392,15 +417,14 @@ void PickerView::drawWheel(QPainter& painter, int component) const
             break;
         if (row.bottom() < 0)
             continue;
-        const QRect textRect = row.adjusted(6, 0, -6, 0);
+        const QRect textRect = titleRectForRow(r, component);
         const QString text = metrics.elidedText(titles.at(r), Qt::ElideRight, textRect.width());
         if (m_rowLook.shadowColor.isValid()) {
             painter.setPen(m_rowLook.shadowColor);
-            painter.drawText(
-                QRectF(textRect).translated(m_rowLook.shadowOffset), Qt::AlignCenter, text);
+            painter.drawText(QRectF(textRect).translated(m_rowLook.shadowOffset), align, text);
         }
         painter.setPen(m_rowLook.textColor);
-        painter.drawText(textRect, Qt::AlignCenter, text);
+        painter.drawText(textRect, align, text);
     }
     painter.restore();
 }

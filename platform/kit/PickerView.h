@@ -4,10 +4,12 @@
 #include "platform/kit/TouchArbiter.h"
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QPointF>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 class Scroller;
 
@@ -21,7 +23,7 @@ class Scroller;
 //   +------------+------------+
 //   |   row -2   |            |   rows further from the band fade out
 //   |   row -1   |            |
-//   |==[row 0]===|============|   <- the band, kRowHeight high, in the middle
+//   |==[row 0]===|============|   <- the band, one row high, in the middle
 //   |   row +1   |            |
 //   +------------+------------+
 //      component 0  component 1   (equal widths unless set)
@@ -37,8 +39,23 @@ public:
     static constexpr int kSnapMs = 250;
     static constexpr int kMaxCoastMs = 900;
 
+    // How each row is drawn: by default its title centred in the row, kRowHeight high.
+    // A row view of `size` instead stands centred in its column, `size` high, its title
+    // in `font` on one line at `labelFrame` (in the row view's coordinates), from the left.
+    struct RowView
+    {
+        QSize size;
+        QRect labelFrame;
+        QFont font;
+    };
+
     explicit PickerView(QWidget* parent = nullptr);
     ~PickerView() override;
+
+    /// Every wheel draws its rows as `view`; the selection stays on the same rows.
+    void setRowView(const RowView& view);
+    [[nodiscard]] const std::optional<RowView>& rowView() const { return m_rowView; }
+    [[nodiscard]] int rowHeight() const;
 
     /// Wheels are added empty or dropped from the right.
     void setNumberOfComponents(int count);
@@ -60,7 +77,7 @@ public:
     /// Whether the wheel is being dragged or is still turning.
     [[nodiscard]] bool isMoving(int component) const;
 
-    /// How the rows' text is drawn (in the picker's font): its colour and an optional
+    /// How the rows' text is drawn (in the rows' font): its colour and an optional
     /// shadow (an invalid colour draws none).
     struct RowLook
     {
@@ -74,6 +91,8 @@ public:
     [[nodiscard]] QRect componentRect(int component) const;
     /// Where a row is drawn now, in the picker's coordinates (it may lie outside).
     [[nodiscard]] QRect rectForRow(int row, int component) const;
+    /// Where a row's title is drawn now, in the picker's coordinates.
+    [[nodiscard]] QRect titleRectForRow(int row, int component) const;
     /// The middle band.
     [[nodiscard]] QRect selectionBand() const;
 
@@ -125,5 +144,6 @@ private:
     QList<Wheel> m_wheels;
     QList<int> m_widths;
     RowLook m_rowLook;
+    std::optional<RowView> m_rowView;
     Drag m_drag;
 };

@@ -1,5 +1,6 @@
 #include "publishing/compose/QXPostController.h"
 
+#include "core/model/QXUtilities.h"
 #include "platform/framework/StyleSheet.h"
 #include "platform/framework/tabs/TabItem.h"
 #include "platform/kit/Animator.h"
@@ -219,7 +220,8 @@ QString QXPostController::text() const
 
 QString QXPostController::trimmedText() const
 {
-    return text().trimmed();
+    return m_textTrim == TextTrim::Blanks ? QXUtilities::trimSpacesAndTabs(text())
+                                          : text().trimmed();
 }
 
 std::optional<QString> QXPostController::validatedText(

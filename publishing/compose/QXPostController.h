@@ -100,6 +100,15 @@ public:
     void raiseKeyboard();
     void lowerKeyboard();
 
+    /// What the text is trimmed of before it is checked and sent.
+    enum class TextTrim {
+        /// Blanks and line breaks: a text of line breaks is empty.
+        Whitespace,
+        /// Spaces and tabs only: a text of line breaks is text.
+        Blanks,
+    };
+    void setTextTrim(TextTrim trim) { m_textTrim = trim; }
+
     /// The trimmed text when it may be sent; otherwise shows why not ("文字不能为空",
     /// "字数超过限制", or the composer's own words) as an alert and returns nothing.
     [[nodiscard]] std::optional<QString> validatedText(bool allowEmpty = false,
@@ -143,6 +152,7 @@ private:
 
     int m_type = QXPostTypePlain;
     int m_maxCharacters = kDefaultMaxCharacters;
+    TextTrim m_textTrim = TextTrim::Whitespace;
     QString m_placeholder;
     int m_charCount = 0;
     int m_selectedPane = kQXPostPaneNone;

@@ -13,7 +13,9 @@ MenuPostController::MenuPostController(MenuViewController* controller, int type,
     : QXPublishController(
         type, type == QXPostTypeEvent ? kEventMaxCharacters : kDefaultMaxCharacters, parent)
     , m_controller(controller)
-{ }
+{
+    setTextTrim(TextTrim::Blanks);
+}
 
 void MenuPostController::leave()
 {

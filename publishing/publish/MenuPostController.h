@@ -10,7 +10,8 @@
 // "正在发布..."; a mood or photo whose event switch is on goes out as an event. After a
 // publish the menu opens and closes again on the news feed; after a failure the screen
 // stays with its text and panes and an alert says why. Cancelling with text asks first;
-// leaving opens the menu again.
+// leaving opens the menu again. Only spaces and tabs are trimmed from its text, so a
+// text of line breaks alone is published.
 class MenuPostController final : public QXPublishController
 {
     Q_OBJECT

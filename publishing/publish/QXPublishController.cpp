@@ -1,5 +1,6 @@
 #include "publishing/publish/QXPublishController.h"
 
+#include "core/model/QXUtilities.h"
 #include "platform/kit/NavigationStack.h"
 #include "publishing/publish/QXPublishFailure.h"
 #include "publishing/publish/QXPublishItems.h"
@@ -28,15 +29,6 @@ void QXPublishController::viewDidLoad()
     m_requestHandler = new QXPublishRequestHandler(this, this);
 }
 
-bool QXPublishController::isBlank(const QString& text)
-{
-    for (QChar c : text) {
-        if (c != u' ' && c != u'\t')
-            return false;
-    }
-    return true;
-}
-
 bool QXPublishController::isReady() const
 {
     return m_requestHandler && !m_requestHandler->hasRequestsInFlight();
@@ -62,7 +54,6 @@ void QXPublishController::publishMediumOrEvent()
 {
     if (!isReady())
         return;
-    // A text of line breaks alone is no text either.
     const bool photoType = type() == QXPostTypePhoto;
     const std::optional<QString> text = validatedText(photoType);
     if (!text)
@@ -97,7 +88,8 @@ void QXPublishController::publishMediumOrEvent()
 
 void QXPublishController::cancel()
 {
-    if (isBlank(text())) {
+    // Only blanks typed: nothing to lose.
+    if (QXUtilities::trimSpacesAndTabs(text()).isEmpty()) {
         leave();
         return;
     }

@@ -36,9 +36,6 @@ public:
     void requestHandlerDidFailPublishRequest(
         QXPublishRequestHandler* handler, const QXError& error) override;
 
-    /// Whether `text` holds nothing but spaces and tabs.
-    [[nodiscard]] static bool isBlank(const QString& text);
-
 protected:
     /// A screen of `type` whose text may hold `maxCharacters`.
     QXPublishController(int type, int maxCharacters, QWidget* parent = nullptr);

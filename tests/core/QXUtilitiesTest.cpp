@@ -195,6 +195,23 @@ TEST_F(QXUtilitiesTest, DayTextsReadAsTheFormatterReadsThem)
     EXPECT_FALSE(QXUtilities::dayInDefaultZone(QDateTime()).isValid());
 }
 
+TEST_F(QXUtilitiesTest, OnlySpacesAndTabsAreTrimmedFromTheEnds)
+{
+    const struct
+    {
+        QString text;
+        QString trimmed;
+    } cases[] {
+        { QString(), QString() },
+        { QStringLiteral(" \t \t"), QString() },
+        { QStringLiteral("\n\n"), QStringLiteral("\n\n") },
+        { QStringLiteral(" \t\n a b \n\t "), QStringLiteral("\n a b \n") },
+        { QStringLiteral("字"), QStringLiteral("字") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QXUtilities::trimSpacesAndTabs(c.text), c.trimmed) << c.text.toStdString();
+}
+
 TEST_F(QXUtilitiesTest, EmojiConversionTouchesOnlyTheOldCodes)
 {
     // Every private-use code either stays as it is or becomes one pictograph of its own,

@@ -309,8 +309,7 @@ TEST_F(QXTabBarControllerTest, TouchingTheSelectedTabMakesItsChildAppearAgain)
 
 TEST_F(QXTabBarControllerTest, ChoosingTheSelectedIndexFromCodeSendsNoAppearanceCalls)
 {
-    auto* screen = new TestSwitch(kFeedUrls);
-    show(screen);
+    auto* screen = show(std::make_unique<TestSwitch>(kFeedUrls));
     takeLog();
     // What a screen does when it comes back after a publish: select the first tab and
     // reload, while its child has just appeared with it.

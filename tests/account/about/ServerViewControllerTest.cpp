@@ -115,7 +115,9 @@ TEST_F(ServerSwitchTest, AConfiguredServerIsStoredAndTheAppAsksToBeStartedAgain)
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_quits == 1; }, 3000));
 }
 
-TEST_F(ServerSwitchTest, ATypedAddressIsProbedWithoutTheMembersSessionAndStoredOnceConfirmed)
+// No question comes between the check and the store: an address that answered is the
+// member's choice.
+TEST_F(ServerSwitchTest, ATypedAddressIsProbedWithoutTheMembersSessionAndStoredOnceItAnswers)
 {
     openServer();
     typeAddress(QStringLiteral("  ") + m_other.baseUrl() + QStringLiteral(" "));
@@ -123,9 +125,14 @@ TEST_F(ServerSwitchTest, ATypedAddressIsProbedWithoutTheMembersSessionAndStoredO
     EXPECT_FALSE(m_screen->addressRow(3)->isChecked());
     tapSave();
     EXPECT_EQ(AppContext::context().sdkServer(), m_start) << "not switched during the check";
+    EXPECT_FALSE(UserDefaults::standard().contains(AppContext::kCurrentServerAddressKey))
+        << "nothing stored before the address answered";
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return topAlert().startsWith(QStringLiteral("重启后切换到此服务器？|")); }, 8000));
-    EXPECT_TRUE(topAlert().contains(m_other.baseUrl()));
+        [&] { return topAlert() == QStringLiteral("提 示|Server地址已变更，需要重启应用。"); },
+        8000))
+        << topAlert().toStdString();
+    EXPECT_EQ(alerts().size(), 1);
+    EXPECT_EQ(stored(), m_other.baseUrl());
     ASSERT_EQ(m_other.requestCount(), 2);
     for (const FakeServerRequest& request : m_other.requests()) {
         EXPECT_FALSE(request.target.contains("session-7")) << request.target.toStdString();
@@ -135,13 +142,6 @@ TEST_F(ServerSwitchTest, ATypedAddressIsProbedWithoutTheMembersSessionAndStoredO
     EXPECT_EQ(m_other.lastRequest().queryValue(QStringLiteral("anonymitySession")),
         QStringLiteral("other-guest"));
     EXPECT_EQ(m_server.requestCount(), 0);
-    EXPECT_FALSE(UserDefaults::standard().contains(AppContext::kCurrentServerAddressKey))
-        << "nothing stored before the member confirms";
-
-    ASSERT_TRUE(runLine(QStringLiteral("alert 确定")).ok);
-    settle();
-    EXPECT_EQ(stored(), m_other.baseUrl());
-    EXPECT_EQ(topAlert(), QStringLiteral("提 示|Server地址已变更，需要重启应用。"));
     EXPECT_EQ(AppContext::context().sdkServer(), m_start);
 }
 
@@ -153,21 +153,10 @@ TEST_F(ServerSwitchTest, AHostNameIsProbedLikeAnAddress)
     typeAddress(byName);
     tapSave();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return topAlert().startsWith(QStringLiteral("重启后切换到此服务器？|")); }, 8000))
+        [&] { return topAlert() == QStringLiteral("提 示|Server地址已变更，需要重启应用。"); },
+        8000))
         << topAlert().toStdString();
-}
-
-TEST_F(ServerSwitchTest, DecliningTheTypedAddressStoresNothing)
-{
-    openServer();
-    typeAddress(m_other.baseUrl());
-    tapSave();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return topAlert().startsWith(QStringLiteral("重启后切换到此服务器？|")); }, 8000));
-    ASSERT_TRUE(runLine(QStringLiteral("alert 取消")).ok);
-    settle();
-    EXPECT_FALSE(UserDefaults::standard().contains(AppContext::kCurrentServerAddressKey));
-    EXPECT_TRUE(alerts().isEmpty());
+    EXPECT_EQ(stored(), byName);
 }
 
 TEST_F(ServerSwitchTest, TypingWithoutReturnSavesTheCheckedChoice)

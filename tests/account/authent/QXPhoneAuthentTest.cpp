@@ -267,6 +267,8 @@ TEST_F(PhoneAuthentTest, RightCodeAuthenticatesTheNumberTheCodeWentTo)
     auto* finish = qobject_cast<QXAuthentFinishViewController*>(m_stack->topScreen());
     ASSERT_NE(finish, nullptr);
     EXPECT_EQ(finish->title(), QStringLiteral("手机认证"));
+    ASSERT_NE(finish->userInfoLabel(), nullptr);
+    EXPECT_EQ(finish->userInfoLabel()->text(), QString());
 
     // Nothing edited: saving sends nothing and leaves the phone screen too.
     const qsizetype before = m_server.requestCount();

@@ -6,6 +6,7 @@
 #include "account/authent/QXWorkViewController.h"
 #include "core/location/QXLocateView.h"
 #include "platform/framework/table/TableSettingsItem.h"
+#include "platform/kit/Fonts.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/PickerView.h"
 
@@ -80,6 +81,24 @@ TEST_F(RealInformationTest, ListsTheAccountsValuesOrNotFilled)
         EXPECT_TRUE(m_driver->isShowing(QString::fromUtf8(text))) << text;
 }
 
+// Once a row was edited the rows show the values as they stand: an empty one is empty.
+TEST_F(RealInformationTest, AfterAnEditAnEmptyValueShowsEmpty)
+{
+    openFinish();
+    ASSERT_EQ(m_finish->itemAddress()->text(), QStringLiteral("未填写"));
+    tap(QStringLiteral("真实姓名"));
+    auto* nameScreen = qobject_cast<QXTrueNameViewController*>(m_stack->topScreen());
+    ASSERT_NE(nameScreen, nullptr);
+    nameScreen->nameField()->setText(QStringLiteral("王小明"));
+    tapBarItem(nameScreen->rightBarItem());
+    settle();
+    ASSERT_EQ(m_stack->topScreen(), m_finish);
+    EXPECT_EQ(m_finish->itemRealName()->text(), QStringLiteral("王小明"));
+    EXPECT_EQ(m_finish->itemAddress()->text(), QString());
+    EXPECT_EQ(m_finish->itemWork()->text(), QString());
+    EXPECT_FALSE(m_driver->isShowing(QStringLiteral("未填写")));
+}
+
 TEST_F(RealInformationTest, TitleGivenBeforeTheViewShowsThePhone)
 {
     AppAccount::account().setPhone(QStringLiteral("13912345678"));
@@ -144,6 +163,15 @@ TEST_F(RealInformationTest, WorkWheelStartsOnTheAccountsWork)
     EXPECT_EQ(work->workPickerView()->selectedRow(0), 3);
     EXPECT_EQ(work->workField()->text(), types.at(3));
     EXPECT_EQ(work->workPickerView()->geometry().bottom(), work->height() - 1);
+
+    // Each row: a 300 x 40 view with the name at (35, 0, 280, 40) in the bold system 18.
+    const auto& row = work->workPickerView()->rowView();
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->size, QSize(300, 40));
+    EXPECT_EQ(row->labelFrame, QRect(35, 0, 280, 40));
+    EXPECT_TRUE(row->font.bold());
+    EXPECT_EQ(row->font.pixelSize(), 18);
+    EXPECT_EQ(row->font.family(), Fonts::system(18).family());
 }
 
 struct NameCase

@@ -70,11 +70,8 @@ TEST(QXAccountChecks, RealName)
         EXPECT_EQ(QXAccountChecks::isRealName(QString::fromUtf8(c.text)), c.valid) << c.text;
 }
 
-TEST(QXAccountChecks, TrimKeepsLineBreaksAndInnerBlanks)
+TEST(QXAccountChecks, PasswordLengths)
 {
-    EXPECT_EQ(
-        QXAccountChecks::trimSpacesAndTabs(QStringLiteral(" \ta b\t ")), QStringLiteral("a b"));
-    EXPECT_EQ(QXAccountChecks::trimSpacesAndTabs(QStringLiteral("\na\n")), QStringLiteral("\na\n"));
     EXPECT_TRUE(QXAccountChecks::isPasswordLength(QStringLiteral("ab c")));
     EXPECT_FALSE(QXAccountChecks::isPasswordLength(QStringLiteral("abc")));
     EXPECT_FALSE(QXAccountChecks::isPasswordLength(QString(21, u'x')));

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Checks, ModifyPasswordCheckTest,
             "OtherConfirmation", "secret1", "newpass", "newpas", "确认密码与新密码不一致", 2 }),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ModifyPasswordTest, TheChangeIsSentBehindALoadingIndicatorAndSavedAsTyped)
+TEST_F(ModifyPasswordTest, TheChangeIsSentWithoutALoadingIndicatorAndSavedAsTyped)
 {
     m_server.route("PUT", QStringLiteral("accounts.cn.json"), [](const FakeServerRequest&) {
         FakeServerReply reply = FakeServerReply::json(R"({"sessionToken":"token-b"})");
@@ -113,7 +113,11 @@ TEST_F(ModifyPasswordTest, TheChangeIsSentBehindALoadingIndicatorAndSavedAsTyped
     // A blank at the end is part of the password, as at sign-in.
     fill(kPassword, QStringLiteral("new pass "), QStringLiteral("new pass "));
     tapSave(m_screen);
-    EXPECT_EQ(topAlert(), QStringLiteral("loading|正在保存..."));
+    // The change travels with nothing over the screen; a second tap sends nothing more.
+    settle();
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(topAlert(), QString());
+    EXPECT_EQ(QXAlertViewManager::sharedAlertViewManager()->count(), 0);
     tapSave(m_screen);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !isOpen(); }, 8000));
     settle();
@@ -185,7 +189,9 @@ TEST_P(ModifyPasswordFailureTest, SaysSoAndChangesNothing)
     fill(kPassword, QStringLiteral("newpass"), QStringLiteral("newpass"));
     failWith("PUT", QStringLiteral("accounts.cn.json"), GetParam());
     tapSave(m_screen);
-    waitForAnswer();
+    // No loading indicator to wait out: the answer is the alert.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !topAlert().isEmpty(); }, 8000));
+    settle();
     EXPECT_EQ(topAlert(), QStringLiteral("注意!|修改密码失败"));
     EXPECT_EQ(QXAlertViewManager::sharedAlertViewManager()->count(), 1);
     EXPECT_TRUE(isOpen());

@@ -10,6 +10,7 @@
 #include "content/events/ActivityReportViewController.h"
 #include "content/place/MapScanViewController.h"
 #include "core/app/AppAccount.h"
+#include "core/app/QXBroadcasts.h"
 #include "core/model/QXThirdPart.h"
 #include "core/model/QXUtilities.h"
 #include "platform/device/TextMessageSender.h"
@@ -261,6 +262,78 @@ TEST_F(ActivityDetailScreenTest, ANewCommentShowsFirstWithoutReloadingAndAReplyR
     EXPECT_TRUE(QTest::qWaitFor([&] { return served.asked.size() >= asked + 2; }, 5000));
     waitIdle(screen);
     EXPECT_EQ(served.asked.mid(asked), (QStringList { "event", "comments 1" }));
+}
+
+// The lists showing the event take the count the detail shows: once read, after a
+// comment written here and after one deleted here.
+TEST_F(ActivityDetailScreenTest, TellsTheListsTheCommentCountItShows)
+{
+    QObject observer;
+    QList<QXCommentCount> told;
+    QXBroadcasts::kCommentCountChange.observe(
+        &observer, [&](const QXCommentCount& count) { told.append(count); });
+    const auto last = [&] {
+        return told.isEmpty() ? QString()
+                              : QStringLiteral("%1 %2 %3")
+                                    .arg(told.last().entityId)
+                                    .arg(told.last().kind)
+                                    .arg(told.last().commentsSize);
+    };
+    const auto expected = [](int count) {
+        return QStringLiteral("%1 %2 %3")
+            .arg(kFarEvent)
+            .arg(int(QXEntity::Kind::Activity))
+            .arg(count);
+    };
+    served.setCommentCount(2);
+    auto* screen = open();
+    EXPECT_EQ(last(), expected(2));
+
+    screen->didFinishCommentUpdating(commentJson(99));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(last(), expected(3));
+
+    screen->deleteCommentId(1);
+    answerAlert(QStringLiteral("删除"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return last() == expected(2); }, 5000)) << qPrintable(last());
+}
+
+// The same event opened twice on the stack: the lower detail shows the count the upper
+// one ended with once it is back on top; a medium of the same id does not disturb it.
+TEST_F(ActivityDetailScreenTest, ADetailDownTheStackShowsTheNewCountWhenBackOnTop)
+{
+    served.setCommentCount(4);
+    auto* lower = open();
+    ASSERT_EQ(lower->activityModel()->maxCommentCount(), 4);
+    const auto eventLoads = [&] { return served.asked.count(QStringLiteral("event")); };
+
+    QXBroadcasts::kCommentCountChange.post({ kFarEvent, int(QXEntity::Kind::Media), 9 });
+    stack->push(std::make_unique<Screen>(), false);
+    stack->pop(false);
+    waitIdle(lower);
+    EXPECT_EQ(eventLoads(), 1);
+
+    auto* upper = new ActivityDetailViewController(served.id);
+    stack->push(std::unique_ptr<Screen>(upper), false);
+    waitIdle(upper);
+    upper->didFinishCommentUpdating(commentJson(99));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(upper->activityModel()->maxCommentCount(), 5);
+    served.setCommentCount(5);
+    const int loads = eventLoads();
+
+    stack->pop(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return eventLoads() == loads + 1; }, 5000));
+    waitIdle(lower);
+    EXPECT_EQ(lower->activityModel()->maxCommentCount(), 5);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return driver->isShowing(QStringLiteral("评论(5)")); }, 5000));
+
+    // Back once more with nothing changed: no other load.
+    stack->push(std::make_unique<Screen>(), false);
+    stack->pop(false);
+    waitIdle(lower);
+    EXPECT_EQ(eventLoads(), loads + 1);
 }
 
 TEST_F(ActivityDetailScreenTest, DeletingACommentAsksFirst)

@@ -2,6 +2,7 @@
 #include "content/eventlists/ActivitiesListDataSource.h"
 #include "content/eventlists/ActivitiesListModel.h"
 #include "content/eventlists/ActivitiesListViewController.h"
+#include "core/app/QXBroadcasts.h"
 #include "platform/framework/StyledView.h"
 #include "platform/framework/table/TableMoreButtonItem.h"
 #include "platform/framework/table/TableStringItem.h"
@@ -239,6 +240,34 @@ TEST_F(ActivitiesListTest, RowsShowTheirEventAndADistanceOnlyWhenThereIsOne)
     // A reused row shown with an event without distance drops the old one's.
     near->setObject(far->object());
     EXPECT_EQ(near->distanceLabel(), nullptr);
+}
+
+// A comment written on an event's detail: its row, under its day's section, shows the
+// detail's count when the member comes back; a medium of the same id changes nothing.
+TEST_F(ActivitiesListTest, ARowTakesTheCommentCountItsDetailShowed)
+{
+    served.events = { eventJson(1, kJune1Noon, QStringLiteral("甲")),
+        eventJson(2, kJune1Noon - kDayMs, QStringLiteral("乙")) };
+    served.events[1].insert("commentsSize", 4);
+    auto* screen = openUrl(QStringLiteral("qx://activityList/1"));
+    ASSERT_NE(screen, nullptr);
+    auto* model = qobject_cast<ActivitiesListModel*>(screen->model());
+    ASSERT_NE(model, nullptr);
+    const QXActivityPtr event = model->activitiesList().value(1);
+    ASSERT_TRUE(event && event->id() == 2);
+    ASSERT_TRUE(driver->isShowing(QStringLiteral("4评论")));
+
+    QXBroadcasts::kCommentCountChange.post({ 2, int(QXEntity::Kind::Media), 9 });
+    QXBroadcasts::kCommentCountChange.post({ 1, int(QXEntity::Kind::Activity), 0 });
+    EXPECT_EQ(event->commentsSize(), 4);
+
+    QXBroadcasts::kCommentCountChange.post({ 2, int(QXEntity::Kind::Activity), 5 });
+    settle();
+    EXPECT_EQ(event->commentsSize(), 5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return driver->isShowing(QStringLiteral("5评论")); }, 5000));
+    EXPECT_FALSE(driver->isShowing(QStringLiteral("4评论")));
+    EXPECT_EQ(layout(screen),
+        (QStringList { QStringLiteral("06-01 12:00: 1"), QStringLiteral("05-31 12:00: 2") }));
 }
 
 TEST_F(ActivitiesListTest, ATapOpensTheEventByItsWholeId)

@@ -188,9 +188,9 @@ TEST_F(ActivityComposeTest, RefusesEmptyAndOverlongTexts)
             QStringLiteral(" \n\u3000 "), "文字不能为空" },
         { [] { return ActivityCommentViewController::initWithCommentId(5); }, QString(141, u'字'),
             "你最多只能写140个字" },
-        // Nothing but line breaks is no report either.
+        // Nothing but blanks is no report.
         { [] { return ActivityReportViewController::initWithActivityId(5); },
-            QStringLiteral("\n\n\n"), "文字不能为空" },
+            QStringLiteral(" \t  "), "文字不能为空" },
         { [] { return ActivityReportViewController::initWithCommentId(5); }, QString(141, u'报'),
             "你最多只能写140个字" },
     };
@@ -214,6 +214,34 @@ TEST_F(ActivityComposeTest, RefusesEmptyAndOverlongTexts)
     comment->setText(QStringLiteral(" ") + QString(138, u'字') + QStringLiteral("😀\n"));
     tapDone(comment);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.requestCount() == 1; }, 5000));
+}
+
+// A report loses only the blanks at its ends: line breaks are text, kept and sent.
+TEST_F(ActivityComposeTest, AReportKeepsItsLineBreaks)
+{
+    const struct
+    {
+        QString typed;
+        QString sent;
+    } cases[] {
+        { QStringLiteral("\n\n\n"), QStringLiteral("\n\n\n") },
+        { QStringLiteral(" \t\n不良\n\t "), QStringLiteral("\n不良\n") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sent.toStdString());
+        m_server.clearRequests();
+        ActivityReportViewController* report
+            = show(ActivityReportViewController::initWithActivityId(5));
+        report->setText(c.typed);
+        tapDone(report);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.requestCount() == 1; }, 5000))
+            << topAlert().toStdString();
+        EXPECT_EQ(m_server.lastRequest().apiPath, QStringLiteral("events/5/reviews.cn.json"));
+        EXPECT_EQ(m_server.lastRequest().jsonBody(), reviewBody(c.sent));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_stack->topScreen() == below; }, 5000));
+        ASSERT_TRUE(runLine(QStringLiteral("alert 确定")).ok);
+        settle();
+    }
 }
 
 TEST_F(ActivityComposeTest, TheReportOpensWithItsPresetText)

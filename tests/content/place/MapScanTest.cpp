@@ -1,10 +1,12 @@
 #include "content/place/MapScanViewController.h"
+#include "platform/kit/Animator.h"
 #include "platform/kit/BidiIsolation.h"
 #include "platform/kit/MapView.h"
 #include "tests/support/BidiTestSupport.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,7 +55,9 @@ TEST(MapScanTest, TheCalloutNamesThePlace)
     }
 }
 
-TEST(MapScanTest, OnePinCentredOnThePlaceWithItsNameShown)
+// The pin drops in from above the map onto the place; its callout opens when the member
+// taps it.
+TEST(MapScanTest, OnePinDropsOntoThePlaceAndATapOpensItsCallout)
 {
     const QXLocationPtr location
         = place(QStringLiteral("北京市"), QStringLiteral("王府井大街"), {});
@@ -64,13 +68,23 @@ TEST(MapScanTest, OnePinCentredOnThePlaceWithItsNameShown)
 
     MapView* map = screen.mapView();
     ASSERT_EQ(map->pins().size(), 1);
-    EXPECT_EQ(map->selectedPin(), 0);
     EXPECT_NEAR(map->centre().latitude, 39.9087, 1e-6);
     EXPECT_NEAR(map->centre().longitude, 116.3975, 1e-6);
     // At least the 0.05 degrees asked for, and not the whole world.
     EXPECT_GE(map->region().latitudeDelta, 0.05 - 1e-9);
     EXPECT_LT(map->region().latitudeDelta, 1.0);
-    EXPECT_TRUE(map->rect().contains(map->pinRect(0).center().toPoint()));
+    const QRectF landed = map->pinRect(0);
+    EXPECT_TRUE(map->rect().contains(landed.center().toPoint()));
+
+    EXPECT_TRUE(Animator::isAnimating(map)) << "the pin is still dropping";
+    EXPECT_LT(map->drawnPinRect(0).bottom(), landed.bottom());
+    EXPECT_EQ(map->selectedPin(), -1) << "no callout before a tap";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Animator::isAnimating(map); }, 3000));
+    EXPECT_EQ(map->drawnPinRect(0), landed);
+    EXPECT_EQ(map->selectedPin(), -1);
+
+    QTest::mouseClick(map, Qt::LeftButton, {}, landed.center().toPoint());
+    EXPECT_EQ(map->selectedPin(), 0);
     // The callout only names the place: no button that leads nowhere.
     EXPECT_TRUE(map->calloutButtonRect().isEmpty());
 

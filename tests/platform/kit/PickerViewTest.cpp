@@ -235,4 +235,29 @@ TEST_F(PickerViewTest, VisibleRowsAreTextTargets)
     EXPECT_EQ(picker.selectedRow(0), 6);
 }
 
+// Rows drawn as views of their own: as high as the view, the title where its label
+// lies in the view centred in the column; the wheel turns and snaps by that height.
+TEST_F(PickerViewTest, ARowViewSetsTheRowsHeightAndWhereTheTitleLies)
+{
+    picker.setNumberOfComponents(1);
+    picker.setRows(0, numbered(QStringLiteral("w"), 10));
+    picker.selectRow(2, 0);
+    EXPECT_EQ(picker.titleRectForRow(2, 0), picker.rectForRow(2, 0).adjusted(6, 0, -6, 0));
+
+    picker.setRowView({ QSize(300, 40), QRect(35, 0, 280, 40), QFont() });
+    EXPECT_EQ(picker.rowHeight(), 40);
+    EXPECT_EQ(picker.selectedRow(0), 2);
+    EXPECT_EQ(picker.rectForRow(2, 0), picker.selectionBand());
+    EXPECT_EQ(picker.selectionBand().height(), 40);
+    EXPECT_EQ(picker.rectForRow(3, 0).top(), picker.rectForRow(2, 0).top() + 40);
+    EXPECT_EQ(picker.titleRectForRow(2, 0), QRect(10 + 35, picker.rectForRow(2, 0).top(), 280, 40));
+
+    touch::tap(&picker, bandCentre(0) + QPointF(0, 40));
+    EXPECT_EQ(picker.selectedRow(0), 3);
+    // 2.48 rows of 40 (2.75 of the default height): two rows on.
+    drag(0, -99);
+    EXPECT_EQ(picker.selectedRow(0), 5);
+    EXPECT_EQ(picker.rectForRow(5, 0), picker.selectionBand());
+}
+
 } // namespace

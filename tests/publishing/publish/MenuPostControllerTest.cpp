@@ -60,9 +60,8 @@ TEST_P(MenuPostCheckTest, RefusesBeforeSendingAndKeepsTheScreen)
 
 INSTANTIATE_TEST_SUITE_P(Checks, MenuPostCheckTest,
     ::testing::Values(CheckCase { "EmptyMood", QXPostTypeMood, QString(), false, "文字不能为空" },
-        // Line breaks alone are no text.
-        CheckCase {
-            "MoodOfLineBreaks", QXPostTypeMood, QStringLiteral("\n \n\t"), false, "文字不能为空" },
+        // Blanks alone are no text.
+        CheckCase { "MoodOfBlanks", QXPostTypeMood, QStringLiteral(" \t "), false, "文字不能为空" },
         CheckCase { "LongMood", QXPostTypeMood, QString(141, u'字'), false, "字数超过限制" },
         CheckCase { "EmptyEvent", QXPostTypeEvent, QString(), false, "文字不能为空" },
         CheckCase { "LongEvent", QXPostTypeEvent, QString(301, u'字'), false, "字数超过限制" },
@@ -82,7 +81,7 @@ TEST_F(MenuPostControllerTest, MoodIsPublishedBehindTheLoadingIndicatorThatEndsW
     });
     MenuPostController* screen = openMenuPost(QXPostTypeMood);
     EXPECT_EQ(screen->title(), QStringLiteral("发布"));
-    screen->setText(QStringLiteral("  今天不错 \n"));
+    screen->setText(QStringLiteral("  今天不错 \t"));
     tapDone();
     EXPECT_EQ(topAlert(), QStringLiteral("loading|正在发布..."));
     // A second tap while it runs sends nothing more.
@@ -124,6 +123,34 @@ TEST_F(MenuPostControllerTest, AMoodWhoseReplyTricklesInPastTheIndicatorsWaitIsN
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_stack->topScreen() != screen; }, 5000));
     settle();
     EXPECT_EQ(topAlert(), QString());
+}
+
+// The menu's composer trims only spaces and tabs: line breaks are text, so a mood of
+// nothing but line breaks goes out, and so do the line breaks at the ends of another.
+TEST_F(MenuPostControllerTest, LineBreaksAreTextAndArePublished)
+{
+    m_server.route("POST", QStringLiteral("**"), FakeServerReply::json(R"({"id":7001})"));
+    const struct
+    {
+        QString typed;
+        QString sent;
+    } cases[] {
+        { QStringLiteral("\n \n\t"), QStringLiteral("\n \n") },
+        { QStringLiteral(" \t今天不错\n"), QStringLiteral("今天不错\n") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sent.toStdString());
+        m_server.clearRequests();
+        MenuPostController* screen = openMenuPost(QXPostTypeMood);
+        screen->setText(c.typed);
+        tapDone();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.requestCount() == 1; }, 5000))
+            << topAlert().toStdString();
+        EXPECT_EQ(m_server.lastRequest().jsonBody(),
+            QJsonObject({ { "medium", QJsonObject({ { "description", c.sent } }) } }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_stack->topScreen() != screen; }, 5000));
+        settle();
+    }
 }
 
 // A feed tab that counts how often it loads again.
