@@ -18,16 +18,6 @@ constexpr int kFramedTextTop = 17;
 constexpr int kGap = 5;
 constexpr int kOwnerFontSize = 14;
 
-TextPainter::Attributes bodyAttributes()
-{
-    TextPainter::Attributes attributes;
-    attributes.font = Fonts::system(MediaDetailContentBodyCell::kFontSize);
-    attributes.alignment = Qt::AlignLeft | Qt::AlignTop;
-    attributes.lineBreakMode = LineBreakMode::WordWrap;
-    attributes.numberOfLines = 0;
-    return attributes;
-}
-
 Label* greyWord(const QString& text, QWidget* parent)
 {
     auto* label = new Label(text, parent);
