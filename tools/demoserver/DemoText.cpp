@@ -54,6 +54,16 @@ bool isText(QStringView text, Lines lines)
     return true;
 }
 
+QString trimmedBlanks(QStringView text)
+{
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (!text.isEmpty() && blank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && blank(text.back()))
+        text.chop(1);
+    return text.toString();
+}
+
 bool showsSomething(QStringView text)
 {
     bool shows = false;

@@ -21,9 +21,11 @@ constexpr int kPublishRoutesMaxText = 500;
 constexpr int kGoneCode = 400;
 constexpr int kOwnCode = 401;
 
+// The menu's composer trims only spaces and tabs: its line breaks are the member's text,
+// a mood of line breaks alone included.
 QString description(const QJsonObject& entity, bool required)
 {
-    const QString text = DemoJson::text(entity, u"description").trimmed();
+    const QString text = DemoText::trimmedBlanks(DemoJson::text(entity, u"description"));
     if ((required && text.isEmpty()) || text.size() > kPublishRoutesMaxText
         || !DemoText::isText(text, DemoText::Lines::Many))
         demoFail(400);

@@ -153,6 +153,60 @@ TEST_F(DemoPublishTest, EventOfAPhoneAuthenticatedMemberIsStoredWithItsTimesAndP
     EXPECT_EQ(profile(1001).value(u"createEventsSize").toInt(), before + 1);
 }
 
+// The menu's composer trims only spaces and tabs from its text and sends its line
+// breaks: a mood, photo or event is kept with them, as it was sent, whatever lines it
+// holds, a text of line breaks alone too.
+TEST_F(DemoPublishTest, MenuComposerTextsKeepTheirLineBreaks)
+{
+    const qint64 start = DemoStore::nowMs() + 3600000;
+    const struct
+    {
+        const char* name;
+        QString path;
+        const char* key;
+        QJsonObject entity; // the description goes in
+    } places[] = {
+        { "a mood", QStringLiteral("users/1001/emotions.cn.json"), "medium", {} },
+        { "a photo", QStringLiteral("users/1001/photos.cn.json"), "medium",
+            { { QStringLiteral("data"), jpegBase64() },
+                { QStringLiteral("mimeType"), QStringLiteral("jpg") } } },
+        { "an event", QStringLiteral("events.cn.json"), "event",
+            { { QStringLiteral("startTime"), start },
+                { QStringLiteral("endTime"), start + 7200000 } } },
+    };
+    const struct
+    {
+        const char* name;
+        QString sent;
+        QString kept;
+    } texts[] = {
+        { "a line break inside", QStringLiteral("第一行\n第二行"),
+            QStringLiteral("第一行\n第二行") },
+        { "line breaks around", QStringLiteral("\n第一行\n\n"), QStringLiteral("\n第一行\n\n") },
+        { "line breaks only", QStringLiteral("\n\n"), QStringLiteral("\n\n") },
+        { "one line break", QStringLiteral("\n"), QStringLiteral("\n") },
+        { "spaces and tabs around", QStringLiteral(" \t第一行\n第二行\t "),
+            QStringLiteral("第一行\n第二行") },
+        { "blanks around a line break", QStringLiteral(" \t\n \t"), QStringLiteral("\n") },
+        { "blanks after the last line", QStringLiteral("心情\n\t "), QStringLiteral("心情\n") },
+        { "a full-width space", QStringLiteral("\u3000"), QStringLiteral("\u3000") },
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        for (const auto& text : texts) {
+            SCOPED_TRACE(text.name);
+            QJsonObject entity = place.entity;
+            entity.insert(QStringLiteral("description"), text.sent);
+            const DemoReply reply = send("POST", place.path, m_member, body(place.key, entity));
+            EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
+            if (reply.status == 200) {
+                EXPECT_EQ(json(reply).value(u"description").toString().toStdString(),
+                    text.kept.toStdString());
+            }
+        }
+    }
+}
+
 struct RefusalCase
 {
     const char* name;
@@ -190,7 +244,7 @@ const qint64 kLater = 4102444800000; // 2100-01-01
 
 INSTANTIATE_TEST_SUITE_P(Bodies, DemoPublishRefusalTest,
     ::testing::Values(RefusalCase { "EmptyMood", "users/1001/emotions.cn.json", "medium",
-                          { { "description", " \t\n" } }, 400, 400 },
+                          { { "description", " \t \t" } }, 400, 400 },
         RefusalCase { "MoodWithoutText", "users/1001/emotions.cn.json", "medium", {}, 400, 400 },
         RefusalCase { "MoodOnAnothersList", "users/1002/emotions.cn.json", "medium",
             { { "description", "hi" } }, 403, 403 },
@@ -212,7 +266,10 @@ INSTANTIATE_TEST_SUITE_P(Bodies, DemoPublishRefusalTest,
             { { "description", "爬山" }, { "startTime", kLater }, { "endTime", kLater - 1 } }, 400,
             400 },
         RefusalCase { "EventWithoutText", "events.cn.json", "event",
-            { { "startTime", kLater }, { "endTime", kLater + 1 } }, 400, 400 }),
+            { { "startTime", kLater }, { "endTime", kLater + 1 } }, 400, 400 },
+        RefusalCase { "EventOfBlanks", "events.cn.json", "event",
+            { { "description", "\t  " }, { "startTime", kLater }, { "endTime", kLater + 1 } }, 400,
+            400 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DemoPublishTest, EventOfAMemberWithoutPhoneAuthenticationIsRefused)
