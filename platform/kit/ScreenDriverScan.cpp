@@ -50,7 +50,7 @@ void collect(QWidget* widget, QWidget* window, bool clipped, QList<Text>& out)
     else if (auto* label = qobject_cast<QLabel*>(widget))
         add(widget, plainText(label), widget->rect());
     else if (auto* edit = qobject_cast<QLineEdit*>(widget))
-        add(widget, edit->text(), widget->rect());
+        add(widget, edit->displayText(), widget->rect()); // a password as its mask, as drawn
     else if (auto* text = qobject_cast<QPlainTextEdit*>(widget))
         add(widget, text->toPlainText(), widget->rect());
     if (auto* tabs = qobject_cast<QTabBar*>(widget)) {

@@ -276,6 +276,28 @@ TEST_F(ScreenDriverTest, FocusByPlaceholderThenTypeAndTapAt)
     EXPECT_FALSE(m_driver->tapAt(QPoint(400, 10)).ok);
 }
 
+TEST_F(ScreenDriverTest, APasswordFieldShowsItsMaskNotWhatWasTyped)
+{
+    // What a failure message lists is what the screen shows: a password as its dots.
+    for (const QLineEdit::EchoMode mode : { QLineEdit::Password, QLineEdit::NoEcho }) {
+        m_edit->setEchoMode(mode);
+        m_edit->clear();
+        ASSERT_TRUE(m_driver->focus(QStringLiteral("昵称")).ok);
+        ASSERT_TRUE(m_driver->type(QStringLiteral("secret1")).ok);
+        ASSERT_EQ(m_edit->text(), "secret1");
+
+        EXPECT_FALSE(m_driver->isShowing(QStringLiteral("secret1"))) << mode;
+        const QString failed = runScript({ QStringLiteral("waitfor 永远不会出现 10") });
+        EXPECT_FALSE(failed.contains(QStringLiteral("secret1"))) << failed.toStdString();
+        EXPECT_TRUE(failed.contains(QStringLiteral("发布"))) << "the other texts are listed";
+        if (mode == QLineEdit::Password) {
+            EXPECT_EQ(m_edit->displayText().size(), 7);
+            EXPECT_TRUE(m_driver->visibleTexts().contains(m_edit->displayText()))
+                << "one mark a character, as drawn";
+        }
+    }
+}
+
 TEST_F(ScreenDriverTest, BackTapsTheBackItemOfTheTopStack)
 {
     EXPECT_FALSE(m_driver->back().ok) << "nothing to go back to on the root";
