@@ -373,4 +373,22 @@ TEST_F(DemoStoredTextTest, NicknamesThatLookAlikeAreOne)
     }
 }
 
+TEST_F(DemoStoredTextTest, AKeptWorldsNicknamesAreFoldedWhenItOpens)
+{
+    // A world kept from before nicknames were folded has no place for the folded forms.
+    for (const char* statement : { "DROP TRIGGER users_nickname_changed",
+             "DROP INDEX users_by_nickname_key", "ALTER TABLE users DROP COLUMN nickname_key" })
+        m_api->store().run(QString::fromLatin1(statement));
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    EXPECT_EQ(m_api->store().count(
+                  QStringLiteral("SELECT COUNT(*) FROM users WHERE nickname_key IS NULL")),
+        0);
+    const QJsonObject fields { { QStringLiteral("email"), QStringLiteral("twin@duv.local") },
+        { QStringLiteral("password"), QStringLiteral("c2VjcmV0") },
+        { QStringLiteral("nickname"), QStringLiteral("\uf9f4小满") } };
+    EXPECT_EQ(errorCode(send("POST", QStringLiteral("accounts.cn.json"), {},
+                  QJsonDocument(QJsonObject { { QStringLiteral("account"), fields } }).toJson())),
+        DemoCode::kNicknameTaken);
+}
+
 } // namespace
