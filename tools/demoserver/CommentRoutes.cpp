@@ -54,9 +54,7 @@ DemoReply reply(DemoCall& call)
     // blocked the member.
     call.users().refuseIfBlocked(me, answered.author);
     if (answered.medium) {
-        const DemoContent::Holders holders = DemoContent::holders(call.store(), answered.medium);
-        call.users().refuseIfBlocked(me, holders.author);
-        call.users().refuseIfBlocked(me, holders.wall);
+        DemoContent::holdersOpenTo(call, me, answered.medium);
     } else {
         call.users().refuseIfBlocked(me,
             call.store().count(

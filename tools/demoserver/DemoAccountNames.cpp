@@ -9,7 +9,8 @@ namespace DemoAccountNames {
 bool plausibleEmail(const QString& text)
 {
     static const QRegularExpression pattern(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
-    return text.size() <= 100 && pattern.match(text).hasMatch();
+    return text.size() <= 100 && DemoText::showsEveryCharacter(text)
+        && pattern.match(text).hasMatch();
 }
 
 bool plausiblePhone(const QString& text)

@@ -8,6 +8,8 @@
 // his nickname stand for another member's address or number.
 namespace DemoAccountNames {
 
+/// Whether `text` has an address's shape ("name@host.domain"), every character of it
+/// one that shows (DemoText::showsEveryCharacter).
 [[nodiscard]] bool plausibleEmail(const QString& text);
 [[nodiscard]] bool plausiblePhone(const QString& text);
 

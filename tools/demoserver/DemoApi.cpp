@@ -52,17 +52,18 @@ bool DemoApi::open(bool reset, DemoSeeder::Options seed)
         m_error = m_store.errorText();
         return false;
     }
-    if (m_store.isEmpty()) {
-        DemoSeeder seeder(m_store, *m_images, seed);
-        try {
-            m_store.begin();
-            seeder.seed();
-            m_store.commit();
-        } catch (const DemoFailure&) {
-            m_store.rollback();
-            m_error = QStringLiteral("seeding the demo world failed");
-            return false;
-        }
+    // An empty world is seeded. The nicknames get their folded forms here, once, so
+    // that a request whose own work is rolled back folds only those written since.
+    try {
+        m_store.begin();
+        if (m_store.isEmpty())
+            DemoSeeder(m_store, *m_images, seed).seed();
+        m_users.fillNicknameKeys();
+        m_store.commit();
+    } catch (const DemoFailure&) {
+        m_store.rollback();
+        m_error = QStringLiteral("preparing the demo world failed");
+        return false;
     }
     return true;
 }

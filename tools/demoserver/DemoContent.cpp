@@ -73,15 +73,18 @@ QJsonObject DemoContent::medium(qint64 id)
     return row.next() ? mediumFromRow(row) : QJsonObject {};
 }
 
-DemoContent::Holders DemoContent::holders(DemoStore& store, qint64 medium)
+DemoContent::Holders DemoContent::holdersOpenTo(DemoCall& call, qint64 member, qint64 medium)
 {
-    QSqlQuery row = store.run(
+    QSqlQuery row = call.store().run(
         QStringLiteral("SELECT user_id, type, owner_id FROM media WHERE id = ?"), { medium });
     if (!row.next())
         demoFail(404);
     constexpr int kWallPost = 2;
-    return { row.value(0).toLongLong(),
+    const Holders holders { row.value(0).toLongLong(),
         row.value(1).toInt() == kWallPost ? row.value(2).toLongLong() : 0 };
+    call.users().refuseIfBlocked(member, holders.author);
+    call.users().refuseIfBlocked(member, holders.wall);
+    return holders;
 }
 
 DemoReply DemoContent::mediaPage(

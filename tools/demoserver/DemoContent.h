@@ -35,8 +35,10 @@ public:
         qint64 author = 0;
         qint64 wall = 0;
     };
-    /// The holders of `medium`; fails with 404 when there is no such medium.
-    static Holders holders(DemoStore& store, qint64 medium);
+    /// The holders of `medium`, neither of whom has blocked `member` or been blocked by
+    /// him: what a member writes on a medium or shares of it. Fails with 404 when there
+    /// is no such medium, with 403 when a block stands.
+    static Holders holdersOpenTo(DemoCall& call, qint64 member, qint64 medium);
 
     static QString commentSelect();
     [[nodiscard]] QJsonObject commentFromRow(const QSqlQuery& row);

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QUuid>
+#include <array>
 #include <cstdio>
 #include <tuple>
 
@@ -16,7 +17,8 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS users ("
     " id INTEGER PRIMARY KEY, email TEXT UNIQUE COLLATE NOCASE, phone TEXT,"
     " pw_hash BLOB, pw_salt BLOB, pw_iterations INTEGER NOT NULL DEFAULT 0,"
-    " nickname TEXT NOT NULL UNIQUE, signature TEXT, gender INTEGER NOT NULL DEFAULT 2,"
+    " nickname TEXT NOT NULL UNIQUE, nickname_key TEXT, signature TEXT,"
+    " gender INTEGER NOT NULL DEFAULT 2,"
     " birthday TEXT, constellation INTEGER NOT NULL DEFAULT 0, score INTEGER NOT NULL DEFAULT 0,"
     " status INTEGER NOT NULL DEFAULT 0, tags TEXT, login_time INTEGER NOT NULL DEFAULT 0,"
     " latitude REAL NOT NULL DEFAULT 0, longitude REAL NOT NULL DEFAULT 0,"
@@ -139,6 +141,23 @@ const char* const kSchema[] = {
     " WHERE advance_auth = 1",
     // Members whose chat account is still to be made (DemoChatAccounts).
     "CREATE TABLE IF NOT EXISTS chat_pending (user_id INTEGER PRIMARY KEY)",
+    // A block and a friendship, or a request, never stand together. A world kept from
+    // before this rule loses the friendships and requests of the pairs with a block.
+    "DELETE FROM relations WHERE kind IN ('friend', 'request') AND EXISTS (SELECT 1 FROM"
+    " relations AS block WHERE block.kind = 'block' AND ((block.from_id = relations.from_id"
+    " AND block.to_id = relations.to_id) OR (block.from_id = relations.to_id"
+    " AND block.to_id = relations.from_id)))",
+};
+
+// Nicknames are compared in their folded form (DemoUsers::nicknameTaken), kept beside
+// them. A changed nickname loses its key, and every key is made again when the world
+// opens, so that the fold of this build decides.
+const char* const kNicknameKeys[] = {
+    "CREATE INDEX IF NOT EXISTS users_by_nickname_key ON users (nickname_key)",
+    "CREATE TRIGGER IF NOT EXISTS users_nickname_changed AFTER UPDATE OF nickname ON users"
+    " WHEN NEW.nickname IS NOT OLD.nickname"
+    " BEGIN UPDATE users SET nickname_key = NULL WHERE id = NEW.id; END",
+    "UPDATE users SET nickname_key = NULL",
 };
 
 } // namespace
@@ -170,18 +189,34 @@ bool DemoStore::open(const QString& filePath)
 
 bool DemoStore::createSchema()
 {
-    for (const char* statement : kSchema) {
-        QSqlQuery query(m_db);
-        if (!query.exec(QString::fromLatin1(statement))) {
-            m_error = query.lastError().text();
-            return false;
-        }
-    }
+    if (!execute(kSchema))
+        return false;
     try {
         keepPhonesInOneForm();
     } catch (const DemoFailure&) {
         m_error = QStringLiteral("cannot bring the phone numbers into their one form");
         return false;
+    }
+    // A world kept from before the keys gets their column.
+    QSqlQuery column(m_db);
+    if (!column.exec(QStringLiteral(
+            "SELECT 1 FROM pragma_table_info('users') WHERE name = 'nickname_key'"))) {
+        m_error = column.lastError().text();
+        return false;
+    }
+    if (!column.next() && !execute(std::array { "ALTER TABLE users ADD COLUMN nickname_key TEXT" }))
+        return false;
+    return execute(kNicknameKeys);
+}
+
+bool DemoStore::execute(std::span<const char* const> statements)
+{
+    for (const char* statement : statements) {
+        QSqlQuery query(m_db);
+        if (!query.exec(QString::fromLatin1(statement))) {
+            m_error = query.lastError().text();
+            return false;
+        }
     }
     return true;
 }

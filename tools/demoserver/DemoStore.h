@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <span>
 
 // The demo world's state: one SQLite file. Every statement binds its values;
 // no outside text is ever written into SQL.
@@ -41,6 +42,8 @@ public:
 
 private:
     bool createSchema();
+    // Runs each statement in turn; false with errorText() at the first that fails.
+    bool execute(std::span<const char* const> statements);
     void keepPhonesInOneForm();
 
     QSqlDatabase m_db;

@@ -1,38 +1,79 @@
 #include "tools/demoserver/DemoText.h"
 
-#include <QStringList>
+#include <QList>
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/uspoof.h>
 
 namespace {
 
-// The joiners decide how emoji sequences and some scripts are drawn: names that differ
-// by them may look different, so they are kept when names are compared.
-bool isJoiner(char32_t c)
-{
-    return c == U'\u200c' || c == U'\u200d';
-}
+constexpr char16_t kZeroWidthJoiner = u'\u200d';
+constexpr char32_t kEmojiPresentation = U'\ufe0f';
 
 // Characters drawn as nothing: those Unicode marks default-ignorable (zero-width
 // spaces, joiners, soft hyphens, direction marks, invisible operators, variation
-// selectors, tags) and the Hangul fillers, which are letters that show nothing.
+// selectors, tags), the Hangul fillers, which are letters that show nothing, the blank
+// Braille pattern, and the private-use characters, which no font of ours has.
 bool showsNothing(char32_t c)
 {
-    return u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT) || c == U'\u115f'
-        || c == U'\u1160' || c == U'\u3164' || c == U'\uffa0';
+    const auto point = UChar32(c);
+    return u_hasBinaryProperty(point, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) || c == U'\u115f'
+        || c == U'\u1160' || c == U'\u3164' || c == U'\uffa0' || c == U'\u2800'
+        || u_charType(point) == U_PRIVATE_USE_CHAR;
 }
 
-// Calls `each` with every code point of `text`; a surrogate alone is passed as it is.
-template <typename Each> void forEachCodePoint(QStringView text, Each each)
+// A pictograph, a skin tone or the selector that asks for a pictograph's emoji form.
+bool isEmojiPart(char32_t c)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            each(QChar::surrogateToUcs4(c, text[i + 1]), text.sliced(i, 2));
-            ++i;
-        } else {
-            each(char32_t(c.unicode()), text.sliced(i, 1));
-        }
+    const auto point = UChar32(c);
+    return u_hasBinaryProperty(point, UCHAR_EXTENDED_PICTOGRAPHIC)
+        || u_hasBinaryProperty(point, UCHAR_EMOJI_MODIFIER) || c == kEmojiPresentation;
+}
+
+icu::UnicodeString toIcu(QStringView text)
+{
+    return icu::UnicodeString(text.utf16(), int32_t(text.size()));
+}
+
+QString fromIcu(const icu::UnicodeString& text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+// A piece without joiners that stay: what shows of it, in NFKC_Casefold. The invisible
+// characters go first, so that none stands between a letter and the mark composed
+// with it.
+QString plainForm(const QList<char32_t>& piece)
+{
+    QList<char32_t> shown;
+    for (const char32_t c : piece) {
+        if (!showsNothing(c))
+            shown.append(c);
     }
+    const QString text = QString::fromUcs4(shown.constData(), shown.size());
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = icu::Normalizer2::getNFKCCasefoldInstance(status);
+    if (U_FAILURE(status))
+        return text;
+    const icu::UnicodeString normal = normalizer->normalize(toIcu(text), status);
+    return U_SUCCESS(status) ? fromIcu(normal) : text;
+}
+
+// Unicode's confusables skeleton: letters of other scripts drawn alike become one.
+QString skeleton(const QString& text)
+{
+    static const icu::LocalUSpoofCheckerPointer checker([] {
+        UErrorCode status = U_ZERO_ERROR;
+        USpoofChecker* opened = uspoof_open(&status);
+        return U_SUCCESS(status) ? opened : nullptr;
+    }());
+    if (!checker.isValid())
+        return text;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString result;
+    uspoof_getSkeletonUnicodeString(checker.getAlias(), 0, toIcu(text), result, &status);
+    return U_SUCCESS(status) ? fromIcu(result) : text;
 }
 
 } // namespace
@@ -66,33 +107,43 @@ QString trimmedBlanks(QStringView text)
 
 bool showsSomething(QStringView text)
 {
-    bool shows = false;
-    forEachCodePoint(text,
-        [&](char32_t c, QStringView) { shows = shows || !(showsNothing(c) || QChar::isSpace(c)); });
-    return shows;
+    for (const char32_t c : text.toUcs4()) {
+        if (!showsNothing(c) && !QChar::isSpace(c))
+            return true;
+    }
+    return false;
+}
+
+bool showsEveryCharacter(QStringView text)
+{
+    if (!isText(text, Lines::One))
+        return false;
+    for (const char32_t c : text.toUcs4()) {
+        if (showsNothing(c) || QChar::isSpace(c))
+            return false;
+    }
+    return true;
 }
 
 QString folded(QStringView text)
 {
+    // Split at the joiners that stay; each piece is folded on its own.
+    const QList<uint> points = text.toUcs4();
     QString out;
-    out.reserve(text.size());
-    forEachCodePoint(text, [&](char32_t c, QStringView units) {
-        if (isJoiner(c) || !showsNothing(c))
-            out += units;
-    });
-    return out;
-}
-
-QString foldedLikePattern(QStringView text)
-{
-    QString pattern = QStringLiteral("%");
-    forEachCodePoint(folded(text), [&](char32_t, QStringView units) {
-        if (units == u"%" || units == u"_" || units == u"\\")
-            pattern += u'\\';
-        pattern += units;
-        pattern += u'%';
-    });
-    return pattern;
+    QList<char32_t> piece;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const char32_t c = points[i];
+        const bool joinsEmoji = c == kZeroWidthJoiner && i > 0 && i + 1 < points.size()
+            && isEmojiPart(points[i - 1]) && isEmojiPart(points[i + 1]);
+        if (!joinsEmoji) {
+            piece.append(c);
+            continue;
+        }
+        out += plainForm(piece) + QChar(kZeroWidthJoiner);
+        piece.clear();
+    }
+    out += plainForm(piece);
+    return skeleton(out.simplified());
 }
 
 } // namespace DemoText

@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringView>
 
-// What members write, as the server keeps it: only text, and names compared without
-// the characters nobody sees.
+// What members write, as the server keeps it: only text, and names compared as they
+// look.
 namespace DemoText {
 
 enum class Lines { One, Many };
@@ -17,17 +17,21 @@ enum class Lines { One, Many };
 /// before it sends: line breaks are text there, so a text of line breaks stays.
 [[nodiscard]] QString trimmedBlanks(QStringView text);
 
-/// Whether `text` shows anything: more than the characters folded() drops, the
-/// joiners and blanks.
+/// Whether `text` shows anything: more than blanks and the characters that are drawn
+/// as nothing (the default-ignorable ones: zero-width spaces and joiners, soft hyphens,
+/// byte-order marks, direction marks and embeddings, invisible operators, variation
+/// selectors, tags; the Hangul fillers, the blank Braille pattern and the private-use
+/// characters, which no font of ours draws).
 [[nodiscard]] bool showsSomething(QStringView text);
-/// `text` without the characters that show nothing (the default-ignorable ones: zero-width
-/// spaces, soft hyphens, byte-order marks, direction marks and embeddings, invisible
-/// operators, variation selectors, tags; and the Hangul fillers): two names that fold
-/// alike look alike. The zero-width joiner and non-joiner are kept, as they change how
-/// emoji and some scripts are drawn.
+/// Whether every character of `text` shows: one line of text without blanks or any of
+/// the characters drawn as nothing. What an address is made of.
+[[nodiscard]] bool showsEveryCharacter(QStringView text);
+
+/// The form in which two names that look alike are one: without the characters drawn
+/// as nothing, in NFKC_Casefold (compatibility forms, radicals, widths and cases as
+/// their plain letters), blanks folded to one space, and then the skeleton of
+/// Unicode's confusables (a katakana ロ as the hanzi 口). A zero-width joiner between
+/// two emoji stays, as it draws them as one picture; elsewhere the joiners go.
 [[nodiscard]] QString folded(QStringView text);
-/// A LIKE pattern (escaped with a backslash) that every stored text folding as `text` does
-/// matches, and few others: where to look before comparing folded().
-[[nodiscard]] QString foldedLikePattern(QStringView text);
 
 } // namespace DemoText

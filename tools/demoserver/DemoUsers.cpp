@@ -259,16 +259,22 @@ void DemoUsers::refuseIfBlocked(qint64 a, qint64 b)
 
 bool DemoUsers::nicknameTaken(const QString& nickname, qint64 except)
 {
-    // The pattern finds the few names that may fold alike; folding decides.
-    const QString key = DemoText::folded(nickname);
-    QSqlQuery rows = m_store.run(
-        QStringLiteral("SELECT nickname FROM users WHERE nickname LIKE ? ESCAPE '\\' AND id != ?"),
-        { DemoText::foldedLikePattern(nickname), except });
-    while (rows.next()) {
-        if (DemoText::folded(rows.value(0).toString()) == key)
-            return true;
-    }
-    return false;
+    fillNicknameKeys();
+    return m_store.count(
+               QStringLiteral("SELECT COUNT(*) FROM users WHERE nickname_key = ? AND id != ?"),
+               { DemoText::folded(nickname), except })
+        > 0;
+}
+
+void DemoUsers::fillNicknameKeys()
+{
+    QList<std::pair<qint64, QString>> keys;
+    QSqlQuery rows
+        = m_store.run(QStringLiteral("SELECT id, nickname FROM users WHERE nickname_key IS NULL"));
+    while (rows.next())
+        keys.append({ rows.value(0).toLongLong(), DemoText::folded(rows.value(1).toString()) });
+    for (const auto& [id, key] : std::as_const(keys))
+        m_store.run(QStringLiteral("UPDATE users SET nickname_key = ? WHERE id = ?"), { key, id });
 }
 
 QString demoJoinIds(const QList<qint64>& ids)

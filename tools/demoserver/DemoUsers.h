@@ -37,9 +37,12 @@ public:
     /// Ends the request with 403 when either of the two has blocked the other: a
     /// blocked user writes nothing on the blocker's things, nor the blocker on his.
     void refuseIfBlocked(qint64 a, qint64 b);
-    /// Whether a user other than `except` has `nickname`, invisible characters aside
-    /// (DemoText::folded).
+    /// Whether a user other than `except` has a nickname that looks like `nickname`:
+    /// one that folds alike (DemoText::folded).
     [[nodiscard]] bool nicknameTaken(const QString& nickname, qint64 except = 0);
+    /// Gives the nicknames written since the last look (a sign-up, a rename, the seed)
+    /// their folded form, which nicknameTaken() compares.
+    void fillNicknameKeys();
 
     // An image path of the media server for a stored image name.
     [[nodiscard]] static QString imagePath(const QString& name);

@@ -70,11 +70,12 @@ DemoReply apply(DemoCall& call)
 }
 
 // {"ids": [...]}: friends of the member only; each friend is invited once. Nobody the
-// organiser blocked, or who blocked him, invites anyone.
+// organiser blocked, or who blocked him, invites anyone or is invited.
 DemoReply invite(DemoCall& call)
 {
     const qint64 me = call.requireMember();
-    call.users().refuseIfBlocked(me, findEvent(call).organiser);
+    const qint64 organiser = findEvent(call).organiser;
+    call.users().refuseIfBlocked(me, organiser);
     const QJsonValue ids = call.bodyObject().value(QStringLiteral("ids"));
     if (!ids.isArray() || ids.toArray().isEmpty() || ids.toArray().size() > kMaxInvited)
         demoFail(400);
@@ -89,6 +90,7 @@ DemoReply invite(DemoCall& call)
                   .toInt();
         if (!friends)
             demoFail(400);
+        call.users().refuseIfBlocked(user, organiser);
         invited.append(user);
     }
     const qint64 now = DemoStore::nowMs();
@@ -101,10 +103,12 @@ DemoReply invite(DemoCall& call)
 }
 
 // {"connect": {"sinaStatus": 1} or {"tencentStatus": 1}}: a post on each bound platform.
+// A block either way between the member and the organiser refuses it.
 DemoReply share(DemoCall& call)
 {
     const qint64 me = call.requireMember();
     const StoredEvent event = findEvent(call);
+    call.users().refuseIfBlocked(me, event.organiser);
     const QJsonObject connect = call.entity(u"connect");
     bool any = false;
     for (const auto key : { u"sinaStatus", u"tencentStatus" }) {

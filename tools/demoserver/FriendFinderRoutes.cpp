@@ -40,7 +40,8 @@ QStringList texts(const QJsonValue& value)
 bool isEmail(const QString& text)
 {
     const qsizetype at = text.indexOf(u'@');
-    return at > 0 && at < text.size() - 1 && text.size() <= kMaxTextLength && !text.contains(u' ');
+    return at > 0 && at < text.size() - 1 && text.size() <= kMaxTextLength
+        && DemoText::showsEveryCharacter(text);
 }
 
 // A name as kept: text only, cut short without halving a character.

@@ -104,10 +104,7 @@ DemoReply mediaRoutesComment(DemoCall& call)
     const qint64 medium = call.param(0);
     // Neither the author nor, for a wall post, the wall's owner may have blocked the
     // member.
-    const DemoContent::Holders holders = DemoContent::holders(call.store(), medium);
-    call.users().refuseIfBlocked(me, holders.author);
-    call.users().refuseIfBlocked(me, holders.wall);
-    const qint64 owner = holders.author;
+    const qint64 owner = DemoContent::holdersOpenTo(call, me, medium).author;
     const QString body = checkedText(call.entity(u"comment"), u"body");
     const qint64 now = DemoStore::nowMs();
     const qint64 id = call.store().insert(
@@ -142,7 +139,8 @@ DemoReply mediaRoutesShare(DemoCall& call)
 {
     const qint64 me = call.requireMember();
     const qint64 medium = call.param(0);
-    mediumOwner(call, medium);
+    // As for a comment: neither of the medium's holders may have blocked the member.
+    DemoContent::holdersOpenTo(call, me, medium);
     const QJsonObject connect = call.entity(u"connect");
     int asked = 0;
     int bound = 0;

@@ -29,7 +29,9 @@ void notice(DemoStore& store, int type, qint64 sender, qint64 receiver)
         { type, sender, receiver, DemoStore::nowMs() });
 }
 
-// Asks other to be a friend, or accepts when other asked first.
+// Asks other to be a friend, or accepts when other asked first. A block and a
+// friendship never stand together: the blocker asks nobody he blocks, and a request
+// kept from before a block is accepted by neither.
 void addOrAccept(DemoCall& call, qint64 me, qint64 other)
 {
     DemoStore& store = call.store();
@@ -39,8 +41,11 @@ void addOrAccept(DemoCall& call, qint64 me, qint64 other)
         demoFail(404);
     if (has(store, me, other, "friend"))
         demoFail(400, DemoCode::kAlreadyFriends);
+    if (call.users().isBlocked(me, other))
+        demoFail(403);
     const qint64 now = DemoStore::nowMs();
     if (has(store, other, me, "request")) {
+        call.users().refuseIfBlocked(me, other);
         store.run(QStringLiteral("DELETE FROM relations WHERE kind = 'request' AND"
                                  " ((from_id = ? AND to_id = ?) OR (from_id = ? AND to_id = ?))"),
             { me, other, other, me });

@@ -3,8 +3,10 @@
 #include "DemoServerTestSupport.h"
 #include "tools/demoserver/DemoStore.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSqlQuery>
+#include <functional>
 
 namespace {
 
@@ -170,12 +172,7 @@ TEST_F(DemoAccountAbuseTest, AKeptWorldsNumbersTakeTheirOneFormWithTheFirstProof
         "UPDATE users SET phone = '139 3156 5820', advance_auth = 1 WHERE id = 1011"));
     m_api->store().run(QStringLiteral(
         "UPDATE users SET phone = '86-13700000000', advance_auth = 0 WHERE id = 1012"));
-    m_api.reset();
-    DemoConfig config;
-    config.dataDir = m_dir.path();
-    m_api = std::make_unique<DemoApi>(config);
-    ASSERT_TRUE(m_api->open(false, { .images = false, .hashIterations = 1000 }))
-        << m_api->errorText().toStdString();
+    ASSERT_NO_FATAL_FAILURE(reopen());
 
     QSqlQuery rows = m_api->store().run(QStringLiteral(
         "SELECT id, phone, advance_auth FROM users WHERE id IN (1010, 1011, 1012) ORDER BY id"));
@@ -204,6 +201,91 @@ TEST_F(DemoAccountAbuseTest, AnotherMembersUnprovenAddressIsRefusedAsTaken)
                   QStringLiteral("SELECT COUNT(*) FROM users WHERE email = ? AND id = ?"),
                   { email, owner }),
         1);
+}
+
+TEST_F(DemoAccountAbuseTest, AnAddressIsMadeOfCharactersThatShow)
+{
+    const QString member = session(1004);
+    int signUps = 0;
+    const auto signUp = [&](const QString& email) {
+        const QJsonObject account { { QStringLiteral("email"), email },
+            { QStringLiteral("password"), QStringLiteral("c2VjcmV0") },
+            { QStringLiteral("nickname"), QStringLiteral("新来的%1").arg(++signUps) } };
+        return send("POST", QStringLiteral("accounts.cn.json"), {}, wrapped("account", account));
+    };
+    const auto proof = [&](const QString& email) {
+        return send("POST", QStringLiteral("accounts/authentication.cn.json"), member,
+            wrapped("credential", { { QStringLiteral("email"), email } }));
+    };
+    const auto invitation = [&](const QString& sender, const QString& invited) {
+        const QJsonObject contact { { QStringLiteral("email"), invited },
+            { QStringLiteral("name"), QStringLiteral("甲") } };
+        const QJsonObject body { { QStringLiteral("senderemail"), sender },
+            { QStringLiteral("sendername"), QStringLiteral("陈") },
+            { QStringLiteral("thirdpartusers"), QJsonArray { contact } } };
+        return send("POST", QStringLiteral("systems/thirdpartUsers/email.cn.json"), member,
+            QJsonDocument(body).toJson());
+    };
+    const struct
+    {
+        const char* name;
+        std::function<DemoReply(const QString&)> write;
+        int refused;
+    } routes[] = {
+        { "sign-up", signUp, 400 },
+        { "proving an address", proof, 412 },
+        { "an invited contact's address",
+            [&](const QString& email) {
+                return invitation(QStringLiteral("demo@duv.local"), email);
+            },
+            400 },
+        { "an inviter's address",
+            [&](const QString& email) { return invitation(email, QStringLiteral("a@duv.local")); },
+            400 },
+    };
+    // Each between "y" and "z@a.bc".
+    const struct
+    {
+        const char* name;
+        char16_t between;
+    } refused[] = {
+        { "NUL", u'\u0000' },
+        { "escape", u'\u001b' },
+        { "C1 control", u'\u009b' },
+        { "right-to-left override", u'\u202e' },
+        { "left-to-right embedding", u'\u202a' },
+        { "right-to-left isolate", u'\u2067' },
+        { "left-to-right mark", u'\u200e' },
+        { "zero-width space", u'\u200b' },
+        { "Braille blank", u'\u2800' },
+        { "private use", u'\ue000' },
+    };
+    const QString kept = QStringLiteral("SELECT (SELECT COUNT(*) FROM users WHERE email LIKE"
+                                        " 'y_z@a.bc') + (SELECT COUNT(*) FROM email_invitations"
+                                        " WHERE email LIKE 'y_z@a.bc' OR sender_email LIKE"
+                                        " 'y_z@a.bc')");
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.name);
+        for (const auto& c : refused) {
+            SCOPED_TRACE(c.name);
+            const DemoReply reply
+                = route.write(QStringLiteral("y") + QChar(c.between) + QStringLiteral("z@a.bc"));
+            EXPECT_EQ(reply.status, route.refused);
+            EXPECT_EQ(m_api->store().count(kept), 0);
+        }
+    }
+    // Plain addresses still go through, in any script.
+    const QString plain[] = { QStringLiteral("y.z@a.bc"), QStringLiteral("小满@例子.中国") };
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.name);
+        for (const QString& email : plain) {
+            const DemoReply reply = route.write(email);
+            EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
+            // Taken by the sign-up, the address is free for the others again.
+            m_api->store().run(
+                QStringLiteral("UPDATE users SET email = NULL WHERE email = ?"), { email });
+        }
+    }
 }
 
 TEST_F(DemoAccountAbuseTest, ABlockedUserWritesNothingOnTheBlockersThings)
@@ -245,9 +327,17 @@ TEST_F(DemoAccountAbuseTest, ABlockedUserWritesNothingOnTheBlockersThings)
         QStringLiteral("INSERT OR IGNORE INTO relations (from_id, to_id, kind, created)"
                        " VALUES (?, 1002, 'friend', 0), (1002, ?, 'friend', 0)"),
         { blocked, blocked });
+    // A micro-blog the blocked one has bound, which a share would post to.
+    m_api->store().run(QStringLiteral("INSERT OR REPLACE INTO bindings (user_id, connect_type,"
+                                      " account) VALUES (?, 1, 'blocked-sina')"),
+        { blocked });
     const QString theBlocked = session(blocked);
     const QString theBlocker = QStringLiteral("session=")
         + signIn(QStringLiteral("demo@duv.local"), QStringLiteral("secret1"));
+    // 1002 is a friend of both.
+    const QString aMutualFriend = QStringLiteral("session=")
+        + signIn(QStringLiteral("demo2@duv.local"), QStringLiteral("secret2"));
+    const QByteArray share = R"({"connect":{"sinaStatus":1}})";
     const QByteArray post
         = wrapped("medium", { { QStringLiteral("description"), QStringLiteral("你好") } });
     const QByteArray comment
@@ -281,11 +371,21 @@ TEST_F(DemoAccountAbuseTest, ABlockedUserWritesNothingOnTheBlockersThings)
             QStringLiteral("events/%1/applicant.cn.json").arg(event), theBlocked, {} },
         { "the blocker on the blocked one's wall",
             QStringLiteral("users/%1/doodles.cn.json").arg(blocked), theBlocker, post },
+        { "sharing the blocker's photo to his micro-blog",
+            QStringLiteral("media/%1/share.cn.json").arg(photo), theBlocked, share },
+        { "sharing another's post on the blocker's wall",
+            QStringLiteral("media/%1/share.cn.json").arg(wallPost), theBlocked, share },
+        { "sharing the blocker's event to his micro-blog",
+            QStringLiteral("events/%1/share.cn.json").arg(event), theBlocked, share },
+        { "a mutual friend inviting the blocked one to the blocker's event",
+            QStringLiteral("events/%1/invitation.cn.json").arg(event), aMutualFriend,
+            QStringLiteral(R"({"ids":[%1]})").arg(blocked).toUtf8() },
     };
     const QString written = QStringLiteral("SELECT (SELECT COUNT(*) FROM media)"
                                            " + (SELECT COUNT(*) FROM comments)"
                                            " + (SELECT COUNT(*) FROM participants)"
-                                           " + (SELECT COUNT(*) FROM invitations)");
+                                           " + (SELECT COUNT(*) FROM invitations)"
+                                           " + (SELECT COUNT(*) FROM microblog_posts)");
     const qint64 before = m_api->store().count(written);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -308,6 +408,17 @@ TEST_F(DemoAccountAbuseTest, ABlockedUserWritesNothingOnTheBlockersThings)
         + signIn(QStringLiteral("demo2@duv.local"), QStringLiteral("secret2"));
     EXPECT_EQ(
         send("POST", QStringLiteral("users/1001/doodles.cn.json"), aFriend, post).status, 200);
+    // And the mutual friend invites his other friends.
+    const qint64 another = m_api->store().count(
+        QStringLiteral("SELECT to_id FROM relations WHERE from_id = 1002 AND kind = 'friend'"
+                       " AND to_id NOT IN (1001, ?) AND to_id NOT IN (SELECT to_id FROM"
+                       " relations WHERE from_id = 1001 AND kind = 'block') ORDER BY to_id"),
+        { blocked });
+    ASSERT_GT(another, 0);
+    EXPECT_EQ(send("POST", QStringLiteral("events/%1/invitation.cn.json").arg(event), aMutualFriend,
+                  QStringLiteral(R"({"ids":[%1]})").arg(another).toUtf8())
+                  .status,
+        200);
 }
 
 TEST_F(DemoAccountAbuseTest, AFullEventTakesNobodyMore)

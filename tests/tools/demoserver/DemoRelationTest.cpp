@@ -159,3 +159,60 @@ TEST_F(DemoRelationTest, BlockedAskerLeavesNoRequest)
 }
 
 } // namespace
+
+TEST_F(DemoRelationTest, ABlockAndAFriendshipNeverStandTogether)
+{
+    const auto rows = [&](const char* kind) {
+        return m_api->store().count(
+            QStringLiteral(
+                "SELECT COUNT(*) FROM relations WHERE kind = ? AND"
+                " ((from_id = 1040 AND to_id = 1002) OR (from_id = 1002 AND to_id = 1040))"),
+            { QString::fromLatin1(kind) });
+    };
+    ASSERT_EQ(
+        send("POST", QStringLiteral("users/1040/blocklist/1002.cn.json"), m_asked).status, 200);
+    // The blocker asks the one he blocks, alone or among others: refused, nothing kept.
+    const DemoReply asked
+        = send("POST", QStringLiteral("users/1040/friends/1002.cn.json"), m_asked);
+    EXPECT_EQ(asked.status, 403);
+    EXPECT_EQ(errorCode(asked), 403);
+    EXPECT_EQ(send("POST", QStringLiteral("users/1040/friends.cn.json"),
+                  QStringLiteral("ids=1002,1041&") + m_asked)
+                  .status,
+        200);
+    EXPECT_EQ(rows("request"), 0);
+    EXPECT_EQ(rows("friend"), 0);
+
+    // A request the blocker sent before the rule is answered: no friendship either way.
+    m_api->store().run(QStringLiteral("INSERT OR IGNORE INTO relations (from_id, to_id, kind,"
+                                      " created) VALUES (1040, 1002, 'request', 0)"));
+    const DemoReply accepted
+        = send("POST", QStringLiteral("users/1002/friends/1040.cn.json"), m_asker);
+    EXPECT_EQ(accepted.status, 403);
+    EXPECT_EQ(errorCode(accepted), 403);
+    // And one the blocked member sent before the block, answered by the blocker.
+    m_api->store().run(
+        QStringLiteral("UPDATE relations SET from_id = 1002, to_id = 1040"
+                       " WHERE kind = 'request' AND from_id = 1040 AND to_id = 1002"));
+    EXPECT_EQ(send("POST", QStringLiteral("users/1040/friends/1002.cn.json"), m_asked).status, 403);
+    EXPECT_EQ(rows("friend"), 0);
+    EXPECT_FALSE(
+        relation(QStringLiteral("user1040@duv.local"), QStringLiteral("demo1040"), "friends")
+            .contains(QStringLiteral("1002")));
+
+    // Blocking a friend ends the friendship on both sides.
+    ASSERT_EQ(
+        send("POST", QStringLiteral("users/1002/blocklist/1001.cn.json"), m_asker).status, 200);
+    EXPECT_EQ(m_api->store().count(QStringLiteral(
+                  "SELECT COUNT(*) FROM relations WHERE kind = 'friend' AND"
+                  " ((from_id = 1001 AND to_id = 1002) OR (from_id = 1002 AND to_id = 1001))")),
+        0);
+
+    // A kept world where both stood: opened again, the block stays and the friendship goes.
+    m_api->store().run(QStringLiteral("INSERT OR IGNORE INTO relations (from_id, to_id, kind,"
+                                      " created) VALUES (1040, 1002, 'friend', 0),"
+                                      " (1002, 1040, 'friend', 0)"));
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    EXPECT_EQ(rows("friend"), 0);
+    EXPECT_EQ(rows("block"), 1);
+}

@@ -27,6 +27,17 @@ protected:
 
     virtual void configure(DemoConfig&) { }
 
+    // Closes the world and opens its data folder again: a server started on a kept
+    // world.
+    void reopen()
+    {
+        const DemoConfig config = m_api->config();
+        m_api.reset();
+        m_api = std::make_unique<DemoApi>(config);
+        ASSERT_TRUE(m_api->open(false, { .images = false, .hashIterations = 1000 }))
+            << m_api->errorText().toStdString();
+    }
+
     DemoReply send(const char* method, const QString& path, const QString& query = {},
         const QByteArray& body = {})
     {

@@ -1,7 +1,7 @@
 // What members write is kept only when it is text: control characters and broken
 // UTF-16 are refused, not stored or silently changed; line breaks and tabs the
 // composer sends still go through. Nicknames that differ only by invisible characters
-// are one nickname.
+// or that look alike are one nickname.
 #include "DemoServerTestSupport.h"
 #include "tools/demoserver/DemoStore.h"
 #include "tools/demoserver/DemoText.h"
@@ -117,6 +117,15 @@ protected:
                   QStringLiteral(R"({"senderemail":"demo@duv.local","sendername":"%1",)"
                                  R"("thirdpartusers":[{"email":"b@duv.local","name":"甲"}]})") },
                 DemoText::Lines::One, stored("email_invitations", "sender_name") },
+            { { "an invited contact's address", "POST",
+                  QStringLiteral("systems/thirdpartUsers/email.cn.json"),
+                  QStringLiteral(R"({"senderemail":"demo@duv.local","sendername":"陈",)"
+                                 R"("thirdpartusers":[{"email":"%1@duv.local","name":"甲"}]})") },
+                DemoText::Lines::One, stored("email_invitations", "email") },
+            { { "a sign-up's address", "POST", QStringLiteral("accounts.cn.json"),
+                  QStringLiteral(R"({"account":{"email":"%1@duv.local","password":"c2VjcmV0",)"
+                                 R"("nickname":"新人"}})") },
+                DemoText::Lines::One, stored("users", "email") },
         };
     }
 
@@ -242,10 +251,11 @@ TEST_F(DemoStoredTextTest, NicknamesThatDifferOnlyByInvisibleCharactersAreOne)
         return QJsonDocument(QJsonObject { { QStringLiteral("account"), fields } }).toJson();
     };
     QStringList invisibles;
-    for (const char32_t invisible : { U'\u200b', U'\ufeff', U'\u200e', U'\u200f', U'\u202a',
-             U'\u202b', U'\u202c', U'\u202d', U'\u202e', U'\u2066', U'\u2067', U'\u2068', U'\u2069',
-             U'\u2060', U'\u00ad', U'\u034f', U'\u180e', U'\u2061', U'\u2062', U'\u2063', U'\u2064',
-             U'\ufe0f', U'\U000e0041', U'\U000e0100' })
+    for (const char32_t invisible :
+        { U'\u200b', U'\ufeff', U'\u200e', U'\u200f', U'\u202a', U'\u202b', U'\u202c', U'\u202d',
+            U'\u202e', U'\u2066', U'\u2067', U'\u2068', U'\u2069', U'\u2060', U'\u00ad', U'\u034f',
+            U'\u180e', U'\u2061', U'\u2062', U'\u2063', U'\u2064', U'\ufe0f', U'\U000e0041',
+            U'\U000e0100', U'\u200d', U'\u200c', U'\u2800', U'\ue000', U'\U000f0000' })
         invisibles << QString::fromUcs4(&invisible, 1);
     // The Hangul fillers show nothing either, though they are letters.
     for (const char32_t filler : { U'\u115f', U'\u1160', U'\u3164', U'\uffa0' })
@@ -277,11 +287,13 @@ TEST_F(DemoStoredTextTest, NicknamesThatDifferOnlyByInvisibleCharactersAreOne)
             .toJson());
     EXPECT_EQ(own.status, 200) << own.body.toStdString();
 
-    // A nickname of nothing that shows is no nickname: refused as any bad one is. The
-    // joiners count as nothing here, though names are compared with them kept.
+    // A nickname of nothing that shows is no nickname: refused as any bad one is.
     for (const QString& blank : { QStringLiteral("\u3164"), QStringLiteral("\u115f\u1160"),
              QStringLiteral("\u00ad\u200b\u2061"), QStringLiteral("\u3164 \uffa0"),
-             QStringLiteral("\u200d\u200c"), QStringLiteral("\U000e0041\u034f") }) {
+             QStringLiteral("\u200d\u200c"), QStringLiteral("\U000e0041\u034f"),
+             QStringLiteral("\u2800"), QStringLiteral("\u2800\u2800\u2800"),
+             QStringLiteral("\ue000"), QStringLiteral("\U000f0000\U0010fffd"),
+             QStringLiteral("\u2800 \ue000") }) {
         SCOPED_TRACE(blank.toStdString());
         const DemoReply renamed = send("PUT", QStringLiteral("users/1001.cn.json"), m_member,
             QJsonDocument(QJsonObject { { QStringLiteral("user"),
@@ -294,6 +306,89 @@ TEST_F(DemoStoredTextTest, NicknamesThatDifferOnlyByInvisibleCharactersAreOne)
         EXPECT_EQ(signedUp.status, 400);
         EXPECT_EQ(errorCode(signedUp), 400);
     }
+}
+
+TEST_F(DemoStoredTextTest, NicknamesThatLookAlikeAreOne)
+{
+    const QString other = QStringLiteral("session=")
+        + signIn(QStringLiteral("user1004@duv.local"), QStringLiteral("demo1004"));
+    const auto rename = [&](const QString& nickname) {
+        return send("PUT", QStringLiteral("users/1004.cn.json"), other,
+            QJsonDocument(QJsonObject { { QStringLiteral("user"),
+                              QJsonObject { { QStringLiteral("nickname"), nickname } } } })
+                .toJson());
+    };
+    const auto signUp = [&](const QString& nickname) {
+        const QJsonObject fields { { QStringLiteral("email"), QStringLiteral("twin@duv.local") },
+            { QStringLiteral("password"), QStringLiteral("c2VjcmV0") },
+            { QStringLiteral("nickname"), nickname } };
+        return send("POST", QStringLiteral("accounts.cn.json"), {},
+            QJsonDocument(QJsonObject { { QStringLiteral("account"), fields } }).toJson());
+    };
+    m_api->store().run(QStringLiteral("UPDATE users SET nickname = 'Sunny Li' WHERE id = 1003"));
+    m_api->store().run(QStringLiteral("UPDATE users SET nickname = ? WHERE id = 1005"),
+        { QStringLiteral("一家\U0001f468\u200d\U0001f469\u200d\U0001f467") });
+    const struct
+    {
+        const char* name;
+        QString nickname;
+    } taken[] = {
+        // 林小满, 陈一舟, Sunny Li and 一家👨‍👩‍👧 are taken.
+        { "a compatibility ideograph", QStringLiteral("\uf9f4小满") },
+        { "a Kangxi radical", QStringLiteral("陈\u2f00舟") },
+        { "a joiner between letters", QStringLiteral("陈\u200d一舟") },
+        { "a non-joiner between letters", QStringLiteral("陈\u200c一舟") },
+        { "a katakana drawn as the hanzi", QStringLiteral("陈\u30fc舟") },
+        { "a dash drawn as the hanzi", QStringLiteral("陈\u2014舟") },
+        { "another case", QStringLiteral("sUNNY lI") },
+        { "full-width letters", QStringLiteral("\uff33\uff55\uff4e\uff4e\uff59 Li") },
+        { "a Cyrillic letter", QStringLiteral("\u0405unny Li") },
+        { "two ideographic spaces for a space", QStringLiteral("Sunny\u3000\u3000Li") },
+        { "the same emoji sequence",
+            QStringLiteral("一家\U0001f468\u200d\U0001f469\u200d\U0001f467") },
+        { "the sequence with a variation selector",
+            QStringLiteral("一家\U0001f468\ufe0f\u200d\U0001f469\u200d\U0001f467") },
+    };
+    for (const auto& c : taken) {
+        SCOPED_TRACE(c.name);
+        const DemoReply renamed = rename(c.nickname);
+        EXPECT_EQ(renamed.status, 400);
+        EXPECT_EQ(errorCode(renamed), DemoCode::kNicknameTaken);
+        const DemoReply signedUp = signUp(c.nickname);
+        EXPECT_EQ(signedUp.status, 400);
+        EXPECT_EQ(errorCode(signedUp), DemoCode::kNicknameTaken);
+    }
+    // Emoji joined into one picture are another name than the same emoji side by side;
+    // a non-joiner between emoji joins nothing.
+    const DemoReply apart = rename(QStringLiteral("一家\U0001f468\U0001f469\U0001f467"));
+    EXPECT_EQ(apart.status, 200) << apart.body.toStdString();
+    EXPECT_EQ(errorCode(signUp(QStringLiteral("一家\U0001f468\u200c\U0001f469\u200c\U0001f467"))),
+        DemoCode::kNicknameTaken);
+    // Names that differ in what shows stay apart.
+    for (const QString& free :
+        { QStringLiteral("陈二舟"), QStringLiteral("林小满2"), QStringLiteral("SunnyLi") }) {
+        SCOPED_TRACE(free.toStdString());
+        const DemoReply renamed = rename(free);
+        EXPECT_EQ(renamed.status, 200) << renamed.body.toStdString();
+    }
+}
+
+TEST_F(DemoStoredTextTest, AKeptWorldsNicknamesAreFoldedWhenItOpens)
+{
+    // A world kept from before nicknames were folded has no place for the folded forms.
+    for (const char* statement : { "DROP TRIGGER users_nickname_changed",
+             "DROP INDEX users_by_nickname_key", "ALTER TABLE users DROP COLUMN nickname_key" })
+        m_api->store().run(QString::fromLatin1(statement));
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    EXPECT_EQ(m_api->store().count(
+                  QStringLiteral("SELECT COUNT(*) FROM users WHERE nickname_key IS NULL")),
+        0);
+    const QJsonObject fields { { QStringLiteral("email"), QStringLiteral("twin@duv.local") },
+        { QStringLiteral("password"), QStringLiteral("c2VjcmV0") },
+        { QStringLiteral("nickname"), QStringLiteral("\uf9f4小满") } };
+    EXPECT_EQ(errorCode(send("POST", QStringLiteral("accounts.cn.json"), {},
+                  QJsonDocument(QJsonObject { { QStringLiteral("account"), fields } }).toJson())),
+        DemoCode::kNicknameTaken);
 }
 
 } // namespace
