@@ -11,14 +11,17 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QUrl>
 #include <memory>
 
 namespace {
 
-// QXNetworkType: 0 none, 1 Wi-Fi, 3 mobile data.
+// QXNetworkType: 0 none, 1 Wi-Fi, 3 mobile data. What counts is the way to the API
+// server: one on this machine needs no network.
 int networkType()
 {
-    switch (Reachability::shared().status()) {
+    const QString apiHost = QUrl(AppContext::context().sdkServer()).host();
+    switch (Reachability::shared().statusToReach(apiHost)) {
     case Reachability::Status::NotReachable:
         return 0;
     case Reachability::Status::ViaMobile:

@@ -3,6 +3,7 @@
 #include "platform/base/SingletonResets.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QTimer>
@@ -70,6 +71,24 @@ Reachability::Status Reachability::status() const
     if (!m_system)
         return m_fallback;
     return statusFor(m_system->link());
+}
+
+Reachability::Status Reachability::statusToReach(const QString& host) const
+{
+    const Status links = status();
+    return links == Status::NotReachable && isOnThisMachine(host) ? Status::ViaWiFi : links;
+}
+
+bool Reachability::isOnThisMachine(const QString& host)
+{
+    QString name = host.trimmed();
+    if (name.endsWith(u'.'))
+        name.chop(1);
+    if (name.compare(u"localhost", Qt::CaseInsensitive) == 0)
+        return true;
+    // QHostAddress reads only addresses; a name stays null.
+    const QHostAddress address(name);
+    return !address.isNull() && address.isLoopback();
 }
 
 void Reachability::attachForReading()

@@ -38,8 +38,16 @@ public:
     // Drops the shared instance; the next shared() call makes a fresh one.
     static void resetForTests();
 
+    // What the links say: the system's reading, the fallback or the manual value.
     [[nodiscard]] Status status() const;
     [[nodiscard]] bool isReachable() const { return status() != Status::NotReachable; }
+    // The status for reaching `host` (a URL's host: a name or an address): status(),
+    // except that a host on this machine needs no network and is reached, as over
+    // Wi-Fi, whatever the links say.
+    [[nodiscard]] Status statusToReach(const QString& host) const;
+    // "localhost", 127.0.0.0/8 and ::1. This machine's other addresses belong to its
+    // links: reachable while one is up, which the reading already tells.
+    [[nodiscard]] static bool isOnThisMachine(const QString& host);
     // True when the system's reading answers for this instance.
     [[nodiscard]] bool hasSystemBackend() const { return m_system != nullptr; }
     // Loads the system backend now if this instance follows the system and has not

@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QSocketNotifier>
+#include <QStringList>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #ifdef Q_OS_LINUX
 #include <cerrno>
@@ -21,6 +24,16 @@ namespace {
 // From the kernel's route flags.
 constexpr uint kRouteUp = 0x0001;
 constexpr uint kRouteReject = 0x0200;
+constexpr uint kRouteLocal = 0x80000000; // IPv6: a route to one of this machine's addresses
+
+// One usable route of either table.
+struct Route
+{
+    QByteArray interface;
+    quint32 metric = 0;
+    bool isDefault = false;
+    bool isLocalNetwork = false;
+};
 
 QByteArray readAll(const QString& path)
 {
@@ -35,49 +48,98 @@ QByteArrayList fieldsOf(const QByteArray& line)
     return fields;
 }
 
+// "*" is a route without a device: a blackhole, unreachable or prohibit route.
 bool usable(const QByteArray& interface, uint flags)
 {
-    return (flags & kRouteUp) && !(flags & kRouteReject) && interface != "lo";
+    return (flags & kRouteUp) && !(flags & kRouteReject) && interface != "lo" && interface != "*";
 }
 
-// The lowest-metric usable default route's interface in one table. Columns are
-// the table's own: where the interface, flags and metric stand, and whether a row
-// is a default route.
-template <typename IsDefault>
-QByteArray bestDefault(const QByteArray& table, qsizetype interfaceAt, qsizetype flagsAt,
-    qsizetype metricAt, int metricBase, IsDefault isDefault)
+// The route's metric is a 32-bit unsigned number; older kernels print IPv4's signed,
+// so 4294967295 may stand as -1.
+std::optional<quint32> ipv4Metric(const QByteArray& text)
 {
-    const qsizetype columns = std::max({ interfaceAt, flagsAt, metricAt }) + 1;
-    QByteArray best;
-    qulonglong bestMetric = std::numeric_limits<qulonglong>::max();
+    bool read = false;
+    const qlonglong value = text.toLongLong(&read, 10);
+    if (!read || value < std::numeric_limits<qint32>::min()
+        || value > std::numeric_limits<quint32>::max())
+        return std::nullopt;
+    return quint32(value < 0 ? value + (qlonglong(1) << 32) : value);
+}
+
+// Iface Destination Gateway Flags RefCnt Use Metric Mask ...; the header row has no
+// hexadecimal flags and drops out.
+QList<Route> ipv4Routes(const QByteArray& table)
+{
+    QList<Route> routes;
     for (const QByteArray& line : table.split('\n')) {
-        const QByteArrayList fields = fieldsOf(line);
-        if (fields.size() < columns || !isDefault(fields))
+        const QByteArrayList f = fieldsOf(line);
+        if (f.size() < 8)
+            continue;
+        bool flagsRead = false;
+        const uint flags = f.at(3).toUInt(&flagsRead, 16);
+        const std::optional<quint32> metric = ipv4Metric(f.at(6));
+        if (!flagsRead || !metric || !usable(f.at(0), flags))
+            continue;
+        const bool isDefault = f.at(1) == "00000000" && f.at(7) == "00000000";
+        routes.append({ f.at(0), *metric, isDefault, !isDefault });
+    }
+    return routes;
+}
+
+// Destination, prefix length, source, its length, next hop, metric, refcount, use,
+// flags, interface; numbers in hexadecimal.
+QList<Route> ipv6Routes(const QByteArray& table)
+{
+    QList<Route> routes;
+    for (const QByteArray& line : table.split('\n')) {
+        const QByteArrayList f = fieldsOf(line);
+        if (f.size() < 10)
             continue;
         bool flagsRead = false;
         bool metricRead = false;
-        const uint flags = fields.at(flagsAt).toUInt(&flagsRead, 16);
-        const qulonglong metric = fields.at(metricAt).toULongLong(&metricRead, metricBase);
-        if (!flagsRead || !metricRead || !usable(fields.at(interfaceAt), flags))
+        const uint flags = f.at(8).toUInt(&flagsRead, 16);
+        const quint32 metric = f.at(5).toUInt(&metricRead, 16);
+        if (!flagsRead || !metricRead || !usable(f.at(9), flags))
             continue;
-        if (best.isEmpty() || metric < bestMetric) {
-            best = fields.at(interfaceAt);
-            bestMetric = metric;
-        }
+        const QByteArray& destination = f.at(0);
+        const bool isDefault = f.at(1) == "00";
+        // fe80::/10 and ff00::/8 come with every link that is up, address or not.
+        const bool linkLocal = destination.startsWith("fe") && destination.size() > 2
+            && QByteArrayView("89ab").contains(destination.at(2));
+        const bool multicast = destination.startsWith("ff");
+        const bool isLocalNetwork
+            = !isDefault && !linkLocal && !multicast && !(flags & kRouteLocal);
+        routes.append({ f.at(9), metric, isDefault, isLocalNetwork });
     }
-    return best;
+    return routes;
+}
+
+// The interfaces of the routes `wanted` picks, lowest metric first, each once; a
+// stable sort keeps the tables' order between equal metrics.
+template <typename Wanted> QStringList interfacesOf(QList<Route> routes, Wanted wanted)
+{
+    std::stable_sort(routes.begin(), routes.end(),
+        [](const Route& a, const Route& b) { return a.metric < b.metric; });
+    QStringList interfaces;
+    for (const Route& route : routes) {
+        const QString name = QString::fromLatin1(route.interface);
+        if (wanted(route) && !interfaces.contains(name))
+            interfaces.append(name);
+    }
+    return interfaces;
 }
 
 } // namespace
 
-SystemNetwork::SystemNetwork(const QString& root, QObject* parent)
+SystemNetwork::SystemNetwork(const QString& root, Follow follow, QObject* parent)
     : QObject(parent)
     , m_root(QDir(root).absolutePath() + u'/')
 {
     m_readable = QFileInfo::exists(m_root + QStringLiteral("proc/net/route"));
     if (!m_readable)
         return;
-    follow();
+    if (follow == Follow::Kernel)
+        this->follow();
     m_link = read();
 }
 
@@ -90,27 +152,47 @@ SystemNetwork::~SystemNetwork()
 #endif
 }
 
-QString SystemNetwork::defaultInterface(const QByteArray& ipv4Routes, const QByteArray& ipv6Routes)
+QString SystemNetwork::defaultInterface(const QByteArray& ipv4Table, const QByteArray& ipv6Table)
 {
-    // Iface Destination Gateway Flags RefCnt Use Metric Mask ...; the header row has
-    // no hexadecimal flags and drops out.
-    const QByteArray ipv4 = bestDefault(ipv4Routes, 0, 3, 6, 10, [](const QByteArrayList& f) {
-        return f.at(1) == "00000000" && f.size() > 7 && f.at(7) == "00000000";
-    });
+    const auto isDefault = [](const Route& route) { return route.isDefault; };
+    const QStringList ipv4 = interfacesOf(ipv4Routes(ipv4Table), isDefault);
     if (!ipv4.isEmpty())
-        return QString::fromLatin1(ipv4);
-    // Destination, prefix length, source, its length, next hop, metric, refcount, use,
-    // flags, interface; the metric in hexadecimal.
-    return QString::fromLatin1(bestDefault(
-        ipv6Routes, 9, 8, 5, 16, [](const QByteArrayList& f) { return f.at(1) == "00"; }));
+        return ipv4.first();
+    return interfacesOf(ipv6Routes(ipv6Table), isDefault).value(0);
+}
+
+QStringList SystemNetwork::localInterfaces(const QByteArray& ipv4Table, const QByteArray& ipv6Table)
+{
+    const auto isLocal = [](const Route& route) { return route.isLocalNetwork; };
+    QStringList interfaces = interfacesOf(ipv4Routes(ipv4Table), isLocal);
+    for (const QString& name : interfacesOf(ipv6Routes(ipv6Table), isLocal))
+        if (!interfaces.contains(name))
+            interfaces.append(name);
+    return interfaces;
+}
+
+SystemNetwork::Link SystemNetwork::link()
+{
+    if (!isFollowing())
+        reread();
+    return m_link;
 }
 
 SystemNetwork::Link SystemNetwork::read() const
 {
-    const QString interface = defaultInterface(readAll(m_root + QStringLiteral("proc/net/route")),
-        readAll(m_root + QStringLiteral("proc/net/ipv6_route")));
-    if (interface.isEmpty())
-        return Link::None;
+    const QByteArray ipv4 = readAll(m_root + QStringLiteral("proc/net/route"));
+    const QByteArray ipv6 = readAll(m_root + QStringLiteral("proc/net/ipv6_route"));
+    if (const QString interface = defaultInterface(ipv4, ipv6); !interface.isEmpty())
+        return kindOf(interface);
+    // A link that lost its carrier keeps its routes; only one that is up counts.
+    for (const QString& interface : localInterfaces(ipv4, ipv6))
+        if (isUp(interface))
+            return kindOf(interface);
+    return Link::None;
+}
+
+SystemNetwork::Link SystemNetwork::kindOf(const QString& interface) const
+{
     const QString device = m_root + QStringLiteral("sys/class/net/") + interface;
     if (QFileInfo::exists(device + QStringLiteral("/wireless"))
         || QFileInfo::exists(device + QStringLiteral("/phy80211")))
@@ -119,6 +201,15 @@ SystemNetwork::Link SystemNetwork::read() const
     if (uevent.contains(QByteArrayLiteral("DEVTYPE=wwan")))
         return Link::Mobile;
     return Link::Other;
+}
+
+bool SystemNetwork::isUp(const QString& interface) const
+{
+    // "unknown" is what drivers that do not report a carrier say.
+    const QByteArray state = readAll(
+        m_root + QStringLiteral("sys/class/net/") + interface + QStringLiteral("/operstate"))
+                                 .trimmed();
+    return state == "up" || state == "unknown";
 }
 
 void SystemNetwork::reread()

@@ -7,23 +7,30 @@ class QSocketNotifier;
 
 // The device's network as the Linux kernel shows it, read from its own files: a
 // default route (IPv4 first, else IPv6) means a network to reach, and the interface
-// it leaves by tells Wi-Fi or mobile data. Route and link changes arrive on a
-// netlink socket. No plugin, no D-Bus, no thread: the start can afford the reading.
-// Main thread only.
+// it leaves by tells Wi-Fi or mobile data. Without one, a link that is up with an
+// address of its own (a route to its local network, no gateway) is a network too: the
+// devices on it can be reached. Route and link changes arrive on a netlink socket.
+// No plugin, no D-Bus, no thread: the start can afford the reading. Main thread only.
 class SystemNetwork final : public QObject
 {
     Q_OBJECT
 public:
     enum class Link { None, WiFi, Mobile, Other };
     Q_ENUM(Link)
+    // Kernel: changes come on a netlink socket where the kernel opens one. Never: as
+    // where it refuses (a sandbox's filter), so every reading reads the tables.
+    enum class Follow { Kernel, Never };
 
     // root: where proc/ and sys/ are looked for ("/" on a device, a folder in tests).
-    explicit SystemNetwork(const QString& root = QStringLiteral("/"), QObject* parent = nullptr);
+    explicit SystemNetwork(const QString& root = QStringLiteral("/"),
+        Follow follow = Follow::Kernel, QObject* parent = nullptr);
     ~SystemNetwork() override;
 
     // False where the system shows no routing table (no /proc, not Linux).
     [[nodiscard]] bool isReadable() const { return m_readable; }
-    [[nodiscard]] Link link() const { return m_link; }
+    // The link now. Without a follower nothing tells of changes, so the tables are read
+    // again (and a change announced) at every call.
+    [[nodiscard]] Link link();
     // True while the kernel tells this instance of changes.
     [[nodiscard]] bool isFollowing() const { return m_notifier != nullptr; }
 
@@ -31,9 +38,14 @@ public:
     void reread();
 
     // The interface of the default route in the tables' text (/proc/net/route,
-    // /proc/net/ipv6_route); empty without one. Rejecting routes and loopback count
-    // as none.
+    // /proc/net/ipv6_route); empty without one. Rejecting routes, blackholes and
+    // loopback count as none.
     [[nodiscard]] static QString defaultInterface(
+        const QByteArray& ipv4Routes, const QByteArray& ipv6Routes);
+    // The interfaces with a route to a local network of theirs, lowest metric first
+    // (IPv4 before IPv6). IPv6's link-local and multicast routes, which every link
+    // has, and routes to this machine's own addresses do not count.
+    [[nodiscard]] static QStringList localInterfaces(
         const QByteArray& ipv4Routes, const QByteArray& ipv6Routes);
 
 signals:
@@ -43,6 +55,8 @@ private:
     void follow();
     void drain();
     [[nodiscard]] Link read() const;
+    [[nodiscard]] Link kindOf(const QString& interface) const;
+    [[nodiscard]] bool isUp(const QString& interface) const;
 
     QString m_root;
     bool m_readable = false;

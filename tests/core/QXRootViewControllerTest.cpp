@@ -829,13 +829,30 @@ TEST_F(QXRootViewControllerTest, InstallSplashLeavesTheGuestScreenToItsSubsystem
 
 TEST_F(QXRootViewControllerTest, NetworkTypeFollowsReachabilityOnceInstalled)
 {
+    using Status = Reachability::Status;
+    struct Case
+    {
+        const char* api;
+        Status links;
+        int networkType;
+    };
+    // An API server on this machine is reached without a network.
+    const Case cases[] = {
+        { "http://api.duv.example/api/", Status::NotReachable, 0 },
+        { "http://api.duv.example/api/", Status::ViaMobile, 3 },
+        { "http://api.duv.example/api/", Status::ViaWiFi, 1 },
+        { "http://127.0.0.1:8080/api/", Status::NotReachable, 1 },
+        { "http://[::1]:8080/api/", Status::NotReachable, 1 },
+        { "http://localhost:8080/api/", Status::NotReachable, 1 },
+        { "http://127.0.0.1:8080/api/", Status::ViaMobile, 3 },
+    };
     installSplash();
-    Reachability::shared().setManualStatus(Reachability::Status::NotReachable);
-    EXPECT_EQ(AppContext::context().deviceNetworkType(), 0);
-    Reachability::shared().setManualStatus(Reachability::Status::ViaMobile);
-    EXPECT_EQ(AppContext::context().deviceNetworkType(), 3);
-    Reachability::shared().setManualStatus(Reachability::Status::ViaWiFi);
-    EXPECT_EQ(AppContext::context().deviceNetworkType(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.api << ", links " << int(c.links));
+        ASSERT_TRUE(AppContext::context().setSdkServerOverride(QString::fromLatin1(c.api)));
+        Reachability::shared().setManualStatus(c.links);
+        EXPECT_EQ(AppContext::context().deviceNetworkType(), c.networkType);
+    }
     Reachability::resetForTests();
 }
 

@@ -271,6 +271,10 @@ TEST_F(SplashFlowIntegrationTest, AReplyWithoutASessionIsAFailureNotAWayIn)
 
 TEST_F(SplashFlowIntegrationTest, NoNetworkAsksBeforeAnyRequest)
 {
+    // An API server elsewhere (an address for documentation, which nothing answers).
+    LaunchOptions options = LaunchOptions::current();
+    options.apiBaseUrl = QStringLiteral("http://192.0.2.10/api/");
+    LaunchOptions::setCurrent(options);
     Reachability::shared().setManualStatus(Reachability::Status::NotReachable);
     launch();
     const std::optional<ShownAlert> shown = waitForAlert();
@@ -279,12 +283,25 @@ TEST_F(SplashFlowIntegrationTest, NoNetworkAsksBeforeAnyRequest)
     EXPECT_TRUE(shown->isLongAlert);
     EXPECT_EQ(shown->title, QStringLiteral("网络错误"));
     EXPECT_EQ(shown->buttons, (QStringList { "关闭", "重试" }));
-    EXPECT_EQ(sessionRequests(), "");
+    EXPECT_FALSE(m_cover->loginManager()->isLoggingIn()) << "no sign-in begun";
 
-    // Back online: retrying goes all the way.
-    Reachability::shared().setManualStatus(Reachability::Status::ViaMobile);
+    // Still offline: retrying asks again.
     ASSERT_TRUE(answerAlert(window(), QStringLiteral("重试")));
-    ASSERT_TRUE(waitForUrl(QStringLiteral("qx://welcome")));
+    EXPECT_FALSE(shownAlert(window())) << "the retry waits half a second";
+    const std::optional<ShownAlert> again = waitForAlert();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->title, QStringLiteral("网络错误"));
+    EXPECT_FALSE(m_cover->loginManager()->isLoggingIn());
+}
+
+TEST_F(SplashFlowIntegrationTest, AServerOnThisMachineNeedsNoNetwork)
+{
+    // A machine without a network (Wi-Fi off, a sandbox): the demo's server on loopback.
+    Reachability::shared().setManualStatus(Reachability::Status::NotReachable);
+    launch();
+    ASSERT_TRUE(waitForUrl(QStringLiteral("qx://welcome"))) << sessionRequests();
+    EXPECT_EQ(sessionRequests(), "POST /api/anonymities.cn.json");
+    EXPECT_FALSE(shownAlert(window()));
 }
 
 TEST_F(SplashFlowIntegrationTest, ForcedUpdateOpensTheStorePageAndAsksAgainOnReturn)

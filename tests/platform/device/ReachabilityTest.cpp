@@ -121,6 +121,46 @@ TEST(Reachability, AListenerOrASettleLoadsAnOnDemandBackend)
     EXPECT_EQ(settled.hasSystemBackend(), systemHasOne);
 }
 
+TEST(Reachability, AHostOnThisMachineIsReachedWhateverTheLinksSay)
+{
+    struct Case
+    {
+        const char* host;
+        bool onThisMachine;
+    };
+    const Case cases[] = {
+        { "127.0.0.1", true },
+        { "127.8.9.10", true },
+        { "::1", true },
+        { "localhost", true },
+        { "LocalHost", true },
+        { "localhost.", true },
+        { "::ffff:127.0.0.1", true },
+        { "", false },
+        { "10.0.0.1", false },
+        { "128.0.0.1", false },
+        { "::2", false },
+        { "0.0.0.0", false },
+        { "api.duv.example", false },
+        { "localhost.duv.example", false },
+        { "127.0.0.1.duv.example", false },
+    };
+    Reachability reachability(Reachability::Source::Manual);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        const QString host = QString::fromLatin1(c.host);
+        EXPECT_EQ(Reachability::isOnThisMachine(host), c.onThisMachine);
+        reachability.setManualStatus(Status::NotReachable);
+        EXPECT_EQ(reachability.statusToReach(host),
+            c.onThisMachine ? Status::ViaWiFi : Status::NotReachable);
+        // Links that are there are the way, to this machine's servers as to any.
+        for (const Status links : { Status::ViaWiFi, Status::ViaMobile }) {
+            reachability.setManualStatus(links);
+            EXPECT_EQ(reachability.statusToReach(host), links);
+        }
+    }
+}
+
 TEST(Reachability, AManualInstanceNeverLoadsTheSystemBackend)
 {
     Reachability reachability(Reachability::Source::Manual);

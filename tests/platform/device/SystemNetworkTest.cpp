@@ -2,9 +2,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMetaEnum>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+// Failures name the link, not its bytes (found by argument-dependent lookup).
+static void PrintTo(SystemNetwork::Link link, std::ostream* out)
+{
+    *out << QMetaEnum::fromType<SystemNetwork::Link>().valueToKey(int(link));
+}
 
 namespace {
 
@@ -14,19 +21,22 @@ const QByteArray kIpv4Header
     = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
 
 // A row of /proc/net/route: a default route unless a destination and mask are given.
-QByteArray ipv4Route(const char* interface, const char* flags, int metric,
+// The metric as the kernel writes it (older kernels write it signed).
+QByteArray ipv4Route(const char* interface, const char* flags, const QByteArray& metric,
     const char* destination = "00000000", const char* mask = "00000000")
 {
-    return QByteArray(interface) + '\t' + destination + "\t010200C0\t" + flags + "\t0\t0\t"
-        + QByteArray::number(metric) + '\t' + mask + "\t0\t0\t0\n";
+    return QByteArray(interface) + '\t' + destination + "\t010200C0\t" + flags + "\t0\t0\t" + metric
+        + '\t' + mask + "\t0\t0\t0\n";
 }
 
-// A row of /proc/net/ipv6_route: a default route unless a prefix length is given.
-QByteArray ipv6Route(const char* interface, const char* flags, const char* prefix = "00")
+// A row of /proc/net/ipv6_route: a default route unless a destination and its prefix
+// length are given.
+QByteArray ipv6Route(const char* interface, const char* flags, const char* prefix = "00",
+    const QByteArray& destination = QByteArray(32, '0'))
 {
     const QByteArray zero(32, '0');
-    return zero + ' ' + prefix + ' ' + zero + " 00 " + zero + " 00000400 00000001 00000000 " + flags
-        + "     " + interface + '\n';
+    return destination + ' ' + prefix + ' ' + zero + " 00 " + zero + " 00000400 00000001 00000000 "
+        + flags + "     " + interface + '\n';
 }
 
 // A stand-in for / with the files the reading looks at.
@@ -46,7 +56,8 @@ public:
         write(QStringLiteral("proc/net/route"), kIpv4Header + ipv4);
         write(QStringLiteral("proc/net/ipv6_route"), ipv6);
     }
-    // Interfaces the way sysfs tells their kinds apart.
+    // Interfaces the way sysfs tells their kinds and states apart; tun0 has lost its
+    // carrier.
     void devices()
     {
         write(QStringLiteral("sys/class/net/eth0/uevent"), "INTERFACE=eth0\nIFINDEX=2\n");
@@ -54,6 +65,10 @@ public:
         write(QStringLiteral("sys/class/net/wlan0/wireless/.keep"));
         write(QStringLiteral("sys/class/net/wlp2s0/phy80211/.keep"));
         write(QStringLiteral("sys/class/net/wwan0/uevent"), "DEVTYPE=wwan\nINTERFACE=wwan0\n");
+        write(QStringLiteral("sys/class/net/tun0/uevent"), "DEVTYPE=tun\nINTERFACE=tun0\n");
+        for (const char* up : { "eth0", "wlan0", "wlp2s0", "wwan0" })
+            write(QStringLiteral("sys/class/net/%1/operstate").arg(QLatin1String(up)), "up\n");
+        write(QStringLiteral("sys/class/net/tun0/operstate"), "down\n");
     }
     [[nodiscard]] QString root() const { return m_dir.path(); }
 
@@ -69,27 +84,69 @@ struct LinkCase
     Link expected;
 };
 
-TEST(SystemNetwork, TheDefaultRoutesInterfaceGivesTheLink)
+// The kernel's own texts for IPv6 routes that every machine has.
+const QByteArray kLinkLocal("fe800000000000000000000000000000");
+const QByteArray kMulticast("ff000000000000000000000000000000");
+const QByteArray kUniqueLocal("fd000000000000000000000000000000");
+const QByteArray kOwnAddress("fd000000000000000000000000000001");
+
+TEST(SystemNetwork, TheRoutingTablesGiveTheLink)
 {
+    const QByteArray ipv4Lan = ipv4Route("eth0", "0001", "0", "000200C0", "00FFFFFF");
+    const QByteArray wlanLan = ipv4Route("wlan0", "0001", "600", "0000A8C0", "00FFFFFF");
     const LinkCase cases[] = {
-        { "wired", ipv4Route("eth0", "0003", 100), {}, Link::Other },
-        { "wi-fi", ipv4Route("wlan0", "0003", 600), {}, Link::WiFi },
-        { "wi-fi told by its phy", ipv4Route("wlp2s0", "0003", 600), {}, Link::WiFi },
-        { "mobile data", ipv4Route("wwan0", "0001", 700), {}, Link::Mobile },
+        { "wired", ipv4Route("eth0", "0003", "100"), {}, Link::Other },
+        { "wi-fi", ipv4Route("wlan0", "0003", "600"), {}, Link::WiFi },
+        { "wi-fi told by its phy", ipv4Route("wlp2s0", "0003", "600"), {}, Link::WiFi },
+        { "mobile data", ipv4Route("wwan0", "0001", "700"), {}, Link::Mobile },
         { "the lowest metric leads",
-            ipv4Route("wlan0", "0003", 600) + ipv4Route("wwan0", "0003", 50)
-                + ipv4Route("eth0", "0003", 100),
+            ipv4Route("wlan0", "0003", "600") + ipv4Route("wwan0", "0003", "50")
+                + ipv4Route("eth0", "0003", "100"),
             {}, Link::Mobile },
         { "IPv6 only", {}, ipv6Route("wlan0", "00000003"), Link::WiFi },
-        { "IPv4 before IPv6", ipv4Route("eth0", "0003", 100), ipv6Route("wwan0", "00000003"),
+        { "IPv4 before IPv6", ipv4Route("eth0", "0003", "100"), ipv6Route("wwan0", "00000003"),
             Link::Other },
         { "no routes at all", {}, {}, Link::None },
-        { "only the local network's route", ipv4Route("eth0", "0001", 0, "000200C0", "00FFFFFF"),
-            ipv6Route("eth0", "00000001", "40"), Link::None },
-        { "a default route that is down", ipv4Route("eth0", "0002", 0), {}, Link::None },
-        { "rejecting defaults", ipv4Route("eth0", "0201", 0), ipv6Route("lo", "00200200"),
+        { "a default route that is down", ipv4Route("eth0", "0002", "0"), {}, Link::None },
+        { "rejecting defaults", ipv4Route("eth0", "0201", "0"), ipv6Route("lo", "00200200"),
             Link::None },
-        { "a default on loopback", ipv4Route("lo", "0001", 0), ipv6Route("lo", "00000001"),
+        { "a default on loopback", ipv4Route("lo", "0001", "0"), ipv6Route("lo", "00000001"),
+            Link::None },
+        // `ip route add blackhole default`: no device, and only the up flag.
+        { "a blackhole default", ipv4Route("*", "0001", "0"), {}, Link::None },
+        { "a blackhole default does not lead",
+            ipv4Route("*", "0001", "0") + ipv4Route("wlan0", "0003", "600"), {}, Link::WiFi },
+        { "a metric of 2^32 - 1", ipv4Route("wlan0", "0003", "4294967295"), {}, Link::WiFi },
+        { "a metric of 2^32 - 1 written signed", ipv4Route("wlan0", "0003", "-1"), {}, Link::WiFi },
+        { "a metric of 2^31 written signed", ipv4Route("wwan0", "0003", "-2147483648"), {},
+            Link::Mobile },
+        { "a metric written signed is still the largest",
+            ipv4Route("wwan0", "0003", "-1") + ipv4Route("eth0", "0003", "2147483647"), {},
+            Link::Other },
+        // Up with an address but no gateway: the devices on its network can be reached.
+        { "a wired local network", ipv4Lan, ipv6Route("eth0", "00000001", "40", kLinkLocal),
+            Link::Other },
+        { "a wi-fi local network", wlanLan, {}, Link::WiFi },
+        { "an IPv6 local network", {}, ipv6Route("wlan0", "00000001", "40", kUniqueLocal),
+            Link::WiFi },
+        { "a default route leads a local network", wlanLan + ipv4Route("wwan0", "0003", "700"), {},
+            Link::Mobile },
+        { "the lowest metric's local network leads", wlanLan + ipv4Lan, {}, Link::Other },
+        { "a local network on a link without carrier",
+            ipv4Route("tun0", "0001", "0", "0000080A", "00FFFFFF"), {}, Link::None },
+        { "a local network on a link sysfs does not show",
+            ipv4Route("veth9", "0001", "0", "0000080A", "00FFFFFF"), {}, Link::None },
+        { "link-local, multicast and an own address only", {},
+            ipv6Route("eth0", "00000001", "40", kLinkLocal)
+                + ipv6Route("eth0", "00000001", "08", kMulticast)
+                + ipv6Route("eth0", "80200001", "80", kOwnAddress),
+            Link::None },
+        // What an empty network namespace with loopback up shows.
+        { "loopback only", {},
+            ipv6Route("lo", "00200200")
+                + ipv6Route("lo", "80200001", "80", QByteArray(31, '0') + '1'),
+            Link::None },
+        { "a blackhole local network", ipv4Route("*", "0001", "0", "0000080A", "00FFFFFF"), {},
             Link::None },
     };
     for (const LinkCase& c : cases) {
@@ -97,7 +154,7 @@ TEST(SystemNetwork, TheDefaultRoutesInterfaceGivesTheLink)
         FakeSystem system;
         system.devices();
         system.routes(c.ipv4, c.ipv6);
-        const SystemNetwork network(system.root());
+        SystemNetwork network(system.root());
         EXPECT_TRUE(network.isReadable());
         EXPECT_EQ(network.link(), c.expected);
     }
@@ -107,7 +164,7 @@ TEST(SystemNetwork, ASystemWithoutRoutingTablesIsNotRead)
 {
     FakeSystem system;
     system.devices();
-    const SystemNetwork network(system.root());
+    SystemNetwork network(system.root());
     EXPECT_FALSE(network.isReadable());
     EXPECT_FALSE(network.isFollowing());
     EXPECT_EQ(network.link(), Link::None);
@@ -117,7 +174,7 @@ TEST(SystemNetwork, ARereadAnnouncesALinkThatChanged)
 {
     FakeSystem system;
     system.devices();
-    system.routes(ipv4Route("wlan0", "0003", 600));
+    system.routes(ipv4Route("wlan0", "0003", "600"));
     SystemNetwork network(system.root());
     QSignalSpy changes(&network, &SystemNetwork::linkChanged);
 
@@ -125,13 +182,34 @@ TEST(SystemNetwork, ARereadAnnouncesALinkThatChanged)
     system.routes({});
     network.reread();
     network.reread();
-    system.routes(ipv4Route("wwan0", "0003", 700));
+    system.routes(ipv4Route("wwan0", "0003", "700"));
     network.reread();
 
     ASSERT_EQ(changes.count(), 2);
     EXPECT_EQ(changes.at(0).at(0).value<Link>(), Link::None);
     EXPECT_EQ(changes.at(1).at(0).value<Link>(), Link::Mobile);
     EXPECT_EQ(network.link(), Link::Mobile);
+}
+
+TEST(SystemNetwork, WithoutAFollowerEveryReadingReadsTheTables)
+{
+    FakeSystem system;
+    system.devices();
+    system.routes({});
+    SystemNetwork network(system.root(), SystemNetwork::Follow::Never);
+    QSignalSpy changes(&network, &SystemNetwork::linkChanged);
+    EXPECT_FALSE(network.isFollowing());
+    EXPECT_EQ(network.link(), Link::None);
+
+    // Wi-Fi comes back; nothing says so but the tables.
+    system.routes(ipv4Route("wlan0", "0003", "600"));
+    EXPECT_EQ(network.link(), Link::WiFi);
+    system.routes({}, ipv6Route("wwan0", "00000003"));
+    EXPECT_EQ(network.link(), Link::Mobile);
+
+    ASSERT_EQ(changes.count(), 2);
+    EXPECT_EQ(changes.at(0).at(0).value<Link>(), Link::WiFi);
+    EXPECT_EQ(changes.at(1).at(0).value<Link>(), Link::Mobile);
 }
 
 } // namespace
