@@ -239,6 +239,32 @@ INSTANTIATE_TEST_SUITE_P(Leaving, ModifyPasswordLeftBehindTest,
         LeftBehindCase { "NotJson", FakeServerReply::json("<html>"), false }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Signed out, and another member in, before the answer: it is not theirs to keep.
+TEST_F(ModifyPasswordTest, AnAnswerForAMemberWhoSignedOutIsDropped)
+{
+    FakeServerGate gate;
+    FakeServerReply reply = FakeServerReply::json(R"({"sessionToken":"token-b"})");
+    reply.heldBy = &gate;
+    m_server.route("PUT", QStringLiteral("accounts.cn.json"), reply);
+    open();
+    fill(kPassword, QStringLiteral("newpass"), QStringLiteral("newpass"));
+    tapSave(m_screen);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_server.requestCount() == 1; }, 8000));
+
+    AppAccount& account = AppAccount::account();
+    account.cleanAccount();
+    account.setType(QXAccountTypeOwn);
+    account.setId(1002);
+    account.setAccessToken(QStringLiteral("other22"));
+    account.setBackendToken(QStringLiteral("token-c"));
+    account.saveAccount();
+    gate.open();
+    ASSERT_TRUE(QTest::qWaitFor([] { return RequestsInFlight::all().isEmpty(); }, 8000));
+    settle();
+    EXPECT_EQ(account.accessToken(), QStringLiteral("other22"));
+    EXPECT_EQ(account.backendToken(), QStringLiteral("token-c"));
+}
+
 class ModifyPasswordFailureTest : public ModifyPasswordTest,
                                   public ::testing::WithParamInterface<FailureReply>
 {
