@@ -1,9 +1,8 @@
 #include "account/settings/QXModifyPasswordViewController.h"
 
 #include "account/common/QXAccountChecks.h"
-#include "account/settings/QXSettingsRequestHandler.h"
+#include "account/settings/QXPasswordChange.h"
 #include "core/app/AppAccount.h"
-#include "core/model/QXJson.h"
 #include "platform/kit/Keyboard.h"
 #include "platform/kit/NavigationStack.h"
 #include "shell/alert/QXAlertViewManager.h"
@@ -12,7 +11,6 @@
 #include "shell/base/QXTableTextFieldItem.h"
 #include "shell/style/QXBarButtonItem.h"
 
-#include <QJsonObject>
 #include <QLineEdit>
 
 namespace {
@@ -36,7 +34,6 @@ public:
 
 QXModifyPasswordViewController::QXModifyPasswordViewController(QWidget* parent)
     : QXTableViewController(parent)
-    , m_request(new QXSettingsRequestHandler(this))
 {
     setTitle(QStringLiteral("修改密码"));
     setTableViewStyle(TableView::Style::Grouped);
@@ -130,29 +127,22 @@ QString QXModifyPasswordViewController::errorForPasswordCheck()
 
 void QXModifyPasswordViewController::saveChanges()
 {
-    if (m_request->isBusy())
+    if (QXPasswordChange::isRunning())
         return;
     const QString message = errorForPasswordCheck();
     if (!message.isEmpty()) {
         QXAlertViewManager::sharedAlertViewManager()->showAlertView(message);
         return;
     }
-    // No indicator: a second "确认" while the change travels sends nothing (isBusy above).
-    m_request->modifyPassword(
-        m_curPassword->text(), m_newPassword->text(),
-        [this](const QJsonValue& reply) { saveFinished(reply); },
+    // No indicator: a second "确认" while the change travels sends nothing (isRunning
+    // above). The account takes the answer even when this screen is gone by then.
+    QXPasswordChange::start(
+        m_curPassword->text(), m_newPassword->text(), this, [this] { saveFinished(); },
         [this](const QXError& error) { saveFailed(error); });
 }
 
-void QXModifyPasswordViewController::saveFinished(const QJsonValue& reply)
+void QXModifyPasswordViewController::saveFinished()
 {
-    AppAccount& account = AppAccount::account();
-    account.setAccessToken(m_newPassword->text());
-    // Without a new token the one in hand is still the best there is.
-    const QString token = QXJson::string(reply.toObject(), u"sessionToken");
-    if (!token.isEmpty())
-        account.setBackendToken(token);
-    account.saveAccount();
     if (NavigationStack* stack = navigationStack())
         stack->pop(true);
 }

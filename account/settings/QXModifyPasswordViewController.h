@@ -6,7 +6,6 @@
 
 class QLineEdit;
 class QXError;
-class QXSettingsRequestHandler;
 
 // "修改密码": the current password, the new one and its confirmation, in hidden fields
 // chained by the return key (the last one saves). The checks, in order, stop at the
@@ -18,9 +17,11 @@ class QXSettingsRequestHandler;
 // Passwords are taken exactly as typed, blanks included: the checks, what is sent and
 // what is saved are the same text, as at sign-in, so the new password signs in as typed.
 // While the change travels no loading indicator is shown; a second "确认" sends nothing.
-// On success the saved password (the secret store) becomes the new one and the
-// account takes the reply's "sessionToken" (keeping its own when the reply has none);
-// a failure says "修改密码失败" and changes nothing.
+// The change itself is a QXPasswordChange, which outlives this screen: on success the
+// saved password (the secret store) becomes the new one and the account takes the
+// reply's "sessionToken" (keeping its own when the reply has none), whether or not the
+// member has left meanwhile. Then this screen, if still there, closes; a failure says
+// "修改密码失败" here and changes nothing (after leaving: nothing at all).
 class QXModifyPasswordViewController final : public QXTableViewController
 {
     Q_OBJECT
@@ -52,11 +53,10 @@ protected:
 private:
     [[nodiscard]] QLineEdit* makeField(const QString& placeholder);
     void textFieldShouldReturn(QLineEdit* field);
-    void saveFinished(const QJsonValue& reply);
+    void saveFinished();
     void saveFailed(const QXError& error);
 
     QLineEdit* m_curPassword = nullptr;
     QLineEdit* m_newPassword = nullptr;
     QLineEdit* m_encurePassword = nullptr;
-    QXSettingsRequestHandler* m_request = nullptr;
 };

@@ -39,13 +39,25 @@ PickerView::~PickerView() = default;
 void PickerView::setRowView(const RowView& view)
 {
     m_rowView = view;
+    resettleWheels();
+}
+
+void PickerView::setRowHeight(int height)
+{
+    m_rowHeight = std::max(height, 1);
+    resettleWheels();
+}
+
+void PickerView::resettleWheels()
+{
+    // The wheels' positions are in pixels: put each selected row back into the band.
     for (int c = 0; c < numberOfComponents(); ++c)
         settle(c, m_wheels[c].selected, false);
 }
 
 int PickerView::rowHeight() const
 {
-    return m_rowView && m_rowView->size.height() > 0 ? m_rowView->size.height() : kRowHeight;
+    return m_rowView && m_rowView->size.height() > 0 ? m_rowView->size.height() : m_rowHeight;
 }
 
 QRect PickerView::titleRectForRow(int row, int component) const

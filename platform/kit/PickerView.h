@@ -39,7 +39,8 @@ public:
     static constexpr int kSnapMs = 250;
     static constexpr int kMaxCoastMs = 900;
 
-    // How each row is drawn: by default its title centred in the row, kRowHeight high.
+    // How each row is drawn: by default its title centred in the row, kRowHeight high
+    // (or as set with setRowHeight()).
     // A row view of `size` instead stands centred in its column, `size` high, its title
     // in `font` on one line at `labelFrame` (in the row view's coordinates), from the left.
     struct RowView
@@ -54,6 +55,9 @@ public:
 
     /// Every wheel draws its rows as `view`; the selection stays on the same rows.
     void setRowView(const RowView& view);
+    /// The height of the plain rows (a row view's own height wins); the selection stays
+    /// on the same rows.
+    void setRowHeight(int height);
     [[nodiscard]] const std::optional<RowView>& rowView() const { return m_rowView; }
     [[nodiscard]] int rowHeight() const;
 
@@ -136,6 +140,7 @@ private:
     [[nodiscard]] int rowAt(int component, double y) const;
     [[nodiscard]] double maxOffset(int component) const;
     [[nodiscard]] double bandTop() const;
+    void resettleWheels();
     void stopAnimation(int component);
     void turnTo(int component, int row, int durationMs, bool notify);
     void settle(int component, int row, bool notify);
@@ -145,5 +150,6 @@ private:
     QList<int> m_widths;
     RowLook m_rowLook;
     std::optional<RowView> m_rowView;
+    int m_rowHeight = kRowHeight;
     Drag m_drag;
 };

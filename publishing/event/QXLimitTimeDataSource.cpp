@@ -34,6 +34,7 @@ QStringList QXLimitTimeDataSource::titles()
 void QXLimitTimeDataSource::fillWheel(PickerView& wheel)
 {
     wheel.setNumberOfComponents(1);
+    wheel.setRowHeight(kRowHeight);
     wheel.setRows(0, titles());
     wheel.setFont(Fonts::boldSystem(kRowFontSize));
     wheel.setRowLook(

@@ -11,6 +11,7 @@ class QXLimitTimeDataSource final
 public:
     static constexpr int kRowCount = 5;
     static constexpr int kRowFontSize = 21;
+    static constexpr int kRowHeight = 44;
 
     QXLimitTimeDataSource() = delete;
 
@@ -20,6 +21,7 @@ public:
     /// "1天", "3天", ...
     [[nodiscard]] static QString titleForDays(qint64 days);
     [[nodiscard]] static QStringList titles();
-    /// Gives the wheel its rows and their look: bold 21, black with a white shadow 1 below.
+    /// Gives the wheel its rows and their look: rows the wheel's width and 44 high, their
+    /// text centred, bold 21, black with a white shadow 1 below.
     static void fillWheel(PickerView& wheel);
 };

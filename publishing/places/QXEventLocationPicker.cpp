@@ -173,8 +173,10 @@ void QXEventLocationPicker::updatePins()
     if (auto* listModel = qobject_cast<QXPlacesListModel*>(model())) {
         for (const TableItemPtr& row : listModel->items()) {
             if (const QXPlacesPtr places = TableObjectItem<QXPlaces>::objectOf(row))
-                pins.append(MapPin { { places->latitude(), places->longitude() }, places->name(),
-                    places->vicinity() });
+                pins.append({ .coordinate = { places->latitude(), places->longitude() },
+                    .title = places->name(),
+                    .subtitle = places->vicinity(),
+                    .animatesDrop = true });
         }
     }
     m_mapView->setPins(pins);

@@ -12,10 +12,11 @@ class QXPlacesListDataSource;
 class QXPlacesSearchController;
 
 // The event's place, chosen modally ("选择地点"): a search field and a small map on
-// top, the places near the map's centre below (also as pins). Dragging the map
-// searches around the new centre; typing shows the places of that name within
-// 5 km, and the text itself, over the list. A place row or a pin's callout button
-// hands the place to the delegate and closes the picker; cancel hands nothing.
+// top, the places near the map's centre below (also as pins, which drop in with each
+// answer). Dragging the map searches around the new centre; typing shows the places
+// of that name within 5 km, and the text itself, over the list. A place row or a
+// pin's callout button hands the place to the delegate and closes the picker; cancel
+// hands nothing.
 class QXEventLocationPicker final : public QXTableViewController, public QXLocationManagerDelegate
 {
     Q_OBJECT

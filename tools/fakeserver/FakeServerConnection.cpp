@@ -87,6 +87,14 @@ bool FakeServerConnection::parseHead(qsizetype headEnd)
 
 void FakeServerConnection::answer(const FakeServerRequest& request, const FakeServerReply& reply)
 {
+    if (reply.heldBy && !reply.heldBy->isOpen()) {
+        FakeServerReply released = reply;
+        released.heldBy = nullptr;
+        connect(
+            reply.heldBy, &FakeServerGate::opened, this,
+            [this, request, released] { answer(request, released); }, Qt::SingleShotConnection);
+        return;
+    }
     if (reply.hang)
         return;
     if (reply.dropConnection) {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "tools/fakeserver/FakeServerGate.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 
 // What the fake server answers to one request. Besides plain replies it can
-// misbehave on purpose: answer late, never answer, drop the connection, lie
-// about the body's length or leave the length out.
+// misbehave on purpose: answer late or when a test says so, never answer, drop the
+// connection, lie about the body's length or leave the length out.
 struct FakeServerReply
 {
     int status = 200;
@@ -14,6 +17,8 @@ struct FakeServerReply
     // Extra headers. Content-Type defaults to JSON when a body is sent.
     QList<QPair<QByteArray, QByteArray>> headers;
     int delayMs = 0;
+    // Answer only once this gate is open (then after delayMs); never while it stays shut.
+    QPointer<FakeServerGate> heldBy;
     // Keep the connection open and never answer.
     bool hang = false;
     // Close the connection without a reply.

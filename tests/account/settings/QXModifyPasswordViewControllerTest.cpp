@@ -2,6 +2,8 @@
 
 #include "SettingsTestSupport.h"
 #include "core/model/QXEncoding.h"
+#include "platform/net/RequestsInFlight.h"
+#include "tools/fakeserver/FakeServerGate.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -168,13 +170,99 @@ TEST_F(ModifyPasswordTest, TheReturnKeyLeadsFromFieldToFieldAndThenSaves)
     QTest::keyClick(m_screen->newPassword(), Qt::Key_Return);
     EXPECT_TRUE(m_screen->encurePassword()->hasFocus());
     ASSERT_TRUE(m_driver->type(QStringLiteral("newpass")).ok);
-    QTest::keyClick(m_screen->encurePassword(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_server.requestCount() == 1; }, 8000));
     for (QLineEdit* field :
         { m_screen->curPassword(), m_screen->newPassword(), m_screen->encurePassword() }) {
         EXPECT_EQ(field->echoMode(), QLineEdit::Password);
         EXPECT_TRUE(field->isClearButtonEnabled());
     }
+    QTest::keyClick(m_screen->encurePassword(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_server.requestCount() == 1; }, 8000));
+    // The change outlives the screen; let it end here, not in the next test.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !isOpen(); }, 8000));
+}
+
+// The member leaves while the change travels; the server answers after the screen is gone.
+struct LeftBehindCase
+{
+    const char* name;
+    FakeServerReply reply;
+    bool taken;
+};
+
+void PrintTo(const LeftBehindCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ModifyPasswordLeftBehindTest : public ModifyPasswordTest,
+                                     public ::testing::WithParamInterface<LeftBehindCase>
+{
+};
+
+TEST_P(ModifyPasswordLeftBehindTest, AChangeTheServerTookReachesTheAccount)
+{
+    const LeftBehindCase& c = GetParam();
+    FakeServerGate gate;
+    FakeServerReply reply = c.reply;
+    reply.heldBy = &gate;
+    m_server.route("PUT", QStringLiteral("accounts.cn.json"), reply);
+    open();
+    fill(kPassword, QStringLiteral("newpass"), QStringLiteral("newpass"));
+    tapSave(m_screen);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_server.requestCount() == 1; }, 8000));
+
+    const DriverResult back = m_driver->back();
+    ASSERT_TRUE(back.ok) << qPrintable(back.message);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_screen.isNull(); }, 8000));
+    gate.open();
+    ASSERT_TRUE(QTest::qWaitFor([] { return RequestsInFlight::all().isEmpty(); }, 8000));
+    settle();
+
+    // The server has ended the old session with the old password: a change it took
+    // must be kept, one it refused changes nothing. Either way the screen is gone and
+    // nothing is said.
+    const AppAccount& account = AppAccount::account();
+    EXPECT_EQ(account.accessToken(), c.taken ? QStringLiteral("newpass") : kPassword);
+    EXPECT_EQ(account.backendToken(), c.taken ? QStringLiteral("token-b") : kToken);
+    SecretStore::resetForTests();
+    EXPECT_EQ(SecretStore::standard().secret(QString(AppAccount::kAccessTokenKey)),
+        c.taken ? QStringLiteral("newpass") : kPassword);
+    EXPECT_EQ(topAlert(), QString());
+    EXPECT_EQ(topScreen()->title(), QStringLiteral("设置"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, ModifyPasswordLeftBehindTest,
+    ::testing::Values(
+        LeftBehindCase { "Taken", FakeServerReply::json(R"({"sessionToken":"token-b"})"), true },
+        LeftBehindCase { "Refused", FakeServerReply::error(400, 2009), false },
+        LeftBehindCase { "Maintenance", FakeServerReply::json("", 304), false },
+        LeftBehindCase { "NotJson", FakeServerReply::json("<html>"), false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Signed out, and another member in, before the answer: it is not theirs to keep.
+TEST_F(ModifyPasswordTest, AnAnswerForAMemberWhoSignedOutIsDropped)
+{
+    FakeServerGate gate;
+    FakeServerReply reply = FakeServerReply::json(R"({"sessionToken":"token-b"})");
+    reply.heldBy = &gate;
+    m_server.route("PUT", QStringLiteral("accounts.cn.json"), reply);
+    open();
+    fill(kPassword, QStringLiteral("newpass"), QStringLiteral("newpass"));
+    tapSave(m_screen);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_server.requestCount() == 1; }, 8000));
+
+    AppAccount& account = AppAccount::account();
+    account.cleanAccount();
+    account.setType(QXAccountTypeOwn);
+    account.setId(1002);
+    account.setAccessToken(QStringLiteral("other22"));
+    account.setBackendToken(QStringLiteral("token-c"));
+    account.saveAccount();
+    gate.open();
+    ASSERT_TRUE(QTest::qWaitFor([] { return RequestsInFlight::all().isEmpty(); }, 8000));
+    settle();
+    EXPECT_EQ(account.accessToken(), QStringLiteral("other22"));
+    EXPECT_EQ(account.backendToken(), QStringLiteral("token-c"));
 }
 
 class ModifyPasswordFailureTest : public ModifyPasswordTest,

@@ -260,4 +260,28 @@ TEST_F(PickerViewTest, ARowViewSetsTheRowsHeightAndWhereTheTitleLies)
     EXPECT_EQ(picker.rectForRow(5, 0), picker.selectionBand());
 }
 
+// Plain rows of another height: still the column's width with the title centred in
+// them, the band as high, and the wheel turns and snaps by that height.
+TEST_F(PickerViewTest, PlainRowsTakeTheHeightTheyAreGiven)
+{
+    picker.setNumberOfComponents(1);
+    picker.setRows(0, numbered(QStringLiteral("h"), 10));
+    picker.selectRow(2, 0);
+
+    picker.setRowHeight(44);
+    EXPECT_EQ(picker.rowHeight(), 44);
+    EXPECT_EQ(picker.selectedRow(0), 2);
+    EXPECT_EQ(picker.selectionBand(), QRect(0, (PickerView::kDefaultHeight - 44) / 2, 320, 44));
+    EXPECT_EQ(picker.rectForRow(2, 0), picker.selectionBand());
+    EXPECT_EQ(picker.rectForRow(3, 0).top(), picker.rectForRow(2, 0).top() + 44);
+    EXPECT_EQ(picker.titleRectForRow(2, 0), picker.rectForRow(2, 0).adjusted(6, 0, -6, 0));
+
+    touch::tap(&picker, bandCentre(0) + QPointF(0, 44));
+    EXPECT_EQ(picker.selectedRow(0), 3);
+    // 2.25 rows of 44 (2.75 of the default height): two rows on.
+    drag(0, -99);
+    EXPECT_EQ(picker.selectedRow(0), 5);
+    EXPECT_EQ(picker.rectForRow(5, 0), picker.selectionBand());
+}
+
 } // namespace

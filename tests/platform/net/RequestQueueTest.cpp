@@ -257,6 +257,30 @@ TEST_F(NetTest, SlowReplyWithinTimeoutSucceeds)
     EXPECT_EQ(delegate.events.last(), QStringLiteral("finished"));
 }
 
+TEST_F(NetTest, AHeldReplyGoesWhenItsGateOpens)
+{
+    FakeServerGate gate;
+    FakeServerReply held = FakeServerReply::json(R"({"late":1})");
+    held.heldBy = &gate;
+    server.route("GET", QStringLiteral("held"), held);
+    RecordingDelegate delegate;
+    Request* request = get(delegate, QStringLiteral("held"));
+    request->setDelegate(&delegate);
+    queue.add(request);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 1; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(request->isInFlight());
+    EXPECT_EQ(delegate.events, QStringList { "started" });
+
+    gate.open();
+    ASSERT_TRUE(delegate.waitDone());
+    EXPECT_EQ(delegate.events.last(), QStringLiteral("finished"));
+    // Open, the gate holds nothing back.
+    RecordingDelegate again;
+    run(again, get(again, QStringLiteral("held")));
+    EXPECT_EQ(again.events.last(), QStringLiteral("finished"));
+}
+
 TEST_F(NetTest, OwnerDeathCancelsSilently)
 {
     FakeServerReply slow = FakeServerReply::json("{}");

@@ -115,6 +115,53 @@ TEST_F(EventCalendarPickerTest, TheWheelsRowsAreBoldBlackOnAWhiteShadow)
     EXPECT_TRUE(white);
 }
 
+// Each duration is a label the wheel's width and 44 high; the band holds exactly the
+// chosen row, its neighbours lie a row above and below, and the text sits in its row.
+TEST_F(EventCalendarPickerTest, TheWheelsRowsAreAsWideAsTheWheelAnd44High)
+{
+    present(kTen.addSecs(7200), kTen.addSecs(7200 + 7 * 86400));
+    ASSERT_TRUE(runLine(QStringLiteral("tap 7天")).ok);
+    settle();
+    PickerView* wheel = picker->limitTimePicker();
+    ASSERT_TRUE(wheel->isVisible());
+    EXPECT_EQ(wheel->width(), picker->width());
+    EXPECT_EQ(wheel->rowHeight(), 44);
+    const int selected = wheel->selectedRow(0);
+    ASSERT_EQ(selected, 2);
+    const QRect band = wheel->selectionBand();
+    EXPECT_EQ(band.height(), 44);
+    EXPECT_EQ(wheel->rectForRow(selected, 0), band);
+    EXPECT_EQ(wheel->rectForRow(selected, 0).width(), wheel->width());
+    EXPECT_EQ(wheel->rectForRow(selected - 1, 0), band.translated(0, -44));
+    EXPECT_EQ(wheel->rectForRow(selected + 1, 0), band.translated(0, 44));
+    // Two rows show on either side of the band, the outer ones all but their edge.
+    QStringList visible;
+    for (const auto& target : wheel->textTargets())
+        visible << target.text;
+    EXPECT_EQ(visible, QXLimitTimeDataSource::titles());
+    EXPECT_EQ(wheel->rectForRow(selected - 2, 0).intersected(wheel->rect()).height(), 42);
+
+    // Drawn so: the black text of the chosen row lies in the band, centred in it.
+    const QImage image = wheel->grab().toImage();
+    int top = -1;
+    int bottom = -1;
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if ((image.pixel(x, y) & 0xffffff) == 0x000000) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(top, 0);
+    // Clear of the band's lines, so none of the text is cut off.
+    EXPECT_GT(top, band.top() + 2);
+    EXPECT_LT(bottom, band.bottom() - 2);
+    EXPECT_NEAR((top + bottom) / 2.0, band.center().y(), 4);
+    keepScreenshot(QStringLiteral("event-duration-wheel.png"));
+}
+
 TEST_F(EventCalendarPickerTest, OpensOnTheStartWithTheWheelOnItsDurationBehind)
 {
     const QDateTime start = kTen.addSecs(7200);

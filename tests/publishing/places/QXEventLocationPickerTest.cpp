@@ -84,6 +84,29 @@ TEST_F(EventLocationPickerTest, OpensOnTheFixAndListsAndPinsTheNearbyPlaces)
     keepScreenshot(QStringLiteral("event-location-picker.png"));
 }
 
+// The nearby places land on the map from above; drawn slowly here, they are caught on
+// the way down.
+TEST_F(EventLocationPickerTest, TheNearbyPinsDropIn)
+{
+    Animator::setTimeScale(1000);
+    present();
+    ASSERT_TRUE(nearbyShown());
+    settle();
+    MapView* map = picker->mapView();
+    ASSERT_EQ(map->pins().size(), 2);
+    EXPECT_TRUE(Animator::isAnimating(map));
+    for (int i = 0; i < map->pins().size(); ++i) {
+        EXPECT_TRUE(map->pins().at(i).animatesDrop) << i;
+        EXPECT_LT(map->drawnPinRect(i).bottom(), map->pinRect(i).bottom()) << i;
+    }
+
+    Animator::finishAll(map);
+    Animator::setTimeScale(0);
+    for (int i = 0; i < map->pins().size(); ++i) {
+        EXPECT_EQ(map->drawnPinRect(i), map->pinRect(i)) << "landed " << i;
+    }
+}
+
 TEST_F(EventLocationPickerTest, ChoosingARowHandsThePlaceOverAndCloses)
 {
     present();
