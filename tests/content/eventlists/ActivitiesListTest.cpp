@@ -215,6 +215,57 @@ TEST_F(ActivitiesListTest, ARefreshEmptiesTheListAtOnceAndAFailedOneRestartsPagi
     EXPECT_EQ(model->activitiesList().first()->id(), 100);
 }
 
+// An event organised while the member reads the list makes the next page repeat one:
+// it shows once, and the list still ends after the server's last page.
+TEST_F(ActivitiesListTest, AnEventAddedAtTheTopWhileReadingShowsNoEventTwice)
+{
+    fill(61);
+    auto* screen = openUrl(QStringLiteral("qx://activityList/1"));
+    ASSERT_NE(screen, nullptr);
+    auto* model = qobject_cast<ActivitiesListModel*>(screen->model());
+    ASSERT_NE(model, nullptr);
+    served.events.prepend(eventJson(99, kJune1Noon + kDayMs, QStringLiteral("新活动")));
+    for (int i = 0; i < 10 && model->hasMore(); ++i) {
+        model->load(RequestModel::kCachePolicyDefault, true);
+        waitIdle(screen);
+    }
+    QList<qint64> ids;
+    for (const QXActivityPtr& event : model->activitiesList())
+        ids << event->id();
+    QList<qint64> expected;
+    for (qint64 id = 100; id < 161; ++id)
+        expected << id;
+    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2, 3 }));
+    EXPECT_FALSE(layout(screen).last().endsWith(QStringLiteral("更多")));
+}
+
+// A count far above what the server has: the empty page after its last ends the list.
+TEST_F(ActivitiesListTest, AnEmptyLaterPageEndsTheListWhateverTheCountSays)
+{
+    for (const QJsonValue& count :
+        { QJsonValue(1e15), QJsonValue(QStringLiteral("9223372036854775807")) }) {
+        SCOPED_TRACE(count.toVariant().toString().toStdString());
+        served.events.clear();
+        served.pagesAsked.clear();
+        fill(30);
+        served.count = count;
+        auto* screen = openUrl(QStringLiteral("qx://activityList/1"));
+        ASSERT_NE(screen, nullptr);
+        auto* model = qobject_cast<ActivitiesListModel*>(screen->model());
+        ASSERT_NE(model, nullptr);
+        for (int i = 0; i < 10 && model->hasMore(); ++i) {
+            model->load(RequestModel::kCachePolicyDefault, true);
+            waitIdle(screen);
+        }
+        EXPECT_EQ(model->activitiesList().size(), 30);
+        EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2, 3 }));
+        EXPECT_FALSE(layout(screen).last().endsWith(QStringLiteral("更多")));
+        AppMap::map()->navigator()->closeAllScreens();
+        settle();
+    }
+}
+
 TEST_F(ActivitiesListTest, RowsShowTheirEventAndADistanceOnlyWhenThereIsOne)
 {
     served.events = { eventJson(1, kJune1Noon, QStringLiteral("有距离"), 2.5),
