@@ -59,6 +59,22 @@ protected:
         return sections;
     }
 
+    // Loads the next page while the list has more, at most ten times; the events' ids.
+    QList<qint64> readToTheEnd(ActivitiesListViewController* screen)
+    {
+        auto* model = qobject_cast<ActivitiesListModel*>(screen->model());
+        QList<qint64> ids;
+        if (!model)
+            return ids;
+        for (int i = 0; i < 10 && model->hasMore(); ++i) {
+            model->load(RequestModel::kCachePolicyDefault, true);
+            waitIdle(screen);
+        }
+        for (const QXActivityPtr& event : model->activitiesList())
+            ids << event->id();
+        return ids;
+    }
+
     void fill(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -222,20 +238,11 @@ TEST_F(ActivitiesListTest, AnEventAddedAtTheTopWhileReadingShowsNoEventTwice)
     fill(61);
     auto* screen = openUrl(QStringLiteral("qx://activityList/1"));
     ASSERT_NE(screen, nullptr);
-    auto* model = qobject_cast<ActivitiesListModel*>(screen->model());
-    ASSERT_NE(model, nullptr);
     served.events.prepend(eventJson(99, kJune1Noon + kDayMs, QStringLiteral("新活动")));
-    for (int i = 0; i < 10 && model->hasMore(); ++i) {
-        model->load(RequestModel::kCachePolicyDefault, true);
-        waitIdle(screen);
-    }
-    QList<qint64> ids;
-    for (const QXActivityPtr& event : model->activitiesList())
-        ids << event->id();
     QList<qint64> expected;
     for (qint64 id = 100; id < 161; ++id)
         expected << id;
-    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(readToTheEnd(screen), expected);
     EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2, 3 }));
     EXPECT_FALSE(layout(screen).last().endsWith(QStringLiteral("更多")));
 }
@@ -252,13 +259,7 @@ TEST_F(ActivitiesListTest, AnEmptyLaterPageEndsTheListWhateverTheCountSays)
         served.count = count;
         auto* screen = openUrl(QStringLiteral("qx://activityList/1"));
         ASSERT_NE(screen, nullptr);
-        auto* model = qobject_cast<ActivitiesListModel*>(screen->model());
-        ASSERT_NE(model, nullptr);
-        for (int i = 0; i < 10 && model->hasMore(); ++i) {
-            model->load(RequestModel::kCachePolicyDefault, true);
-            waitIdle(screen);
-        }
-        EXPECT_EQ(model->activitiesList().size(), 30);
+        EXPECT_EQ(readToTheEnd(screen).size(), 30);
         EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2, 3 }));
         EXPECT_FALSE(layout(screen).last().endsWith(QStringLiteral("更多")));
         AppMap::map()->navigator()->closeAllScreens();
