@@ -2,22 +2,23 @@
 
 #include "core/model/QXJson.h"
 #include "shell/base/QXUrlRequestModel.h"
+#include "shell/list/QXReadPosition.h"
 
 #include <QJsonObject>
 #include <QList>
-#include <QMap>
-#include <QSet>
 #include <algorithm>
+#include <limits>
 
 // One user's list read page by page, 25 a page, from a reply {"@count": total, KEY: [...]
 // or the one object}.
 //
-// Paging neither repeats nor skips: a "more" load asks for the page that holds the
-// first entry not yet held, counting the entries left out (the page after the last one
-// read, unless entries were removed here since), and an entry whose id is already held
-// is not added again. A page that fails changes nothing, so the next load asks for it
-// again. The entries are replaced only when a first page arrives: a failed refresh
-// leaves them as they were.
+// Paging neither repeats nor skips (QXReadPosition): a "more" load asks for the page
+// after the last one read or, when entries were removed here since, the page that now
+// holds the first entry not read, and an entry whose id is already held is not added
+// again. The list ends once the pages
+// read cover the server's count, or when a later page comes back empty. A page that fails
+// changes nothing, so the next load asks for it again. The entries are replaced only when
+// a first page arrives: a failed refresh leaves them as they were.
 template <class T> class UserPagedListModel : public QXUrlRequestModel
 {
 public:
@@ -28,12 +29,12 @@ public:
     void setItems(const QList<T>& items) { m_items = items; }
     [[nodiscard]] unsigned pageSize() const { return kPageSize; }
     /// The page that arrived last (1 before any).
-    [[nodiscard]] unsigned pageNumber() const { return m_pageNumber; }
+    [[nodiscard]] unsigned pageNumber() const { return m_position.page(); }
     /// The server's count of the whole list, less the entries left out and those removed
     /// here since.
-    [[nodiscard]] qint64 total() const { return m_total; }
-    /// Whether every entry is held or left out (also before the first reply).
-    [[nodiscard]] bool hasNoMore() const { return m_exhausted || m_items.size() >= m_total; }
+    [[nodiscard]] qint64 total() const { return std::max<qint64>(0, m_count - m_leftOut); }
+    /// Whether the list has ended (also before the first reply).
+    [[nodiscard]] bool hasNoMore() const { return m_position.isComplete(m_count); }
     [[nodiscard]] bool hasMore() const override { return !hasNoMore(); }
 
     /// Removes `object`; its former index, or -1 when it was not held.
@@ -43,8 +44,8 @@ public:
         if (index < 0)
             return -1;
         m_items.removeAt(index);
-        if (m_total > 0)
-            --m_total;
+        m_count = std::max<qint64>(0, m_count - 1);
+        m_position.removed();
         return int(index);
     }
 
@@ -54,7 +55,10 @@ public:
         if (!object || m_items.contains(object))
             return;
         m_items.insert(qBound(0, index, int(m_items.size())), object);
-        ++m_total;
+        if (m_count < std::numeric_limits<qint64>::max())
+            ++m_count;
+        // The read position stays where the removal left it: at worst an entry is read
+        // again (and dropped), where moving it back could skip one.
     }
 
 protected:
@@ -75,8 +79,9 @@ protected:
     [[nodiscard]] std::optional<QXBaseRequestHandler::RequestSpec> requestForLoad(
         int, bool more) override
     {
-        m_askedPage = more ? unsigned((m_items.size() + leftOut()) / kPageSize) + 1 : 1;
-        return pageRequest(m_askedPage);
+        const unsigned page = m_position.pageFor(more);
+        m_position.asked(page);
+        return pageRequest(page);
     }
 
     [[nodiscard]] bool didReceiveResponse(const QJsonValue& response, bool more) override
@@ -84,57 +89,47 @@ protected:
         if (!response.isObject())
             return false;
         const QJsonObject reply = response.toObject();
+        const QList<QJsonObject> page = QXJson::listItems(reply, m_listKey);
         if (!more) {
             m_items.clear();
-            m_exhausted = false;
-            m_leftOutOfPage.clear();
+            m_leftOut = 0;
         }
-        QSet<qint64> held;
-        for (const T& entry : std::as_const(m_items))
-            held.insert(idOf(entry));
-        const qsizetype before = m_items.size();
-        qint64 pageLeftOut = 0;
-        for (const QJsonObject& json : QXJson::listItems(reply, m_listKey)) {
-            // An entry without an id is a row nothing could open: left out.
-            T entry = read(json);
+        const qsizetype firstUnread = m_position.arrived(more, page.size());
+        // A new entry goes after the one before it on the page when that is held: a page
+        // read again to fill a gap puts what it finds in its place, not at the end.
+        qsizetype insertAt = m_items.size();
+        for (qsizetype i = 0; i < page.size(); ++i) {
+            // An entry without an id is a row nothing could open: left out, and counted
+            // where it was first read (a page read again holds it once more).
+            T entry = read(page.at(i));
             const qint64 id = entry ? idOf(entry) : 0;
             if (id <= 0) {
-                ++pageLeftOut;
+                if (i >= firstUnread)
+                    ++m_leftOut;
                 continue;
             }
-            if (held.contains(id))
+            if (const qsizetype held = indexOfId(id); held >= 0) {
+                insertAt = held + 1;
                 continue;
-            held.insert(id);
-            m_items.append(std::move(entry));
+            }
+            m_items.insert(insertAt++, std::move(entry));
         }
-        // A page read again replaces its count: left-out entries are not counted twice.
-        const qint64 leftOutBefore = m_leftOutOfPage.value(m_askedPage);
-        m_leftOutOfPage.insert(m_askedPage, pageLeftOut);
-        // What was left out still counts on the server: "更多" waits only for rows.
-        m_total = std::max<qint64>(0, QXJson::count(reply) - leftOut());
-        m_pageNumber = m_askedPage;
-        // A next page with nothing new, row or left out, ends the list whatever the count
-        // still says: asking again would read the same page.
-        if (more && m_items.size() == before && pageLeftOut <= leftOutBefore)
-            m_exhausted = true;
+        m_count = QXJson::count(reply);
         return true;
     }
 
 private:
+    [[nodiscard]] qsizetype indexOfId(qint64 id) const
+    {
+        const auto found = std::find_if(m_items.cbegin(), m_items.cend(),
+            [this, id](const T& entry) { return idOf(entry) == id; });
+        return found == m_items.cend() ? -1 : qsizetype(found - m_items.cbegin());
+    }
+
     qint64 m_userId;
     QString m_listKey;
     QList<T> m_items;
-    unsigned m_pageNumber = 1;
-    unsigned m_askedPage = 1;
-    qint64 m_total = 0;
-    QMap<unsigned, qint64> m_leftOutOfPage; // entries of each page read that could not be rows
-    bool m_exhausted = false;
-
-    [[nodiscard]] qint64 leftOut() const
-    {
-        qint64 sum = 0;
-        for (const qint64 count : m_leftOutOfPage)
-            sum += count;
-        return sum;
-    }
+    QXReadPosition m_position { kPageSize };
+    qint64 m_count = 0; // the server's, less the entries removed here since
+    qint64 m_leftOut = 0; // entries read that could not be rows
 };

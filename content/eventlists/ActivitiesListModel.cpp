@@ -3,8 +3,10 @@
 #include "core/app/AppAccount.h"
 #include "core/location/QXLocationManager.h"
 #include "core/model/QXJson.h"
+#include "shell/list/QXPageCursor.h"
 
 #include <QJsonObject>
+#include <QSet>
 #include <limits>
 
 namespace {
@@ -26,12 +28,20 @@ ActivitiesListModel::ActivitiesListModel(qint64 userId, QXActivityListType type,
 
 ActivitiesListModel::~ActivitiesListModel() = default;
 
+bool ActivitiesListModel::hasMore() const
+{
+    // Counted with the server's entries: those left out and the repeats dropped count too.
+    return !QXPageCursor::isComplete(qint64(m_activitiesList.size()) + m_leftOut,
+        qint64(m_maxActivityCount) + m_leftOut, m_pageNumber, kPageSize, m_readEmptyPage);
+}
+
 std::optional<QXBaseRequestHandler::RequestSpec> ActivitiesListModel::requestForLoad(int, bool more)
 {
     if (!more) {
         // What was shown goes at once; a page that arrives starts the list again.
         m_pageNumber = 0;
         m_leftOut = 0;
+        m_readEmptyPage = false;
         m_activitiesList.clear();
     }
     const int page = m_pageNumber + 1;
@@ -74,13 +84,22 @@ bool ActivitiesListModel::didReceiveResponse(const QJsonValue& response, bool)
     if (!response.isObject())
         return false;
     const QJsonObject reply = response.toObject();
-    for (const QJsonObject& object : QXJson::listItems(reply, u"event")) {
-        if (QXActivityPtr activity = QXActivity::objectWithDictionary(object);
-            activity && activity->canBeListed())
-            m_activitiesList.append(activity);
-        else
+    const QList<QJsonObject> entries = QXJson::listItems(reply, u"event");
+    QSet<qint64> held;
+    for (const QXActivityPtr& activity : std::as_const(m_activitiesList))
+        held.insert(activity->id());
+    for (const QJsonObject& object : entries) {
+        QXActivityPtr activity = QXActivity::objectWithDictionary(object);
+        if (!activity || !activity->canBeListed()) {
             ++m_leftOut;
+            continue;
+        }
+        if (held.contains(activity->id()))
+            continue;
+        held.insert(activity->id());
+        m_activitiesList.append(activity);
     }
+    m_readEmptyPage = m_pageNumber > 0 && entries.isEmpty();
     // What was left out still counts on the server: "更多" waits only for what can show.
     m_maxActivityCount = int(qBound(
         qint64(0), QXJson::count(reply) - m_leftOut, qint64(std::numeric_limits<int>::max())));

@@ -13,7 +13,10 @@
 //
 // A refresh empties the list as it is sent. The page number counts the pages that have
 // arrived since, so a "更多" after a refresh that failed asks for the first page again
-// instead of showing the second page alone.
+// instead of showing the second page alone. An event posted at the top while the list
+// is read makes the next page repeat one: an event already held is not added again. The
+// list ends once the events held or the pages read cover the server's count, or when a
+// later page comes back empty, whatever the count says.
 class ActivitiesListModel final : public QXUrlRequestModel
 {
     Q_OBJECT
@@ -36,10 +39,7 @@ public:
     /// The total the last reply announced ("@count"), less the entries left out.
     [[nodiscard]] int maxActivityCount() const { return m_maxActivityCount; }
 
-    [[nodiscard]] bool hasMore() const override
-    {
-        return m_activitiesList.size() < m_maxActivityCount;
-    }
+    [[nodiscard]] bool hasMore() const override;
 
 protected:
     [[nodiscard]] std::optional<QXBaseRequestHandler::RequestSpec> requestForLoad(
@@ -54,4 +54,5 @@ private:
     int m_pageNumber = 0;
     int m_maxActivityCount = 0;
     qint64 m_leftOut = 0; // entries of the pages so far that could not be rows
+    bool m_readEmptyPage = false; // a later page arrived with nothing on it
 };

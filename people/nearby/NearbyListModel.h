@@ -14,6 +14,6 @@ public:
     explicit NearbyListModel(int type, QObject* parent = nullptr);
     ~NearbyListModel() override;
 
-    /// Every user the server counts is loaded.
+    /// The list has ended (see NearbyUsersModel).
     [[nodiscard]] bool hasNoMore() const { return !hasMore(); }
 };

@@ -5,6 +5,7 @@
 #include "core/model/QXJson.h"
 
 #include <QJsonObject>
+#include <QSet>
 #include <limits>
 
 NearbyUsersModel::NearbyUsersModel(int type, int pageSize, QString fields, QObject* parent)
@@ -42,7 +43,9 @@ QString NearbyUsersModel::titleForType(int type)
 
 bool NearbyUsersModel::hasMore() const
 {
-    return m_users.size() < m_maxUserCount;
+    // Counted with the server's entries: those left out and the repeats dropped count too.
+    return !QXPageCursor::isComplete(qint64(m_users.size()) + m_leftOut,
+        qint64(m_maxUserCount) + m_leftOut, m_cursor.page(), m_pageSize, m_readEmptyPage);
 }
 
 void NearbyUsersModel::load(int cachePolicy, bool more)
@@ -94,6 +97,9 @@ bool NearbyUsersModel::didReceiveResponse(const QJsonValue& response, bool more)
     }
     // A lone object instead of a list is a list of one.
     const QList<QJsonObject> items = QXJson::listItems(reply, u"user");
+    QSet<qint64> held;
+    for (const NearByUserPtr& nearby : std::as_const(m_users))
+        held.insert(nearby->user()->id());
     for (const QJsonObject& item : items) {
         auto user = std::make_shared<QXUser>();
         user->updateWithDictionary(item);
@@ -101,6 +107,9 @@ bool NearbyUsersModel::didReceiveResponse(const QJsonValue& response, bool more)
             ++m_leftOut;
             continue;
         }
+        if (held.contains(user->id()))
+            continue;
+        held.insert(user->id());
         auto nearby = std::make_shared<NearByUser>(user, QXJson::number(item, u"distance"));
         willAppend(*nearby);
         m_users.append(nearby);
@@ -108,8 +117,6 @@ bool NearbyUsersModel::didReceiveResponse(const QJsonValue& response, bool more)
     // A user without an id still counts on the server: "更多" waits only for rows.
     m_maxUserCount = int(qBound(
         qint64(0), QXJson::count(reply) - m_leftOut, qint64(std::numeric_limits<int>::max())));
-    // A next page with nothing on it ends the list, whatever the count still says.
-    if (more && items.isEmpty())
-        m_maxUserCount = int(m_users.size());
+    m_readEmptyPage = more && items.isEmpty();
     return true;
 }

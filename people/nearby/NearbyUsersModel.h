@@ -11,7 +11,10 @@
 // "users.cn.json" with the nearby filter: everyone, or one gender by the nearby type
 // (0 women, 1 men, any other value everyone). A first load (or a refresh) replaces the
 // list once its page has arrived; a "more" load asks for the page after the last one
-// that arrived, so a page that fails is asked for again and none is skipped.
+// that arrived, so a page that fails is asked for again and none is skipped. Someone who
+// comes near while the list is read makes the next page repeat a user: a user already
+// held is not added again. The list ends once the users held or the pages read cover the
+// server's count, or when a later page comes back empty, whatever the count says.
 //
 // Without a known position nothing is asked: the load fails with kNoPositionCode, and
 // the server is never asked for the users around 0°N 0°E.
@@ -36,7 +39,7 @@ public:
     [[nodiscard]] int maxUserCount() const { return m_maxUserCount; }
     [[nodiscard]] const QList<NearByUserPtr>& users() const { return m_users; }
 
-    /// Fewer users are loaded than the server counts.
+    /// The server has users past those read.
     [[nodiscard]] bool hasMore() const override;
 
     void load(int cachePolicy, bool more) override;
@@ -60,5 +63,6 @@ private:
     QXPageCursor m_cursor { 0 };
     int m_maxUserCount = 0;
     qint64 m_leftOut = 0; // users of the pages read that had no id
+    bool m_readEmptyPage = false; // a later page arrived with nobody
     QList<NearByUserPtr> m_users;
 };

@@ -35,7 +35,7 @@ int QXThumbsDataSource::columnCountForWidth(int width)
 bool QXThumbsDataSource::hasMoreToLoad() const
 {
     const NearByUserSource* source = photoSource();
-    return source && source->maxPhotoIndex() + 1 < source->numberOfPhotos();
+    return source && source->hasMore();
 }
 
 int QXThumbsDataSource::userRows() const

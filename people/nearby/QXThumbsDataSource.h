@@ -28,7 +28,7 @@ public:
     [[nodiscard]] static int columnCountForWidth(int width);
     [[nodiscard]] int columnCount() const { return m_columns; }
 
-    /// More users exist than are loaded.
+    /// The server has users past those loaded.
     [[nodiscard]] bool hasMoreToLoad() const;
 
     [[nodiscard]] int numberOfSections() const override { return 1; }

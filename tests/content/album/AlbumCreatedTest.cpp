@@ -147,6 +147,28 @@ protected:
         return nullptr;
     }
 
+    // Deletes medium `id` of the own list through the edit mode, as the member does, and
+    // waits until the server has dropped it.
+    void removeByEditing(UserMediaCreatedViewController* screen, qint64 id)
+    {
+        if (!screen->isEditing()) {
+            barButton(screen)->trigger();
+            QCoreApplication::processEvents();
+        }
+        Button* remove = deleteButtonOf(screen, id);
+        ASSERT_NE(remove, nullptr);
+        const qsizetype before = served.entries.size();
+        remove->touchUpInside();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return served.entries.size() == before - 1; }, 5000));
+    }
+
+    // Loads the next page while the list has more, at most ten times.
+    void readToTheEnd(UserMediaCreatedViewController* screen)
+    {
+        for (int i = 0; i < 10 && screen->model()->hasMore(); ++i)
+            loadMore(screen);
+    }
+
     ServedList served;
 };
 
@@ -344,6 +366,127 @@ TEST_F(AlbumCreatedTest, EntriesLeftOutNeitherRepeatNorEndThePaging)
         EXPECT_EQ(heldIds(screen), expected);
         EXPECT_EQ(served.pagesAsked, c.pagesAsked);
         EXPECT_EQ(screen->mediaDataSource()->mediaModel()->total(), expected.size());
+        EXPECT_NE(sections(screen).last(), QStringLiteral(": 更多"));
+    }
+}
+
+// Another user posts while the member reads the list: the next page repeats one entry,
+// which shows once, and the pages after it are still read to the last.
+TEST_F(AlbumCreatedTest, AnEntryPostedAtTheTopWhileReadingNeitherEndsNorSkipsTheList)
+{
+    for (const Family& family : families()) {
+        SCOPED_TRACE(family.name);
+        fill(family.type, 61);
+        served.pagesAsked.clear();
+        auto* screen = show(created(family, kOther));
+        ASSERT_EQ(heldIds(screen).size(), 25);
+        served.entries.prepend(
+            mediumJson(99, family.type, QStringLiteral("刚发布的"), marchMs(29, 9)));
+        readToTheEnd(screen);
+        QList<qint64> expected;
+        for (qint64 id = 100; id < 161; ++id)
+            expected << id;
+        EXPECT_EQ(heldIds(screen), expected);
+        EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2, 3 }));
+        EXPECT_FALSE(screen->model()->hasMore());
+        EXPECT_NE(sections(screen).last(), QStringLiteral(": 更多"));
+
+        // A refresh starts at page 1 again and shows the new one first.
+        screen->reload();
+        waitIdle(screen);
+        EXPECT_EQ(served.pagesAsked.last(), 1);
+        EXPECT_EQ(heldIds(screen).value(0), 99);
+        EXPECT_EQ(heldIds(screen).size(), 25);
+    }
+}
+
+// The member deletes a photo after reading two pages, the second of which holds an entry
+// without an id: "更多" reads that page again for the photo that moved up into it, the
+// entry left out is still counted once, and every other photo is read.
+TEST_F(AlbumCreatedTest, ADeletionAfterTwoPagesLeavesNoPhotoUnread)
+{
+    fill(1, 60);
+    served.entries[25].insert("id", 0);
+    served.pagesAsked.clear();
+    auto* screen = show(created(families().at(0), kOwnId));
+    loadMore(screen);
+    ASSERT_EQ(heldIds(screen).size(), 49);
+    removeByEditing(screen, 100);
+    readToTheEnd(screen);
+    QList<qint64> expected;
+    for (qint64 id = 101; id < 160; ++id) {
+        if (id != 125)
+            expected << id;
+    }
+    EXPECT_EQ(heldIds(screen), expected);
+    EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2, 2, 3 }));
+    EXPECT_EQ(screen->mediaDataSource()->mediaModel()->total(), 58);
+    EXPECT_NE(sections(screen).last(), QStringLiteral(": 更多"));
+}
+
+// The member deletes a photo while "更多" is on its way: whether the server made the page
+// before the deletion or after it, every other photo is read, once.
+TEST_F(AlbumCreatedTest, ADeletionWhileAPageIsOnItsWayLeavesNoPhotoUnread)
+{
+    for (const bool madeAfter : { true, false }) {
+        SCOPED_TRACE(madeAfter ? "page made after the deletion" : "page made before it");
+        fill(1, 60);
+        auto* screen = show(created(families().at(0), kOwnId));
+        loadMore(screen);
+        barButton(screen)->trigger();
+        QCoreApplication::processEvents();
+        bool deleted = false;
+        served.beforePage = [&](int page) {
+            if (page != 3 || std::exchange(deleted, true))
+                return;
+            if (madeAfter)
+                served.entries.removeFirst();
+            if (Button* remove = deleteButtonOf(screen, 100))
+                remove->touchUpInside();
+        };
+        loadMore(screen);
+        served.beforePage = nullptr;
+        ASSERT_TRUE(deleted);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return served.entries.size() == 59; }, 5000));
+        EXPECT_FALSE(heldIds(screen).contains(100));
+        readToTheEnd(screen);
+        QList<qint64> expected;
+        for (qint64 id = 101; id < 160; ++id)
+            expected << id;
+        EXPECT_EQ(heldIds(screen), expected);
+        EXPECT_NE(sections(screen).last(), QStringLiteral(": 更多"));
+    }
+}
+
+// Whatever the server counts, the list is read to its last page and then ends: "更多"
+// neither stays for ever nor asks for a page with nothing to show.
+TEST_F(AlbumCreatedTest, AnExtremeCountStillEndsTheListAtTheServersLastPage)
+{
+    struct Case
+    {
+        const char* name;
+        QJsonValue count;
+        QList<int> pagesAsked;
+        int held;
+    };
+    const QList<Case> cases {
+        { "far too many", QJsonValue(1e15), { 1, 2, 3 }, 30 },
+        { "the largest 64-bit count, as text", QStringLiteral("9223372036854775807"), { 1, 2, 3 },
+            30 },
+        { "one more than served", 31, { 1, 2 }, 30 },
+        { "negative", -5, { 1 }, 25 },
+        { "fewer than are held", 3, { 1 }, 25 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(1, 30);
+        served.count = c.count;
+        served.pagesAsked.clear();
+        auto* screen = show(created(families().at(0), kOther));
+        readToTheEnd(screen);
+        EXPECT_EQ(served.pagesAsked, c.pagesAsked);
+        EXPECT_EQ(heldIds(screen).size(), c.held);
+        EXPECT_FALSE(screen->model()->hasMore());
         EXPECT_NE(sections(screen).last(), QStringLiteral(": 更多"));
     }
 }

@@ -9,6 +9,7 @@
 
 #include <QSet>
 #include <functional>
+#include <optional>
 
 namespace albumtest {
 
@@ -44,18 +45,24 @@ struct ServedList
     bool refuseRemoval = false;
     // Answer a page as one object instead of a list of one.
     bool singleObject = false;
+    // The "@count" sent; the number of entries when unset.
+    std::optional<QJsonValue> count;
+    // Called with the page asked for before it is made (the list may change meanwhile).
+    std::function<void(int)> beforePage;
 
     FakeServerReply page(const FakeServerRequest& request)
     {
         const int number = request.queryValue(QStringLiteral("pageNumber")).toInt();
         const int size = request.queryValue(QStringLiteral("pageSize")).toInt();
         pagesAsked << number;
+        if (beforePage)
+            beforePage(number);
         if (failingPages.contains(number) || size <= 0)
             return FakeServerReply::json("{}", 500);
         QJsonArray items;
         for (int i = (number - 1) * size; i < entries.size() && i < number * size; ++i)
             items.append(entries.at(i));
-        QJsonObject reply { { "@count", int(entries.size()) } };
+        QJsonObject reply { { "@count", count.value_or(QJsonValue(int(entries.size()))) } };
         if (singleObject && items.size() == 1)
             reply.insert(key, items.first());
         else

@@ -249,6 +249,38 @@ TEST_F(CommentMediaListTest, PagesNeitherRepeatNorSkipAndAFailedPageIsAskedAgain
     EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2, 2 }));
 }
 
+// A comment written while the member reads the list: the next page repeats one, which
+// shows once, and the pages after it are still read to the last.
+TEST_F(CommentMediaListTest, ACommentWrittenWhileReadingNeitherEndsNorSkipsTheList)
+{
+    for (const CommentMediaListFamily& family : commentMediaFamilies()) {
+        SCOPED_TRACE(family.name);
+        served.entries.clear();
+        served.pagesAsked.clear();
+        for (int i = 0; i < 61; ++i) {
+            served.entries << pairJson(commentJson(100 + i, 3002, "路人",
+                                           QStringLiteral("评论%1").arg(i), marchMs(20 - i / 5, 9)),
+                mediumJson(500 + i, family.type, "照", marchMs(1, 8)));
+        }
+        auto* screen = show(screenOf(family, kCommentMediaListOther));
+        served.entries.prepend(pairJson(commentJson(99, 3002, "路人", "刚写的", marchMs(21, 9)),
+            mediumJson(499, family.type, "照", marchMs(1, 8))));
+        for (int i = 0; i < 10 && screen->model()->hasMore(); ++i) {
+            screen->model()->load(RequestModel::kCachePolicyNetwork, true);
+            waitIdle(screen);
+        }
+        QList<qint64> ids;
+        for (const QXCommentMediaPtr& entry : screen->commentDataSource()->commentModel()->items())
+            ids << entry->commentItem()->id();
+        QList<qint64> expected;
+        for (qint64 id = 100; id < 161; ++id)
+            expected << id;
+        EXPECT_EQ(ids, expected);
+        EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2, 3 }));
+        EXPECT_NE(sections(screen).last(), QStringLiteral(": 更多"));
+    }
+}
+
 TEST(QXCommentMediaTest, AReplyMayHoldOneObjectOrMissParts)
 {
     const QXCommentMediaPtr whole = QXCommentMedia::objectWithDictionary(

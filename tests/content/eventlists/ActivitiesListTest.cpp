@@ -59,6 +59,22 @@ protected:
         return sections;
     }
 
+    // Loads the next page while the list has more, at most ten times; the events' ids.
+    QList<qint64> readToTheEnd(ActivitiesListViewController* screen)
+    {
+        auto* model = qobject_cast<ActivitiesListModel*>(screen->model());
+        QList<qint64> ids;
+        if (!model)
+            return ids;
+        for (int i = 0; i < 10 && model->hasMore(); ++i) {
+            model->load(RequestModel::kCachePolicyDefault, true);
+            waitIdle(screen);
+        }
+        for (const QXActivityPtr& event : model->activitiesList())
+            ids << event->id();
+        return ids;
+    }
+
     void fill(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -213,6 +229,42 @@ TEST_F(ActivitiesListTest, ARefreshEmptiesTheListAtOnceAndAFailedOneRestartsPagi
     EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 1, 1 }));
     EXPECT_EQ(model->activitiesList().size(), 25);
     EXPECT_EQ(model->activitiesList().first()->id(), 100);
+}
+
+// An event organised while the member reads the list makes the next page repeat one:
+// it shows once, and the list still ends after the server's last page.
+TEST_F(ActivitiesListTest, AnEventAddedAtTheTopWhileReadingShowsNoEventTwice)
+{
+    fill(61);
+    auto* screen = openUrl(QStringLiteral("qx://activityList/1"));
+    ASSERT_NE(screen, nullptr);
+    served.events.prepend(eventJson(99, kJune1Noon + kDayMs, QStringLiteral("新活动")));
+    QList<qint64> expected;
+    for (qint64 id = 100; id < 161; ++id)
+        expected << id;
+    EXPECT_EQ(readToTheEnd(screen), expected);
+    EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2, 3 }));
+    EXPECT_FALSE(layout(screen).last().endsWith(QStringLiteral("更多")));
+}
+
+// A count far above what the server has: the empty page after its last ends the list.
+TEST_F(ActivitiesListTest, AnEmptyLaterPageEndsTheListWhateverTheCountSays)
+{
+    for (const QJsonValue& count :
+        { QJsonValue(1e15), QJsonValue(QStringLiteral("9223372036854775807")) }) {
+        SCOPED_TRACE(count.toVariant().toString().toStdString());
+        served.events.clear();
+        served.pagesAsked.clear();
+        fill(30);
+        served.count = count;
+        auto* screen = openUrl(QStringLiteral("qx://activityList/1"));
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(readToTheEnd(screen).size(), 30);
+        EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2, 3 }));
+        EXPECT_FALSE(layout(screen).last().endsWith(QStringLiteral("更多")));
+        AppMap::map()->navigator()->closeAllScreens();
+        settle();
+    }
 }
 
 TEST_F(ActivitiesListTest, RowsShowTheirEventAndADistanceOnlyWhenThereIsOne)

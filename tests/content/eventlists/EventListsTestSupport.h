@@ -49,6 +49,7 @@ struct ServedEvents
     QList<QJsonObject> events;
     QList<int> pagesAsked;
     QSet<int> failing; // pages that fail once
+    std::optional<QJsonValue> count; // the "@count" sent; the number of events when unset
 
     FakeServerReply page(const FakeServerRequest& request)
     {
@@ -61,7 +62,7 @@ struct ServedEvents
         for (qsizetype i = qsizetype(page - 1) * size;
              i < qsizetype(page) * size && i < events.size(); ++i)
             items.append(events.at(i));
-        QJsonObject body { { "@count", events.size() } };
+        QJsonObject body { { "@count", count.value_or(QJsonValue(events.size())) } };
         if (items.size() == 1)
             body.insert("event", items.first());
         else if (!items.isEmpty())

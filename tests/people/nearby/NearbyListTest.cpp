@@ -138,6 +138,32 @@ TEST_F(NearbyListTest, PagesThroughAndAFailedPageIsAskedForAgain)
     EXPECT_TRUE(list->errorBanner());
 }
 
+// Someone comes near while the member reads the list: the next page repeats a user, who
+// shows once, and the list still ends after the server's last page.
+TEST_F(NearbyListTest, SomeoneComingNearWhileReadingShowsNobodyTwice)
+{
+    QList<NearbyPerson> world = people(60);
+    serve(world);
+    NearbyListViewController* list = openList();
+    ASSERT_TRUE(list);
+    world.prepend({ 1999, 1, 0.1, QStringLiteral("散步") });
+    serve(world);
+    for (int i = 0; i < 10 && endsWithMore(list); ++i)
+        loadMore(list);
+    QList<qint64> ids;
+    const auto* model = qobject_cast<NearbyListModel*>(list->model());
+    ASSERT_TRUE(model);
+    for (const NearByUserPtr& user : model->users())
+        ids << user->user()->id();
+    QList<qint64> expected;
+    for (qint64 id = kFirstId; id < kFirstId + 60; ++id)
+        expected << id;
+    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(rows(list), 60);
+    EXPECT_FALSE(endsWithMore(list));
+    EXPECT_EQ(pagesAsked(), (QStringList { "1", "2", "3" }));
+}
+
 TEST_F(NearbyListTest, ARowShowsTagsGenderDistanceAndLoginTime)
 {
     QList<NearbyPerson> world = people(3);
