@@ -3,10 +3,17 @@
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
+#include <utility>
 
 // One stored chat message. userId is always the other member of the
 // conversation (the peer), for sent and received messages alike.
 // rowId is 0 until the message has been stored.
+//
+// senderResource is the resource of the address a received message came from: which of
+// the peer's devices sent it. Empty for a sent message, a sender without one and a
+// message of the old store (which kept no addresses, and whose import must find its own
+// rows again); unknown (nullopt) for rows stored before resources were kept.
 class QXMessageEntity final
 {
 public:
@@ -20,6 +27,12 @@ public:
 
     [[nodiscard]] qint64 userId() const { return m_userId; }
     void setUserId(qint64 userId) { m_userId = userId; }
+
+    [[nodiscard]] const std::optional<QString>& senderResource() const { return m_senderResource; }
+    void setSenderResource(std::optional<QString> resource)
+    {
+        m_senderResource = std::move(resource);
+    }
 
     [[nodiscard]] const QString& content() const { return m_content; }
     void setContent(const QString& content) { m_content = content; }
@@ -51,6 +64,7 @@ private:
     qint64 m_rowId = 0;
     QString m_messageId;
     qint64 m_userId = 0;
+    std::optional<QString> m_senderResource { QString() };
     QString m_content;
     QDateTime m_createDate;
     bool m_outbound = false;

@@ -6,6 +6,7 @@
 #include "core/model/QXUtilities.h"
 #include "messaging/QXServerEvent.h"
 #include "platform/kit/SoftCheck.h"
+#include "platform/xmpp/Jid.h"
 #include "platform/xmpp/XmppDateTime.h"
 #include "platform/xmpp/XmppNamespaces.h"
 #include "platform/xmpp/XmppReconnect.h"
@@ -438,6 +439,8 @@ void QXMessageManager::handleChatMessage(const XmppMessage& message, qint64 peer
         Unsaved received;
         received.entity.setMessageId(message.id);
         received.entity.setUserId(peerId);
+        // Which of the peer's devices: a copy comes from the same one.
+        received.entity.setSenderResource(Jid::fromString(message.from).resource());
         received.entity.setContent(QXUtilities::stringByConvertingEmojiEncoding(message.body));
         received.entity.setIsOutbound(false);
         received.entity.setHasBeenRead(false);

@@ -25,10 +25,13 @@
 //
 // Only members of the chat domain ("<digits>@<domain>") are heard as peers, and only
 // the domain itself may send server events; everything else is dropped. A received
-// message is stored before its receipt goes out, and a redelivered one is not stored
-// twice. A message the store cannot take is kept in memory (listeners hear of it as
-// usual) and written, then confirmed, as soon as the store takes it again; the member
-// is told once that messages cannot be saved. Nothing received is dropped.
+// message is stored before its receipt goes out, and a redelivered one (the same
+// stanza again from the same full address) is not stored twice but confirmed again;
+// the same id and text from another of the peer's devices is a message of its own.
+// A message the store cannot take is kept in memory (listeners hear of it as usual)
+// and written, then confirmed, as soon as the store takes it again; until then it is
+// not confirmed. The member is told once that messages cannot be saved. Nothing
+// received is dropped.
 // Main thread only.
 class QXMessageManager final : public QObject
 {

@@ -7,13 +7,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
 // createDate: milliseconds since 1970 UTC. A message is a redelivery only when
-// id, peer, direction and body all match a stored one dated close to it: ids are
-// unique only per sender session and many clients count from 1, so an id alone says
-// nothing, and the same id and text days later is a new message.
+// id, peer, direction and body all match a stored one dated close to it, and a received
+// one only when it came from the same resource too: ids are unique only per sender
+// session and many clients count from 1, so an id alone says nothing, the same id and
+// text days later is a new message, and so is the same id and text from another of the
+// peer's devices. senderResource is NULL where it is not known (rows from before
+// version 4), and NULL equals nothing: such a row never swallows a new message.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE message (
     id INTEGER PRIMARY KEY,
@@ -23,38 +27,59 @@ CREATE TABLE message (
     createDate INTEGER NOT NULL,
     outbound INTEGER NOT NULL DEFAULT 0,
     read INTEGER NOT NULL DEFAULT 0,
-    delivered INTEGER NOT NULL DEFAULT 0
+    delivered INTEGER NOT NULL DEFAULT 0,
+    senderResource TEXT
 );
 CREATE INDEX message_by_id ON message(messageId, userId, outbound, createDate)
     WHERE messageId <> '';
 CREATE INDEX message_by_peer ON message(userId, createDate);
 CREATE INDEX message_history ON message(userId, read, createDate);
 CREATE INDEX message_unread ON message(userId) WHERE read = 0 AND outbound = 0;
-PRAGMA user_version = 3;
+PRAGMA user_version = 4;
 )sql";
 
-// Version 1 refused a second message with a known id from the same peer; version 2
-// looked for redeliveries over all of history, so its index has no date.
-constexpr const char* kUpgradeFrom1Or2 = R"sql(
+// Each step takes a store from the version before it to its own; an older store runs
+// every later step in turn.
+struct Upgrade
+{
+    int version;
+    const char* sql;
+};
+constexpr Upgrade kUpgrades[] = {
+    // Version 1 refused a second message with a known id from the same peer; version 2
+    // looked for redeliveries over all of history, so its index has no date.
+    { 3, R"sql(
 DROP INDEX IF EXISTS message_by_id;
 CREATE INDEX message_by_id ON message(messageId, userId, outbound, createDate)
     WHERE messageId <> '';
 PRAGMA user_version = 3;
-)sql";
+)sql" },
+    // Versions up to 3 kept no sender resource: their rows get NULL, unknown.
+    { 4, R"sql(
+ALTER TABLE message ADD COLUMN senderResource TEXT;
+PRAGMA user_version = 4;
+)sql" },
+};
+static_assert(std::size(kUpgrades) > 0
+        && kUpgrades[std::size(kUpgrades) - 1].version == QXMessageStore::kSchemaVersion,
+    "the last upgrade step reaches the current schema");
 
-#define DUV_COLUMNS "id, messageId, userId, content, createDate, outbound, read, delivered"
+#define DUV_COLUMNS                                                                                \
+    "id, messageId, userId, content, createDate, outbound, read, delivered, senderResource"
 #define DUV_NEWEST_FIRST " ORDER BY createDate DESC, id DESC"
 // ?2/?3: the key of the last message of the previous page.
 #define DUV_AFTER_KEY " AND createDate <= ?2 AND (createDate < ?2 OR id < ?3)"
 
 constexpr const char* kInsert
     = "INSERT INTO message "
-      "(messageId, userId, content, createDate, outbound, read, delivered) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
-// ?5/?6: the dates a redelivery of the message can carry.
+      "(messageId, userId, content, createDate, outbound, read, delivered, senderResource) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
+// ?5/?6: the dates a redelivery of the message can carry; ?7: the resource a received
+// one came from (sent ones have only ours).
 constexpr const char* kExistingRow
     = "SELECT id FROM message WHERE messageId = ?1 AND userId = ?2 AND outbound = ?3 "
-      "AND createDate BETWEEN ?5 AND ?6 AND content = ?4 AND messageId <> '' LIMIT 1";
+      "AND createDate BETWEEN ?5 AND ?6 AND content = ?4 AND messageId <> '' "
+      "AND (outbound = 1 OR senderResource = ?7) LIMIT 1";
 constexpr const char* kUnread
     = "SELECT " DUV_COLUMNS " FROM message "
       "WHERE userId = ?1 AND read = 0 AND outbound = 0" DUV_NEWEST_FIRST " LIMIT ?4";
@@ -100,6 +125,15 @@ constexpr const char* kMarkReadRow = "UPDATE message SET read = 1 WHERE id = ?1 
 constexpr const char* kMarkDeliveredRow
     = "UPDATE message SET delivered = 1 WHERE id = ?1 AND delivered = 0";
 
+// NULL for an unknown resource, which no comparison in SQL matches.
+void bindResource(SqliteStatement& statement, int index, const std::optional<QString>& resource)
+{
+    if (resource)
+        statement.bind(index, *resource);
+    else
+        statement.bindNull(index);
+}
+
 QXMessageEntity rowToMessage(const SqliteStatement& row)
 {
     QXMessageEntity message;
@@ -111,6 +145,7 @@ QXMessageEntity rowToMessage(const SqliteStatement& row)
     message.setIsOutbound(row.integer(5) != 0);
     message.setHasBeenRead(row.integer(6) != 0);
     message.setHasBeenDelivered(row.integer(7) != 0);
+    message.setSenderResource(row.isNull(8) ? std::nullopt : std::optional(row.text(8)));
     return message;
 }
 
@@ -133,6 +168,7 @@ public:
 
     [[nodiscard]] explicit operator bool() const { return m_stmt != nullptr; }
     SqliteStatement* operator->() const { return m_stmt; }
+    SqliteStatement& operator*() const { return *m_stmt; }
     [[nodiscard]] const SqliteStatement& row() const { return *m_stmt; }
 
 private:
@@ -204,27 +240,33 @@ QXMessageStore::OpenResult QXMessageStore::prepareSchema()
     if (!m_db.prepareForWriting())
         return error(OpenStatus::Failed);
 
-    const char* steps = nullptr;
+    std::vector<const char*> steps;
     if (*version == 0) {
         // Version 0 with tables in it is someone else's file: leave it be.
         if (m_db.objectCount() != 0)
             return { OpenStatus::NotADatabase,
                 QStringLiteral("%1 is not a message store").arg(m_path) };
-        steps = kSchema;
-    } else if (*version < kSchemaVersion) {
-        steps = kUpgradeFrom1Or2;
-    }
-    // Later schema versions upgrade here, one step at a time.
-    if (steps) {
-        SqliteTransaction transaction(m_db);
-        if (!transaction.isActive() || !m_db.exec(steps)) {
-            OpenResult result = error(OpenStatus::Failed);
-            transaction.rollback();
-            return result;
+        steps.push_back(kSchema);
+    } else {
+        for (const Upgrade& upgrade : kUpgrades) {
+            if (upgrade.version > *version)
+                steps.push_back(upgrade.sql);
         }
-        if (!transaction.commit())
-            return error(OpenStatus::Failed);
     }
+    if (steps.empty())
+        return { OpenStatus::Opened, {} };
+    // All steps or none: a store is never left half upgraded.
+    SqliteTransaction transaction(m_db);
+    const bool ran = transaction.isActive()
+        && std::all_of(
+            steps.begin(), steps.end(), [this](const char* sql) { return m_db.exec(sql); });
+    if (!ran) {
+        OpenResult result = error(OpenStatus::Failed);
+        transaction.rollback();
+        return result;
+    }
+    if (!transaction.commit())
+        return error(OpenStatus::Failed);
     return { OpenStatus::Opened, {} };
 }
 
@@ -275,6 +317,7 @@ QXMessageStore::InsertResult QXMessageStore::insert(QXMessageEntity& message)
         existing->bind(4, message.content());
         existing->bind(5, message.createDateMsecs() - kRedeliveryWindowMs);
         existing->bind(6, message.createDateMsecs() + kRedeliveryWindowMs);
+        bindResource(*existing, 7, message.senderResource());
         switch (existing->step()) {
         case SqliteStatement::Step::Row:
             message.setRowId(existing->int64(0));
@@ -296,6 +339,7 @@ QXMessageStore::InsertResult QXMessageStore::insert(QXMessageEntity& message)
     insert->bind(5, message.isOutbound());
     insert->bind(6, message.hasBeenRead());
     insert->bind(7, message.hasBeenDelivered());
+    bindResource(*insert, 8, message.senderResource());
     if (insert->step() != SqliteStatement::Step::Done || m_db.changes() != 1) {
         report("insert");
         return InsertResult::Failed;
@@ -306,8 +350,13 @@ QXMessageStore::InsertResult QXMessageStore::insert(QXMessageEntity& message)
 
 bool QXMessageStore::isRedelivery(const QXMessageEntity& message, const QXMessageEntity& kept)
 {
+    // As in kExistingRow: an unknown resource is the same as none other.
+    const auto& resource = message.senderResource();
+    const bool sameSender = message.isOutbound()
+        || (resource && kept.senderResource() && *resource == *kept.senderResource());
     return !message.messageId().isEmpty() && message.messageId() == kept.messageId()
         && message.userId() == kept.userId() && message.isOutbound() == kept.isOutbound()
+        && sameSender
         && qAbs(message.createDateMsecs() - kept.createDateMsecs()) <= kRedeliveryWindowMs
         && message.content() == kept.content();
 }

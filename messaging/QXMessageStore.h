@@ -19,9 +19,11 @@
 // the read messages of a conversation and is paged by key: pass the last
 // message of one page as `after` to get the next (older) page, so a deep page
 // costs the same as the first. A redelivered message (same id, peer, direction
-// and body as a stored one, dated within kRedeliveryWindowMs of it) is not stored
-// twice; a message that only shares an id, or shares id and body but was written
-// later, is a new one (ids are unique per sender session only).
+// and body as a stored one, dated within kRedeliveryWindowMs of it, and a received
+// one from the same sender resource) is not stored twice; a message that only shares
+// an id, shares id and body but was written later, or comes from another of the
+// peer's devices, is a new one (ids are unique per sender session only). A stored
+// message whose resource is unknown (kept before resources were) is no copy of any.
 //
 // A store that cannot be opened, or a write that fails, is reported: open()
 // answers an error, and failed() is emitted for later errors. Queries answer
@@ -31,7 +33,7 @@ class QXMessageStore final : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
     // How far apart two copies of one message can be dated. A copy the server resends
     // (from its offline store, after a reconnect) carries a delay stamp of when it first
     // took the message, so both copies are dated within seconds of each other; minutes

@@ -35,6 +35,12 @@ void SqliteStatement::bind(int index, const QString& text)
     sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+void SqliteStatement::bindNull(int index)
+{
+    if (m_stmt && index <= sqlite3_bind_parameter_count(m_stmt))
+        sqlite3_bind_null(m_stmt, index);
+}
+
 SqliteStatement::Step SqliteStatement::step()
 {
     if (!m_stmt)
@@ -76,4 +82,9 @@ QString SqliteStatement::text(int column) const
 {
     const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     return chars ? QString::fromUtf8(chars, sqlite3_column_bytes(m_stmt, column)) : QString();
+}
+
+bool SqliteStatement::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }

@@ -37,6 +37,7 @@ public:
     void bind(int index, bool value) { bind(index, qint64(value ? 1 : 0)); }
     void bind(int index, const QString& text);
     void bind(int index, const char* text) = delete; // a QString or a number, never raw SQL
+    void bindNull(int index);
 
     [[nodiscard]] Step step();
     // Ready to run again with new values.
@@ -46,6 +47,7 @@ public:
     [[nodiscard]] int integer(int column) const;
     [[nodiscard]] double real(int column) const;
     [[nodiscard]] QString text(int column) const;
+    [[nodiscard]] bool isNull(int column) const;
 
 private:
     sqlite3_stmt* m_stmt = nullptr;

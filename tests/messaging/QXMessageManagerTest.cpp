@@ -293,6 +293,41 @@ TEST_F(QXMessageManagerTest, ALaterMessageReusingIdAndTextIsShownAndARedeliveryI
     EXPECT_EQ(manager->unsavedMessages().size(), 2u);
 }
 
+// The peer says "好" as "a1" from the phone and a second later as "a1" from the computer:
+// both are shown and stored, each with its device; the phone's stanza resent with the
+// delay stamp of its first delivery is not. The same holds while the store cannot take
+// messages and they wait in memory.
+TEST_F(QXMessageManagerTest, TheSameIdAndTextFromTwoDevicesOfThePeerAreTwoMessages)
+{
+    const QByteArray aSecondAgo
+        = XmppDateTime::format(QDateTime::currentDateTimeUtc().addSecs(-1)).toLatin1();
+    const XmppMessage fromPhone = chat(QStringLiteral("7@chat.test/phone"), "a1", "好");
+    const XmppMessage fromComputer = chat(QStringLiteral("7@chat.test/computer"), "a1", "好");
+    XmlElement resent = fromPhone.toElement();
+    XmlElement delay(QStringLiteral("delay"), QString::fromLatin1(XmppNamespaces::kDelay));
+    delay.setAttribute(QStringLiteral("stamp"), QString::fromLatin1(aSecondAgo));
+    resent.appendChild(std::move(delay));
+    const XmppMessage phoneResent = XmppMessage::fromElement(resent);
+    const QStringList bothShown { "L message a1 from 7: 好", "L message a1 from 7: 好" };
+
+    for (const XmppMessage& m : { fromPhone, fromComputer, phoneResent })
+        receive(m);
+    EXPECT_EQ(log, bothShown);
+    const auto stored = manager->store().conversation(7);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].senderResource(), "computer");
+    EXPECT_EQ(stored[1].senderResource(), "phone");
+
+    useStoreThatTakesNothing();
+    QXMessageManager::setAlertHandler([](const QString&) {});
+    log.clear();
+    for (const XmppMessage& m : { fromPhone, fromComputer, phoneResent })
+        receive(m);
+    EXPECT_EQ(log, bothShown);
+    ASSERT_EQ(manager->unsavedMessages().size(), 2u);
+    EXPECT_EQ(manager->unsavedMessages()[1].senderResource(), "computer");
+}
+
 TEST_F(QXMessageManagerTest, DelayStampsAreDatedOnTheDeviceClock)
 {
     // The server runs an hour ahead of the device.

@@ -31,6 +31,15 @@ QXMessageEntity message(const QString& id, qint64 peer, qint64 seconds, bool out
     return m;
 }
 
+// A received message from one resource of the peer (nullopt: not known).
+QXMessageEntity from(const std::optional<QString>& resource, const QString& id, qint64 seconds,
+    const QString& content = QStringLiteral("好"), qint64 peer = 7)
+{
+    QXMessageEntity m = message(id, peer, seconds, false, false, content);
+    m.setSenderResource(resource);
+    return m;
+}
+
 // The first column of every row `sql` answers on the file, as text.
 QStringList firstColumn(const QString& path, const char* sql)
 {
@@ -456,6 +465,112 @@ TEST_F(MessageStoreTest, AReusedIdAndTextIsARedeliveryOnlyWithinTheRedeliveryWin
         message("", 7, kThreeDaysAgo, false, false, "好")));
 }
 
+// The peer says "好" as "a1" from the phone and a second later as "a1" from the computer
+// (each device counts its ids per session): two messages. A copy is the same stanza
+// from the same resource, resent with the delay stamp of its first delivery.
+TEST_F(MessageStoreTest, TheSameIdAndTextFromAnotherResourceIsANewMessage)
+{
+    openStore();
+    constexpr qint64 kNow = 1'000'000;
+    const QString phone = QStringLiteral("phone");
+    const QString computer = QStringLiteral("computer");
+    auto first = from(phone, "a1", kNow);
+    ASSERT_EQ(m_store.insert(first), QXMessageStore::InsertResult::Stored);
+
+    const struct
+    {
+        const char* name;
+        QXMessageEntity message;
+        QXMessageStore::InsertResult result;
+        int sameRowAs; // index of an earlier case (-1: the first message) or none
+    } cases[] = {
+        { "from the computer a second later", from(computer, "a1", kNow + 1),
+            QXMessageStore::InsertResult::Stored, -2 },
+        { "the phone's, resent with its stamp", from(phone, "a1", kNow),
+            QXMessageStore::InsertResult::Duplicate, -1 },
+        { "the computer's, resent a little later", from(computer, "a1", kNow + 3),
+            QXMessageStore::InsertResult::Duplicate, 0 },
+        { "resource case matters", from(QStringLiteral("Phone"), "a1", kNow),
+            QXMessageStore::InsertResult::Stored, -2 },
+        { "from the bare address", from(QString(), "a1", kNow),
+            QXMessageStore::InsertResult::Stored, -2 },
+        { "from the bare address again", from(QString(), "a1", kNow),
+            QXMessageStore::InsertResult::Duplicate, 4 },
+        { "resource not known", from(std::nullopt, "a1", kNow),
+            QXMessageStore::InsertResult::Stored, -2 },
+        { "resource not known, again", from(std::nullopt, "a1", kNow),
+            QXMessageStore::InsertResult::Stored, -2 },
+    };
+    std::vector<qint64> rows;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QXMessageEntity m = c.message;
+        EXPECT_EQ(m_store.insert(m), c.result);
+        rows.push_back(m.rowId());
+        if (c.sameRowAs == -1) {
+            EXPECT_EQ(m.rowId(), first.rowId());
+        } else if (c.sameRowAs >= 0) {
+            EXPECT_EQ(m.rowId(), rows[std::size_t(c.sameRowAs)]);
+        }
+        // The rule for messages kept in memory agrees with the store's.
+        EXPECT_EQ(QXMessageStore::isRedelivery(c.message, first), c.sameRowAs == -1);
+    }
+    const auto stored = m_store.conversation(7);
+    ASSERT_EQ(stored.size(), 6u);
+    QStringList resources;
+    for (const auto& m : stored)
+        resources << m.senderResource().value_or(QStringLiteral("?"));
+    EXPECT_EQ(resources, (QStringList { "computer", "?", "?", "", "Phone", "phone" }));
+
+    // Sent messages have only our own address: the direction alone tells them apart.
+    auto sent = message("s1", 7, kNow, true, true, "好");
+    ASSERT_EQ(m_store.insert(sent), QXMessageStore::InsertResult::Stored);
+    auto sentAgain = message("s1", 7, kNow + 1, true, true, "好");
+    sentAgain.setSenderResource(std::nullopt);
+    EXPECT_EQ(m_store.insert(sentAgain), QXMessageStore::InsertResult::Duplicate);
+    EXPECT_TRUE(QXMessageStore::isRedelivery(sentAgain, sent));
+}
+
+// Version 3 kept no sender resource. Its rows read as "not known" and never swallow a
+// new message: a row received from the phone just before the upgrade cannot tell a
+// resent copy from the computer's "好", and losing the computer's is worse than showing
+// a copy twice once, inside the ten minutes after the upgrade.
+TEST_F(MessageStoreTest, VersionThreeStoreIsUpgradedAndItsRowsWithoutResourceSwallowNothing)
+{
+    const QString path = earlierStore();
+    runSql(path,
+        "CREATE INDEX message_by_id ON message(messageId, userId, outbound, createDate) "
+        "WHERE messageId <> '';"
+        "CREATE INDEX message_by_peer ON message(userId, createDate);"
+        "CREATE INDEX message_history ON message(userId, read, createDate);"
+        "CREATE INDEX message_unread ON message(userId) WHERE read = 0 AND outbound = 0;"
+        "INSERT INTO message (messageId, userId, content, createDate, outbound, read, delivered) "
+        "VALUES ('a1', 7, '好', 1000000000, 0, 0, 1), ('s1', 7, '你好', 1000000000, 1, 1, 0);"
+        "PRAGMA user_version = 3;");
+    ASSERT_TRUE(m_store.openFile(path).ok());
+
+    const auto old = m_store.conversation(7);
+    ASSERT_EQ(old.size(), 2u);
+    for (const auto& m : old)
+        EXPECT_FALSE(m.senderResource().has_value()) << m.messageId().toStdString();
+
+    auto fromPhone = from(QStringLiteral("phone"), "a1", 1'000'001);
+    EXPECT_EQ(m_store.insert(fromPhone), QXMessageStore::InsertResult::Stored);
+    auto phoneAgain = from(QStringLiteral("phone"), "a1", 1'000'001);
+    EXPECT_EQ(m_store.insert(phoneAgain), QXMessageStore::InsertResult::Duplicate);
+    EXPECT_EQ(phoneAgain.rowId(), fromPhone.rowId());
+    // A sent message matches as before.
+    auto sentAgain = message("s1", 7, 1'000'002, true, true, "你好");
+    EXPECT_EQ(m_store.insert(sentAgain), QXMessageStore::InsertResult::Duplicate);
+    EXPECT_EQ(m_store.conversation(7).size(), 3u);
+    m_store.close();
+
+    EXPECT_EQ(firstColumn(path, "PRAGMA user_version"),
+        QStringList { QString::number(QXMessageStore::kSchemaVersion) });
+    EXPECT_EQ(firstColumn(path, "SELECT quote(senderResource) FROM message ORDER BY id"),
+        (QStringList { "NULL", "NULL", "'phone'" }));
+}
+
 TEST_F(MessageStoreTest, ReceiptFindsTheMessageSentToThatPeer)
 {
     openStore();
@@ -481,9 +596,12 @@ TEST_F(MessageStoreTest, VersionOneStoreIsUpgradedAndTakesMessagesSharingAnId)
     ASSERT_TRUE(m_store.openFile(path).ok());
     auto next = message("1", 7, 10, false, false, "new");
     EXPECT_EQ(m_store.insert(next), QXMessageStore::InsertResult::Stored);
-    auto old = message("1", 7, 10, false, false, "old");
-    EXPECT_EQ(m_store.insert(old), QXMessageStore::InsertResult::Duplicate);
-    EXPECT_EQ(m_store.conversation(7).size(), 2u);
+    auto nextAgain = message("1", 7, 10, false, false, "new");
+    EXPECT_EQ(m_store.insert(nextAgain), QXMessageStore::InsertResult::Duplicate);
+    // The old row's sender resource is not known: it is no copy of anything.
+    auto old = message("1", 7, 1, false, false, "old");
+    EXPECT_EQ(m_store.insert(old), QXMessageStore::InsertResult::Stored);
+    EXPECT_EQ(m_store.conversation(7).size(), 3u);
 }
 
 // Version 2 matched redeliveries over all of history; its store takes a later "好" with
@@ -500,8 +618,8 @@ TEST_F(MessageStoreTest, VersionTwoStoreIsUpgradedAndTakesALaterMessageSharingId
     ASSERT_TRUE(m_store.openFile(path).ok());
     auto today = message("1", 7, 1'000'000 + 3 * 24 * 3600, false, false, "好");
     EXPECT_EQ(m_store.insert(today), QXMessageStore::InsertResult::Stored);
-    auto again = message("1", 7, 1'000'005, false, false, "好");
-    EXPECT_EQ(m_store.insert(again), QXMessageStore::InsertResult::Duplicate);
+    auto todayAgain = message("1", 7, 1'000'000 + 3 * 24 * 3600 + 5, false, false, "好");
+    EXPECT_EQ(m_store.insert(todayAgain), QXMessageStore::InsertResult::Duplicate);
     EXPECT_EQ(m_store.conversation(7).size(), 2u);
     m_store.close();
 

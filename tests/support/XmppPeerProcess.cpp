@@ -53,6 +53,19 @@ bool installedMatchesLock(const QString& workDir)
 
 } // namespace
 
+XmppPeerProcess::Login XmppPeerProcess::Login::to(const ProsodyServer& server, const QString& user,
+    const QString& password, const QString& resource)
+{
+    Login login;
+    login.service = QStringLiteral("xmpp://127.0.0.1:%1").arg(server.port());
+    login.domain = server.domain();
+    login.user = user;
+    login.password = password;
+    login.caFile = server.caFile();
+    login.resource = resource;
+    return login;
+}
+
 XmppPeerProcess::XmppPeerProcess()
 {
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &XmppPeerProcess::readLines);
@@ -122,10 +135,12 @@ bool XmppPeerProcess::start(const QString& workDir, const Login& login, QString*
     environment.insert(QStringLiteral("NODE_EXTRA_CA_CERTS"), login.caFile);
     m_process.setProcessEnvironment(environment);
     m_process.setWorkingDirectory(workDir);
-    m_process.start(QStringLiteral("node"),
-        { workDir + QStringLiteral("/peer.mjs"), QStringLiteral("--service"), login.service,
-            QStringLiteral("--domain"), login.domain, QStringLiteral("--user"), login.user,
-            QStringLiteral("--password"), login.password });
+    QStringList arguments { workDir + QStringLiteral("/peer.mjs"), QStringLiteral("--service"),
+        login.service, QStringLiteral("--domain"), login.domain, QStringLiteral("--user"),
+        login.user, QStringLiteral("--password"), login.password };
+    if (!login.resource.isEmpty())
+        arguments << QStringLiteral("--resource") << login.resource;
+    m_process.start(QStringLiteral("node"), arguments);
     if (!m_process.waitForStarted(10000)) {
         *error = QStringLiteral("node did not start: %1").arg(m_process.errorString());
         return false;

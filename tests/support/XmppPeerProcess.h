@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProsodyServer.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QProcess>
@@ -23,6 +25,11 @@ public:
         QString user;
         QString password;
         QString caFile; // trusted in addition to the system's roots
+        QString resource; // empty: "iPhoneClient", as our app's
+
+        // An account on the test server (its loopback port, its domain, its CA).
+        [[nodiscard]] static Login to(const ProsodyServer& server, const QString& user,
+            const QString& password, const QString& resource = {});
     };
 
     XmppPeerProcess();

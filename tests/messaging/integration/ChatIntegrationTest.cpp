@@ -6,9 +6,11 @@
 #include "platform/xmpp/XmppNamespaces.h"
 #include "support/ProsodyServer.h"
 #include "support/SqliteTestSupport.h"
+#include "support/XmppPeerProcess.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -122,13 +124,14 @@ protected:
     }
 
     // A plain stream as any account (strangers, hand-made stanzas).
-    std::unique_ptr<XmppStream> rawStream(const QString& user, const QString& password)
+    std::unique_ptr<XmppStream> rawStream(const QString& user, const QString& password,
+        const QString& resource = QStringLiteral("raw"))
     {
         auto stream = std::make_unique<XmppStream>();
         XmppStreamSettings settings;
         settings.host = QStringLiteral("127.0.0.1");
         settings.port = server.port();
-        settings.jid = Jid::fromParts(user, server.domain(), QStringLiteral("raw"));
+        settings.jid = Jid::fromParts(user, server.domain(), resource);
         settings.password = password;
         settings.caFile = server.caFile();
         stream->setSettings(settings);
@@ -159,7 +162,7 @@ protected:
         return !server.shell(line).isNull();
     }
 
-    // 1001 writes a word straight to `peer` (signed in as "1002/raw") and waits until it
+    // 1001 writes a word straight to `peer` (signed in as 1002) and waits until it
     // arrives: whatever 1001 sent the peer before has arrived too.
     void waitForWordFromFirst(XmppStream& peer)
     {
@@ -167,7 +170,7 @@ protected:
         const QMetaObject::Connection watch = QObject::connect(&peer, &XmppStream::messageReceived,
             [&](const XmppMessage& m) { arrived |= m.body == u"over"; });
         XmppMessage word;
-        word.to = QStringLiteral("1002@%1/raw").arg(server.domain());
+        word.to = peer.boundJid().toString();
         word.type = QStringLiteral("chat");
         word.body = QStringLiteral("over");
         EXPECT_FALSE(first->xmppStream()->sendMessage(word).isEmpty());
@@ -446,6 +449,135 @@ TEST_F(ChatIntegrationTest, TheSameIdAndTextDaysLaterIsANewMessageAndARedelivery
     const auto stored = first->store().conversation(1002);
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_GT(stored[0].createDate(), stored[1].createDate().addDays(2));
+}
+
+// 1002 is signed in on a phone and a computer, each counting ids per session: both say
+// "好" as "a1", a second apart. Each is stored, shown and confirmed once, to the device
+// that sent it. The phone's stanza resent with the stamp of its first delivery is a
+// copy: not stored or shown again, but confirmed again (the first receipt may be lost).
+TEST_F(ChatIntegrationTest, TheSameIdAndTextFromTwoResourcesAreTwoMessagesEachConfirmedOnce)
+{
+    ASSERT_TRUE(signIn(*first, 1001, "secret1"));
+    auto phone
+        = rawStream(QStringLiteral("1002"), chatPassword("secret2"), QStringLiteral("phone"));
+    auto computer
+        = rawStream(QStringLiteral("1002"), chatPassword("secret2"), QStringLiteral("computer"));
+    const QStringList& phoneReceipts = receiptsTo(*phone);
+    const QStringList& computerReceipts = receiptsTo(*computer);
+    const XmppMessage good = chatTo1001(QStringLiteral("a1"), QStringLiteral("好"));
+
+    EXPECT_EQ(phone->sendMessage(good), "a1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return phoneReceipts.size() == 1; }, 5000));
+    EXPECT_EQ(computer->sendMessage(good), "a1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return computerReceipts.size() == 1; }, 5000));
+    ASSERT_EQ(firstRecorder.countOf(QStringLiteral("好")), 2);
+
+    XmlElement resent = good.toElement();
+    XmlElement delay(QStringLiteral("delay"), QString::fromLatin1(XmppNamespaces::kDelay));
+    delay.setAttribute(
+        QStringLiteral("stamp"), XmppDateTime::format(firstRecorder.messages.front().createDate()));
+    resent.appendChild(std::move(delay));
+    EXPECT_TRUE(phone->send(resent));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return phoneReceipts.size() == 2; }, 5000));
+
+    // Whatever 1001 sent either device before has arrived once these words do.
+    waitForWordFromFirst(*phone);
+    waitForWordFromFirst(*computer);
+    EXPECT_EQ(phoneReceipts, (QStringList { "a1", "a1" }));
+    EXPECT_EQ(computerReceipts, QStringList { "a1" });
+    EXPECT_EQ(firstRecorder.countOf(QStringLiteral("好")), 2);
+    const auto stored = first->store().conversation(1002);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].content(), "好");
+    EXPECT_EQ(stored[1].content(), "好");
+}
+
+// The same with the peer's devices as another client (xmpp.js) and the copy as the
+// server itself resends it: the phone did not see its receipt in time and sent "a1"
+// again while 1001 was away, and the server hands it over from its offline store,
+// stamped, at 1001's return.
+TEST_F(ChatIntegrationTest, APeerOnTwoDevicesOfAnotherClientIsHeardFromEach)
+{
+    QString error;
+    ASSERT_TRUE(XmppPeerProcess::prepare(
+        QStringLiteral(DUV_XMPP_PEER_SOURCE_DIR), QStringLiteral(DUV_XMPP_PEER_WORK_DIR), &error))
+        << error.toStdString();
+    ASSERT_TRUE(signIn(*first, 1001, "secret1"));
+    XmppPeerProcess phone;
+    XmppPeerProcess computer;
+    for (auto [device, resource] : { std::pair { &phone, "phone" }, { &computer, "computer" } }) {
+        const auto login = XmppPeerProcess::Login::to(
+            server, QStringLiteral("1002"), chatPassword("secret2"), QString::fromLatin1(resource));
+        ASSERT_TRUE(device->start(QStringLiteral(DUV_XMPP_PEER_WORK_DIR), login, &error))
+            << error.toStdString();
+        const QJsonObject online = device->waitForEvent(
+            [](const QJsonObject& e) { return e.value(u"event") == QLatin1String("online"); },
+            20000);
+        ASSERT_EQ(online.value(u"jid").toString(), QStringLiteral("1002@localhost/") + resource)
+            << device->errorOutput().toStdString();
+    }
+    const auto dump = [&] {
+        std::string text;
+        for (const XmppPeerProcess* device : { &phone, &computer }) {
+            for (const QJsonObject& event : device->events())
+                text += QJsonDocument(event).toJson(QJsonDocument::Compact).toStdString() + '\n';
+        }
+        return text;
+    };
+    const auto say = [](XmppPeerProcess& device, const char* id, const char* body) {
+        device.command({ { "cmd", "send" }, { "to", "1001@localhost/iPhoneClient" }, { "id", id },
+            { "body", QString::fromUtf8(body) }, { "state", "active" }, { "receipt", true } });
+    };
+    const auto receiptFor = [](XmppPeerProcess& device, const char* id) {
+        return !device
+                    .waitForEvent([id](const QJsonObject& e) {
+                        return e.value(u"event") == QLatin1String("message")
+                            && e.value(u"receiptFor") == QLatin1String(id);
+                    })
+                    .isEmpty();
+    };
+
+    say(phone, "a1", "好");
+    ASSERT_TRUE(receiptFor(phone, "a1")) << dump();
+    say(computer, "a1", "好");
+    ASSERT_TRUE(receiptFor(computer, "a1")) << dump();
+    EXPECT_EQ(firstRecorder.countOf(QStringLiteral("好")), 2);
+
+    // Once the server holds no session of 1001, what comes for it goes to the offline store.
+    first->disconnect();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return server
+                .shell(QStringLiteral(">return true, prosody.full_sessions[\"1001@localhost/"
+                                      "iPhoneClient\"] and \"still there\" or \"gone\""))
+                .contains(u"gone");
+        },
+        5000));
+    say(phone, "a1", "好");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.offlineMessageCount("1001") == 1; }, 5000));
+    ASSERT_TRUE(signIn(*first, 1001, "secret1"));
+    ASSERT_TRUE(receiptFor(phone, "a1")) << dump();
+
+    // A last word from each device: once its receipt is back, every earlier one is too.
+    say(phone, "p2", "phone done");
+    ASSERT_TRUE(receiptFor(phone, "p2")) << dump();
+    say(computer, "c2", "computer done");
+    ASSERT_TRUE(receiptFor(computer, "c2")) << dump();
+    const auto receiptsOf = [](const XmppPeerProcess& device) {
+        QStringList ids;
+        for (const QJsonObject& e : device.events()) {
+            if (e.value(u"event") == QLatin1String("message") && e.value(u"receiptFor").isString())
+                ids << e.value(u"receiptFor").toString();
+        }
+        return ids;
+    };
+    EXPECT_EQ(receiptsOf(phone), (QStringList { "a1", "a1", "p2" }));
+    EXPECT_EQ(receiptsOf(computer), (QStringList { "a1", "c2" }));
+    EXPECT_EQ(firstRecorder.countOf(QStringLiteral("好")), 2) << dump();
+    QStringList stored;
+    for (const QXMessageEntity& m : first->store().conversation(1002))
+        stored.prepend(m.content());
+    EXPECT_EQ(stored, (QStringList { "好", "好", "phone done", "computer done" }));
 }
 
 TEST_F(ChatIntegrationTest, DisconnectSignsOutAndStaysOut)

@@ -78,12 +78,8 @@ protected:
         ASSERT_TRUE(manager->connect());
         ASSERT_TRUE(QTest::qWaitFor([&] { return manager->isAuthenticated(); }, 10000));
 
-        XmppPeerProcess::Login login;
-        login.service = QStringLiteral("xmpp://127.0.0.1:%1").arg(server.port());
-        login.domain = server.domain();
-        login.user = QStringLiteral("1003");
-        login.password = chatPassword("secret3");
-        login.caFile = server.caFile();
+        const auto login
+            = XmppPeerProcess::Login::to(server, QStringLiteral("1003"), chatPassword("secret3"));
         ASSERT_TRUE(peer.start(QStringLiteral(DUV_XMPP_PEER_WORK_DIR), login, &error))
             << error.toStdString();
         ASSERT_FALSE(peer.waitForEvent(eventIs("online"), 20000).isEmpty())
