@@ -348,8 +348,10 @@ TEST_F(DemoHttpServerTest, AFloodBehindAHeadTheGuardCouldMisreadIsNotHeld)
 {
     // Each head frames its body a way the server could once read otherwise than the
     // guard: line ends in LF alone, a coding folded onto the line above. 60 MB of chunks
-    // follow, a megabyte at a time.
-    const QByteArray data(1024 * 1024, 'x');
+    // follow, a megabyte at a time, of line ends only: to a reader that missed the chunks
+    // they are blank lines between requests.
+    const QByteArray crlf = QByteArray("\r\n").repeated(512 * 1024);
+    const QByteArray lf(1024 * 1024, '\n');
     const QByteArray post = "POST /api/sessions.cn.json HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     const struct
     {
@@ -360,11 +362,11 @@ TEST_F(DemoHttpServerTest, AFloodBehindAHeadTheGuardCouldMisreadIsNotHeld)
         { "LF line ends, identity then chunked",
             "POST /api/sessions.cn.json HTTP/1.1\nHost: 127.0.0.1\nTransfer-Encoding: "
             "identity\nTransfer-Encoding: chunked\n\n",
-            "100000\n" + data + "\n" },
+            "100000\n" + lf + "\n" },
         { "chunked folded onto the coding's name", post + "Transfer-Encoding:\r\n chunked\r\n\r\n",
-            "100000\r\n" + data + "\r\n" },
+            "100000\r\n" + crlf + "\r\n" },
         { "chunked folded onto identity", post + "Transfer-Encoding: identity\r\n ,chunked\r\n\r\n",
-            "100000\r\n" + data + "\r\n" },
+            "100000\r\n" + crlf + "\r\n" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
