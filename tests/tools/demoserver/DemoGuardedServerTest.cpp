@@ -107,19 +107,24 @@ protected:
         return bytes + socket.readAll();
     }
 
-    // What came back on `socket` until the server closed it; false when it did not.
-    static bool closedByServer(QTcpSocket& socket, QByteArray* bytes = nullptr)
+    // Whether the server closed `socket` after saying `status` (the start of a status
+    // line), or nothing more when that is empty.
+    static ::testing::AssertionResult answeredAndClosed(
+        QTcpSocket& socket, const QByteArray& status)
     {
-        QByteArray all;
+        QByteArray said;
         const bool closed = QTest::qWaitFor(
             [&] {
-                all += socket.readAll();
+                said += socket.readAll();
                 return socket.state() == QAbstractSocket::UnconnectedState;
             },
             5000);
-        if (bytes)
-            *bytes = all + socket.readAll();
-        return closed;
+        said += socket.readAll();
+        if (!closed)
+            return ::testing::AssertionFailure() << "still open, after " << said.toStdString();
+        if (status.isEmpty() ? !said.isEmpty() : !said.startsWith(status))
+            return ::testing::AssertionFailure() << "said " << said.left(300).toStdString();
+        return ::testing::AssertionSuccess();
     }
 
     QByteArray signIn() const
@@ -193,7 +198,7 @@ TEST_F(DemoGuardedServerTest, ReadsEachRequestOnceWholeInPiecesAndByteByByte)
             // A sign-in gets a session only where it was a request of its own.
             EXPECT_EQ(signedIn, c.session);
             if (c.closed) {
-                EXPECT_TRUE(closedByServer(*socket));
+                EXPECT_TRUE(answeredAndClosed(*socket, {}));
             } else {
                 EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
             }
@@ -217,9 +222,7 @@ TEST_F(DemoGuardedServerTest, AHeadThatDoesNotEndInTimeIsAnswered408AndClosed)
     EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
     clock.advance(1);
     EXPECT_EQ(m_log, QList<QByteArray> { "POST /api/sessions.cn.json -> 408" });
-    QByteArray answer;
-    EXPECT_TRUE(closedByServer(*socket, &answer));
-    EXPECT_TRUE(answer.startsWith("HTTP/1.1 408 Request Timeout")) << answer.toStdString();
+    EXPECT_TRUE(answeredAndClosed(*socket, "HTTP/1.1 408 Request Timeout"));
 }
 
 TEST_F(DemoGuardedServerTest, ABodyThatStallsIsAnswered408AndClosed)
@@ -237,9 +240,7 @@ TEST_F(DemoGuardedServerTest, ABodyThatStallsIsAnswered408AndClosed)
     EXPECT_TRUE(m_log.isEmpty());
     clock.advance(1);
     EXPECT_EQ(m_log, QList<QByteArray> { "POST /api/anonymities.cn.json -> 408" });
-    QByteArray answer;
-    EXPECT_TRUE(closedByServer(*socket, &answer));
-    EXPECT_TRUE(answer.startsWith("HTTP/1.1 408")) << answer.toStdString();
+    EXPECT_TRUE(answeredAndClosed(*socket, "HTTP/1.1 408 Request Timeout"));
 }
 
 TEST_F(DemoGuardedServerTest, AnIdleConnectionIsClosedWithoutAWord)
@@ -256,11 +257,8 @@ TEST_F(DemoGuardedServerTest, AnIdleConnectionIsClosedWithoutAWord)
     EXPECT_EQ(m_guard->openConnections(), 2);
     clock.advance(1);
     EXPECT_EQ(m_guard->openConnections(), 0);
-    for (QTcpSocket* socket : { silent.get(), kept.get() }) {
-        QByteArray said;
-        EXPECT_TRUE(closedByServer(*socket, &said));
-        EXPECT_TRUE(said.isEmpty()) << said.toStdString();
-    }
+    EXPECT_TRUE(answeredAndClosed(*silent, {}));
+    EXPECT_TRUE(answeredAndClosed(*kept, {}));
     // An idle connection is no refusal.
     EXPECT_EQ(m_log, QList<QByteArray> { "GET /api/nowhere.cn.json -> 404" });
 }
@@ -284,9 +282,7 @@ TEST_F(DemoGuardedServerTest, PastTheCapANewConnectionIsClosedAndRequestsAreStil
     EXPECT_EQ(m_guard->openConnections(), cap);
 
     const auto extra = connectRaw();
-    QByteArray said;
-    EXPECT_TRUE(closedByServer(*extra, &said));
-    EXPECT_TRUE(said.isEmpty());
+    EXPECT_TRUE(answeredAndClosed(*extra, {}));
     EXPECT_EQ(m_guard->openConnections(), cap);
 
     // One gone, a new connection is served again.
@@ -318,10 +314,9 @@ TEST_F(DemoGuardedServerTest, TheGuardsRefusalsAreInTheRequestLog)
         m_log.clear();
         const auto socket = connectRaw();
         socket->write(c.bytes);
-        QByteArray answer;
-        EXPECT_TRUE(closedByServer(*socket, &answer)) << c.line.toStdString();
+        EXPECT_TRUE(answeredAndClosed(*socket, "HTTP/1.1 " + c.line.right(3)))
+            << c.line.toStdString();
         EXPECT_EQ(m_log, QList<QByteArray> { c.line });
-        EXPECT_TRUE(answer.startsWith("HTTP/1.1 " + c.line.right(3))) << answer.toStdString();
     }
 }
 
