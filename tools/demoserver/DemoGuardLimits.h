@@ -3,9 +3,9 @@
 #include <QtGlobal>
 
 // What the guard in front of the demo's HTTP server allows a connection, in one place
-// (a test shrinks them). The times are waits on the client; while the server works on
-// an answer none of them runs, but one of idleMs with nothing moving either way ends
-// the connection all the same.
+// (DemoHttpServer::listenLoopback takes others). The times are waits on the client;
+// while the server works on an answer none of them runs, but one of idleMs with nothing
+// moving either way ends the connection all the same.
 struct DemoGuardLimits
 {
     /// A picture upload (4 MB, in base64 within JSON) and then some: 413 past it.
