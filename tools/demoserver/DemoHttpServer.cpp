@@ -3,6 +3,7 @@
 #include "tools/demoserver/DemoApi.h"
 #include "tools/demoserver/DemoBodyGuard.h"
 #include "tools/demoserver/DemoGeocoder.h"
+#include "tools/demoserver/DemoHandedSocket.h"
 #include "tools/demoserver/DemoPlaceSearch.h"
 #include "tools/demoserver/DemoTrickle.h"
 
@@ -51,11 +52,15 @@ DemoHttpServer::DemoHttpServer(DemoApi& api, QObject* parent)
     , m_api(api)
 { }
 
-quint16 DemoHttpServer::listenLoopback(quint16 port)
+quint16 DemoHttpServer::listenLoopback(quint16 port, const DemoGuardLimits& limits)
 {
     // A deep backlog: a burst of clients connecting at once (the bench starts
     // a hundred) would otherwise wait a second for the kernel to retry.
-    auto* tcp = new DemoBodyGuard(this);
+    auto* tcp = new DemoBodyGuard(limits, this);
+    tcp->setLog([this](const QByteArray& line) {
+        if (m_log)
+            m_log(line);
+    });
     tcp->setListenBacklogSize(1024);
     tcp->setMaxPendingConnections(1024);
     if (!tcp->listen(QHostAddress::LocalHost, port)) {
@@ -109,6 +114,7 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
     if (reply.gate && !reply.gate->isOpen()) {
         // Written once the gate opens, or the failure it gives instead; this connection
         // waits, the others are served.
+        DemoHandedSocket::answerLater(socket);
         QPointer<QTcpSocket> waiting(socket);
         DemoReply later = reply;
         later.gate.reset();
@@ -125,6 +131,7 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
     }
     log(reply.status);
     if (trickle) {
+        DemoHandedSocket::answerLater(socket);
         DemoTrickle::send(socket, reply, m_trickleIntervalMs);
         return true;
     }

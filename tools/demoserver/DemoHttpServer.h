@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/demoserver/DemoGuardLimits.h"
 #include "tools/demoserver/DemoTiles.h"
 
 #include <QAbstractHttpServer>
@@ -11,7 +12,7 @@ class DemoApi;
 // "/media/..." to the pictures, "/oauth/..." to the micro-blog platforms'
 // authorization (DemoOAuth), "/maps/api/geocode/json" to the reverse
 // geocoder, "/tiles/..." to the map tiles (DemoTiles); everything else is 404 in the API's error
-// shape. Listens on 127.0.0.1 only.
+// shape. Listens on 127.0.0.1 only, behind DemoBodyGuard.
 class DemoHttpServer final : public QAbstractHttpServer
 {
     Q_OBJECT
@@ -19,9 +20,9 @@ public:
     explicit DemoHttpServer(DemoApi& api, QObject* parent = nullptr);
 
     // 0 picks a free port; the result is the port, or 0 when it failed.
-    quint16 listenLoopback(quint16 port);
+    quint16 listenLoopback(quint16 port, const DemoGuardLimits& limits = {});
     /// Each request's line ("METHOD /path -> status") goes to `log` once its answer is
-    /// sent; none without one.
+    /// sent, and each the guard refuses once it is refused; none without one.
     void setLog(std::function<void(const QByteArray& line)> log) { m_log = std::move(log); }
     // Replies to API paths starting with `prefix` trickle in, a byte of the body every
     // `intervalMs` (DemoTrickle); an empty prefix: none.

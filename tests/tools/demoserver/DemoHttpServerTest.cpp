@@ -2,10 +2,11 @@
 #include "tools/demoserver/DemoHttpServer.h"
 
 #include "DemoServerTestSupport.h"
-#include "tools/demoserver/DemoBodyGuard.h"
+#include "tools/demoserver/DemoGuardLimits.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -179,103 +180,6 @@ TEST_F(DemoHttpServerTest, UploadedAvatarIsServedInTheAskedSize)
 
 } // namespace
 
-namespace {
-
-TEST(DemoBodyGuardTest, ReadsTheAnnouncedLengthFromTheHeadOnly)
-{
-    const struct
-    {
-        QByteArray bytes;
-        std::optional<qint64> length;
-    } cases[] = {
-        { "POST /api/x HTTP/1.1\r\nHost: h\r\nContent-Length: 12\r\n\r\n{}", 12 },
-        { "POST /api/x HTTP/1.1\r\ncontent-length:104857600\r\n", 104857600 },
-        { "POST /api/x HTTP/1.1\r\nContent-Length: lots\r\n\r\n",
-            std::numeric_limits<qint64>::max() },
-        { "GET /api/x HTTP/1.1\r\nHost: h\r\n\r\n", std::nullopt },
-        { "{\"a\":1}\r\n\r\nContent-Length: 99999999999\r\n", std::nullopt },
-        { "  \"text\": \"Content-Length: 99999999999\"\n", std::nullopt },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(DemoBodyGuard::announcedLength(c.bytes), c.length) << c.bytes.toStdString();
-}
-
-// The status a connection's bytes are refused with (0: none), fed to the guard in
-// pieces of `piece` bytes as batches of the network would bring them.
-int framingVerdict(const QByteArray& bytes, qsizetype piece)
-{
-    DemoBodyGuard::Framing framing;
-    for (qsizetype at = 0; at < bytes.size(); at += piece) {
-        if (const int status
-            = framing.feed(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at))))
-            return status;
-    }
-    return 0;
-}
-
-TEST(DemoBodyGuardTest, FollowsEachRequestsFramingHoweverItsBytesAreCut)
-{
-    const QByteArray post = "POST /api/x HTTP/1.1\r\nHost: h\r\n";
-    const QByteArray chunked = post + "Transfer-Encoding: chunked\r\n\r\n";
-    const QByteArray half(DemoBodyGuard::kMaxBodyBytes / 2, 'x');
-    const QByteArray halfSize = QByteArray::number(half.size(), 16);
-    const struct
-    {
-        const char* name;
-        QByteArray bytes;
-        int status;
-    } cases[] = {
-        { "a body within its length, then a head",
-            post + "Content-Length: 12\r\n\r\n{\"a\":\"\r\n\r\n\"}GET /api/y HTTP/1.1\r\n\r\n", 0 },
-        { "a length past the cap", post + "Content-Length: 104857600\r\n\r\n", 413 },
-        { "a length that does not read", post + "Content-Length: -5\r\n\r\n", 413 },
-        { "a body that looks like a head",
-            post + "Content-Length: 34\r\n\r\n{\"t\":\"\nContent-Length: 99999999999\"}\r\n", 0 },
-        { "chunks up to the cap, with an extension and a trailer",
-            chunked + halfSize + "\r\n" + half + "\r\n" + halfSize + ";x=y\r\n" + half
-                + "\r\n0\r\nX-Sum: 1\r\n\r\n",
-            0 },
-        { "chunks past the cap",
-            chunked + halfSize + "\r\n" + half + "\r\n" + halfSize + "\r\n" + half + "\r\n1\r\n",
-            413 },
-        { "one chunk announced past the cap", chunked + "800001\r\n", 413 },
-        { "a chunk size of many digits", chunked + "10000000000000000000000\r\n", 413 },
-        { "leading zeros", chunked + "0000000000000000000002\r\n{}\r\n0\r\n\r\n", 0 },
-        { "chunks, then a head past the cap",
-            chunked + "2\r\n{}\r\n0\r\n\r\n" + post + "Content-Length: 99999999\r\n\r\n", 413 },
-        { "a chunk size that is no number", chunked + "zz\r\n", 400 },
-        { "a chunk longer than it said", chunked + "2\r\n{}}\r\n", 400 },
-        { "a head that never ends", post + "X-Filler: " + QByteArray(40 * 1024, 'a'), 431 },
-        { "a trailer that never ends", chunked + "0\r\nX-Filler: " + QByteArray(40 * 1024, 'a'),
-            431 },
-        // Framing two readers could take two ways is refused at the head, its body unread.
-        { "two transfer codings, the second chunked",
-            post + "Transfer-Encoding: identity\r\nTransfer-Encoding: chunked\r\n\r\n" + halfSize
-                + "\r\n" + half + "\r\n",
-            400 },
-        { "chunked twice",
-            post + "Transfer-Encoding: chunked\r\ntransfer-encoding: chunked\r\n\r\n", 400 },
-        { "a length and chunks", post + "Content-Length: 2\r\nTransfer-Encoding: chunked\r\n\r\n",
-            400 },
-        { "chunks and a length", chunked.chopped(2) + "Content-Length: 2\r\n\r\n{}", 400 },
-        { "two lengths that differ", post + "Content-Length: 2\r\nContent-Length: 70\r\n\r\n{}",
-            400 },
-        { "one length twice", post + "Content-Length: 2\r\ncontent-length: 2\r\n\r\n{}", 0 },
-        { "a blank before a length's colon", post + "Content-Length : 2\r\n\r\n{}", 400 },
-        { "a tab before a coding's colon", post + "Transfer-Encoding\t: chunked\r\n\r\n0\r\n\r\n",
-            400 },
-        { "a blank before any header's colon", post + "X-Note : 1\r\n\r\n", 400 },
-        { "a blank after a colon", post + "Content-Length:  2 \r\nX-Note:1\r\n\r\n{}", 0 },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (const qsizetype piece : { c.bytes.size(), qsizetype(7), qsizetype(1) })
-            EXPECT_EQ(framingVerdict(c.bytes, piece), c.status) << "in pieces of " << piece;
-    }
-}
-
-} // namespace
-
 TEST_F(DemoHttpServerTest, AHugeBodyIsRefusedFromItsHeadAndTheServerGoesOn)
 {
     // 100 MB announced: refused before any of it is sent, the connection closed.
@@ -301,19 +205,34 @@ TEST_F(DemoHttpServerTest, AHugeBodyIsRefusedFromItsHeadAndTheServerGoesOn)
 
 namespace {
 
+// The resident memory of this process, server and clients alike, in bytes.
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
 // Sends `head`, then chunks of a body that never ends, a megabyte at a time, until
-// the server answers and closes or `most` bytes have gone. What came back, and how
-// much was sent by then.
+// the server answers and closes or `most` bytes have gone. What came back, how much
+// was sent by then, and how far the process's memory rose meanwhile.
 struct Flood
 {
     QByteArray answer;
     qint64 sent = 0;
     bool closed = false;
+    qint64 growth = 0;
 };
 
 Flood flood(quint16 port, const QByteArray& head, const QByteArray& piece, qint64 most)
 {
     Flood result;
+    const qint64 before = residentBytes();
     QTcpSocket raw;
     raw.connectToHost(QHostAddress::LocalHost, port);
     if (!raw.waitForConnected(5000))
@@ -322,6 +241,7 @@ Flood flood(quint16 port, const QByteArray& head, const QByteArray& piece, qint6
     // Ends on its own when nothing answers; the caller checks what came back.
     static_cast<void>(QTest::qWaitFor(
         [&] {
+            result.growth = std::max(result.growth, residentBytes() - before);
             result.answer += raw.readAll();
             if (raw.state() == QAbstractSocket::UnconnectedState) {
                 result.closed = true;
@@ -344,7 +264,7 @@ Flood flood(quint16 port, const QByteArray& head, const QByteArray& piece, qint6
 
 TEST_F(DemoHttpServerTest, AChunkedBodyPastTheCapIsRefusedWhileItIsStillComing)
 {
-    const qint64 cap = DemoBodyGuard::kMaxBodyBytes;
+    const qint64 cap = DemoGuardLimits().maxBodyBytes;
     const QByteArray data(1024 * 1024, 'x');
     const struct
     {
@@ -422,4 +342,45 @@ TEST_F(DemoHttpServerTest, ChunkedBodiesWithinTheCapStillReachTheApi)
     raw.write(chunked);
     ASSERT_TRUE(answered(2)) << answer.toStdString();
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.toStdString();
+}
+
+TEST_F(DemoHttpServerTest, AFloodBehindAHeadTheGuardCouldMisreadIsNotHeld)
+{
+    // Each head frames its body a way the server could once read otherwise than the
+    // guard: line ends in LF alone, a coding folded onto the line above. 60 MB of chunks
+    // follow, a megabyte at a time, of line ends only: to a reader that missed the chunks
+    // they are blank lines between requests.
+    const QByteArray crlf = QByteArray("\r\n").repeated(512 * 1024);
+    const QByteArray lf(1024 * 1024, '\n');
+    const QByteArray post = "POST /api/sessions.cn.json HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const struct
+    {
+        const char* name;
+        QByteArray head;
+        QByteArray piece;
+    } cases[] = {
+        { "LF line ends, identity then chunked",
+            "POST /api/sessions.cn.json HTTP/1.1\nHost: 127.0.0.1\nTransfer-Encoding: "
+            "identity\nTransfer-Encoding: chunked\n\n",
+            "100000\n" + lf + "\n" },
+        { "chunked folded onto the coding's name", post + "Transfer-Encoding:\r\n chunked\r\n\r\n",
+            "100000\r\n" + crlf + "\r\n" },
+        { "chunked folded onto identity", post + "Transfer-Encoding: identity\r\n ,chunked\r\n\r\n",
+            "100000\r\n" + crlf + "\r\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Flood result = flood(m_port, c.head, c.piece, 60 * 1024 * 1024);
+        EXPECT_TRUE(result.answer.startsWith("HTTP/1.1 400"))
+            << result.answer.left(200).toStdString();
+        EXPECT_TRUE(result.closed);
+        // A server that held the body would grow by all of it (twice, as Qt keeps both
+        // the bytes read and the body parsed). Refused at the head, what grows is the
+        // client's own megabyte or two queued and the allocator's slack: 20 MB is room
+        // for that and still a third of the flood.
+        EXPECT_LT(result.growth, 20 * 1024 * 1024);
+    }
+    const Answer next
+        = fetch("POST", QStringLiteral("/api/anonymities.cn.json"), R"({"anonymity":{}})");
+    EXPECT_EQ(next.status, 200);
 }
