@@ -2,25 +2,32 @@
 
 #include "core/model/QXUser.h"
 #include "shell/base/QXUrlRequestModel.h"
+#include "shell/list/QXReadPosition.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <utility>
 
 // A user list read page by page from {"@count": total, KEY: [...] or the one object},
 // 25 users a page, the session (or a guest's) added to each request.
 //
-// The list shown is replaced only when a page arrives: a refresh that fails leaves the
-// users read as they were. A "more" load asks for the page after the last one read
-// (a failed page is asked for again). The server's list may shift between two pages
-// (a newcomer at the top repeats a user on the next page): a user already held is not
-// added twice, and a repeat never ends the list.
+// The list shown is replaced only when a first page arrives: a refresh that fails leaves
+// the users read as they were. Paging neither repeats nor skips (QXReadPosition): a
+// "more" load asks for the page after the last one read or, when users were removed
+// here since (a friend deleted, a block lifted), the page that now holds the first user
+// not read; a failed page is asked for again. A user already held is not added twice,
+// and a repeat never ends the list.
+//
+// A user removed here does not come back with a page the server made before it dropped
+// the user.
 //
 // A user without an id is a row nothing could open: left out. It still counts on the
 // server, so the total shown is the server's less those left out, and a page of nobody
 // but such users moves the list on without ending it.
 //
-// The list ends once the users held and those left out reach the server's total, or the
-// pages read cover it, or a later page comes back empty (the server has nothing past it).
+// The list ends once the pages read cover the server's total, or a later page comes back
+// empty (the server has nothing past it).
 class PagedUserListModel : public QXUrlRequestModel
 {
     Q_OBJECT
@@ -35,13 +42,14 @@ public:
     [[nodiscard]] const QList<QXUserPtr>& users() const { return m_users; }
     /// The server's total of the last reply, less the users left out and those removed
     /// here since.
-    [[nodiscard]] int maxUserCount() const { return m_maxUserCount; }
-    /// The page the last load asked for (1 after a refresh).
-    [[nodiscard]] int pageNumber() const { return m_pageNumber; }
-    [[nodiscard]] bool hasNoMore() const;
+    [[nodiscard]] int maxUserCount() const;
+    /// The page that arrived last (1 before any).
+    [[nodiscard]] int pageNumber() const { return int(m_position.page()); }
+    [[nodiscard]] bool hasNoMore() const { return m_position.isComplete(m_count); }
     [[nodiscard]] bool hasMore() const override { return !hasNoMore(); }
 
-    /// Removes the user with `user`'s id; its former place, or -1 when not held.
+    /// Removes the user with `user`'s id (gone from the server's list too); its former
+    /// place, or -1 when not held.
     int removeObjectFromList(const QXUserPtr& user);
     /// Puts a removed user back at `index` (clamped), e.g. after the server refused.
     void insertObject(const QXUserPtr& user, int index);
@@ -54,13 +62,23 @@ protected:
     virtual void didReadUsers(const QList<QXUserPtr>& page) { }
 
 private:
+    [[nodiscard]] qsizetype indexOfId(qint64 id) const;
+    /// Adds the users of a page not held yet and counts those left out from
+    /// `firstUnread` on, and in `stillCounted` those removed here; the page's users with
+    /// an id.
+    QList<QXUserPtr> addPage(
+        const QList<QXUserPtr>& entries, qsizetype firstUnread, qint64& stillCounted);
+    /// Puts the users of a page in: each after the held place it names (-1: before all).
+    void insertArrivals(QList<std::pair<qsizetype, QXUserPtr>>& arrivals);
+
     QString m_path;
     QString m_fields;
     QString m_listKey;
     QList<QXUserPtr> m_users;
-    int m_maxUserCount = 0;
-    int m_pageNumber = 1;
-    int m_readPageNumber = 0; ///< the last page that arrived
-    bool m_readEmptyPage = false; ///< a later page arrived with nobody
-    int m_leftOut = 0; ///< users of the pages read that had no id
+    QXReadPosition m_position { kPageSize };
+    qint64 m_count = 0; ///< the server's total, less the users removed here since
+    qint64 m_leftOut = 0; ///< users read that had no id
+    /// Users removed here since the last refresh was asked for: a page the server made
+    /// before it dropped them does not bring them back.
+    QSet<qint64> m_removedIds;
 };

@@ -11,6 +11,9 @@
 #include "shell/style/QXBarButtonItem.h"
 #include "tests/people/friends/FriendsTestSupport.h"
 
+#include <algorithm>
+#include <utility>
+
 using namespace friendstest;
 
 namespace {
@@ -53,13 +56,14 @@ protected:
         return nullptr;
     }
 
-    // Loads "more" until the list ends, as often as `limit` at most.
-    static void readToTheEnd(FriendsListViewController* screen, int limit = 10)
+    // Swipes the row of `nickname` and taps its "删除", as a user removes a friend.
+    void swipeToDelete(FriendsListViewController* screen, const QString& nickname)
     {
-        for (int i = 0; i < limit && screen->model()->hasMore(); ++i) {
-            screen->model()->load(RequestModel::kCachePolicyNetwork, true);
-            waitIdle(screen);
-        }
+        FriendsListCell* row = visibleCellOf(screen, nickname);
+        ASSERT_NE(row, nullptr) << nickname.toStdString();
+        const QPoint middle = row->mapTo(window.get(), QPoint(200, 35));
+        swipe(middle, middle - QPoint(120, 0));
+        ASSERT_TRUE(driver->tap(QStringLiteral("删除")).ok);
     }
 
     static QStringList nicknames(FriendsListViewController* screen)
@@ -67,14 +71,6 @@ protected:
         QStringList names;
         for (const QXUserPtr& user : screen->friendsDataSource()->friendsModel()->users())
             names << user->nickname();
-        return names;
-    }
-
-    static QStringList numbered(int from, int to)
-    {
-        QStringList names;
-        for (int i = from; i <= to; ++i)
-            names << QStringLiteral("好友%1").arg(i);
         return names;
     }
 
@@ -259,28 +255,156 @@ TEST_F(FriendsListTest, ARefusedRemovalPutsTheRowBackAndSaysSo)
             QStringLiteral("[好友：2]"), QStringLiteral("好友1"), QStringLiteral("好友2") }));
 }
 
-TEST_F(FriendsListTest, ARemovalBeforeMoreRepeatsNobodyAndTheNextRefreshShowsAll)
+// A friend removed here moves those after it up by one on the server: "更多" reads from
+// the first friend not shown yet, the page before when the removal moved it there, so
+// every other friend shows once.
+TEST_F(FriendsListTest, RemovalsBeforeMoreLeaveNoFriendUnread)
 {
-    friends.fill(3001, 30);
-    auto* screen = show(FriendsListViewController::initWithMe());
-    editButton(screen)->trigger();
-    QCoreApplication::processEvents();
-    FriendsListCell* first = visibleCellOf(screen, QStringLiteral("好友1"));
-    ASSERT_NE(first, nullptr);
-    first->deleteButton()->touchUpInside();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return friends.users.size() == 29; }, 5000));
+    struct Case
+    {
+        const char* name;
+        int friends;
+        int pagesRead;
+        QStringList removed;
+        QList<int> pagesAsked;
+        int withoutIdAt = -1; ///< where a user without an id stands on the server
+    };
+    const QList<Case> cases {
+        { "one of 30 after the first page", 30, 1, { QStringLiteral("好友1") }, { 1, 1, 2 } },
+        { "one of 60 after two pages", 60, 2, { QStringLiteral("好友1") }, { 1, 2, 2, 3 } },
+        { "two of 60 after two pages", 60, 2, { QStringLiteral("好友1"), QStringLiteral("好友3") },
+            { 1, 2, 2, 3 } },
+        { "one of 60 after two pages, with one left out", 60, 2, { QStringLiteral("好友1") },
+            { 1, 2, 2, 3 }, 10 },
+        { "one of 50 once all are read", 50, 2, { QStringLiteral("好友2") }, { 1, 2 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        friends = ServedList {};
+        friends.fill(3001, c.friends);
+        if (c.withoutIdAt >= 0) {
+            QJsonObject nobody = userJson(0, QStringLiteral("无号"));
+            nobody.remove(QStringLiteral("id"));
+            friends.users.insert(c.withoutIdAt, nobody);
+        }
+        const qsizetype served = friends.users.size();
+        auto* screen = show(FriendsListViewController::initWithMe());
+        for (int page = 1; page < c.pagesRead; ++page) {
+            screen->model()->load(RequestModel::kCachePolicyNetwork, true);
+            waitIdle(screen);
+        }
+        ASSERT_EQ(userRows(screen) + (c.withoutIdAt >= 0 ? 1 : 0),
+            std::min<qsizetype>(served, c.pagesRead * 25));
+        for (const QString& name : c.removed)
+            swipeToDelete(screen, name);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return friends.users.size() == served - c.removed.size(); }, 5000));
 
-    // "更多" asks for page 2, which now starts with 好友27: 好友26 moved up into the
-    // page already read, and shows once the list is read again.
-    readToTheEnd(screen);
-    EXPECT_EQ(friends.pagesAsked, (QList<int> { 1, 2 }));
-    EXPECT_EQ(nicknames(screen), numbered(2, 25) + numbered(27, 30));
-    EXPECT_FALSE(screen->model()->hasMore());
+        readToTheEnd(screen);
+        QStringList expected = numbered(1, c.friends);
+        for (const QString& name : c.removed)
+            expected.removeOne(name);
+        EXPECT_EQ(nicknames(screen), expected) << "every other friend, once, in order";
+        EXPECT_EQ(friends.pagesAsked, c.pagesAsked);
+        const QStringList shown = rows(screen);
+        EXPECT_EQ(shown.at(1), QStringLiteral("[好友：%1]").arg(expected.size()));
+        EXPECT_EQ(shown.last(), expected.last()) << "no 更多 after the last page";
+    }
+}
 
-    screen->model()->load(RequestModel::kCachePolicyNetwork, false);
-    waitIdle(screen);
-    readToTheEnd(screen);
-    EXPECT_EQ(nicknames(screen), numbered(2, 30));
+// A friend removed while the next page is on its way: the server may make that page
+// before it drops the friend or after, and either way every other friend shows once.
+TEST_F(FriendsListTest, ARemovalWhileAPageIsOnItsWayLeavesNoFriendUnread)
+{
+    for (const bool madeAfter : { true, false }) {
+        SCOPED_TRACE(madeAfter ? "page made after the removal" : "page made before it");
+        friends = ServedList {};
+        friends.fill(3001, 60);
+        auto* screen = show(FriendsListViewController::initWithMe());
+        screen->model()->load(RequestModel::kCachePolicyNetwork, true);
+        waitIdle(screen);
+        editButton(screen)->trigger();
+        QCoreApplication::processEvents();
+        bool removed = false;
+        friends.beforePage = [&](int page) {
+            if (page != 3 || std::exchange(removed, true))
+                return;
+            if (madeAfter)
+                friends.remove(3001);
+            if (FriendsListCell* row = visibleCellOf(screen, QStringLiteral("好友1")))
+                row->deleteButton()->touchUpInside();
+        };
+        screen->model()->load(RequestModel::kCachePolicyNetwork, true);
+        waitIdle(screen);
+        friends.beforePage = nullptr;
+        ASSERT_TRUE(removed);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return requestsTo(QStringLiteral("users/1001/friends/3001")).size() == 1; },
+            5000));
+        EXPECT_FALSE(nicknames(screen).contains(QStringLiteral("好友1")));
+
+        readToTheEnd(screen);
+        EXPECT_EQ(nicknames(screen), numbered(2, 60));
+        EXPECT_EQ(rows(screen).last(), QStringLiteral("好友60")) << "no 更多";
+        server.clearRequests();
+    }
+}
+
+// A page the server made before it dropped a friend removed here still holds that
+// friend: the row does not come back, and the count shown leaves the friend out.
+TEST_F(FriendsListTest, AFriendRemovedWhileAPageIsOnItsWayDoesNotComeBack)
+{
+    struct Case
+    {
+        const char* name;
+        bool more; ///< the page on its way: page 1 read again after a removal, or a refresh
+        QString removedBefore; ///< removed before the page is asked for
+        QString removedMeanwhile;
+    };
+    const QList<Case> cases {
+        { "a refresh", false, {}, QStringLiteral("好友2") },
+        { "page 1 read again", true, QStringLiteral("好友25"), QStringLiteral("好友3") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        friends = ServedList {};
+        friends.fill(3001, 30);
+        auto* screen = show(FriendsListViewController::initWithMe());
+        editButton(screen)->trigger();
+        QCoreApplication::processEvents();
+        QStringList expected = numbered(1, 30);
+        if (!c.removedBefore.isEmpty()) {
+            screen->tableView()->scrollToRowAtIndexPath(
+                IndexPath { 1, 24 }, TableView::ScrollPosition::Bottom);
+            QCoreApplication::processEvents();
+            visibleCellOf(screen, c.removedBefore)->deleteButton()->touchUpInside();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return friends.users.size() == 29; }, 5000));
+            screen->tableView()->scrollToRowAtIndexPath(
+                IndexPath { 1, 0 }, TableView::ScrollPosition::Top);
+            QCoreApplication::processEvents();
+            expected.removeOne(c.removedBefore);
+        }
+        // The page is made first; the server hears of the removal after.
+        bool removed = false;
+        friends.beforePage = [&](int) {
+            if (std::exchange(removed, true))
+                return;
+            if (FriendsListCell* row = visibleCellOf(screen, c.removedMeanwhile))
+                row->deleteButton()->touchUpInside();
+        };
+        screen->model()->load(RequestModel::kCachePolicyNetwork, c.more);
+        waitIdle(screen);
+        friends.beforePage = nullptr;
+        ASSERT_TRUE(removed);
+        EXPECT_EQ(friends.pagesAsked.last(), 1);
+        expected.removeOne(c.removedMeanwhile);
+        EXPECT_FALSE(nicknames(screen).contains(c.removedMeanwhile));
+        EXPECT_EQ(rows(screen).at(1), QStringLiteral("[好友：%1]").arg(expected.size()));
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return friends.users.size() == expected.size(); }, 5000));
+        readToTheEnd(screen);
+        EXPECT_EQ(nicknames(screen), expected);
+    }
 }
 
 TEST_F(FriendsListTest, AListThatShiftsBetweenPagesIsReadToItsLastPage)

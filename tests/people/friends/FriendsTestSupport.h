@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 #include <QWindow>
 #include <functional>
@@ -42,13 +43,17 @@ struct ServedList
     bool fail = false;
     int countBeyond = 0; ///< added to the "@count" the server reports
     QList<int> pagesAsked;
+    std::function<void(int)> beforePage; ///< runs before page N is made
     std::function<void()> afterPage; ///< runs after each page is served
+    QPointer<FakeServerGate> holdBy; ///< holds the pages served while it is shut
 
     FakeServerReply page(const FakeServerRequest& request)
     {
         const int number = request.queryValue(QStringLiteral("pageNumber")).toInt();
         const int size = request.queryValue(QStringLiteral("pageSize")).toInt();
         pagesAsked << number;
+        if (beforePage)
+            beforePage(number);
         if (fail)
             return FakeServerReply::json("{}", 500);
         QJsonArray items;
@@ -58,7 +63,9 @@ struct ServedList
         const QJsonObject reply { { "@count", users.size() + countBeyond }, { key, items } };
         if (afterPage)
             afterPage();
-        return FakeServerReply::json(QJsonDocument(reply).toJson());
+        FakeServerReply served = FakeServerReply::json(QJsonDocument(reply).toJson());
+        served.heldBy = holdBy;
+        return served;
     }
 
     bool remove(qint64 id)
@@ -151,15 +158,38 @@ protected:
         return out;
     }
 
-    static int userRows(TableScreen* screen)
+    // The nicknames of the user rows, in order.
+    static QStringList userNames(TableScreen* screen)
     {
-        int count = 0;
+        QStringList names;
         auto* source = qobject_cast<SectionDataSource*>(screen->dataSource());
         for (const TableSection& section : source->sections()) {
-            for (const TableItemPtr& item : section.items)
-                count += TableObjectItem<QXUser>::objectOf(item) ? 1 : 0;
+            for (const TableItemPtr& item : section.items) {
+                if (const QXUserPtr user = TableObjectItem<QXUser>::objectOf(item))
+                    names << user->nickname();
+            }
         }
-        return count;
+        return names;
+    }
+
+    static int userRows(TableScreen* screen) { return int(userNames(screen).size()); }
+
+    // "好友3" to "好友5" for (3, 5).
+    static QStringList numbered(int from, int to, const QString& prefix = QStringLiteral("好友"))
+    {
+        QStringList names;
+        for (int i = from; i <= to; ++i)
+            names << QStringLiteral("%1%2").arg(prefix).arg(i);
+        return names;
+    }
+
+    // Loads "more" until the list ends, as often as `limit` at most.
+    static void readToTheEnd(TableScreen* screen, int limit = 10)
+    {
+        for (int i = 0; i < limit && screen->model()->hasMore(); ++i) {
+            screen->model()->load(RequestModel::kCachePolicyNetwork, true);
+            waitIdle(screen);
+        }
     }
 
     // A finger drawn from `from` to `to` (window points), as the window system delivers it.

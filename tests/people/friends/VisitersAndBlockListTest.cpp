@@ -9,6 +9,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 using namespace friendstest;
 
@@ -177,14 +178,43 @@ TEST_F(BlockListTest, MoreShowsUntilTheLastPageIsReadAndAnUnblockedOneStaysGone)
     cellOf(screen, QStringLiteral("拉黑1"))->dismissBlockButton()->touchUpInside();
     ASSERT_TRUE(QTest::qWaitFor([&] { return userRows(screen) == 24; }, 5000));
     EXPECT_EQ(rows(screen).first(), QStringLiteral("[黑名单：29]"));
-    for (int i = 0; i < 10 && screen->model()->hasMore(); ++i) {
-        screen->model()->load(RequestModel::kCachePolicyNetwork, true);
-        waitIdle(screen);
-    }
-    // Page 2 of the shortened list: 拉黑26 moved up into page 1 and waits for a refresh.
-    EXPECT_EQ(blocked.pagesAsked, (QList<int> { 1, 2 }));
-    EXPECT_EQ(userRows(screen), 28);
-    EXPECT_FALSE(rows(screen).contains(QStringLiteral("拉黑1")));
-    EXPECT_FALSE(rows(screen).contains(QStringLiteral("拉黑26")));
+    readToTheEnd(screen);
+    // 拉黑26 moved up into page 1 when the block was lifted: page 1 is read again for it.
+    EXPECT_EQ(blocked.pagesAsked, (QList<int> { 1, 1, 2 }));
+    EXPECT_EQ(userNames(screen), numbered(2, 30, QStringLiteral("拉黑")));
     EXPECT_EQ(rows(screen).last(), QStringLiteral("拉黑30")) << "no 更多";
+}
+
+// A block lifted while the next page is held back: whether the server made that page
+// before it lifted the block or after, every other blocked user shows once.
+TEST_F(BlockListTest, AnUnblockWhileAPageIsOnItsWayLeavesNobodyUnread)
+{
+    for (const bool madeAfter : { true, false }) {
+        SCOPED_TRACE(madeAfter ? "page made after the unblock" : "page made before it");
+        blocked = ServedList {};
+        blocked.fill(5001, 30, QStringLiteral("拉黑"));
+        auto* screen = show(new BlockListViewController());
+        FakeServerGate gate;
+        bool lifted = false;
+        blocked.beforePage = [&](int page) {
+            if (page != 2 || std::exchange(lifted, true))
+                return;
+            if (madeAfter)
+                blocked.remove(5001);
+            if (BlockListCell* row = cellOf(screen, QStringLiteral("拉黑1")))
+                row->dismissBlockButton()->touchUpInside();
+        };
+        blocked.holdBy = &gate;
+        screen->model()->load(RequestModel::kCachePolicyNetwork, true);
+        // The unblock is answered, and its row gone, while page 2 is still held.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return userRows(screen) == 24; }, 5000));
+        blocked.beforePage = nullptr;
+        blocked.holdBy = nullptr;
+        gate.open();
+        waitIdle(screen);
+
+        readToTheEnd(screen);
+        EXPECT_EQ(userNames(screen), numbered(2, 30, QStringLiteral("拉黑")));
+        EXPECT_EQ(rows(screen).last(), QStringLiteral("拉黑30")) << "no 更多";
+    }
 }
