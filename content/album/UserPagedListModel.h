@@ -2,6 +2,7 @@
 
 #include "core/model/QXJson.h"
 #include "shell/base/QXUrlRequestModel.h"
+#include "shell/list/QXPagedEntries.h"
 #include "shell/list/QXReadPosition.h"
 
 #include <QJsonObject>
@@ -15,35 +16,38 @@
 // Paging neither repeats nor skips (QXReadPosition): a "more" load asks for the page
 // after the last one read or, when entries were removed here since, the page that now
 // holds the first entry not read, and an entry whose id is already held is not added
-// again. The list ends once the pages
-// read cover the server's count, or when a later page comes back empty. A page that fails
-// changes nothing, so the next load asks for it again. The entries are replaced only when
-// a first page arrives: a failed refresh leaves them as they were.
+// again (QXPagedEntries). An entry removed here does not come back with a page the server
+// made before it dropped the entry, and the count leaves it out. The list ends once the
+// pages read cover the server's count, or when a later page comes back empty. A page that
+// fails changes nothing, so the next load asks for it again. The entries are replaced only
+// when a first page arrives: a failed refresh leaves them as they were.
 template <class T> class UserPagedListModel : public QXUrlRequestModel
 {
 public:
     static constexpr unsigned kPageSize = 25;
 
     [[nodiscard]] qint64 userId() const { return m_userId; }
-    [[nodiscard]] const QList<T>& items() const { return m_items; }
-    void setItems(const QList<T>& items) { m_items = items; }
+    [[nodiscard]] const QList<T>& items() const { return m_entries.entries(); }
     [[nodiscard]] unsigned pageSize() const { return kPageSize; }
     /// The page that arrived last (1 before any).
     [[nodiscard]] unsigned pageNumber() const { return m_position.page(); }
     /// The server's count of the whole list, less the entries left out and those removed
     /// here since.
-    [[nodiscard]] qint64 total() const { return std::max<qint64>(0, m_count - m_leftOut); }
+    [[nodiscard]] qint64 total() const
+    {
+        return std::max<qint64>(0, m_count - m_entries.leftOut());
+    }
     /// Whether the list has ended (also before the first reply).
     [[nodiscard]] bool hasNoMore() const { return m_position.isComplete(m_count); }
     [[nodiscard]] bool hasMore() const override { return !hasNoMore(); }
 
-    /// Removes `object`; its former index, or -1 when it was not held.
+    /// Removes the entry with `object`'s id (the server is told to remove it too); its
+    /// former index, or -1 when it was not held.
     int removeObjectFromList(const T& object)
     {
-        const qsizetype index = m_items.indexOf(object);
+        const qsizetype index = m_entries.remove(object);
         if (index < 0)
             return -1;
-        m_items.removeAt(index);
         m_count = std::max<qint64>(0, m_count - 1);
         m_position.removed();
         return int(index);
@@ -52,9 +56,8 @@ public:
     /// Puts back an entry removed here (its removal failed on the server).
     void insertObject(const T& object, int index)
     {
-        if (!object || m_items.contains(object))
+        if (!m_entries.putBack(object, index))
             return;
-        m_items.insert(qBound(0, index, int(m_items.size())), object);
         if (m_count < std::numeric_limits<qint64>::max())
             ++m_count;
         // The read position stays where the removal left it: at worst an entry is read
@@ -66,6 +69,7 @@ protected:
         : QXUrlRequestModel(parent)
         , m_userId(userId)
         , m_listKey(std::move(listKey))
+        , m_entries([this](const T& entry) { return idOf(entry); })
     { }
 
     /// The request of page `pageNumber`.
@@ -81,6 +85,8 @@ protected:
     {
         const unsigned page = m_position.pageFor(more);
         m_position.asked(page);
+        if (!more)
+            m_entries.refreshAsked();
         return pageRequest(page);
     }
 
@@ -89,47 +95,22 @@ protected:
         if (!response.isObject())
             return false;
         const QJsonObject reply = response.toObject();
-        const QList<QJsonObject> page = QXJson::listItems(reply, m_listKey);
-        if (!more) {
-            m_items.clear();
-            m_leftOut = 0;
-        }
-        const qsizetype firstUnread = m_position.arrived(more, page.size());
-        // A new entry goes after the one before it on the page when that is held: a page
-        // read again to fill a gap puts what it finds in its place, not at the end.
-        qsizetype insertAt = m_items.size();
-        for (qsizetype i = 0; i < page.size(); ++i) {
-            // An entry without an id is a row nothing could open: left out, and counted
-            // where it was first read (a page read again holds it once more).
-            T entry = read(page.at(i));
-            const qint64 id = entry ? idOf(entry) : 0;
-            if (id <= 0) {
-                if (i >= firstUnread)
-                    ++m_leftOut;
-                continue;
-            }
-            if (const qsizetype held = indexOfId(id); held >= 0) {
-                insertAt = held + 1;
-                continue;
-            }
-            m_items.insert(insertAt++, std::move(entry));
-        }
-        m_count = QXJson::count(reply);
+        const QList<QJsonObject> objects = QXJson::listItems(reply, m_listKey);
+        QList<T> page;
+        page.reserve(objects.size());
+        for (const QJsonObject& object : objects)
+            page.append(read(object));
+        if (!more)
+            m_entries.clear();
+        const qint64 removedHere = m_entries.addPage(page, m_position.arrived(more, page.size()));
+        m_count = std::max<qint64>(0, QXJson::count(reply) - removedHere);
         return true;
     }
 
 private:
-    [[nodiscard]] qsizetype indexOfId(qint64 id) const
-    {
-        const auto found = std::find_if(m_items.cbegin(), m_items.cend(),
-            [this, id](const T& entry) { return idOf(entry) == id; });
-        return found == m_items.cend() ? -1 : qsizetype(found - m_items.cbegin());
-    }
-
     qint64 m_userId;
     QString m_listKey;
-    QList<T> m_items;
+    QXPagedEntries<T> m_entries;
     QXReadPosition m_position { kPageSize };
     qint64 m_count = 0; // the server's, less the entries removed here since
-    qint64 m_leftOut = 0; // entries read that could not be rows
 };

@@ -2,12 +2,11 @@
 
 #include "core/model/QXUser.h"
 #include "shell/base/QXUrlRequestModel.h"
+#include "shell/list/QXPagedEntries.h"
 #include "shell/list/QXReadPosition.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
-#include <utility>
 
 // A user list read page by page from {"@count": total, KEY: [...] or the one object},
 // 25 users a page, the session (or a guest's) added to each request.
@@ -39,7 +38,7 @@ public:
     PagedUserListModel(QString path, QString fields, QString listKey, QObject* parent = nullptr);
     ~PagedUserListModel() override;
 
-    [[nodiscard]] const QList<QXUserPtr>& users() const { return m_users; }
+    [[nodiscard]] const QList<QXUserPtr>& users() const { return m_users.entries(); }
     /// The server's total of the last reply, less the users left out and those removed
     /// here since.
     [[nodiscard]] int maxUserCount() const;
@@ -62,23 +61,10 @@ protected:
     virtual void didReadUsers(const QList<QXUserPtr>& page) { }
 
 private:
-    [[nodiscard]] qsizetype indexOfId(qint64 id) const;
-    /// Adds the users of a page not held yet and counts those left out from
-    /// `firstUnread` on, and in `stillCounted` those removed here; the page's users with
-    /// an id.
-    QList<QXUserPtr> addPage(
-        const QList<QXUserPtr>& entries, qsizetype firstUnread, qint64& stillCounted);
-    /// Puts the users of a page in: each after the held place it names (-1: before all).
-    void insertArrivals(QList<std::pair<qsizetype, QXUserPtr>>& arrivals);
-
     QString m_path;
     QString m_fields;
     QString m_listKey;
-    QList<QXUserPtr> m_users;
+    QXPagedEntries<QXUserPtr> m_users { [](const QXUserPtr& user) { return user->id(); } };
     QXReadPosition m_position { kPageSize };
     qint64 m_count = 0; ///< the server's total, less the users removed here since
-    qint64 m_leftOut = 0; ///< users read that had no id
-    /// Users removed here since the last refresh was asked for: a page the server made
-    /// before it dropped them does not bring them back.
-    QSet<qint64> m_removedIds;
 };

@@ -458,6 +458,68 @@ TEST_F(AlbumCreatedTest, ADeletionWhileAPageIsOnItsWayLeavesNoPhotoUnread)
     }
 }
 
+// A page the server made before it dropped a medium deleted here still holds it: on a
+// refresh on its way, or on page 1 read again after an earlier deletion, the medium
+// does not come back, and the count leaves it out.
+TEST_F(AlbumCreatedTest, AMediumDeletedWhileAPageIsOnItsWayDoesNotComeBack)
+{
+    struct Case
+    {
+        const char* name;
+        bool more; // the page on its way: page 1 read again, or a refresh
+        qint64 deletedBefore; // deleted before the page is asked for; 0: none
+        qint64 deletedMeanwhile;
+    };
+    const QList<Case> cases {
+        { "a refresh", false, 0, 101 },
+        { "page 1 read again", true, 100, 101 },
+    };
+    for (const Family& family : families()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(family.name) + " " + c.name);
+            fill(family.type, 30);
+            auto* screen = show(created(family, kOwnId));
+            QList<qint64> expected;
+            for (qint64 id = 100; id < 130; ++id)
+                expected << id;
+            if (c.deletedBefore > 0) {
+                removeByEditing(screen, c.deletedBefore);
+                expected.removeOne(c.deletedBefore);
+            } else {
+                barButton(screen)->trigger();
+                QCoreApplication::processEvents();
+            }
+            // The page is made first; the server hears of the deletion after.
+            bool deleted = false;
+            served.beforePage = [&](int) {
+                Button* remove = deleted ? nullptr : deleteButtonOf(screen, c.deletedMeanwhile);
+                if (remove) {
+                    deleted = true;
+                    remove->touchUpInside();
+                }
+            };
+            served.pagesAsked.clear();
+            screen->model()->load(RequestModel::kCachePolicyNetwork, c.more);
+            waitIdle(screen);
+            served.beforePage = nullptr;
+            ASSERT_TRUE(deleted);
+            EXPECT_EQ(served.pagesAsked, QList<int> { 1 });
+            expected.removeOne(c.deletedMeanwhile);
+            const auto* model = screen->mediaDataSource()->mediaModel();
+            const QString gone = QString::number(c.deletedMeanwhile);
+            EXPECT_FALSE(sections(screen).join(u' ').split(u' ').contains(gone));
+            EXPECT_EQ(model->total(), expected.size());
+
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return served.entries.size() == expected.size(); }, 5000));
+            readToTheEnd(screen);
+            EXPECT_EQ(heldIds(screen), expected) << "every other medium, once, in order";
+            EXPECT_EQ(model->total(), expected.size());
+            EXPECT_NE(sections(screen).last(), QStringLiteral(": 更多"));
+        }
+    }
+}
+
 // Whatever the server counts, the list is read to its last page and then ends: "更多"
 // neither stays for ever nor asks for a page with nothing to show.
 TEST_F(AlbumCreatedTest, AnExtremeCountStillEndsTheListAtTheServersLastPage)
