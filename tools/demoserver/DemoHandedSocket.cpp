@@ -79,6 +79,8 @@ qint64 DemoHandedSocket::readData(char* data, qint64 maxSize)
 
 qint64 DemoHandedSocket::skipData(qint64 maxSize)
 {
+    // QAbstractSocket's own finds no socket engine here and reports the end; the plain
+    // device's skips by reading what was handed.
     return QIODevice::skipData(maxSize);
 }
 
