@@ -257,9 +257,12 @@ ScreenDriver* AppDriving::startScript(const QString& path, QWidget* window, QObj
     driver->setStrict(true);
     const bool started = driver->runScriptFile(
         path, [](bool ok, int lineNumber, const QString& line, const QString& message) {
-            if (!ok) {
+            // Line 0: what failed came after the last line, and the message says so.
+            if (!ok && lineNumber > 0) {
                 std::fprintf(stderr, "duv: drive: line %d: %s: %s\n", lineNumber, qPrintable(line),
                     qPrintable(message));
+            } else if (!ok) {
+                std::fprintf(stderr, "duv: drive: %s\n", qPrintable(message));
             }
             QApplication::exit(ok ? 0 : 1);
         });

@@ -2,6 +2,7 @@
 
 #include "platform/kit/Animator.h"
 #include "platform/kit/AppearanceForwarder.h"
+#include "platform/kit/BackControl.h"
 #include "platform/kit/NavigationBar.h"
 
 #include <QPushButton>
@@ -449,6 +450,7 @@ QWidget* NavigationStack::backItemFor(Screen* screen, int index)
     QWidget* item = factory(m_screens.at(index - 1), goBack);
     if (!item)
         return nullptr;
+    BackControl::mark(item);
     item->hide();
     item->setParent(screen);
     screen->m_backItem = item;

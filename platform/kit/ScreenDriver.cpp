@@ -1,7 +1,7 @@
 #include "platform/kit/ScreenDriver.h"
 
+#include "platform/kit/BackControl.h"
 #include "platform/kit/Keyboard.h"
-#include "platform/kit/NavigationStack.h"
 #include "platform/kit/ScreenDriverScan.h"
 #include "platform/kit/ScreenDriverSettle.h"
 #include "platform/kit/ScreenDriverWatch.h"
@@ -39,6 +39,25 @@ QHash<QString, ScreenDriver::Command>& registry()
 QString normalized(const QString& text)
 {
     return text.simplified();
+}
+
+bool isCommand(const QString& line)
+{
+    const QString t = line.trimmed();
+    return !t.isEmpty() && !t.startsWith(QLatin1Char('#'));
+}
+
+// Where a script stands once its lines have run: after its last command, which is what
+// left the window as it is.
+QString afterLastLine(const QStringList& lines)
+{
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        if (isCommand(lines.at(i)))
+            return QStringLiteral("after the last line (%1 \"%2\")")
+                .arg(i + 1)
+                .arg(lines.at(i).trimmed());
+    }
+    return QStringLiteral("at the end of a script without commands");
 }
 
 bool isInteger(const QString& text)
@@ -370,25 +389,23 @@ DriverResult ScreenDriver::wheel(
 {
     if (!m_window || !m_window->rect().contains(windowPos))
         return DriverResult::failure(QStringLiteral("point outside the window"));
-    const QPointF pos(windowPos);
+    // As a mouse wheel: to the widget under the point, then on to its parents until one
+    // takes the turn (a list under its rows). Qt hands a synthesised wheel event to no
+    // parent, so it is passed up here.
     const QPointF global(m_window->mapToGlobal(windowPos));
-    const QPoint angle(0, delta);
-    QWindow* handle = m_window->windowHandle();
-    if (handle && m_window->isVisible()) {
-        // Through the window: Qt sends it to the widget under the point.
-        QWheelEvent event(
-            pos, global, QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(handle, &event);
-        return DriverResult::success();
+    QWidget* target = ScreenDriverScan::widgetAt(m_window, windowPos);
+    for (QWidget* w = target ? target : m_window.data(); w; w = w->parentWidget()) {
+        QWheelEvent event(QPointF(w->mapFrom(m_window, windowPos)), global, QPoint(),
+            QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        if (QApplication::sendEvent(w, &event) && event.isAccepted())
+            return DriverResult::success();
+        if (w == m_window || w->testAttribute(Qt::WA_NoMousePropagation))
+            break;
     }
-    QWidget* target = m_window->childAt(windowPos);
-    if (!target)
-        target = m_window;
-    const QPointF local(target->mapFrom(m_window, windowPos));
-    QWheelEvent event(
-        local, global, QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &event);
-    return DriverResult::success();
+    return DriverResult::failure(QStringLiteral("nothing at %1,%2 turns with the wheel (%3)")
+                                     .arg(windowPos.x())
+                                     .arg(windowPos.y())
+                                     .arg(describeWindow()));
 }
 
 DriverResult ScreenDriver::type(const QString& text)
@@ -447,21 +464,26 @@ DriverResult ScreenDriver::focus(const QString& placeholder)
 
 DriverResult ScreenDriver::back()
 {
-    // The topmost stack showing a back item wins (a modal stack over the root one).
-    const QList<NavigationStack*> stacks = m_window->findChildren<NavigationStack*>();
-    for (auto it = stacks.crbegin(); it != stacks.crend(); ++it) {
-        NavigationStack* stack = *it;
-        QWidget* item = stack->currentBackItem();
-        if (!stack->isVisibleTo(m_window) || !item || !item->isVisibleTo(m_window))
+    // Whichever back control a finger could reach: a stack's back item, or the arrow a
+    // modal form puts on its own bar. Covered ones (a stack under a modal) do not count.
+    QWidget* found = nullptr;
+    for (QWidget* w : m_window->findChildren<QWidget*>()) {
+        if (!BackControl::isMarked(w) || !w->isVisibleTo(m_window))
             continue;
-        const Text c { item, ScreenDriverScan::visibleRect(item, m_window, item->rect()), {} };
-        if (c.rect.isEmpty() || !ScreenDriverScan::isHittable(c, m_window))
-            continue;
-        click(c.rect.center());
-        return DriverResult::success();
+        const Text c { w, ScreenDriverScan::visibleRect(w, m_window, w->rect()), {} };
+        if (!c.rect.isEmpty() && ScreenDriverScan::isHittable(c, m_window))
+            found = w;
     }
-    return DriverResult::failure(
-        QStringLiteral("no back item is showing (%1)").arg(describeWindow()));
+    if (!found)
+        return DriverResult::failure(
+            QStringLiteral("no back item is showing (%1)").arg(describeWindow()));
+    const QPoint center = ScreenDriverScan::visibleRect(found, m_window, found->rect()).center();
+    QWidget* hit = ScreenDriverScan::widgetAt(m_window, center);
+    if (!found->isEnabled() || (hit && !hit->isEnabled()))
+        return DriverResult::failure(
+            QStringLiteral("the back item is disabled (%1)").arg(describeWindow()));
+    click(center);
+    return DriverResult::success();
 }
 
 DriverResult ScreenDriver::shot(const QString& file)
@@ -600,12 +622,8 @@ void ScreenDriver::runCurrentLine()
         return;
     const QStringList& lines = m_script->lines;
     int& index = m_script->index;
-    while (index < lines.size()) {
-        const QString line = lines.at(index).trimmed();
-        if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
-            break;
+    while (index < lines.size() && !isCommand(lines.at(index)))
         ++index;
-    }
     watch(); // what the last line set off, before the next one acts on it
     if (!m_script)
         return;
@@ -654,10 +672,16 @@ void ScreenDriver::finishScript(bool ok, const QString& message)
     ++m_scriptGeneration;
     if (m_watchTimer)
         m_watchTimer->stop();
+    if (!script.finished)
+        return;
     const int index = qMin(script.index, int(script.lines.size()));
-    const QString line = ok ? QString() : script.lines.value(index).trimmed();
-    if (script.finished)
-        script.finished(ok, ok ? 0 : index + 1, line, message);
+    if (ok)
+        script.finished(true, 0, {}, {});
+    else if (index < script.lines.size())
+        script.finished(false, index + 1, script.lines.at(index).trimmed(), message);
+    else
+        script.finished(
+            false, 0, {}, QStringLiteral("%1: %2").arg(afterLastLine(script.lines), message));
 }
 
 QString ScreenDriver::abandonScript()
@@ -672,11 +696,10 @@ QString ScreenDriver::abandonScript()
     QStringList notRun;
     int count = 0;
     for (int i = script.index + (script.acted ? 1 : 0); i < script.lines.size(); ++i) {
-        const QString line = script.lines.at(i).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+        if (!isCommand(script.lines.at(i)))
             continue;
         if (count++ < kShownLinesNotRun)
-            notRun.append(QStringLiteral("%1 \"%2\"").arg(i + 1).arg(line));
+            notRun.append(QStringLiteral("%1 \"%2\"").arg(i + 1).arg(script.lines.at(i).trimmed()));
     }
     if (count == 0)
         return {};

@@ -29,7 +29,9 @@ struct DriverResult
 //   waitfor TEXT [MS] | gone TEXT [MS] | settled [MS] | patience MS | shot FILE
 //                                      (blank lines and lines starting with # skip)
 //   wheel X Y DELTA [ctrl]             (the mouse wheel turned at a point: DELTA in
-//                                       eighths of a degree, 120 a notch, up > 0)
+//                                       eighths of a degree, 120 a notch, up > 0; the
+//                                       widget under the point or the first parent
+//                                       that takes it scrolls)
 // `waitfor` waits until the text shows uncovered, where a tap on it would land (not
 // while a modal slides: its shield takes taps then); `focus` takes only a field on the
 // window and uncovered. `gone` waits until nothing on the window shows the text.
@@ -61,6 +63,8 @@ public:
         QString rest; // everything after the name, trimmed
     };
     using Command = std::function<void(ScreenDriver& driver, const CommandLine& line, Done done)>;
+    /// A failure names its line; one found after the last line has run (an alert left
+    /// up) has lineNumber 0 and a message that starts with where the script stood.
     using ScriptFinished
         = std::function<void(bool ok, int lineNumber, const QString& line, const QString& message)>;
 
@@ -98,7 +102,8 @@ public:
 
     DriverResult tap(const QString& text);
     DriverResult tapAt(const QPoint& windowPos);
-    /// Turns the mouse wheel over `windowPos` by `delta` (120 a notch; positive: away).
+    /// Turns the mouse wheel over `windowPos` by `delta` (120 a notch; positive: away);
+    /// fails when nothing there takes the turn.
     DriverResult wheel(
         const QPoint& windowPos, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     DriverResult type(const QString& text);
@@ -106,6 +111,7 @@ public:
     /// "space", "return", "123" or "ABC".
     DriverResult key(const QString& name);
     DriverResult focus(const QString& placeholder);
+    /// Taps the back control that shows uncovered (BackControl).
     DriverResult back();
     DriverResult shot(const QString& file);
 

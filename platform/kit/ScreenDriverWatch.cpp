@@ -102,8 +102,10 @@ QString ScreenDriverWatch::checkAlert(const QStringList& lines, int from)
     }
     if (!settled && !scriptDone)
         return {};
-    return QStringLiteral("an alert the script does not answer came up (%1: %2)")
-        .arg(ScreenDriverScan::className(overlay), texts.join(QStringLiteral(" | ")));
+    const QString what = scriptDone ? QStringLiteral("an alert was left unanswered")
+                                    : QStringLiteral("an alert the script does not answer came up");
+    return QStringLiteral("%1 (%2: %3)")
+        .arg(what, ScreenDriverScan::className(overlay), texts.join(QStringLiteral(" | ")));
 }
 
 QString ScreenDriverWatch::checkShownTexts() const

@@ -1,6 +1,7 @@
 #include "shell/style/QXBarButtonItem.h"
 
 #include "platform/framework/StyledButton.h"
+#include "platform/kit/BackControl.h"
 
 #include <QResizeEvent>
 
@@ -28,6 +29,8 @@ QXBarButtonItem::QXBarButtonItem(
     setFixedSize(look.width, kHeight);
     m_button->setGeometry(rect());
     m_button->addAction(ControlEvent::TouchUpInside, this, [this] { trigger(); });
+    if (kind == QXBarButtonKindBack)
+        BackControl::mark(this);
 }
 
 QXBarButtonItem::~QXBarButtonItem() = default;

@@ -309,6 +309,23 @@ TEST_F(SigninViewControllerTest, ForgetOpensTheResetByEmailOnTheSameStack)
     EXPECT_EQ(reset->navigationStack(), screen->navigationStack());
 }
 
+TEST_F(SigninViewControllerTest, TheDriversBackTakesWhicheverBackArrowShows)
+{
+    QPointer<SigninViewController> screen = openSignin();
+    tap(QStringLiteral("忘记密码?"));
+    ASSERT_NE(visibleScreen(), screen.data());
+    // The pushed reset page: the stack's own back item.
+    const DriverResult fromReset = m_driver->back();
+    ASSERT_TRUE(fromReset.ok) << qPrintable(fromReset.message);
+    settle();
+    EXPECT_EQ(visibleScreen(), screen.data());
+    // The form, a modal's root: the arrow it puts on the bar itself.
+    const DriverResult fromForm = m_driver->back();
+    ASSERT_TRUE(fromForm.ok) << qPrintable(fromForm.message);
+    settle();
+    EXPECT_TRUE(isGone(screen));
+}
+
 TEST_F(SigninViewControllerTest, FeedbackOpensTheComposerOnceItExists)
 {
     SigninViewController* screen = openSignin();

@@ -101,7 +101,10 @@ TEST_F(CroppingTest, AfterAFailedUploadTheActionBarReturnsAndDoneSendsAgain)
     EXPECT_FALSE(m_driver->isShowing(QStringLiteral("完成")));
     const QRectF before = m_cropper->editingCropRect();
     ASSERT_TRUE(runLine(QStringLiteral("swipe 300 200 40 200")).ok);
-    ASSERT_TRUE(runLine(QStringLiteral("wheel 160 224 240")).ok);
+    const DriverResult turned = runLine(QStringLiteral("wheel 160 224 240"));
+    EXPECT_TRUE(
+        turned.message.startsWith(QStringLiteral("nothing at 160,224 turns with the wheel")))
+        << "the frozen picture takes no turn: " << qPrintable(turned.message);
     EXPECT_EQ(m_cropper->editingCropRect(), before);
 
     // The upload failed: the profile gives the action bar back.

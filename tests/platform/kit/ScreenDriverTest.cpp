@@ -1,8 +1,11 @@
 #include "platform/kit/ScreenDriver.h"
 
+#include "platform/kit/BackControl.h"
+
 #include "platform/kit/ActivityIndicator.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Animator.h"
+#include "platform/kit/BackControl.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ChoiceOverlay.h"
 #include "platform/kit/ModalPresenter.h"
@@ -51,7 +54,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override { presses << event->position().toPoint(); }
 };
 
-// Records the wheel turns that reach it.
+// Records the wheel turns that reach it, and takes them unless told not to.
 class WheelTarget final : public QWidget
 {
 public:
@@ -63,12 +66,14 @@ public:
         bool ctrl = false;
     };
     QList<Turn> turns;
+    bool takes = true;
 
 protected:
     void wheelEvent(QWheelEvent* event) override
     {
         turns.append({ event->position().toPoint(), event->angleDelta().y(),
             event->modifiers().testFlag(Qt::ControlModifier) });
+        event->setAccepted(takes);
     }
 };
 
@@ -99,14 +104,19 @@ protected:
     }
     void TearDown() override { Animator::setTimeScale(1); }
 
-    // Runs a script to its end and returns "ok" or "line N: message".
+    // Runs a script to its end and returns "ok", "line N: message", or the message
+    // alone when what failed came after the last line.
     QString runScript(const QStringList& lines)
     {
         std::optional<QString> outcome;
         m_driver->runScript(
             lines, [&](bool ok, int number, const QString&, const QString& message) {
-                outcome = ok ? QStringLiteral("ok")
-                             : QStringLiteral("line %1: %2").arg(number).arg(message);
+                if (ok)
+                    outcome = QStringLiteral("ok");
+                else if (number > 0)
+                    outcome = QStringLiteral("line %1: %2").arg(number).arg(message);
+                else
+                    outcome = message;
             });
         (void)QTest::qWaitFor([&] { return outcome.has_value(); }, 10'000);
         return outcome.value_or(QStringLiteral("timed out"));
@@ -310,6 +320,40 @@ TEST_F(ScreenDriverTest, BackTapsTheBackItemOfTheTopStack)
     EXPECT_EQ(m_stack->count(), 1);
 }
 
+TEST_F(ScreenDriverTest, BackTapsTheMarkedControlThatShowsUncovered)
+{
+    auto* detail = new Screen;
+    detail->setTitle(QStringLiteral("详情"));
+    m_stack->push(std::unique_ptr<Screen>(detail), false);
+    // A form presented over it puts its own arrow on its bar: the detail's back item
+    // lies covered below, and the form's arrow is what a finger reaches.
+    auto* form = new Screen;
+    form->setTitle(QStringLiteral("请登录"));
+    auto* arrow = new QPushButton(QStringLiteral("关"));
+    BackControl::mark(arrow);
+    form->setLeftBarItem(arrow);
+    int closes = 0;
+    QObject::connect(arrow, &QPushButton::clicked, [&] { ++closes; });
+    ModalPresenter* presenter = ModalPresenter::forWindow(&m_window);
+    presenter->present(std::unique_ptr<Screen>(form));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter->isSliding(); }, 2000));
+
+    arrow->setEnabled(false);
+    const DriverResult disabled = m_driver->back();
+    EXPECT_TRUE(disabled.message.startsWith(QStringLiteral("the back item is disabled")))
+        << qPrintable(disabled.message);
+    arrow->setEnabled(true);
+    EXPECT_TRUE(m_driver->back().ok);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(m_stack->count(), 2) << "the covered stack did not go back";
+
+    ASSERT_TRUE(presenter->dismissTop());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter->isSliding(); }, 2000));
+    EXPECT_TRUE(m_driver->back().ok);
+    (void)QTest::qWaitFor([&] { return m_stack->count() == 1; }, 1000);
+    EXPECT_EQ(m_stack->count(), 1);
+}
+
 TEST_F(ScreenDriverTest, ScriptRunsEveryLineOrStopsAtTheFailingOne)
 {
     int clicks = 0;
@@ -357,6 +401,40 @@ TEST_F(ScreenDriverTest, WheelTurnsReachTheWidgetUnderThePoint)
     EXPECT_TRUE(runScript({ QStringLiteral("wheel 10 20 120 shift") }).startsWith("line 1: usage"));
     EXPECT_TRUE(runScript({ QStringLiteral("wheel 400 20 120") }).contains("outside the window"));
     EXPECT_EQ(target->turns.size(), 2);
+}
+
+TEST_F(ScreenDriverTest, WheelGoesUpToTheFirstWidgetThatTakesIt)
+{
+    // A list under its rows: a row lets the wheel by, as a mouse wheel's turn goes on
+    // to the parents until one scrolls.
+    auto* list = new WheelTarget(m_root);
+    list->setGeometry(0, 300, 320, 100);
+    auto* row = new QLabel(QStringLiteral("一行"), list);
+    row->setGeometry(0, 20, 320, 40);
+    auto* inner = new WheelTarget(row);
+    inner->setGeometry(200, 0, 40, 40);
+    inner->takes = false;
+    list->show();
+    const QPoint origin = list->mapTo(&m_window, QPoint(0, 0));
+    const auto at = [&](int x, int y) {
+        return QStringLiteral("%1 %2").arg(origin.x() + x).arg(origin.y() + y);
+    };
+    EXPECT_EQ(runScript({ QStringLiteral("wheel %1 -120").arg(at(40, 30)),
+                  QStringLiteral("wheel %1 240").arg(at(210, 25)) }),
+        "ok");
+    ASSERT_EQ(list->turns.size(), 2);
+    EXPECT_EQ(list->turns[0].at, QPoint(40, 30)) << "in the list's own coordinates";
+    EXPECT_EQ(list->turns[0].delta, -120);
+    EXPECT_EQ(list->turns[1].at, QPoint(210, 25));
+    EXPECT_EQ(inner->turns.size(), 1) << "what lies on top is asked first";
+
+    // Nothing under the point takes it: the turn does nothing, and says so.
+    list->takes = false;
+    const QString nothing = runScript({ QStringLiteral("wheel %1 -120").arg(at(40, 30)) });
+    EXPECT_TRUE(
+        nothing.startsWith(QStringLiteral("line 1: nothing at %1 turns with the wheel")
+                               .arg(at(40, 30).replace(QLatin1Char(' '), QLatin1Char(',')))))
+        << nothing.toStdString();
 }
 
 TEST_F(ScreenDriverTest, WaitForSeesTextThatShowsLater)
@@ -604,30 +682,31 @@ protected:
 
 TEST_F(StrictDriverTest, AnAlertIsExpectedOnlyWhenTheScriptAnswersOrAwaitsIt)
 {
+    const QString cameUp = QStringLiteral("an alert the script does not answer came up");
+    const QString leftUp = QStringLiteral("an alert was left unanswered");
     struct Case
     {
         QStringList script;
-        bool passes;
+        QString failure; // empty: the script passes
     };
     const Case cases[] = {
-        { { "tap 发布", "alert 取消" }, true },
+        { { "tap 发布", "alert 取消" }, {} },
         { { "tap 发布", "wait 200", "shot " + QDir::temp().filePath("duv-strict.png"),
               "alert 删除" },
-            true },
-        { { "tap 发布", "waitfor 确定删除吗", "alert 取消" }, true },
-        { { "tap 发布", "waitfor 确定删除吗", "wait 300" }, true },
-        { { "tap 发布", "wait 300" }, false },
-        { { "tap 发布", "wait 700", "tap 李四", "alert 取消" }, false },
-        { { "tap 发布", "wait 100", "waitfor 删除照片", "alert 删除" }, true },
-        { { "tap 发布" }, false },
+            {} },
+        { { "tap 发布", "waitfor 确定删除吗", "alert 取消" }, {} },
+        { { "tap 发布", "waitfor 确定删除吗", "wait 300" }, {} },
+        { { "tap 发布", "wait 300" }, leftUp },
+        { { "tap 发布", "wait 700", "tap 李四", "alert 取消" }, cameUp },
+        { { "tap 发布", "wait 100", "waitfor 删除照片", "alert 删除" }, {} },
+        { { "tap 发布" }, leftUp },
     };
     for (const Case& c : cases) {
         const QString outcome = runScript(c.script);
-        if (c.passes) {
+        if (c.failure.isEmpty()) {
             EXPECT_EQ(outcome.toStdString(), "ok") << c.script.join(" / ").toStdString();
         } else {
-            EXPECT_TRUE(outcome.contains(
-                QStringLiteral("an alert the script does not answer came up (AlertView: ")))
+            EXPECT_TRUE(outcome.contains(c.failure + QStringLiteral(" (AlertView: ")))
                 << c.script.join(" / ").toStdString() << ": " << outcome.toStdString();
             EXPECT_TRUE(outcome.contains(QStringLiteral("确定删除吗"))) << outcome.toStdString();
         }
@@ -637,6 +716,18 @@ TEST_F(StrictDriverTest, AnAlertIsExpectedOnlyWhenTheScriptAnswersOrAwaitsIt)
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return m_window.findChildren<AlertView*>().isEmpty(); }, 3000));
     }
+}
+
+TEST_F(StrictDriverTest, WhatIsLeftAfterTheLastLineIsNamedWithThatLine)
+{
+    const QString outcome = runScript({ QStringLiteral("# the last line brings an alert up"),
+        QStringLiteral("tap 发布"), QString(), QStringLiteral("# nothing answers it") });
+    EXPECT_TRUE(outcome.startsWith(QStringLiteral("after the last line (2 \"tap 发布\"): an "
+                                                  "alert was left unanswered (AlertView: "
+                                                  "删除照片 | 确定删除吗？ | ")))
+        << outcome.toStdString();
+    while (ChoiceOverlay::answerableOverlay(&m_window))
+        (void)runScript({ QStringLiteral("alert 取消") });
 }
 
 TEST_F(StrictDriverTest, NullAndNilShownAnywhereFail)
@@ -673,7 +764,9 @@ TEST_F(StrictDriverTest, NullAndNilShownAnywhereFail)
     }
     label->setText(QStringLiteral("(null)"));
     label->show();
-    EXPECT_TRUE(runScript({}).startsWith("line 1: the window shows")) << "checked at the end too";
+    EXPECT_TRUE(
+        runScript({}).startsWith("at the end of a script without commands: the window shows"))
+        << "checked at the end too";
     label->hide();
     m_driver->setStrict(false);
     label->show();
