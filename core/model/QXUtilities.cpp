@@ -1,6 +1,7 @@
 #include "core/model/QXUtilities.h"
 
 #include "core/model/QXModelHooks.h"
+#include "platform/base/WhitespaceSet.h"
 #include "platform/kit/IcuDateFormat.h"
 
 #include <QHash>
@@ -286,14 +287,8 @@ QString QXUtilities::formaterPlacesString(const QXLocationPtr& location)
 
 QString QXUtilities::trimSpacesAndTabs(const QString& text)
 {
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && blank(text.at(begin)))
-        ++begin;
-    while (end > begin && blank(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
+    const QStringView trimmed = WhitespaceSet::trimmed(text);
+    return trimmed.size() == text.size() ? text : trimmed.toString();
 }
 
 QString QXUtilities::stringByConvertingEmojiEncoding(const QString& text)

@@ -46,7 +46,8 @@ public:
     // The place's remark; empty for no location.
     [[nodiscard]] static QString formaterPlacesString(const QXLocationPtr& location);
 
-    // `text` without the spaces and tabs at either end; line breaks stay.
+    // `text` without the spaces and tabs at either end: the platform's white-space set,
+    // every space separator (a full-width U+3000 too) and the tab. Line breaks stay.
     [[nodiscard]] static QString trimSpacesAndTabs(const QString& text);
 
     // Old private-use emoji codes replaced by their Unicode emoji; everything else as is.

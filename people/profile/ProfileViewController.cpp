@@ -59,10 +59,9 @@ ProfileViewController::ProfileViewController(qint64 userId, QWidget* parent)
                     checkRemoveFriendButton();
                 },
             .failed = [this] { rebuildRows(); } });
-    // Heard for the screen's whole life: a change while it slides in or lies covered
-    // must not be lost (see userRelationshipChange).
-    QXBroadcasts::kFriendsRelationChange.observe(
-        this, [this](qint64 userId) { userRelationshipChange(userId); });
+    // Heard from the start: a change while the profile loads and slides in must not be
+    // lost (see userRelationshipChange).
+    listenForRelationChanges(true);
     QXBroadcasts::kCommentCountChange.observe(
         this, [this](const QXCommentCount& count) { wallPostCountChange(count); });
 }
@@ -169,6 +168,28 @@ void ProfileViewController::didSelectObject(const TableItemPtr& object, const In
 
 // --- appearing ---------------------------------------------------------------------
 
+void ProfileViewController::viewWillAppear(bool animated)
+{
+    QXTableViewController::viewWillAppear(animated);
+    listenForRelationChanges(true);
+}
+
+void ProfileViewController::viewWillDisappear(bool animated)
+{
+    QXTableViewController::viewWillDisappear(animated);
+    // Covered by another screen it follows no change: back on top, its wall pages and
+    // its place in them are as the member left them.
+    listenForRelationChanges(false);
+}
+
+void ProfileViewController::listenForRelationChanges(bool listen)
+{
+    QXBroadcasts::kFriendsRelationChange.remove(this);
+    if (listen)
+        QXBroadcasts::kFriendsRelationChange.observe(
+            this, [this](qint64 userId) { userRelationshipChange(userId); });
+}
+
 void ProfileViewController::viewDidAppear(bool animated)
 {
     QXTableViewController::viewDidAppear(animated);
@@ -186,7 +207,7 @@ void ProfileViewController::userRelationshipChange(qint64 userId)
         return;
     // The relation is the account's: the buttons show it at once, whatever is loading;
     // the reload brings the counts that go with it, now on the screen in view, else as
-    // soon as it has appeared (a push still sliding in, a screen covered by another).
+    // soon as it has appeared (a push still sliding in).
     rebuildRows();
     if (isAppeared())
         reload();

@@ -29,8 +29,9 @@ class TourManager;
 //
 // Every server operation has its own handler, made for it and gone after its reply,
 // and a loading indicator owned by that handler: a reply is told as the operation it
-// belongs to, and ending it never takes down an entry somebody else put up. While
-// the screen is visible it follows relation changes of its user and reloads.
+// belongs to, and ending it never takes down an entry somebody else put up. From its
+// creation until another screen covers it, and again from when it comes back, it
+// follows relation changes of its user and reloads.
 class ProfileViewController final : public QXTableViewController,
                                     public ProfileActions,
                                     public QXReloadable,
@@ -117,7 +118,9 @@ protected:
     void createModel() override;
     [[nodiscard]] TableViewDelegate* createDelegate() override;
     void didShowModel(bool firstTime) override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void modelDidFinishLoad(RequestModel* model) override;
     void modelDidFailLoadWithError(RequestModel* model, const ModelError& error) override;
     void modelDidCancelLoad(RequestModel* model) override;
@@ -126,6 +129,7 @@ private:
     // A handler for one operation; it goes once its reply has been told.
     [[nodiscard]] QXUserRequestHandler* newRequestHandler();
     void checkRemoveFriendButton();
+    void listenForRelationChanges(bool listen);
     void userRelationshipChange(qint64 userId);
     void wallPostCountChange(const QXCommentCount& count);
     void showTour();

@@ -195,21 +195,61 @@ TEST_F(QXUtilitiesTest, DayTextsReadAsTheFormatterReadsThem)
     EXPECT_FALSE(QXUtilities::dayInDefaultZone(QDateTime()).isValid());
 }
 
-TEST_F(QXUtilitiesTest, OnlySpacesAndTabsAreTrimmedFromTheEnds)
+// "Spaces and tabs" are the platform's white-space set: the tab and every space
+// separator (a full-width input method types U+3000), never a line break, nor a
+// character that is merely drawn as nothing.
+TEST_F(QXUtilitiesTest, SpaceSeparatorsAndTheTabAreTrimmedFromTheEndsAndNothingElse)
 {
     const struct
     {
-        QString text;
-        QString trimmed;
-    } cases[] {
-        { QString(), QString() },
-        { QStringLiteral(" \t \t"), QString() },
-        { QStringLiteral("\n\n"), QStringLiteral("\n\n") },
-        { QStringLiteral(" \t\n a b \n\t "), QStringLiteral("\n a b \n") },
-        { QStringLiteral("字"), QStringLiteral("字") },
+        char16_t character;
+        bool trimmed;
+    } characters[] {
+        { u'\t', true },
+        { u' ', true },
+        { 0x00A0, true }, // no-break space
+        { 0x1680, true }, // ogham space mark
+        { 0x2000, true },
+        { 0x2001, true },
+        { 0x2002, true },
+        { 0x2003, true },
+        { 0x2004, true },
+        { 0x2005, true },
+        { 0x2006, true },
+        { 0x2007, true },
+        { 0x2008, true },
+        { 0x2009, true },
+        { 0x200A, true },
+        { 0x202F, true }, // narrow no-break space
+        { 0x205F, true }, // medium mathematical space
+        { 0x3000, true }, // ideographic space
+        { u'\n', false },
+        { u'\r', false },
+        { 0x000B, false }, // line tabulation
+        { 0x000C, false }, // form feed
+        { 0x0085, false }, // next line
+        { 0x2028, false }, // line separator
+        { 0x2029, false }, // paragraph separator
+        { 0x180E, false }, // Mongolian vowel separator: a format character now
+        { 0x200B, false }, // zero-width space
+        { 0x2060, false }, // word joiner
+        { 0xFEFF, false }, // byte-order mark
+        { 0x3164, false }, // Hangul filler
+        { u'字', false },
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(QXUtilities::trimSpacesAndTabs(c.text), c.trimmed) << c.text.toStdString();
+    for (const auto& c : characters) {
+        const QString blank(QChar(c.character));
+        SCOPED_TRACE(QString::number(c.character, 16).toStdString());
+        const QString around = blank + QStringLiteral("一 二") + blank;
+        EXPECT_EQ(
+            QXUtilities::trimSpacesAndTabs(around), c.trimmed ? QStringLiteral("一 二") : around);
+        EXPECT_EQ(
+            QXUtilities::trimSpacesAndTabs(blank + blank), c.trimmed ? QString() : blank + blank);
+    }
+    // Runs of them at both ends, with the line breaks inside kept.
+    EXPECT_EQ(QXUtilities::trimSpacesAndTabs(QStringLiteral("\u3000 \t\n\u00A0a b\n\u3000\t")),
+        QStringLiteral("\n\u00A0a b\n"));
+    EXPECT_EQ(QXUtilities::trimSpacesAndTabs(QString()), QString());
 }
 
 TEST_F(QXUtilitiesTest, EmojiConversionTouchesOnlyTheOldCodes)

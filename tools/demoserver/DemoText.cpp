@@ -1,5 +1,7 @@
 #include "tools/demoserver/DemoText.h"
 
+#include "platform/base/WhitespaceSet.h"
+
 #include <QList>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
@@ -97,12 +99,7 @@ bool isText(QStringView text, Lines lines)
 
 QString trimmedBlanks(QStringView text)
 {
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (!text.isEmpty() && blank(text.front()))
-        text = text.sliced(1);
-    while (!text.isEmpty() && blank(text.back()))
-        text.chop(1);
-    return text.toString();
+    return WhitespaceSet::trimmed(text).toString();
 }
 
 bool showsSomething(QStringView text)

@@ -13,8 +13,9 @@ enum class Lines { One, Many };
 /// character and no line or paragraph separator. `Lines::Many` allows the line breaks
 /// and tabs the app's composer sends.
 [[nodiscard]] bool isText(QStringView text, Lines lines);
-/// `text` without the spaces and tabs at its ends, as the app's menu composer trims
-/// before it sends: line breaks are text there, so a text of line breaks stays.
+/// `text` without the spaces and tabs at its ends (every space separator, a full-width
+/// one too), as the app's menu composer trims before it sends: line breaks are text
+/// there, so a text of line breaks stays.
 [[nodiscard]] QString trimmedBlanks(QStringView text);
 
 /// Whether `text` shows anything: more than blanks and the characters that are drawn

@@ -8,6 +8,8 @@
 #include "shell/style/TourManager.h"
 #include "shell/style/TourOverlayView.h"
 
+#include <QJsonArray>
+
 namespace {
 
 using ProfileViewControllerTest = ProfileScreenTest;
@@ -86,20 +88,21 @@ TEST_F(ProfileViewControllerTest, OnlyTheShownUsersRelationChangeReloadsAndOnlyW
     EXPECT_TRUE(waitForRequests("GET", path, loads + 1));
     waitForLoad(screen);
 
-    // Covered by another screen it asks nothing, and reloads once back on top.
+    // Covered by another screen it follows nothing, and is not reloaded back on top;
+    // on top again it follows the changes again.
     m_stack->push(std::make_unique<ProfileStubScreen>(QStringLiteral("上面"), 0), false);
     settle();
     const int covered = requestCount("GET", path);
     QXBroadcasts::kFriendsRelationChange.post(kStranger);
     QXBroadcasts::kFriendsRelationChange.post(kStranger);
     settle();
+    m_stack->pop(false);
+    settle();
     ASSERT_TRUE(waitForALaterReplyFrom(m_server.origin()));
     EXPECT_EQ(requestCount("GET", path), covered);
-    m_stack->pop(false);
+    QXBroadcasts::kFriendsRelationChange.post(kStranger);
     EXPECT_TRUE(waitForRequests("GET", path, covered + 1));
     waitForLoad(screen);
-    ASSERT_TRUE(waitForALaterReplyFrom(m_server.origin()));
-    EXPECT_EQ(requestCount("GET", path), covered + 1);
 }
 
 // A comment written on a wall post's detail: back on the profile, the post's row shows
@@ -432,6 +435,77 @@ TEST_F(ProfileViewControllerTapTest, AFriendRequestSentWhileTheProfileSlidesInRe
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return m_driver->isShowing(QStringLiteral("已经邀请")); }, 5000));
     Animator::setTimeScale(0);
+}
+
+// The member reads an invited user's wall past its first page, opens his photos, and he
+// accepts meanwhile: the profile, covered, follows nothing, and back on it the member
+// finds the wall pages read and the place left.
+TEST_F(ProfileViewControllerTapTest, ARelationChangeWhileCoveredKeepsTheWallReadAndItsPlace)
+{
+    const QString profile = QStringLiteral("users/3003.cn.json");
+    const QString wall = QStringLiteral("users/3003/doodles.cn.json");
+    m_server.route("GET", wall, [](const FakeServerRequest& request) {
+        constexpr int kPosts = 60;
+        const int page = request.queryValue(QStringLiteral("pageNumber")).toInt();
+        const int size = request.queryValue(QStringLiteral("pageSize")).toInt();
+        QJsonArray posts;
+        for (int i = std::max(0, (page - 1) * size); i < std::min(kPosts, page * size); ++i)
+            posts.append(QJsonObject { { "id", 9000 + i }, { "mediumType", 2 },
+                { "description", QStringLiteral("留言%1").arg(i) },
+                { "creator", QJsonObject { { "id", kFriend }, { "nickname", "写的人" } } } });
+        return FakeServerReply::json(
+            QJsonDocument(QJsonObject { { "@count", kPosts }, { "medium", posts } }).toJson());
+    });
+    AppMap::map()->registerScreen(QStringLiteral("AlbumSwitchViewController"),
+        QStringLiteral("initWithUserId:"),
+        [](qint64 id) { return std::make_unique<ProfileStubScreen>(QStringLiteral("照片"), id); });
+    ProfileViewController* screen = openProfile(kInvited);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(m_driver->isShowing(QStringLiteral("已经邀请")));
+    auto* model = qobject_cast<ProfileViewModel*>(screen->model());
+    ASSERT_NE(model, nullptr);
+
+    const auto wallRead = [model](int posts) {
+        return QTest::qWaitFor(
+            [&] { return model->wallMessageList().size() == posts && !model->isLoadingWallPage(); },
+            5000);
+    };
+    ASSERT_TRUE(wallRead(25));
+    settle();
+
+    TableView* table = screen->tableView();
+    table->scrollToRowAtIndexPath(IndexPath { 2, 0 }, TableView::ScrollPosition::Bottom);
+    settle();
+    tap(QStringLiteral("点击加载更多..."));
+    ASSERT_TRUE(wallRead(50));
+    settle();
+    table->setContentOffset(QPointF(0, 120));
+    settle();
+    const QPointF place = table->contentOffset();
+    const int profileLoads = requestCount("GET", profile);
+    const int wallLoads = requestCount("GET", wall);
+
+    tap(QStringLiteral("照片(0)"));
+    auto* photos = dynamic_cast<ProfileStubScreen*>(topScreen());
+    ASSERT_NE(photos, nullptr);
+    EXPECT_EQ(photos->m_argument, kInvited);
+    // He accepts on his phone.
+    AppAccount& account = AppAccount::account();
+    account.setFriendsInvitedId({});
+    account.setFriendsId({ kFriend, kInvited });
+    QXBroadcasts::kFriendsRelationChange.post(kInvited);
+    settle();
+    ASSERT_TRUE(m_driver->back().ok);
+    settle();
+    ASSERT_EQ(topScreen(), screen);
+
+    ASSERT_TRUE(waitForALaterReplyFrom(m_server.origin()));
+    EXPECT_EQ(requestCount("GET", profile), profileLoads);
+    EXPECT_EQ(requestCount("GET", wall), wallLoads);
+    EXPECT_EQ(model->pageNumber(), 2);
+    EXPECT_EQ(model->wallMessageList().size(), 50);
+    EXPECT_EQ(table->contentOffset().y(), place.y());
+    EXPECT_TRUE(m_driver->isShowing(QStringLiteral("留言0")));
 }
 
 // A refused request leaves the button as it was before the touch, ready for another go.

@@ -2,6 +2,7 @@
 
 #include "core/navigation/AppMap.h"
 #include "platform/kit/FakeClock.h"
+#include "publishing/publish/MediaComposeController.h"
 #include "publishing/publish/PublishScreenTestSupport.h"
 #include "shell/base/QXReloadable.h"
 #include "shell/menu/InstallShellMenu.h"
@@ -149,6 +150,44 @@ TEST_F(MenuPostControllerTest, LineBreaksAreTextAndArePublished)
         EXPECT_EQ(m_server.lastRequest().jsonBody(),
             QJsonObject({ { "medium", QJsonObject({ { "description", c.sent } }) } }));
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_stack->topScreen() != screen; }, 5000));
+        settle();
+    }
+}
+
+// A full-width input method types U+3000 for a space. The menu's composer trims it as
+// every composer does (only its line breaks are text): alone it is no text, in front
+// of a mood it is no indent, and a screen holding nothing else has nothing to lose.
+TEST_F(MenuPostControllerTest, FullWidthSpacesAreBlanksAsInTheOtherComposers)
+{
+    const QString fullWidth(QChar(0x3000));
+    MenuPostController* screen = openMenuPost(QXPostTypeMood);
+    ASSERT_TRUE(m_driver->type(fullWidth).ok);
+    ASSERT_EQ(screen->text(), fullWidth);
+    tapDone();
+    EXPECT_EQ(topAlert(), QStringLiteral("注意!|文字不能为空"));
+    EXPECT_EQ(m_server.requestCount(), 0);
+    ASSERT_TRUE(runLine(QStringLiteral("alert 确定")).ok);
+    settle();
+    tapCancel();
+    EXPECT_EQ(topAlert(), QString()) << "nothing written, nothing to confirm";
+    EXPECT_NE(m_stack->topScreen(), screen);
+
+    // The same mood from the menu and from the feelings list's "发布心情".
+    const std::function<QXPublishController*()> composers[] = {
+        [] { return new MenuPostController(nullptr, QXPostTypeMood); },
+        [] { return new MediaComposeController(QXPostTypeMood); },
+    };
+    for (const auto& make : composers) {
+        m_server.clearRequests();
+        QXPublishController* composer = open(make());
+        SCOPED_TRACE(composer->metaObject()->className());
+        ASSERT_TRUE(m_driver->type(fullWidth + fullWidth + QStringLiteral("今天下雨了")).ok);
+        PublishScreenTest::tapDone(composer);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.requestCount() == 1; }, 5000))
+            << topAlert().toStdString();
+        EXPECT_EQ(m_server.lastRequest().jsonBody(),
+            QJsonObject({ { "medium", QJsonObject({ { "description", "今天下雨了" } }) } }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_stack->topScreen() != composer; }, 5000));
         settle();
     }
 }

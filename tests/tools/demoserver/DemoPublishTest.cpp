@@ -153,9 +153,9 @@ TEST_F(DemoPublishTest, EventOfAPhoneAuthenticatedMemberIsStoredWithItsTimesAndP
     EXPECT_EQ(profile(1001).value(u"createEventsSize").toInt(), before + 1);
 }
 
-// The menu's composer trims only spaces and tabs from its text and sends its line
-// breaks: a mood, photo or event is kept with them, as it was sent, whatever lines it
-// holds, a text of line breaks alone too.
+// The menu's composer trims only spaces (every space separator) and tabs from its text
+// and sends its line breaks: a mood, photo or event is kept with them, as it was sent,
+// whatever lines it holds, a text of line breaks alone too.
 TEST_F(DemoPublishTest, MenuComposerTextsKeepTheirLineBreaks)
 {
     const qint64 start = DemoStore::nowMs() + 3600000;
@@ -189,7 +189,10 @@ TEST_F(DemoPublishTest, MenuComposerTextsKeepTheirLineBreaks)
             QStringLiteral("第一行\n第二行") },
         { "blanks around a line break", QStringLiteral(" \t\n \t"), QStringLiteral("\n") },
         { "blanks after the last line", QStringLiteral("心情\n\t "), QStringLiteral("心情\n") },
-        { "a full-width space", QStringLiteral("\u3000"), QStringLiteral("\u3000") },
+        { "full-width and no-break spaces around",
+            QStringLiteral("\u3000\u00A0第一行\n第二行\u3000"), QStringLiteral("第一行\n第二行") },
+        { "a full-width space after the last line", QStringLiteral("心情\n\u3000"),
+            QStringLiteral("心情\n") },
     };
     for (const auto& place : places) {
         SCOPED_TRACE(place.name);
@@ -245,6 +248,8 @@ const qint64 kLater = 4102444800000; // 2100-01-01
 INSTANTIATE_TEST_SUITE_P(Bodies, DemoPublishRefusalTest,
     ::testing::Values(RefusalCase { "EmptyMood", "users/1001/emotions.cn.json", "medium",
                           { { "description", " \t \t" } }, 400, 400 },
+        RefusalCase { "MoodOfFullWidthSpaces", "users/1001/emotions.cn.json", "medium",
+            { { "description", "\u3000\u3000" } }, 400, 400 },
         RefusalCase { "MoodWithoutText", "users/1001/emotions.cn.json", "medium", {}, 400, 400 },
         RefusalCase { "MoodOnAnothersList", "users/1002/emotions.cn.json", "medium",
             { { "description", "hi" } }, 403, 403 },
