@@ -1,9 +1,12 @@
 #include "platform/device/SystemNetwork.h"
 
+#include "platform/device/KernelRoute.h"
+
 #include <QByteArrayList>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QList>
 #include <QSocketNotifier>
 #include <QStringList>
@@ -13,8 +16,10 @@
 
 #ifdef Q_OS_LINUX
 #include <cerrno>
+#include <fcntl.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
+#include <net/if.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -25,6 +30,20 @@ namespace {
 constexpr uint kRouteUp = 0x0001;
 constexpr uint kRouteReject = 0x0200;
 constexpr uint kRouteLocal = 0x80000000; // IPv6: a route to one of this machine's addresses
+
+// Addresses no network keeps for itself (global unicast; neither private, shared,
+// documentation nor a public service's): the way to them is the way out.
+const QHostAddress& ipv4Probe()
+{
+    static const QHostAddress address(QStringLiteral("64.0.0.1"));
+    return address;
+}
+
+const QHostAddress& ipv6Probe()
+{
+    static const QHostAddress address(QStringLiteral("2000::1"));
+    return address;
+}
 
 // One usable route of either table.
 struct Route
@@ -37,8 +56,27 @@ struct Route
 
 QByteArray readAll(const QString& path)
 {
+#ifdef Q_OS_LINUX
+    // Plain system calls: QFile's checks around them cost more than reading these small
+    // files, and the start pays for every one.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0)
+            text.append(buffer, got);
+        else if (got == 0 || errno != EINTR)
+            break;
+    }
+    ::close(fd);
+    return text;
+#else
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+#endif
 }
 
 QByteArrayList fieldsOf(const QByteArray& line)
@@ -136,6 +174,9 @@ SystemNetwork::SystemNetwork(const QString& root, Follow follow, QObject* parent
     , m_root(QDir(root).absolutePath() + u'/')
 {
     m_readable = QFileInfo::exists(m_root + QStringLiteral("proc/net/route"));
+#ifdef Q_OS_LINUX
+    m_asksKernel = QDir(root).absolutePath() == QDir::rootPath();
+#endif
     if (!m_readable)
         return;
     if (follow == Follow::Kernel)
@@ -180,15 +221,48 @@ SystemNetwork::Link SystemNetwork::link()
 
 SystemNetwork::Link SystemNetwork::read() const
 {
+    if (const QString interface = wayOut(); !interface.isEmpty())
+        return kindOf(interface);
     const QByteArray ipv4 = readAll(m_root + QStringLiteral("proc/net/route"));
     const QByteArray ipv6 = readAll(m_root + QStringLiteral("proc/net/ipv6_route"));
-    if (const QString interface = defaultInterface(ipv4, ipv6); !interface.isEmpty())
-        return kindOf(interface);
     // A link that lost its carrier keeps its routes; only one that is up counts.
     for (const QString& interface : localInterfaces(ipv4, ipv6))
         if (isUp(interface))
             return kindOf(interface);
     return Link::None;
+}
+
+QString SystemNetwork::wayOut() const
+{
+    std::optional<QString> ipv4 = m_asksKernel ? askKernel(ipv4Probe()) : std::nullopt;
+    if (!ipv4)
+        ipv4 = defaultInterface(readAll(m_root + QStringLiteral("proc/net/route")), {});
+    if (!ipv4->isEmpty())
+        return *ipv4;
+    std::optional<QString> ipv6 = m_asksKernel ? askKernel(ipv6Probe()) : std::nullopt;
+    if (!ipv6)
+        ipv6 = defaultInterface({}, readAll(m_root + QStringLiteral("proc/net/ipv6_route")));
+    return *ipv6;
+}
+
+std::optional<QString> SystemNetwork::askKernel(const QHostAddress& address) const
+{
+#ifdef Q_OS_LINUX
+    const KernelRoute::Answer answer = KernelRoute::ask(address);
+    if (answer.kind == KernelRoute::Answer::Kind::NoWayOut)
+        return QString();
+    char name[IF_NAMESIZE] = {};
+    // An interface gone since the answer: the tables tell what is left.
+    if (answer.kind != KernelRoute::Answer::Kind::Leaves
+        || !::if_indextoname(unsigned(answer.interfaceIndex), name))
+        return std::nullopt;
+    // Loopback takes nothing off this machine.
+    const QString interface = QString::fromLatin1(name);
+    return interface == u"lo" ? QString() : interface;
+#else
+    Q_UNUSED(address);
+    return std::nullopt;
+#endif
 }
 
 SystemNetwork::Link SystemNetwork::kindOf(const QString& interface) const
@@ -231,7 +305,9 @@ void SystemNetwork::follow()
         return;
     sockaddr_nl address {};
     address.nl_family = AF_NETLINK;
-    address.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_ROUTE | RTMGRP_IPV6_ROUTE;
+    // Rules decide as much as routes do; IPv6's rule group has no RTMGRP_ name.
+    address.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_ROUTE | RTMGRP_IPV6_ROUTE | RTMGRP_IPV4_RULE
+        | (1u << (RTNLGRP_IPV6_RULE - 1));
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         ::close(fd);
         return;
