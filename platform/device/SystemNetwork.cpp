@@ -31,6 +31,11 @@ constexpr uint kRouteUp = 0x0001;
 constexpr uint kRouteReject = 0x0200;
 constexpr uint kRouteLocal = 0x80000000; // IPv6: a route to one of this machine's addresses
 
+// Link types (ARPHRD_*) that only a modem's link has: PPP dialled over its serial
+// port (the usual USB stick) and raw IP (QMI, rmnet, MHI).
+constexpr int kLinkTypePpp = 512;
+constexpr int kLinkTypeRawIp = 519;
+
 // Addresses no network keeps for itself (global unicast; neither private, shared,
 // documentation nor a public service's): the way to them is the way out.
 const QHostAddress& ipv4Probe()
@@ -272,9 +277,39 @@ SystemNetwork::Link SystemNetwork::kindOf(const QString& interface) const
         || QFileInfo::exists(device + QStringLiteral("/phy80211")))
         return Link::WiFi;
     const QByteArrayList uevent = readAll(device + QStringLiteral("/uevent")).split('\n');
-    if (uevent.contains(QByteArrayLiteral("DEVTYPE=wwan")))
+    if (uevent.contains(QByteArrayLiteral("DEVTYPE=wwan")) || isModemLink(interface))
         return Link::Mobile;
     return Link::Other;
+}
+
+// Tunnels are point-to-point links too (tun, WireGuard), of type "none": not modems.
+bool SystemNetwork::isModemLink(const QString& interface) const
+{
+    bool read = false;
+    const int type
+        = readAll(m_root + QStringLiteral("sys/class/net/") + interface + QStringLiteral("/type"))
+              .trimmed()
+              .toInt(&read);
+    if (read && type == kLinkTypeRawIp)
+        return true;
+    return read && type == kLinkTypePpp && !isCarriedOverNetwork(interface);
+}
+
+// PPP over Ethernet is a DSL line, over L2TP a VPN. The kernel's PPPoE list does not
+// name a session's PPP link, so while one is open any PPP link may be it.
+bool SystemNetwork::isCarriedOverNetwork(const QString& pppInterface) const
+{
+    const QByteArrayList pppoe = readAll(m_root + QStringLiteral("proc/net/pppoe")).split('\n');
+    const bool pppoeSession = std::any_of(pppoe.begin(), pppoe.end(), [](const QByteArray& line) {
+        const QByteArrayList f = fieldsOf(line);
+        return f.size() >= 3 && f.first() != "Id";
+    });
+    if (pppoeSession)
+        return true;
+    const QByteArray named = "interface " + pppInterface.toLatin1();
+    const QByteArrayList l2tp = readAll(m_root + QStringLiteral("proc/net/pppol2tp")).split('\n');
+    return std::any_of(l2tp.begin(), l2tp.end(),
+        [&named](const QByteArray& line) { return line.trimmed() == named; });
 }
 
 bool SystemNetwork::isUp(const QString& interface) const

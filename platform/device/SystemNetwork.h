@@ -10,11 +10,13 @@ class QSocketNotifier;
 // The device's network as the Linux kernel shows it. The kernel's own routing, its
 // rules and every table they name included, tells which way traffic leaves for the
 // internet at large (IPv4 first, else IPv6); the interface it leaves by tells Wi-Fi or
-// mobile data. Where the kernel cannot be asked, the default route of its main tables
-// in /proc stands in. Without a way out, a link that is up with an address of its own
-// (a route to its local network, no gateway) is a network too: the devices on it can
-// be reached. Route, rule and link changes arrive on a netlink socket. No plugin, no
-// D-Bus, no thread: the start can afford the reading. Main thread only.
+// mobile data (a link the kernel marks wwan, or a modem's own PPP or raw-IP link; a
+// tunnel's point-to-point link is not one). Where the kernel cannot be asked, the
+// default route of its main tables in /proc stands in. Without a way out, a link that
+// is up with an address of its own (a route to its local network, no gateway) is a
+// network too: the devices on it can be reached. Route, rule and link changes arrive
+// on a netlink socket. No plugin, no D-Bus, no thread: the start can afford the
+// reading. Main thread only.
 class SystemNetwork final : public QObject
 {
     Q_OBJECT
@@ -66,6 +68,8 @@ private:
     // kernel could not be asked.
     [[nodiscard]] std::optional<QString> askKernel(const QHostAddress& address) const;
     [[nodiscard]] Link kindOf(const QString& interface) const;
+    [[nodiscard]] bool isModemLink(const QString& interface) const;
+    [[nodiscard]] bool isCarriedOverNetwork(const QString& pppInterface) const;
     [[nodiscard]] bool isUp(const QString& interface) const;
 
     QString m_root;
