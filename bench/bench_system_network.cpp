@@ -29,8 +29,10 @@ BENCHMARK(BM_SystemNetworkReadingAgain)->Unit(benchmark::kMicrosecond);
 void BM_KernelRouteAsk(benchmark::State& state)
 {
     const QHostAddress address(QStringLiteral("64.0.0.1"));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(KernelRoute::ask(address));
+    for (auto _ : state) {
+        KernelRoute kernel;
+        benchmark::DoNotOptimize(kernel.ask(address));
+    }
 }
 BENCHMARK(BM_KernelRouteAsk)->Unit(benchmark::kMicrosecond);
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
+#include <net/if.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -118,32 +120,44 @@ KernelRoute::Answer KernelRoute::answerIn(QByteArrayView reply, quint32 sequence
     return {};
 }
 
+KernelRoute::KernelRoute()
+    : m_socket(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE))
+{ }
+
+KernelRoute::~KernelRoute()
+{
+    if (m_socket >= 0)
+        ::close(m_socket);
+}
+
 KernelRoute::Answer KernelRoute::ask(const QHostAddress& address)
 {
-    static quint32 sequence = 0;
-    const QByteArray message = request(address, ++sequence);
-    if (message.isEmpty())
-        return {};
-    const int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
-    if (fd < 0)
+    const QByteArray message = request(address, ++m_sequence);
+    if (m_socket < 0 || message.isEmpty())
         return {};
     sockaddr_nl kernel {};
     kernel.nl_family = AF_NETLINK;
-    Answer answer;
-    if (::sendto(fd, message.constData(), size_t(message.size()), 0,
+    if (::sendto(m_socket, message.constData(), size_t(message.size()), 0,
             reinterpret_cast<const sockaddr*>(&kernel), sizeof kernel)
-        == message.size()) {
-        // The kernel answers a route request before the sending call returns.
-        char reply[kReplyRoom];
-        ssize_t got = -1;
-        do
-            got = ::recv(fd, reply, sizeof reply, MSG_DONTWAIT);
-        while (got < 0 && errno == EINTR);
-        if (got > 0)
-            answer = answerIn(QByteArrayView(reply, got), sequence);
-    }
-    ::close(fd);
-    return answer;
+        != message.size())
+        return {};
+    // The kernel answers a route request before the sending call returns.
+    char reply[kReplyRoom];
+    ssize_t got = -1;
+    do
+        got = ::recv(m_socket, reply, sizeof reply, MSG_DONTWAIT);
+    while (got < 0 && errno == EINTR);
+    return got > 0 ? answerIn(QByteArrayView(reply, got), m_sequence) : Answer {};
+}
+
+QString KernelRoute::interfaceName(int index) const
+{
+    // Any socket answers this, the netlink one too: no socket more to open.
+    ifreq request {};
+    request.ifr_ifindex = index;
+    if (m_socket < 0 || index <= 0 || ::ioctl(m_socket, SIOCGIFNAME, &request) != 0)
+        return {};
+    return QString::fromLatin1(request.ifr_name, qsizetype(strnlen(request.ifr_name, IFNAMSIZ)));
 }
 
 #else
@@ -158,7 +172,16 @@ KernelRoute::Answer KernelRoute::answerIn(QByteArrayView, quint32)
     return {};
 }
 
+KernelRoute::KernelRoute() = default;
+
+KernelRoute::~KernelRoute() = default;
+
 KernelRoute::Answer KernelRoute::ask(const QHostAddress&)
+{
+    return {};
+}
+
+QString KernelRoute::interfaceName(int) const
 {
     return {};
 }

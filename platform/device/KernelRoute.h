@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHostAddress>
+#include <QString>
 
 // Which way the kernel would send a packet to an address, its rules and every table
 // they name included: the question `ip route get` asks over rtnetlink. Asking sends
@@ -23,12 +24,24 @@ public:
         friend bool operator==(const Answer&, const Answer&) = default;
     };
 
-    // Asks the kernel on a socket of its own; Unknown where it refuses the socket.
-    [[nodiscard]] static Answer ask(const QHostAddress& address);
+    // Opens the socket this instance asks on; where the kernel refuses it, every
+    // answer is Unknown.
+    KernelRoute();
+    ~KernelRoute();
+    KernelRoute(const KernelRoute&) = delete;
+    KernelRoute& operator=(const KernelRoute&) = delete;
+
+    [[nodiscard]] Answer ask(const QHostAddress& address);
+    // The name of the interface numbered `index`; empty where there is none.
+    [[nodiscard]] QString interfaceName(int index) const;
 
     // The request for `address` (IPv4 or IPv6), numbered `sequence`; empty for others.
     [[nodiscard]] static QByteArray request(const QHostAddress& address, quint32 sequence);
     // The answer in the kernel's reply to request `sequence`; messages of other
     // numbers are passed over, and a reply cut short reads as Unknown.
     [[nodiscard]] static Answer answerIn(QByteArrayView reply, quint32 sequence);
+
+private:
+    int m_socket = -1;
+    quint32 m_sequence = 0;
 };

@@ -19,7 +19,6 @@
 #include <fcntl.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
-#include <net/if.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -239,35 +238,33 @@ SystemNetwork::Link SystemNetwork::read() const
 
 QString SystemNetwork::wayOut() const
 {
-    std::optional<QString> ipv4 = m_asksKernel ? askKernel(ipv4Probe()) : std::nullopt;
+    std::optional<KernelRoute> kernel;
+    if (m_asksKernel)
+        kernel.emplace();
+    std::optional<QString> ipv4 = kernel ? askKernel(*kernel, ipv4Probe()) : std::nullopt;
     if (!ipv4)
         ipv4 = defaultInterface(readAll(m_root + QStringLiteral("proc/net/route")), {});
     if (!ipv4->isEmpty())
         return *ipv4;
-    std::optional<QString> ipv6 = m_asksKernel ? askKernel(ipv6Probe()) : std::nullopt;
+    std::optional<QString> ipv6 = kernel ? askKernel(*kernel, ipv6Probe()) : std::nullopt;
     if (!ipv6)
         ipv6 = defaultInterface({}, readAll(m_root + QStringLiteral("proc/net/ipv6_route")));
     return *ipv6;
 }
 
-std::optional<QString> SystemNetwork::askKernel(const QHostAddress& address) const
+std::optional<QString> SystemNetwork::askKernel(KernelRoute& kernel, const QHostAddress& address)
 {
-#ifdef Q_OS_LINUX
-    const KernelRoute::Answer answer = KernelRoute::ask(address);
+    const KernelRoute::Answer answer = kernel.ask(address);
     if (answer.kind == KernelRoute::Answer::Kind::NoWayOut)
         return QString();
-    char name[IF_NAMESIZE] = {};
     // An interface gone since the answer: the tables tell what is left.
-    if (answer.kind != KernelRoute::Answer::Kind::Leaves
-        || !::if_indextoname(unsigned(answer.interfaceIndex), name))
+    const QString interface = answer.kind == KernelRoute::Answer::Kind::Leaves
+        ? kernel.interfaceName(answer.interfaceIndex)
+        : QString();
+    if (interface.isEmpty())
         return std::nullopt;
     // Loopback takes nothing off this machine.
-    const QString interface = QString::fromLatin1(name);
     return interface == u"lo" ? QString() : interface;
-#else
-    Q_UNUSED(address);
-    return std::nullopt;
-#endif
 }
 
 SystemNetwork::Link SystemNetwork::kindOf(const QString& interface) const

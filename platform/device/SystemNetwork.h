@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+class KernelRoute;
 class QHostAddress;
 class QSocketNotifier;
 
@@ -66,7 +67,8 @@ private:
     [[nodiscard]] QString wayOut() const;
     // The kernel's interface for `address`: empty for no way out, nothing where the
     // kernel could not be asked.
-    [[nodiscard]] std::optional<QString> askKernel(const QHostAddress& address) const;
+    [[nodiscard]] static std::optional<QString> askKernel(
+        KernelRoute& kernel, const QHostAddress& address);
     [[nodiscard]] Link kindOf(const QString& interface) const;
     [[nodiscard]] bool isModemLink(const QString& interface) const;
     [[nodiscard]] bool isCarriedOverNetwork(const QString& pppInterface) const;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
+#include <net/if.h>
 #include <sys/socket.h>
 
 namespace {
@@ -171,6 +172,19 @@ TEST(KernelRoute, TheRequestAsksForOneAddress)
         EXPECT_EQ(destination.toHex(), attribute(RTA_DST, c.bytes).toHex());
     }
     EXPECT_TRUE(KernelRoute::request(QHostAddress(), 1).isEmpty());
+}
+
+TEST(KernelRoute, InterfacesAreNamedByTheirNumbers)
+{
+    KernelRoute kernel;
+    const int loopback = int(if_nametoindex("lo"));
+    if (loopback == 0)
+        GTEST_SKIP() << "no loopback interface";
+    if (kernel.ask(QHostAddress::LocalHost).kind == Kind::Unknown)
+        GTEST_SKIP() << "the kernel refuses netlink sockets";
+    EXPECT_EQ(kernel.interfaceName(loopback), QStringLiteral("lo"));
+    EXPECT_EQ(kernel.interfaceName(0), QString());
+    EXPECT_EQ(kernel.interfaceName(-1), QString());
 }
 
 } // namespace
