@@ -42,7 +42,7 @@ KernelRoute::Answer answerOfRoute(const char* message, quint32 length)
     if (length < header)
         return {};
     const auto route = copyOf<rtmsg>(message + NLMSG_HDRLEN);
-    // A local route is this machine's own address: nothing leaves it.
+    // Only a unicast route leaves; a local one is this machine's own address.
     if (route.rtm_type != RTN_UNICAST)
         return { Kind::NoWayOut };
     quint32 at = header;
