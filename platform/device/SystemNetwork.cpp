@@ -1,9 +1,12 @@
 #include "platform/device/SystemNetwork.h"
 
+#include "platform/device/KernelRoute.h"
+
 #include <QByteArrayList>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QList>
 #include <QSocketNotifier>
 #include <QStringList>
@@ -13,6 +16,7 @@
 
 #ifdef Q_OS_LINUX
 #include <cerrno>
+#include <fcntl.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <sys/socket.h>
@@ -26,6 +30,25 @@ constexpr uint kRouteUp = 0x0001;
 constexpr uint kRouteReject = 0x0200;
 constexpr uint kRouteLocal = 0x80000000; // IPv6: a route to one of this machine's addresses
 
+// Link types (ARPHRD_*) that only a modem's link has: PPP dialled over its serial
+// port (the usual USB stick) and raw IP (QMI, rmnet, MHI).
+constexpr int kLinkTypePpp = 512;
+constexpr int kLinkTypeRawIp = 519;
+
+// Addresses no network keeps for itself (global unicast; neither private, shared,
+// documentation nor a public service's): the way to them is the way out.
+const QHostAddress& ipv4Probe()
+{
+    static const QHostAddress address(QStringLiteral("64.0.0.1"));
+    return address;
+}
+
+const QHostAddress& ipv6Probe()
+{
+    static const QHostAddress address(QStringLiteral("2000::1"));
+    return address;
+}
+
 // One usable route of either table.
 struct Route
 {
@@ -37,8 +60,27 @@ struct Route
 
 QByteArray readAll(const QString& path)
 {
+#ifdef Q_OS_LINUX
+    // Plain system calls: QFile's checks around them cost more than reading these small
+    // files, and the start pays for every one.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0)
+            text.append(buffer, got);
+        else if (got == 0 || errno != EINTR)
+            break;
+    }
+    ::close(fd);
+    return text;
+#else
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+#endif
 }
 
 QByteArrayList fieldsOf(const QByteArray& line)
@@ -136,6 +178,9 @@ SystemNetwork::SystemNetwork(const QString& root, Follow follow, QObject* parent
     , m_root(QDir(root).absolutePath() + u'/')
 {
     m_readable = QFileInfo::exists(m_root + QStringLiteral("proc/net/route"));
+#ifdef Q_OS_LINUX
+    m_asksKernel = QDir(root).absolutePath() == QDir::rootPath();
+#endif
     if (!m_readable)
         return;
     if (follow == Follow::Kernel)
@@ -180,15 +225,46 @@ SystemNetwork::Link SystemNetwork::link()
 
 SystemNetwork::Link SystemNetwork::read() const
 {
+    if (const QString interface = wayOut(); !interface.isEmpty())
+        return kindOf(interface);
     const QByteArray ipv4 = readAll(m_root + QStringLiteral("proc/net/route"));
     const QByteArray ipv6 = readAll(m_root + QStringLiteral("proc/net/ipv6_route"));
-    if (const QString interface = defaultInterface(ipv4, ipv6); !interface.isEmpty())
-        return kindOf(interface);
     // A link that lost its carrier keeps its routes; only one that is up counts.
     for (const QString& interface : localInterfaces(ipv4, ipv6))
         if (isUp(interface))
             return kindOf(interface);
     return Link::None;
+}
+
+QString SystemNetwork::wayOut() const
+{
+    std::optional<KernelRoute> kernel;
+    if (m_asksKernel)
+        kernel.emplace();
+    std::optional<QString> ipv4 = kernel ? askKernel(*kernel, ipv4Probe()) : std::nullopt;
+    if (!ipv4)
+        ipv4 = defaultInterface(readAll(m_root + QStringLiteral("proc/net/route")), {});
+    if (!ipv4->isEmpty())
+        return *ipv4;
+    std::optional<QString> ipv6 = kernel ? askKernel(*kernel, ipv6Probe()) : std::nullopt;
+    if (!ipv6)
+        ipv6 = defaultInterface({}, readAll(m_root + QStringLiteral("proc/net/ipv6_route")));
+    return *ipv6;
+}
+
+std::optional<QString> SystemNetwork::askKernel(KernelRoute& kernel, const QHostAddress& address)
+{
+    const KernelRoute::Answer answer = kernel.ask(address);
+    if (answer.kind == KernelRoute::Answer::Kind::NoWayOut)
+        return QString();
+    // An interface gone since the answer: the tables tell what is left.
+    const QString interface = answer.kind == KernelRoute::Answer::Kind::Leaves
+        ? kernel.interfaceName(answer.interfaceIndex)
+        : QString();
+    if (interface.isEmpty())
+        return std::nullopt;
+    // Loopback takes nothing off this machine.
+    return interface == u"lo" ? QString() : interface;
 }
 
 SystemNetwork::Link SystemNetwork::kindOf(const QString& interface) const
@@ -198,9 +274,39 @@ SystemNetwork::Link SystemNetwork::kindOf(const QString& interface) const
         || QFileInfo::exists(device + QStringLiteral("/phy80211")))
         return Link::WiFi;
     const QByteArrayList uevent = readAll(device + QStringLiteral("/uevent")).split('\n');
-    if (uevent.contains(QByteArrayLiteral("DEVTYPE=wwan")))
+    if (uevent.contains(QByteArrayLiteral("DEVTYPE=wwan")) || isModemLink(interface))
         return Link::Mobile;
     return Link::Other;
+}
+
+// Tunnels are point-to-point links too (tun, WireGuard), of type "none": not modems.
+bool SystemNetwork::isModemLink(const QString& interface) const
+{
+    bool read = false;
+    const int type
+        = readAll(m_root + QStringLiteral("sys/class/net/") + interface + QStringLiteral("/type"))
+              .trimmed()
+              .toInt(&read);
+    if (read && type == kLinkTypeRawIp)
+        return true;
+    return read && type == kLinkTypePpp && !isCarriedOverNetwork(interface);
+}
+
+// PPP over Ethernet is a DSL line, over L2TP a VPN. The kernel's PPPoE list does not
+// name a session's PPP link, so while one is open any PPP link may be it.
+bool SystemNetwork::isCarriedOverNetwork(const QString& pppInterface) const
+{
+    const QByteArrayList pppoe = readAll(m_root + QStringLiteral("proc/net/pppoe")).split('\n');
+    const bool pppoeSession = std::any_of(pppoe.begin(), pppoe.end(), [](const QByteArray& line) {
+        const QByteArrayList f = fieldsOf(line);
+        return f.size() >= 3 && f.first() != "Id";
+    });
+    if (pppoeSession)
+        return true;
+    const QByteArray named = "interface " + pppInterface.toLatin1();
+    const QByteArrayList l2tp = readAll(m_root + QStringLiteral("proc/net/pppol2tp")).split('\n');
+    return std::any_of(l2tp.begin(), l2tp.end(),
+        [&named](const QByteArray& line) { return line.trimmed() == named; });
 }
 
 bool SystemNetwork::isUp(const QString& interface) const
@@ -231,7 +337,9 @@ void SystemNetwork::follow()
         return;
     sockaddr_nl address {};
     address.nl_family = AF_NETLINK;
-    address.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_ROUTE | RTMGRP_IPV6_ROUTE;
+    // Rules decide as much as routes do; IPv6's rule group has no RTMGRP_ name.
+    address.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_ROUTE | RTMGRP_IPV6_ROUTE | RTMGRP_IPV4_RULE
+        | (1u << (RTNLGRP_IPV6_RULE - 1));
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         ::close(fd);
         return;

@@ -2,15 +2,22 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
+class KernelRoute;
+class QHostAddress;
 class QSocketNotifier;
 
-// The device's network as the Linux kernel shows it, read from its own files: a
-// default route (IPv4 first, else IPv6) means a network to reach, and the interface
-// it leaves by tells Wi-Fi or mobile data. Without one, a link that is up with an
-// address of its own (a route to its local network, no gateway) is a network too: the
-// devices on it can be reached. Route and link changes arrive on a netlink socket.
-// No plugin, no D-Bus, no thread: the start can afford the reading. Main thread only.
+// The device's network as the Linux kernel shows it. The kernel's own routing, its
+// rules and every table they name included, tells which way traffic leaves for the
+// internet at large (IPv4 first, else IPv6); the interface it leaves by tells Wi-Fi or
+// mobile data (a link the kernel marks wwan, or a modem's own PPP or raw-IP link; a
+// tunnel's point-to-point link is not one). Where the kernel cannot be asked, the
+// default route of its main tables in /proc stands in. Without a way out, a link that
+// is up with an address of its own (a route to its local network, no gateway) is a
+// network too: the devices on it can be reached. Route, rule and link changes arrive
+// on a netlink socket. No plugin, no D-Bus, no thread: the start can afford the
+// reading. Main thread only.
 class SystemNetwork final : public QObject
 {
     Q_OBJECT
@@ -22,6 +29,7 @@ public:
     enum class Follow { Kernel, Never };
 
     // root: where proc/ and sys/ are looked for ("/" on a device, a folder in tests).
+    // Only "/" has a kernel behind it to ask; a folder's tables are read instead.
     explicit SystemNetwork(const QString& root = QStringLiteral("/"),
         Follow follow = Follow::Kernel, QObject* parent = nullptr);
     ~SystemNetwork() override;
@@ -37,7 +45,7 @@ public:
     // Reads the state again; announces a link that changed.
     void reread();
 
-    // The interface of the default route in the tables' text (/proc/net/route,
+    // The interface of the default route in the main tables' text (/proc/net/route,
     // /proc/net/ipv6_route); empty without one. Rejecting routes, blackholes and
     // loopback count as none.
     [[nodiscard]] static QString defaultInterface(
@@ -55,11 +63,20 @@ private:
     void follow();
     void drain();
     [[nodiscard]] Link read() const;
+    // The interface traffic leaves by for the internet at large; empty for none.
+    [[nodiscard]] QString wayOut() const;
+    // The kernel's interface for `address`: empty for no way out, nothing where the
+    // kernel could not be asked.
+    [[nodiscard]] static std::optional<QString> askKernel(
+        KernelRoute& kernel, const QHostAddress& address);
     [[nodiscard]] Link kindOf(const QString& interface) const;
+    [[nodiscard]] bool isModemLink(const QString& interface) const;
+    [[nodiscard]] bool isCarriedOverNetwork(const QString& pppInterface) const;
     [[nodiscard]] bool isUp(const QString& interface) const;
 
     QString m_root;
     bool m_readable = false;
+    bool m_asksKernel = false;
     Link m_link = Link::None;
     int m_socket = -1;
     QSocketNotifier* m_notifier = nullptr;

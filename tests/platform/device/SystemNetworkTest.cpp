@@ -70,6 +70,34 @@ public:
             write(QStringLiteral("sys/class/net/%1/operstate").arg(QLatin1String(up)), "up\n");
         write(QStringLiteral("sys/class/net/tun0/operstate"), "down\n");
     }
+    // Point-to-point links as sysfs shows them: the link type (ARPHRD_*) in decimal,
+    // the flags with IFF_POINTOPOINT (0x10).
+    void pointToPointDevices()
+    {
+        const struct
+        {
+            const char* name;
+            const char* devtype;
+            const char* type;
+        } links[] = {
+            { "ppp0", "ppp", "512" }, // a modem's dial-up link
+            { "ppp1", "ppp", "512" },
+            { "rmnet_data0", nullptr, "519" }, // a modem's raw IP
+            { "tun1", "tun", "65534" }, // an OpenVPN-style tunnel
+            { "wg0", "wireguard", "65534" },
+        };
+        for (const auto& link : links) {
+            const QString device
+                = QStringLiteral("sys/class/net/%1/").arg(QLatin1String(link.name));
+            QByteArray uevent = "INTERFACE=" + QByteArray(link.name) + '\n';
+            if (link.devtype)
+                uevent.prepend("DEVTYPE=" + QByteArray(link.devtype) + '\n');
+            write(device + QStringLiteral("uevent"), uevent);
+            write(device + QStringLiteral("type"), QByteArray(link.type) + '\n');
+            write(device + QStringLiteral("flags"), "0x10d1\n");
+            write(device + QStringLiteral("operstate"), "unknown\n");
+        }
+    }
     [[nodiscard]] QString root() const { return m_dir.path(); }
 
 private:
@@ -156,6 +184,60 @@ TEST(SystemNetwork, TheRoutingTablesGiveTheLink)
         system.routes(c.ipv4, c.ipv6);
         SystemNetwork network(system.root());
         EXPECT_TRUE(network.isReadable());
+        EXPECT_EQ(network.link(), c.expected);
+    }
+}
+
+struct PointToPointCase
+{
+    const char* name;
+    const char* interface; // of the default route
+    QByteArray pppoe; // /proc/net/pppoe
+    QByteArray l2tp; // /proc/net/pppol2tp
+    Link expected;
+};
+
+// The kernel's session lists of PPP carried over Ethernet (a DSL line) and over L2TP
+// (a VPN); the L2TP list names the PPP link of each session.
+const QByteArray kPppoeHeader = "Id       Address              Device\n";
+const QByteArray kPppoeSession = kPppoeHeader + "00001A2B 00:11:22:33:44:55     eth0\n";
+const QByteArray kL2tpHeader
+    = "PPPoL2TP driver info, V2.0\n"
+      "TUNNEL name, user-data-ok session-count\n"
+      " debug tx-pkts/bytes/errs rx-pkts/bytes/errs\n"
+      "  SESSION name, addr/port src-tid/sid dest-tid/sid state user-data-ok\n"
+      "   mtu/mru/rcvseq/sendseq/lns debug reorderto\n"
+      "   nr/ns tx-pkts/bytes/errs rx-pkts/bytes/errs\n";
+QByteArray l2tpSessionOn(const char* interface)
+{
+    return kL2tpHeader + "\nTUNNEL 'vpn', Y 1\n 00000000 0/0/0 0/0/0\n"
+        + "  SESSION 'vpn', 198.51.100.7/1701 4/5 6/7 UP Y\n   1400/1400/0/0/0 0 0\n"
+        + "   0/0 0/0/0 0/0/0\n   interface " + interface + '\n';
+}
+
+TEST(SystemNetwork, AModemsPointToPointLinkIsMobileData)
+{
+    const PointToPointCase cases[] = {
+        { "a modem's PPP link", "ppp0", {}, {}, Link::Mobile },
+        { "no PPP sessions over a network", "ppp0", kPppoeHeader, kL2tpHeader, Link::Mobile },
+        { "a modem's raw IP link", "rmnet_data0", {}, {}, Link::Mobile },
+        { "a tunnel", "tun1", {}, {}, Link::Other },
+        { "a WireGuard link", "wg0", {}, {}, Link::Other },
+        { "PPP over Ethernet", "ppp0", kPppoeSession, {}, Link::Other },
+        { "PPP over L2TP", "ppp1", {}, l2tpSessionOn("ppp1"), Link::Other },
+        { "a modem beside an L2TP session", "ppp0", {}, l2tpSessionOn("ppp1"), Link::Mobile },
+    };
+    for (const PointToPointCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSystem system;
+        system.devices();
+        system.pointToPointDevices();
+        system.routes(ipv4Route(c.interface, "0001", "0"));
+        if (!c.pppoe.isNull())
+            system.write(QStringLiteral("proc/net/pppoe"), c.pppoe);
+        if (!c.l2tp.isNull())
+            system.write(QStringLiteral("proc/net/pppol2tp"), c.l2tp);
+        SystemNetwork network(system.root());
         EXPECT_EQ(network.link(), c.expected);
     }
 }
