@@ -13,10 +13,16 @@ struct DemoGuardLimits
     /// A request line and its header lines, the blank line included: 431 past it. Below
     /// what the server's own parser takes, also once written again.
     qsizetype maxHeadBytes = 32 * 1024;
+    /// Header fields of a head as written again for the server: 431 past it.
+    int maxHeaderFields = 100;
+    /// Body bytes all connections hold at once (bodies not yet whole): 503 past it.
+    qint64 maxBodiesBytes = 64 * 1024 * 1024;
     /// From a head's first byte to its blank line, however it trickles: 408 past it.
     int headMs = 20'000;
     /// Between two pieces of a body: 408 past it.
     int bodyStallMs = 20'000;
+    /// From a body's first byte to its last, however it trickles: 408 past it.
+    int bodyMs = 60'000;
     /// A kept-alive connection with no request under way (and a connection on which
     /// nothing moves at all): closed past it.
     int idleMs = 30'000;
