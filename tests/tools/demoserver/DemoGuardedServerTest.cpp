@@ -135,7 +135,7 @@ TEST_F(DemoGuardedServerTest, AnIdleConnectionIsClosedWithoutAWord)
     EXPECT_EQ(m_log, QList<QByteArray> { "GET /api/nowhere.cn.json -> 404" });
 }
 
-TEST_F(DemoGuardedServerTest, PastTheCapANewConnectionIsClosedAndRequestsAreStillAnswered)
+TEST_F(DemoGuardedServerTest, AtTheCapANewConnectionTakesTheOldestSlowHeadsPlace)
 {
     // On the fake clock, no slow head runs out of time meanwhile.
     FakeClock clock;
@@ -144,8 +144,9 @@ TEST_F(DemoGuardedServerTest, PastTheCapANewConnectionIsClosedAndRequestsAreStil
     for (int i = 0; i < cap - 1; ++i) {
         slow.push_back(connectRaw());
         slow.back()->write("POST /api/sessions.cn.json HTTP/1.1\r\nX-Filler: ");
+        // In order: the first is the oldest.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_guard->openConnections() == i + 1; }, 5000));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_guard->openConnections() == cap - 1; }, 10000));
     const QByteArray request = "POST /api/anonymities.cn.json HTTP/1.1\r\nHost: h\r\n"
                                "Content-Length: 16\r\n\r\n{\"anonymity\":{}}";
     const auto normal = connectRaw();
@@ -154,15 +155,11 @@ TEST_F(DemoGuardedServerTest, PastTheCapANewConnectionIsClosedAndRequestsAreStil
     EXPECT_EQ(m_guard->openConnections(), cap);
 
     const auto extra = connectRaw();
-    EXPECT_TRUE(answeredAndClosed(*extra, {}));
+    send(*extra, request, request.size());
+    EXPECT_TRUE(received(*extra, 1).startsWith("HTTP/1.1 200"));
+    EXPECT_TRUE(answeredAndClosed(*slow.front(), {}));
+    EXPECT_EQ(slow.back()->state(), QAbstractSocket::ConnectedState);
     EXPECT_EQ(m_guard->openConnections(), cap);
-
-    // One gone, a new connection is served again.
-    slow.pop_back();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_guard->openConnections() == cap - 1; }, 5000));
-    const auto again = connectRaw();
-    send(*again, request, request.size());
-    EXPECT_TRUE(received(*again, 1).startsWith("HTTP/1.1 200"));
 }
 
 TEST_F(DemoGuardedServerTest, TheGuardsRefusalsAreInTheRequestLog)
