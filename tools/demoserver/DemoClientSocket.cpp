@@ -49,6 +49,8 @@ DemoClientSocket::DemoClientSocket(qintptr descriptor, QObject* parent)
 
 DemoClientSocket::~DemoClientSocket()
 {
+    delete m_readNotifier;
+    delete m_writeNotifier;
     if (m_descriptor >= 0)
         ::close(int(m_descriptor));
 }
@@ -102,8 +104,11 @@ void DemoClientSocket::abort()
 {
     if (!isOpen())
         return;
-    delete m_readNotifier;
-    delete m_writeNotifier;
+    // Later: this may run within a notifier's own signal.
+    for (QSocketNotifier* notifier : { m_readNotifier, m_writeNotifier }) {
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+    }
     m_readNotifier = m_writeNotifier = nullptr;
     ::close(int(m_descriptor));
     m_descriptor = -1;
