@@ -233,6 +233,7 @@ void DemoGuardedConnection::refuse(int status)
         m_log(m_framing.logged() + " -> " + QByteArray::number(status));
     if (m_handed)
         m_handed->end();
+    m_framing.abandon();
     m_bodyDeadline.stop();
     m_phase = Phase::Closing;
     m_refused = true;
@@ -250,6 +251,7 @@ void DemoGuardedConnection::close()
 {
     if (m_handed)
         m_handed->end();
+    m_framing.abandon();
     m_bodyDeadline.stop();
     m_phase = Phase::Closing;
     // An answer still going out has the idle time to leave.

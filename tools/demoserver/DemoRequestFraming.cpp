@@ -36,8 +36,14 @@ DemoRequestFraming::DemoRequestFraming(
 
 DemoRequestFraming::~DemoRequestFraming()
 {
+    abandon();
+}
+
+void DemoRequestFraming::abandon()
+{
     if (m_budget)
         m_budget->give(m_taken);
+    m_taken = 0;
 }
 
 bool DemoRequestFraming::takeBudget(qint64 bytes)
@@ -185,9 +191,7 @@ int DemoRequestFraming::endChunkSize(QByteArray& out)
 
 void DemoRequestFraming::endRequest(bool& ended)
 {
-    if (m_budget)
-        m_budget->give(m_taken);
-    m_taken = 0;
+    abandon();
     m_line.clear();
     m_part = Part::Head;
     m_requestLine = {};

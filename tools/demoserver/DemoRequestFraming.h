@@ -40,6 +40,9 @@ public:
     /// call, once this one is answered) and appends to `out` what the server is to read.
     Step feed(QByteArrayView bytes, QByteArray& out);
 
+    /// The request under way goes no further: its share of the budget is given back.
+    void abandon();
+
     [[nodiscard]] State state() const;
     /// The last head read.
     [[nodiscard]] const DemoHead& head() const { return m_read; }
