@@ -1,10 +1,12 @@
 #include "tools/demoserver/DemoClientSocket.h"
 
 #include <QSocketNotifier>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -13,8 +15,7 @@ namespace {
 constexpr qint64 kReadPiece = 64 * 1024;
 
 // The address and port of one end, as getsockname or getpeername gives it.
-template<typename Get>
-std::pair<QHostAddress, quint16> endOf(qintptr descriptor, Get get)
+template <typename Get> std::pair<QHostAddress, quint16> endOf(qintptr descriptor, Get get)
 {
     sockaddr_storage address {};
     socklen_t size = sizeof(address);

@@ -137,7 +137,8 @@ TEST_F(DemoGuardSlowClientsTest, ATargetsUserAndPasswordStayOutOfTheLog)
     } cases[] = {
         { "answered", "GET http://user:pw@h/api/nowhere.cn.json?session=s HTTP/1.1\r\n\r\n",
             "GET /api/nowhere.cn.json -> 404" },
-        { "refused", "POST https://user:pw@h/api/x?session=s HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n",
+        { "refused",
+            "POST https://user:pw@h/api/x?session=s HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n",
             "POST /api/x -> 413" },
         { "no path", "GET http://user:pw@h HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n",
             "GET / -> 413" },

@@ -59,8 +59,8 @@ TEST_F(DemoGuardSmugglingTest, AHeadWithMoreFieldsThanTheServerReadsIsRefusedWho
         QList<QByteArray> statuses;
         bool signedIn;
     } cases[] = {
-        { "as many fields as the server reads, CRLF",
-            signInWith(most - 4, signIn(), "\r\n", true), { "HTTP/1.1 200 OK" }, true },
+        { "as many fields as the server reads, CRLF", signInWith(most - 4, signIn(), "\r\n", true),
+            { "HTTP/1.1 200 OK" }, true },
         { "as many fields as the server reads, LF", signInWith(most - 4, signIn(), "\n", true),
             { "HTTP/1.1 200 OK" }, true },
         { "one more, a sign-in", signInWith(most - 3, signIn(), "\r\n", true),

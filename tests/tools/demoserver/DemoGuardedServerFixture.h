@@ -10,7 +10,6 @@
 #include <QTest>
 #include <memory>
 
-
 // One response that came whole: its status line and body.
 struct GuardedResponse
 {
