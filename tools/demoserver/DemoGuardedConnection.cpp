@@ -1,23 +1,24 @@
 #include "tools/demoserver/DemoGuardedConnection.h"
 
+#include "tools/demoserver/DemoClientSocket.h"
 #include "tools/demoserver/DemoReply.h"
 
-#include <QTcpSocket>
 #include <QtDebug>
-#include <sys/socket.h>
 
 namespace {
 
-// What Qt reads from the client ahead of the guard: while a request is answered, the
-// next one waits in the kernel beyond this.
-constexpr qint64 kReadBufferBytes = 64 * 1024;
+// What the guard reads from the client at once: while a request is answered, the next
+// one waits in the kernel.
+constexpr qint64 kReadBytes = 64 * 1024;
 
 QByteArray refusal(int status)
 {
     const char* reason = status == 408 ? " Request Timeout"
         : status == 413                ? " Payload Too Large"
+        : status == 417                ? " Expectation Failed"
         : status == 431                ? " Request Header Fields Too Large"
         : status == 501                ? " Not Implemented"
+        : status == 503                ? " Service Unavailable"
                                        : " Bad Request";
     const DemoReply reply = DemoReply::error(status, status);
     return "HTTP/1.1 " + QByteArray::number(status) + reason + "\r\nContent-Type: "
@@ -27,22 +28,25 @@ QByteArray refusal(int status)
 
 } // namespace
 
-DemoGuardedConnection::DemoGuardedConnection(
-    QTcpSocket* client, const DemoGuardLimits& limits, Log log, QObject* parent)
+DemoGuardedConnection::DemoGuardedConnection(qintptr descriptor, const DemoGuardLimits& limits,
+    std::shared_ptr<DemoBodyBudget> budget, Log log, QObject* parent)
     : QObject(parent)
-    , m_client(client)
+    , m_client(new DemoClientSocket(descriptor, this))
     , m_limits(limits)
-    , m_framing(limits)
+    , m_framing(limits, std::move(budget))
     , m_log(std::move(log))
 {
-    m_client->setParent(this);
-    m_client->setReadBufferSize(kReadBufferBytes);
     m_handed = new DemoHandedSocket(*this, *m_client, this);
     m_deadline.setSingleShot(true);
     m_deadline.setCallback([this] { pastDeadline(); });
-    connect(m_client, &QIODevice::readyRead, this, &DemoGuardedConnection::readClient);
-    connect(m_client, &QIODevice::bytesWritten, this, &DemoGuardedConnection::clientTook);
-    connect(m_client, &QAbstractSocket::disconnected, this, &DemoGuardedConnection::finish);
+    m_bodyDeadline.setSingleShot(true);
+    m_bodyDeadline.setCallback([this] {
+        if (m_phase == Phase::Body)
+            refuse(408);
+    });
+    connect(m_client, &DemoClientSocket::readable, this, &DemoGuardedConnection::readClient);
+    connect(m_client, &DemoClientSocket::wrote, this, &DemoGuardedConnection::clientTook);
+    connect(m_client, &DemoClientSocket::closed, this, &DemoGuardedConnection::finish);
     wait(Phase::Waiting, m_limits.idleMs);
 }
 
@@ -53,13 +57,31 @@ DemoGuardedConnection::~DemoGuardedConnection()
         m_handed->end();
 }
 
+bool DemoGuardedConnection::beforeRequest() const
+{
+    return !m_finished && (m_phase == Phase::Waiting || m_phase == Phase::Head);
+}
+
+void DemoGuardedConnection::drop()
+{
+    m_client->abort();
+}
+
 void DemoGuardedConnection::readClient()
 {
     if (m_phase == Phase::Closing) {
-        m_client->skip(m_client->bytesAvailable());
+        drain();
         return;
     }
     frame();
+}
+
+void DemoGuardedConnection::drain()
+{
+    // What a closing connection is sent is dropped unread, to its end.
+    while (!m_client->read(kReadBytes).isEmpty()) { }
+    if (m_client->ended())
+        m_client->closeWhenSent();
 }
 
 void DemoGuardedConnection::frame()
@@ -70,10 +92,13 @@ void DemoGuardedConnection::frame()
     m_framingNow = true;
     while (m_phase == Phase::Waiting || m_phase == Phase::Head || m_phase == Phase::Body) {
         if (m_unreadAt == m_unread.size()) {
-            m_unread = m_client->readAll();
+            m_unread = m_client->read(kReadBytes);
             m_unreadAt = 0;
-            if (m_unread.isEmpty())
+            if (m_unread.isEmpty()) {
+                if (m_client->ended())
+                    clientEnded();
                 break;
+            }
             emit took(m_unread.size());
         }
         QByteArray out;
@@ -85,12 +110,24 @@ void DemoGuardedConnection::frame()
             break;
         }
         followFraming(step.taken > 0);
+        // Set first: the server answers a whole request while it is handed.
+        m_whole = step.ended;
         if (m_handed)
             m_handed->hand(out);
-        if (step.ended && m_phase != Phase::Closing)
+        if (m_phase == Phase::Closing)
+            break;
+        if (step.head && !step.ended && m_framing.head().continues())
+            m_client->write("HTTP/1.1 100 Continue\r\n\r\n");
+        if (step.ended)
             requestHanded();
     }
     m_framingNow = false;
+}
+
+void DemoGuardedConnection::clientEnded()
+{
+    // Nothing under way is answered: a request cut short cannot be.
+    close();
 }
 
 void DemoGuardedConnection::followFraming(bool moved)
@@ -104,6 +141,8 @@ void DemoGuardedConnection::followFraming(bool moved)
             wait(Phase::Head, m_limits.headMs);
         break;
     case DemoRequestFraming::State::Body:
+        if (m_phase != Phase::Body)
+            m_bodyDeadline.start(m_limits.bodyMs);
         if (moved || m_phase != Phase::Body)
             wait(Phase::Body, m_limits.bodyStallMs);
         break;
@@ -112,16 +151,26 @@ void DemoGuardedConnection::followFraming(bool moved)
 
 void DemoGuardedConnection::requestHanded()
 {
-    // The server takes a request as soon as it is whole: one it did not take was not read
-    // as it was handed, and nothing on this connection can be trusted to line up.
-    if (m_handed && m_handed->isTransactionStarted()) {
-        qWarning("demo server: the HTTP server did not take a request the guard framed: %s",
-            m_framing.head().line().logged().constData());
-        m_client->abort();
+    // The server takes a request as soon as it is whole, and nothing past it.
+    if (m_handed && (m_handed->isTransactionStarted() || m_handed->bytesAvailable() > 0)) {
+        misread("left some of it unread");
         return;
     }
     wait(Phase::Answering, m_limits.idleMs);
     answerMoved();
+}
+
+void DemoGuardedConnection::misread(const char* how)
+{
+    // What the server read is not what the guard checked: nothing on this connection
+    // can be trusted to line up.
+    qWarning("demo server: the HTTP server read a request otherwise than the guard framed it "
+             "(%s): %s",
+        how, m_framing.head().line().logged().constData());
+    if (m_handed)
+        m_handed->end();
+    m_phase = Phase::Closing;
+    m_client->abort();
 }
 
 void DemoGuardedConnection::answerMoved()
@@ -136,24 +185,26 @@ void DemoGuardedConnection::answerMoved()
         close();
         return;
     }
+    m_whole = false;
     wait(Phase::Waiting, m_limits.idleMs);
 }
 
 void DemoGuardedConnection::clientTook()
 {
     if (m_phase == Phase::Closing) {
-        shutDownWhenSent();
         if (!m_refused)
             m_deadline.start(m_limits.idleMs);
         return;
     }
     answerMoved();
-    // The next request may be waiting, read but not framed.
+    // The next request may be waiting, read but not framed, or the client's end.
     frame();
 }
 
 void DemoGuardedConnection::wait(Phase phase, int ms)
 {
+    if (phase != Phase::Body)
+        m_bodyDeadline.stop();
     m_phase = phase;
     m_deadline.start(ms);
 }
@@ -182,6 +233,8 @@ void DemoGuardedConnection::refuse(int status)
         m_log(m_framing.logged() + " -> " + QByteArray::number(status));
     if (m_handed)
         m_handed->end();
+    m_framing.abandon();
+    m_bodyDeadline.stop();
     m_phase = Phase::Closing;
     m_refused = true;
     m_unread.clear();
@@ -190,28 +243,20 @@ void DemoGuardedConnection::refuse(int status)
     // Closed for writing only once the answer is out: a client still sending reads the
     // answer instead of a reset, and what it sends meanwhile is dropped unread.
     m_client->write(refusal(status));
-    m_client->flush();
-    shutDownWhenSent();
-    m_client->skip(m_client->bytesAvailable());
-}
-
-void DemoGuardedConnection::shutDownWhenSent()
-{
-    if (m_refused && !m_shutDown && m_client->bytesToWrite() == 0
-        && m_client->state() == QAbstractSocket::ConnectedState) {
-        m_shutDown = true;
-        ::shutdown(int(m_client->socketDescriptor()), SHUT_WR);
-    }
+    m_client->shutDownWhenSent();
+    drain();
 }
 
 void DemoGuardedConnection::close()
 {
     if (m_handed)
         m_handed->end();
+    m_framing.abandon();
+    m_bodyDeadline.stop();
     m_phase = Phase::Closing;
     // An answer still going out has the idle time to leave.
     m_deadline.start(m_limits.idleMs);
-    m_client->disconnectFromHost();
+    m_client->closeWhenSent();
 }
 
 void DemoGuardedConnection::finish()
@@ -221,6 +266,7 @@ void DemoGuardedConnection::finish()
     m_finished = true;
     m_phase = Phase::Closing;
     m_deadline.stop();
+    m_bodyDeadline.stop();
     if (m_handed)
         m_handed->end();
     emit closed();
@@ -231,7 +277,11 @@ void DemoGuardedConnection::serverWrote(QByteArrayView bytes)
 {
     if (m_phase == Phase::Closing)
         return;
-    m_client->write(bytes.data(), bytes.size());
+    if (!m_whole) {
+        misread("answered before it was whole");
+        return;
+    }
+    m_client->write(bytes);
     if (m_phase == Phase::Answering)
         m_deadline.start(m_limits.idleMs);
 }

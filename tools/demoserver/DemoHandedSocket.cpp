@@ -1,10 +1,12 @@
 #include "tools/demoserver/DemoHandedSocket.h"
 
+#include "tools/demoserver/DemoClientSocket.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-DemoHandedSocket::DemoHandedSocket(Link& link, const QTcpSocket& client, QObject* parent)
+DemoHandedSocket::DemoHandedSocket(Link& link, const DemoClientSocket& client, QObject* parent)
     : QTcpSocket(parent)
     , m_link(&link)
 {

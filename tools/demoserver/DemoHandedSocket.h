@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QTcpSocket>
 
+class DemoClientSocket;
+
 // The socket the HTTP server reads a guarded connection from. It has no descriptor of
 // its own: it holds only what the guard hands it, and what the server writes goes to
 // the guard's Link, which sends it on to the client. To the server it is a connected
@@ -24,7 +26,7 @@ public:
         [[nodiscard]] virtual qint64 unsentBytes() const = 0;
     };
 
-    DemoHandedSocket(Link& link, const QTcpSocket& client, QObject* parent);
+    DemoHandedSocket(Link& link, const DemoClientSocket& client, QObject* parent);
     ~DemoHandedSocket() override;
 
     /// Gives the server `bytes` to read, now.

@@ -8,8 +8,7 @@
 namespace {
 
 // Methods the server serves; its parser knows each of them.
-constexpr QByteArrayView kMethods[]
-    = { "GET", "HEAD", "POST", "PUT", "DELETE", "OPTIONS", "PATCH" };
+constexpr QByteArrayView kMethods[] = { "GET", "POST", "PUT", "DELETE", "OPTIONS", "PATCH" };
 
 bool isTokenChar(char c)
 {
@@ -115,6 +114,11 @@ QByteArray DemoHead::Line::logged() const
     QByteArray path = target;
     if (const qsizetype query = path.indexOf('?'); query >= 0)
         path.truncate(query);
+    // A full URL's user and password stay out of the log, and its host with them.
+    if (const qsizetype scheme = path.indexOf("://"); scheme > 0 && !path.startsWith('/')) {
+        const qsizetype slash = path.indexOf('/', scheme + 3);
+        path = slash < 0 ? QByteArray("/") : path.mid(slash);
+    }
     return (method.isEmpty() ? QByteArray("-") : method) + ' '
         + (path.isEmpty() ? QByteArray("-") : path);
 }
@@ -127,7 +131,7 @@ DemoHead DemoHead::refused(int status, Line line)
     return head;
 }
 
-DemoHead DemoHead::read(QByteArrayView bytes, qint64 maxBodyBytes)
+DemoHead DemoHead::read(QByteArrayView bytes, const DemoGuardLimits& limits)
 {
     qsizetype at = 0;
     const std::optional<QByteArrayView> first = nextLine(bytes, at);
@@ -137,8 +141,9 @@ DemoHead DemoHead::read(QByteArrayView bytes, qint64 maxBodyBytes)
     head.m_line = Line::read(*first);
     if (head.m_line.status)
         return refused(head.m_line.status, head.m_line);
-    // Written again as read, bar its line end; below the server parser's limit even at
-    // the most a short line can grow by (5 bytes for "a:\n").
+    // Written again as read, bar its line end: a line grows by 2 bytes at most ("a:\n"
+    // to "a: \r\n"), and the fields are few, so the head stays far below the server
+    // parser's limits on a line (100 KB) once written again.
     QByteArray& out = head.m_canonical;
     out.reserve(bytes.size() + 64);
     out += head.m_line.method + ' ' + head.m_line.target + ' ' + head.m_line.version + "\r\n";
@@ -146,6 +151,9 @@ DemoHead DemoHead::read(QByteArrayView bytes, qint64 maxBodyBytes)
     std::optional<qint64> length;
     int codings = 0;
     int hosts = 0;
+    int fields = 0;
+    bool expects = false;
+    bool otherExpectation = false;
     bool close = false;
     bool keepAlive = false;
     bool otherCodings = false;
@@ -168,24 +176,36 @@ DemoHead DemoHead::read(QByteArrayView bytes, qint64 maxBodyBytes)
             const std::optional<qint64> number = lengthValue(value);
             if (!number || (length && *length != *number))
                 return refused(400, head.m_line);
-            if (!length)
+            if (!length) {
                 out += "Content-Length: " + QByteArray::number(*number) + "\r\n";
+                ++fields;
+            }
             length = number;
         } else if (lower == "transfer-encoding") {
             const QList<QByteArray> list = listElements(value);
             if (list.isEmpty() || list.last() != "chunked")
                 return refused(400, head.m_line);
             otherCodings = otherCodings || list.size() > 1;
-            if (++codings == 1)
+            if (++codings == 1) {
                 out += "Transfer-Encoding: chunked\r\n";
+                ++fields;
+            }
         } else if (lower == "connection") {
             const QList<QByteArray> options = listElements(value);
             close = close || options.contains("close");
             keepAlive = keepAlive || options.contains("keep-alive");
+        } else if (lower == "expect") {
+            const bool continues = value.compare("100-continue", Qt::CaseInsensitive) == 0;
+            expects = expects || continues;
+            otherExpectation = otherExpectation || !continues;
         } else if (lower != "upgrade") {
             hosts += lower == "host" ? 1 : 0;
             out.append(name).append(": ").append(value).append("\r\n");
+            ++fields;
         }
+        // Past the server parser's count it would read the head without its fields.
+        if (fields > limits.maxHeaderFields)
+            return refused(431, head.m_line);
     }
     const bool oldVersion = head.m_line.version == "HTTP/1.0";
     if (at != bytes.size() || hosts > 1 || codings > 1 || (codings > 0 && length)
@@ -193,11 +213,17 @@ DemoHead DemoHead::read(QByteArrayView bytes, qint64 maxBodyBytes)
         return refused(400, head.m_line);
     if (otherCodings)
         return refused(501, head.m_line);
-    if (length.value_or(0) > maxBodyBytes)
+    if (length.value_or(0) > limits.maxBodyBytes)
         return refused(413, head.m_line);
+    if (otherExpectation)
+        return refused(417, head.m_line);
     head.m_chunked = codings > 0;
     head.m_length = length.value_or(0);
     head.m_closes = oldVersion ? !keepAlive : close;
+    // The Connection field written below is one more.
+    if (fields + (head.m_closes || oldVersion ? 1 : 0) > limits.maxHeaderFields)
+        return refused(431, head.m_line);
+    head.m_continues = expects && !oldVersion && (head.m_chunked || head.m_length > 0);
     if (head.m_closes)
         out += "Connection: close\r\n";
     else if (oldVersion)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/demoserver/DemoGuardLimits.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -10,8 +12,10 @@
 // name that is no token (a blank before its colon), a line without a colon, Host twice,
 // a body framed more than one way (Transfer-Encoding twice or beside a Content-Length,
 // Content-Lengths that differ), chunked not the last coding, a length that is no number.
-// A method the server does not serve, or a coding besides chunked, is 501; a body
-// announced past the cap 413. Upgrade is not passed on; Connection only as the guard
+// A method the server does not serve (HEAD among them: its answers carry a body), or a
+// coding besides chunked, is 501; a body announced past the cap 413; more fields than
+// the cap (the most the server's parser reads) 431; an expectation besides
+// 100-continue 417. Upgrade and Expect are not passed on; Connection only as the guard
 // read it ("close" when this is the connection's last request).
 class DemoHead final
 {
@@ -26,13 +30,13 @@ public:
         int status = 0;
 
         [[nodiscard]] static Line read(QByteArrayView line);
-        /// "METHOD /path" (the query left out: it carries session tokens), "-" for a part
-        /// that did not read; fit for a log line.
+        /// "METHOD /path" (the query left out: it carries session tokens; of a full URL
+        /// the path alone), "-" for a part that did not read; fit for a log line.
         [[nodiscard]] QByteArray logged() const;
     };
 
     /// Reads a whole head, up to and including its blank line.
-    [[nodiscard]] static DemoHead read(QByteArrayView bytes, qint64 maxBodyBytes);
+    [[nodiscard]] static DemoHead read(QByteArrayView bytes, const DemoGuardLimits& limits);
 
     /// 0 when the head is taken, else the status it is refused with.
     [[nodiscard]] int status() const { return m_status; }
@@ -45,6 +49,8 @@ public:
     /// Whether the connection ends after this request's answer (HTTP/1.0 without
     /// keep-alive, or "Connection: close").
     [[nodiscard]] bool closes() const { return m_closes; }
+    /// Whether the client waits for "100 Continue" before it sends its body.
+    [[nodiscard]] bool continues() const { return m_continues; }
 
 private:
     static DemoHead refused(int status, Line line);
@@ -55,4 +61,5 @@ private:
     int m_status = 0;
     bool m_chunked = false;
     bool m_closes = false;
+    bool m_continues = false;
 };

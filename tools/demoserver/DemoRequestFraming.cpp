@@ -28,9 +28,31 @@ QByteArrayView lineOf(const QByteArray& bytes)
 
 } // namespace
 
-DemoRequestFraming::DemoRequestFraming(const DemoGuardLimits& limits)
+DemoRequestFraming::DemoRequestFraming(
+    const DemoGuardLimits& limits, std::shared_ptr<DemoBodyBudget> budget)
     : m_limits(limits)
+    , m_budget(std::move(budget))
 { }
+
+DemoRequestFraming::~DemoRequestFraming()
+{
+    abandon();
+}
+
+void DemoRequestFraming::abandon()
+{
+    if (m_budget)
+        m_budget->give(m_taken);
+    m_taken = 0;
+}
+
+bool DemoRequestFraming::takeBudget(qint64 bytes)
+{
+    if (m_budget && !m_budget->take(bytes))
+        return false;
+    m_taken += m_budget ? bytes : 0;
+    return true;
+}
 
 DemoRequestFraming::State DemoRequestFraming::state() const
 {
@@ -69,14 +91,14 @@ DemoRequestFraming::Step DemoRequestFraming::feed(QByteArrayView bytes, QByteArr
         at += taken;
         if (newline < 0)
             break;
-        step.status = endLine(out, step.ended);
+        step.status = endLine(out, step);
         if (step.status)
             return step;
     }
     return step;
 }
 
-int DemoRequestFraming::endLine(QByteArray& out, bool& ended)
+int DemoRequestFraming::endLine(QByteArray& out, Step& step)
 {
     switch (m_part) {
     case Part::Head:
@@ -88,7 +110,7 @@ int DemoRequestFraming::endLine(QByteArray& out, bool& ended)
         // The request line, known before the rest of the head for the log.
         if (m_line.indexOf('\n') == m_line.size() - 1)
             m_requestLine = DemoHead::Line::read(lineOf(m_line));
-        return endsBlank(m_line) ? endHead(out, ended) : 0;
+        return endsBlank(m_line) ? endHead(out, step) : 0;
     case Part::ChunkSize:
         return endChunkSize(out);
     case Part::ChunkEnd:
@@ -102,7 +124,7 @@ int DemoRequestFraming::endLine(QByteArray& out, bool& ended)
         // Read to its end, and not passed on.
         if (endsBlank(m_line)) {
             out += "0\r\n\r\n";
-            endRequest(ended);
+            endRequest(step.ended);
         }
         return 0;
     case Part::Body:
@@ -112,12 +134,16 @@ int DemoRequestFraming::endLine(QByteArray& out, bool& ended)
     return 0;
 }
 
-int DemoRequestFraming::endHead(QByteArray& out, bool& ended)
+int DemoRequestFraming::endHead(QByteArray& out, Step& step)
 {
-    m_read = DemoHead::read(m_line, m_limits.maxBodyBytes);
+    m_read = DemoHead::read(m_line, m_limits);
     m_line.clear();
     if (m_read.status())
         return m_read.status();
+    // The whole announced length: the server holds it all before it answers.
+    if (!takeBudget(m_read.length()))
+        return 503;
+    step.head = true;
     out += m_read.canonical();
     if (m_read.chunked()) {
         m_body = 0;
@@ -126,7 +152,7 @@ int DemoRequestFraming::endHead(QByteArray& out, bool& ended)
         m_left = m_read.length();
         m_part = Part::Body;
     } else {
-        endRequest(ended);
+        endRequest(step.ended);
     }
     return 0;
 }
@@ -150,6 +176,8 @@ int DemoRequestFraming::endChunkSize(QByteArray& out)
     m_line.clear();
     if (size > m_limits.maxBodyBytes - m_body)
         return 413;
+    if (!takeBudget(size))
+        return 503;
     m_body += size;
     m_left = size;
     if (size == 0) {
@@ -163,6 +191,7 @@ int DemoRequestFraming::endChunkSize(QByteArray& out)
 
 void DemoRequestFraming::endRequest(bool& ended)
 {
+    abandon();
     m_line.clear();
     m_part = Part::Head;
     m_requestLine = {};

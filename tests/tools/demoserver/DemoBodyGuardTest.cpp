@@ -39,7 +39,8 @@ Framed framed(const QByteArray& bytes, qsizetype piece)
 
 TEST(DemoBodyGuardTest, ReadsTheAnnouncedLengthFromTheHeadOnly)
 {
-    constexpr qint64 kCap = 200 * 1024 * 1024;
+    DemoGuardLimits limits;
+    limits.maxBodyBytes = 200 * 1024 * 1024;
     const struct
     {
         QByteArray bytes;
@@ -55,7 +56,7 @@ TEST(DemoBodyGuardTest, ReadsTheAnnouncedLengthFromTheHeadOnly)
         { "{\"a\":1}\r\nContent-Length: 99\r\n\r\n", 400, 0 },
     };
     for (const auto& c : cases) {
-        const DemoHead head = DemoHead::read(c.bytes, kCap);
+        const DemoHead head = DemoHead::read(c.bytes, limits);
         EXPECT_EQ(head.status(), c.status) << c.bytes.toStdString();
         EXPECT_EQ(head.length(), c.length) << c.bytes.toStdString();
         EXPECT_FALSE(head.chunked()) << c.bytes.toStdString();
