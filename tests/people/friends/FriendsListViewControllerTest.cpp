@@ -365,6 +365,74 @@ TEST_F(FriendsListTest, ARemovalWhileAPageIsOnItsWayLeavesNoFriendUnread)
     }
 }
 
+// A friend removed while page 2 is held: the server may make the page before it drops the
+// friend or after, and may answer the removal before the page or after it. In each order
+// every other friend is read, once.
+TEST_F(FriendsListTest, ARemovalRacingAPageLeavesNoFriendUnreadWhicheverAnswerComesFirst)
+{
+    struct Case
+    {
+        const char* name;
+        bool madeAfter; ///< the page is made after the server dropped the friend
+        bool removalAnsweredFirst;
+    };
+    const QList<Case> cases {
+        { "made after, removal answered first", true, true },
+        { "made after, page answered first", true, false },
+        { "made before, removal answered first", false, true },
+        { "made before, page answered first", false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        friends = ServedList {};
+        friends.fill(3001, 60);
+        AppAccount::account().setFriendsId({ 3001 });
+        auto* screen = show(FriendsListViewController::initWithMe());
+        editButton(screen)->trigger();
+        QCoreApplication::processEvents();
+        FakeServerGate pages;
+        FakeServerGate removals;
+        removalGate = &removals;
+        bool removed = false;
+        friends.beforePage = [&](int page) {
+            if (page != 2 || std::exchange(removed, true))
+                return;
+            if (c.madeAfter)
+                friends.remove(3001);
+            if (FriendsListCell* row = visibleCellOf(screen, QStringLiteral("好友1")))
+                row->deleteButton()->touchUpInside();
+        };
+        friends.holdBy = &pages;
+        screen->model()->load(RequestModel::kCachePolicyNetwork, true);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !requestsTo(QStringLiteral("users/1001/friends/3001")).isEmpty(); },
+            5000));
+        ASSERT_TRUE(removed);
+        friends.beforePage = nullptr;
+        friends.holdBy = nullptr;
+        const auto answered
+            = [] { return !AppAccount::account().friendsId().contains(3001); };
+        if (c.removalAnsweredFirst) {
+            removals.open();
+            ASSERT_TRUE(QTest::qWaitFor(answered, 5000));
+            pages.open();
+            waitIdle(screen);
+        } else {
+            pages.open();
+            waitIdle(screen);
+            removals.open();
+            ASSERT_TRUE(QTest::qWaitFor(answered, 5000));
+        }
+        EXPECT_FALSE(nicknames(screen).contains(QStringLiteral("好友1")));
+
+        readToTheEnd(screen);
+        EXPECT_EQ(nicknames(screen), numbered(2, 60));
+        EXPECT_EQ(rows(screen).last(), QStringLiteral("好友60")) << "no 更多";
+        removalGate = nullptr;
+        server.clearRequests();
+    }
+}
+
 // A page the server made before it dropped a friend removed here still holds that
 // friend: the row does not come back, and the count shown leaves the friend out.
 TEST_F(FriendsListTest, AFriendRemovedWhileAPageIsOnItsWayDoesNotComeBack)
