@@ -513,6 +513,44 @@ TEST_F(AlbumCreatedTest, ADeletionAndMoreReadEveryOtherEntryWhateverOrderTheServ
     }
 }
 
+// A refresh asked while a deletion waits for its answer: page 1 is made after the server
+// dropped the entry, which neither comes back nor counts.
+TEST_F(AlbumCreatedTest, ARefreshWhileADeletionWaitsNeverBringsTheEntryBack)
+{
+    for (const Family& family : families()) {
+        SCOPED_TRACE(family.name);
+        fill(family.type, 30);
+        auto* screen = show(created(family, kOwnId));
+        FakeServerGate gate;
+        served.removalGate = &gate;
+        served.removeOnArrival = false;
+        barButton(screen)->trigger();
+        QCoreApplication::processEvents();
+        Button* remove = deleteButtonOf(screen, 101);
+        ASSERT_NE(remove, nullptr);
+        remove->touchUpInside();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return requestsTo(QStringLiteral("media.cn.json")).size() == 1; }, 5000));
+
+        screen->model()->load(RequestModel::kCachePolicyNetwork, false);
+        const QList<Request*> requests = screen->model()->findChildren<Request*>();
+        EXPECT_TRUE(std::none_of(requests.cbegin(), requests.cend(),
+            [](const Request* request) { return request->isInFlight(); }))
+            << "the refresh waits for the deletion's answer";
+        served.handleRemovals();
+        gate.open();
+        waitIdle(screen);
+        EXPECT_FALSE(heldIds(screen).contains(101));
+        EXPECT_EQ(screen->mediaDataSource()->mediaModel()->total(), 29);
+        readToTheEnd(screen);
+        EXPECT_EQ(heldIds(screen).size(), 29);
+        EXPECT_FALSE(heldIds(screen).contains(101));
+        served.removalGate = nullptr;
+        served.removeOnArrival = true;
+        server.clearRequests();
+    }
+}
+
 // The member deletes a photo while "更多" is on its way: whether the server made the page
 // before the deletion or after it, every other photo is read, once.
 TEST_F(AlbumCreatedTest, ADeletionWhileAPageIsOnItsWayLeavesNoPhotoUnread)
