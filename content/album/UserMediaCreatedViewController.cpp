@@ -133,7 +133,10 @@ void UserMediaCreatedViewController::removeMedium(const QXMediaPtr& medium)
 void UserMediaCreatedViewController::requestHandlerDidFinishMediaRequest(
     QXMediaRequestHandler*, qint64 objectId)
 {
-    m_removals.remove(objectId);
+    const Removal removal = m_removals.take(objectId);
+    UserMediaListDataSource* source = mediaDataSource();
+    if (removal.medium && source)
+        source->mediaModel()->removalAnswered(removal.medium, true);
 }
 
 void UserMediaCreatedViewController::requestHandlerDidFailMediaRequest(
@@ -143,7 +146,7 @@ void UserMediaCreatedViewController::requestHandlerDidFailMediaRequest(
     const Removal removal = m_removals.take(handler->objectId());
     if (removal.medium) {
         if (UserMediaListDataSource* source = mediaDataSource())
-            source->mediaModel()->insertObject(removal.medium, removal.index);
+            source->mediaModel()->removalAnswered(removal.medium, false, removal.index);
         showRows();
     }
     QXAlertViewManager::sharedAlertViewManager()->showAlertView(m_kind.deleteFailedText);

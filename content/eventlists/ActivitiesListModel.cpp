@@ -2,11 +2,9 @@
 
 #include "core/app/AppAccount.h"
 #include "core/location/QXLocationManager.h"
-#include "core/model/QXJson.h"
-#include "shell/list/QXPageCursor.h"
 
 #include <QJsonObject>
-#include <QSet>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -20,7 +18,7 @@ QString degrees(double value)
 } // namespace
 
 ActivitiesListModel::ActivitiesListModel(qint64 userId, QXActivityListType type, QObject* parent)
-    : QXUrlRequestModel(parent)
+    : QXPagedList(QStringLiteral("event"), parent)
     , m_userId(userId)
     , m_type(type)
     , m_typeStrings { QStringLiteral("me"), QStringLiteral("friend"), QStringLiteral("nearby") }
@@ -28,23 +26,22 @@ ActivitiesListModel::ActivitiesListModel(qint64 userId, QXActivityListType type,
 
 ActivitiesListModel::~ActivitiesListModel() = default;
 
-bool ActivitiesListModel::hasMore() const
+int ActivitiesListModel::maxActivityCount() const
 {
-    // Counted with the server's entries: those left out and the repeats dropped count too.
-    return !QXPageCursor::isComplete(qint64(m_activitiesList.size()) + m_leftOut,
-        qint64(m_maxActivityCount) + m_leftOut, m_pageNumber, kPageSize, m_readEmptyPage);
+    return int(std::min<qint64>(total(), std::numeric_limits<int>::max()));
 }
 
-std::optional<QXBaseRequestHandler::RequestSpec> ActivitiesListModel::requestForLoad(int, bool more)
+std::optional<QXBaseRequestHandler::RequestSpec> ActivitiesListModel::requestForLoad(
+    int cachePolicy, bool more)
 {
-    if (!more) {
-        // What was shown goes at once; a page that arrives starts the list again.
-        m_pageNumber = 0;
-        m_leftOut = 0;
-        m_readEmptyPage = false;
-        m_activitiesList.clear();
-    }
-    const int page = m_pageNumber + 1;
+    // What was shown goes at once; a page that arrives starts the list again.
+    if (!more)
+        startOver();
+    return QXPagedList::requestForLoad(cachePolicy, more);
+}
+
+QXBaseRequestHandler::RequestSpec ActivitiesListModel::pageRequest(unsigned page) const
+{
     QXBaseRequestHandler::RequestSpec spec;
     switch (m_type) {
     case QXActivityListTypes::kNearby: {
@@ -79,30 +76,8 @@ std::optional<QXBaseRequestHandler::RequestSpec> ActivitiesListModel::requestFor
     return spec;
 }
 
-bool ActivitiesListModel::didReceiveResponse(const QJsonValue& response, bool)
+QXActivityPtr ActivitiesListModel::read(const QJsonObject& entry) const
 {
-    if (!response.isObject())
-        return false;
-    const QJsonObject reply = response.toObject();
-    const QList<QJsonObject> entries = QXJson::listItems(reply, u"event");
-    QSet<qint64> held;
-    for (const QXActivityPtr& activity : std::as_const(m_activitiesList))
-        held.insert(activity->id());
-    for (const QJsonObject& object : entries) {
-        QXActivityPtr activity = QXActivity::objectWithDictionary(object);
-        if (!activity || !activity->canBeListed()) {
-            ++m_leftOut;
-            continue;
-        }
-        if (held.contains(activity->id()))
-            continue;
-        held.insert(activity->id());
-        m_activitiesList.append(activity);
-    }
-    m_readEmptyPage = m_pageNumber > 0 && entries.isEmpty();
-    // What was left out still counts on the server: "更多" waits only for what can show.
-    m_maxActivityCount = int(qBound(
-        qint64(0), QXJson::count(reply) - m_leftOut, qint64(std::numeric_limits<int>::max())));
-    ++m_pageNumber;
-    return true;
+    QXActivityPtr activity = QXActivity::objectWithDictionary(entry);
+    return activity && activity->canBeListed() ? activity : nullptr;
 }

@@ -2,7 +2,7 @@
 
 #include "content/eventlists/QXActivityListType.h"
 #include "core/model/QXActivity.h"
-#include "shell/base/QXUrlRequestModel.h"
+#include "shell/list/QXPagedList.h"
 
 #include <QList>
 #include <QStringList>
@@ -11,13 +11,12 @@
 // first), friends' (newest start first) or nearby ones (nearest first, asked for with
 // the device's last position).
 //
-// A refresh empties the list as it is sent. The page number counts the pages that have
-// arrived since, so a "更多" after a refresh that failed asks for the first page again
-// instead of showing the second page alone. An event posted at the top while the list
-// is read makes the next page repeat one: an event already held is not added again. The
-// list ends once the events held or the pages read cover the server's count, or when a
-// later page comes back empty, whatever the count says.
-class ActivitiesListModel final : public QXUrlRequestModel
+// A refresh empties the list as it is sent, and the list is read again from page 1: a
+// "更多" after a refresh that failed asks for the first page again instead of showing the
+// second page alone. Paging and the end of the list: QXPagedList. An event posted at the
+// top while the list is read makes the next page repeat one: an event already held is
+// not added again.
+class ActivitiesListModel final : public QXPagedList<QXActivityPtr>
 {
     Q_OBJECT
 
@@ -33,26 +32,25 @@ public:
     [[nodiscard]] const QStringList& typeStrings() const { return m_typeStrings; }
 
     /// The events of every page read, in reply order.
-    [[nodiscard]] const QList<QXActivityPtr>& activitiesList() const { return m_activitiesList; }
+    [[nodiscard]] const QList<QXActivityPtr>& activitiesList() const { return entries(); }
     /// The last page that arrived since the list was last emptied; 0 for none.
-    [[nodiscard]] int pageNumber() const { return m_pageNumber; }
+    [[nodiscard]] int pageNumber() const { return int(QXPagedList::pageNumber()); }
     /// The total the last reply announced ("@count"), less the entries left out.
-    [[nodiscard]] int maxActivityCount() const { return m_maxActivityCount; }
-
-    [[nodiscard]] bool hasMore() const override;
+    [[nodiscard]] int maxActivityCount() const;
 
 protected:
     [[nodiscard]] std::optional<QXBaseRequestHandler::RequestSpec> requestForLoad(
         int cachePolicy, bool more) override;
-    [[nodiscard]] bool didReceiveResponse(const QJsonValue& response, bool more) override;
+    [[nodiscard]] QXBaseRequestHandler::RequestSpec pageRequest(
+        unsigned pageNumber) const override;
+    [[nodiscard]] QXActivityPtr read(const QJsonObject& entry) const override;
+    [[nodiscard]] qint64 idOf(const QXActivityPtr& activity) const override
+    {
+        return activity->id();
+    }
 
 private:
     qint64 m_userId;
     QXActivityListType m_type;
     QStringList m_typeStrings;
-    QList<QXActivityPtr> m_activitiesList;
-    int m_pageNumber = 0;
-    int m_maxActivityCount = 0;
-    qint64 m_leftOut = 0; // entries of the pages so far that could not be rows
-    bool m_readEmptyPage = false; // a later page arrived with nothing on it
 };

@@ -1,14 +1,13 @@
 #include "people/addfriends/SearchFriendsModel.h"
 
 #include "core/app/AppAccount.h"
-#include "core/model/QXJson.h"
-#include "shell/list/QXPageCursor.h"
 
 #include <QJsonObject>
-#include <QSet>
+#include <algorithm>
+#include <limits>
 
 SearchFriendsModel::SearchFriendsModel(QObject* parent)
-    : QXUrlRequestModel(parent)
+    : QXPagedList(QStringLiteral("user"), parent)
 { }
 
 SearchFriendsModel::~SearchFriendsModel() = default;
@@ -23,29 +22,33 @@ QString SearchFriendsModel::filterValue(const QString& text)
 void SearchFriendsModel::search(const QString& text)
 {
     cancel();
-    if (text != m_text) {
-        m_text = text;
-        m_pageNumber = 1;
-    }
+    m_text = text;
     if (filterValue(m_text).isEmpty())
         return;
     load(RequestModel::kCachePolicyNetwork, false);
 }
 
-std::optional<QXBaseRequestHandler::RequestSpec> SearchFriendsModel::requestForLoad(int, bool more)
+int SearchFriendsModel::pageNumber() const
+{
+    return int(std::clamp<unsigned>(QXPagedList::pageNumber(), 1, std::numeric_limits<int>::max()));
+}
+
+std::optional<QXBaseRequestHandler::RequestSpec> SearchFriendsModel::requestForLoad(
+    int cachePolicy, bool more)
+{
+    if (filterValue(m_text).isEmpty())
+        return std::nullopt;
+    return QXPagedList::requestForLoad(cachePolicy, more);
+}
+
+QXBaseRequestHandler::RequestSpec SearchFriendsModel::pageRequest(unsigned pageNumber) const
 {
     const QString value = filterValue(m_text);
-    if (value.isEmpty())
-        return std::nullopt;
-    // The page after the last one read (not counted from the results held: repeats
-    // dropped after a shift would ask for the same page again); the number counts only
-    // once that page came.
-    m_askedPage = more ? m_pageNumber + 1 : 1;
     QXBaseRequestHandler::RequestSpec spec;
     spec.path = QStringLiteral("users.cn.json");
     spec.query.add(QStringLiteral("session"), AppAccount::account().backendToken())
         .add(QStringLiteral("pageSize"), kPageSize)
-        .add(QStringLiteral("pageNumber"), m_askedPage)
+        .add(QStringLiteral("pageNumber"), pageNumber)
         .add(QStringLiteral("pageFilter"), QStringLiteral("nickname==") + value)
         .add(QStringLiteral("pageOrder"), QStringLiteral("loginTime==asc"))
         .add(QStringLiteral("fields"),
@@ -56,27 +59,8 @@ std::optional<QXBaseRequestHandler::RequestSpec> SearchFriendsModel::requestForL
     return spec;
 }
 
-bool SearchFriendsModel::didReceiveResponse(const QJsonValue& response, bool)
+std::shared_ptr<QXDelegatedUserItem> SearchFriendsModel::read(const QJsonObject& entry) const
 {
-    if (!response.isObject())
-        return false;
-    const QJsonObject reply = response.toObject();
-    m_pageNumber = m_askedPage;
-    if (m_pageNumber == 1)
-        m_resultArray.clear();
-    QSet<qint64> held;
-    for (const auto& item : std::as_const(m_resultArray))
-        held.insert(item->id());
-    const QList<QJsonObject> page = QXJson::listItems(reply, u"user");
-    for (const QJsonObject& json : page) {
-        auto item = QXDelegatedUserItem::fromJson(json);
-        if (item->id() <= 0 || held.contains(item->id()))
-            continue;
-        held.insert(item->id());
-        m_resultArray.append(item);
-    }
-    // A repeat never ends the list.
-    m_hasNoMore = QXPageCursor::isComplete(m_resultArray.size(), QXJson::count(reply),
-        m_pageNumber, kPageSize, m_pageNumber > 1 && page.isEmpty());
-    return true;
+    auto item = QXDelegatedUserItem::fromJson(entry);
+    return item && item->id() > 0 ? item : nullptr;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "people/friends/QXDelegatedUserItem.h"
-#include "shell/base/QXUrlRequestModel.h"
+#include "shell/list/QXPagedList.h"
 
 #include <QList>
 #include <QString>
@@ -12,9 +12,9 @@
 //
 // The text goes to the server as the value of one filter clause: the characters that
 // separate clauses and values (";", "=", ",") are taken out of it, so no text can add
-// a clause, and the value is percent-encoded with the rest of the query. A failed next
-// page is asked for again by the next "更多".
-class SearchFriendsModel final : public QXUrlRequestModel
+// a clause, and the value is percent-encoded with the rest of the query. Paging and the
+// end of the results: QXPagedList.
+class SearchFriendsModel final : public QXPagedList<std::shared_ptr<QXDelegatedUserItem>>
 {
     Q_OBJECT
 
@@ -31,26 +31,28 @@ public:
     void search(const QString& text);
 
     [[nodiscard]] const QString& text() const { return m_text; }
-    [[nodiscard]] int pageNumber() const { return m_pageNumber; }
+    /// The page that arrived last (1 before any).
+    [[nodiscard]] int pageNumber() const;
     [[nodiscard]] const QList<std::shared_ptr<QXDelegatedUserItem>>& resultArray() const
     {
-        return m_resultArray;
+        return entries();
     }
-    [[nodiscard]] bool hasNoMore() const { return m_hasNoMore; }
-    [[nodiscard]] bool hasMore() const override { return !m_hasNoMore; }
-    [[nodiscard]] bool isEmpty() const { return m_resultArray.isEmpty(); }
+    [[nodiscard]] bool isEmpty() const { return entries().isEmpty(); }
     [[nodiscard]] bool isLoadingMore() const override { return false; }
     [[nodiscard]] bool isOutdated() const override { return false; }
 
 protected:
     [[nodiscard]] std::optional<QXBaseRequestHandler::RequestSpec> requestForLoad(
         int cachePolicy, bool more) override;
-    [[nodiscard]] bool didReceiveResponse(const QJsonValue& response, bool more) override;
+    [[nodiscard]] QXBaseRequestHandler::RequestSpec pageRequest(
+        unsigned pageNumber) const override;
+    [[nodiscard]] std::shared_ptr<QXDelegatedUserItem> read(
+        const QJsonObject& entry) const override;
+    [[nodiscard]] qint64 idOf(const std::shared_ptr<QXDelegatedUserItem>& item) const override
+    {
+        return item->id();
+    }
 
 private:
     QString m_text;
-    int m_pageNumber = 1;
-    int m_askedPage = 1;
-    QList<std::shared_ptr<QXDelegatedUserItem>> m_resultArray;
-    bool m_hasNoMore = true;
 };

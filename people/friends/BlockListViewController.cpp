@@ -44,6 +44,8 @@ void BlockListViewController::dismissBlock(const QXUserPtr& user)
         return;
     QXAlertViewManager::sharedAlertViewManager()->showLoadingView(kWorkingMessage, this);
     m_selectedObject = user;
+    if (auto* source = qobject_cast<UserListDataSource*>(dataSource()))
+        source->userModel()->removalSent(user);
     if (!m_userRelationDelegate)
         m_userRelationDelegate = new QXUserRequestHandler(this, this);
     m_userRelationDelegate->dismissBlockUser(user->id());
@@ -57,7 +59,7 @@ void BlockListViewController::requestHandlerDidFinishUserRequest(
     const QXUserPtr user = std::exchange(m_selectedObject, nullptr);
     auto* source = qobject_cast<UserListDataSource*>(dataSource());
     if (user && source) {
-        source->userModel()->removeObjectFromList(user);
+        source->userModel()->removalAnswered(user, true);
         source->rebuildSections();
         if (hasTableView())
             tableView()->reloadData();
@@ -70,7 +72,9 @@ void BlockListViewController::requestHandlerDidFailUserRequest(
 {
     Q_UNUSED(handler);
     Q_UNUSED(error);
-    m_selectedObject = nullptr;
+    const QXUserPtr user = std::exchange(m_selectedObject, nullptr);
+    if (auto* source = qobject_cast<UserListDataSource*>(dataSource()); user && source)
+        source->userModel()->removalAnswered(user, false);
     QXAlertViewManager::sharedAlertViewManager()->dismissWithFailedTitle(
         kFailedTitle, kFailedMessage, this);
 }

@@ -113,7 +113,10 @@ void FriendsListViewController::requestHandlerDidFinishUserRequest(
     QXUserRequestHandler* handler, qint64 userId)
 {
     Q_UNUSED(handler);
-    m_removals.remove(userId);
+    const Removal removal = m_removals.take(userId);
+    FriendsListDataSource* source = friendsDataSource();
+    if (removal.user && source)
+        source->friendsModel()->removalAnswered(removal.user, true);
 }
 
 void FriendsListViewController::requestHandlerDidFailUserRequest(
@@ -124,7 +127,7 @@ void FriendsListViewController::requestHandlerDidFailUserRequest(
     const Removal removal = m_removals.take(handler->userId());
     if (removal.user) {
         if (FriendsListDataSource* source = friendsDataSource())
-            source->friendsModel()->insertObject(removal.user, removal.index);
+            source->friendsModel()->removalAnswered(removal.user, false, removal.index);
         showRows();
     }
     QXAlertViewManager::sharedAlertViewManager()->showAlertView(kRemoveFailedMessage);

@@ -19,8 +19,11 @@ NearByUserPtr NearByUserSource::photoAtIndex(int index) const
     return users().at(index);
 }
 
-void NearByUserSource::willAppend(NearByUser& user)
+void NearByUserSource::didReadPage(const QList<NearByUserPtr>& page)
 {
-    user.setIndex(int(users().size()));
-    user.setPhotoSource(this);
+    Q_UNUSED(page);
+    for (qsizetype i = 0; i < users().size(); ++i) {
+        users().at(i)->setIndex(int(i));
+        users().at(i)->setPhotoSource(this);
+    }
 }

@@ -22,5 +22,6 @@ public:
     [[nodiscard]] NearByUserPtr photoAtIndex(int index) const;
 
 protected:
-    void willAppend(NearByUser& user) override;
+    /// Every user held learns its place in the grid (a page may put one between others).
+    void didReadPage(const QList<NearByUserPtr>& page) override;
 };

@@ -13,7 +13,4 @@ public:
 
     explicit NearbyListModel(int type, QObject* parent = nullptr);
     ~NearbyListModel() override;
-
-    /// The list has ended (see NearbyUsersModel).
-    [[nodiscard]] bool hasNoMore() const { return !hasMore(); }
 };

@@ -5,11 +5,11 @@
 #include "core/model/QXJson.h"
 
 #include <QJsonObject>
-#include <QSet>
+#include <algorithm>
 #include <limits>
 
 NearbyUsersModel::NearbyUsersModel(int type, int pageSize, QString fields, QObject* parent)
-    : QXUrlRequestModel(parent)
+    : QXPagedList(QStringLiteral("user"), parent)
     , m_type(type)
     , m_pageSize(pageSize)
     , m_fields(std::move(fields))
@@ -41,11 +41,9 @@ QString NearbyUsersModel::titleForType(int type)
     }
 }
 
-bool NearbyUsersModel::hasMore() const
+int NearbyUsersModel::maxUserCount() const
 {
-    // Counted with the server's entries: those left out and the repeats dropped count too.
-    return !QXPageCursor::isComplete(qint64(m_users.size()) + m_leftOut,
-        qint64(m_maxUserCount) + m_leftOut, m_cursor.page(), m_pageSize, m_readEmptyPage);
+    return int(std::min<qint64>(total(), std::numeric_limits<int>::max()));
 }
 
 void NearbyUsersModel::load(int cachePolicy, bool more)
@@ -62,7 +60,7 @@ void NearbyUsersModel::load(int cachePolicy, bool more)
     QXUrlRequestModel::load(cachePolicy, more);
 }
 
-std::optional<QXBaseRequestHandler::RequestSpec> NearbyUsersModel::requestForLoad(int, bool more)
+QXBaseRequestHandler::RequestSpec NearbyUsersModel::pageRequest(unsigned pageNumber) const
 {
     const QXLocationPtr& here = QXLocationManager::sharedLocationManager().latestLocation();
     const QString latitude = QString::number(here->latitude(), 'f', 6);
@@ -77,7 +75,7 @@ std::optional<QXBaseRequestHandler::RequestSpec> NearbyUsersModel::requestForLoa
     QXBaseRequestHandler::RequestSpec spec;
     spec.path = QStringLiteral("users.cn.json");
     spec.query.add(QStringLiteral("pageSize"), m_pageSize)
-        .add(QStringLiteral("pageNumber"), m_cursor.pageFor(more))
+        .add(QStringLiteral("pageNumber"), pageNumber)
         .add(QStringLiteral("pageFilter"), filter)
         .add(QStringLiteral("pageOrder"), QStringLiteral("distance==asc"))
         .add(QStringLiteral("fields"), m_fields)
@@ -86,37 +84,16 @@ std::optional<QXBaseRequestHandler::RequestSpec> NearbyUsersModel::requestForLoa
     return spec;
 }
 
-bool NearbyUsersModel::didReceiveResponse(const QJsonValue& response, bool more)
+NearByUserPtr NearbyUsersModel::read(const QJsonObject& entry) const
 {
-    if (!response.isObject())
-        return false;
-    const QJsonObject reply = response.toObject();
-    if (m_cursor.arrived(more)) {
-        m_users.clear();
-        m_leftOut = 0;
-    }
-    // A lone object instead of a list is a list of one.
-    const QList<QJsonObject> items = QXJson::listItems(reply, u"user");
-    QSet<qint64> held;
-    for (const NearByUserPtr& nearby : std::as_const(m_users))
-        held.insert(nearby->user()->id());
-    for (const QJsonObject& item : items) {
-        auto user = std::make_shared<QXUser>();
-        user->updateWithDictionary(item);
-        if (user->id() <= 0) {
-            ++m_leftOut;
-            continue;
-        }
-        if (held.contains(user->id()))
-            continue;
-        held.insert(user->id());
-        auto nearby = std::make_shared<NearByUser>(user, QXJson::number(item, u"distance"));
-        willAppend(*nearby);
-        m_users.append(nearby);
-    }
-    // A user without an id still counts on the server: "更多" waits only for rows.
-    m_maxUserCount = int(qBound(
-        qint64(0), QXJson::count(reply) - m_leftOut, qint64(std::numeric_limits<int>::max())));
-    m_readEmptyPage = more && items.isEmpty();
-    return true;
+    auto user = std::make_shared<QXUser>();
+    user->updateWithDictionary(entry);
+    if (user->id() <= 0)
+        return nullptr;
+    return std::make_shared<NearByUser>(user, QXJson::number(entry, u"distance"));
+}
+
+qint64 NearbyUsersModel::idOf(const NearByUserPtr& user) const
+{
+    return user->user() ? user->user()->id() : 0;
 }

@@ -1,24 +1,20 @@
 #pragma once
 
 #include "people/nearby/NearByUser.h"
-#include "shell/base/QXUrlRequestModel.h"
-#include "shell/list/QXPageCursor.h"
+#include "shell/list/QXPagedList.h"
 
 #include <QList>
 #include <QString>
 
 // The users around the device's position, nearest first, page by page from GET
 // "users.cn.json" with the nearby filter: everyone, or one gender by the nearby type
-// (0 women, 1 men, any other value everyone). A first load (or a refresh) replaces the
-// list once its page has arrived; a "more" load asks for the page after the last one
-// that arrived, so a page that fails is asked for again and none is skipped. Someone who
-// comes near while the list is read makes the next page repeat a user: a user already
-// held is not added again. The list ends once the users held or the pages read cover the
-// server's count, or when a later page comes back empty, whatever the count says.
+// (0 women, 1 men, any other value everyone). Paging and the end of the list:
+// QXPagedList. Someone who comes near while the list is read makes the next page repeat
+// a user: a user already held is not added again.
 //
 // Without a known position nothing is asked: the load fails with kNoPositionCode, and
 // the server is never asked for the users around 0°N 0°E.
-class NearbyUsersModel : public QXUrlRequestModel
+class NearbyUsersModel : public QXPagedList<NearByUserPtr>
 {
     Q_OBJECT
 
@@ -34,13 +30,10 @@ public:
     [[nodiscard]] int type() const { return m_type; }
     [[nodiscard]] int pageSize() const { return m_pageSize; }
     /// The last page that arrived; 0 before the first.
-    [[nodiscard]] int pageNumber() const { return int(m_cursor.page()); }
-    /// The "@count" of the last reply.
-    [[nodiscard]] int maxUserCount() const { return m_maxUserCount; }
-    [[nodiscard]] const QList<NearByUserPtr>& users() const { return m_users; }
-
-    /// The server has users past those read.
-    [[nodiscard]] bool hasMore() const override;
+    [[nodiscard]] int pageNumber() const { return int(QXPagedList::pageNumber()); }
+    /// The "@count" of the last reply, less the users left out.
+    [[nodiscard]] int maxUserCount() const;
+    [[nodiscard]] const QList<NearByUserPtr>& users() const { return entries(); }
 
     void load(int cachePolicy, bool more) override;
 
@@ -50,19 +43,13 @@ public:
     [[nodiscard]] static QString titleForType(int type);
 
 protected:
-    [[nodiscard]] std::optional<QXBaseRequestHandler::RequestSpec> requestForLoad(
-        int cachePolicy, bool more) override;
-    [[nodiscard]] bool didReceiveResponse(const QJsonValue& response, bool more) override;
-    /// A user read from the reply, before it joins the list.
-    virtual void willAppend(NearByUser& user) { Q_UNUSED(user); }
+    [[nodiscard]] QXBaseRequestHandler::RequestSpec pageRequest(
+        unsigned pageNumber) const override;
+    [[nodiscard]] NearByUserPtr read(const QJsonObject& entry) const override;
+    [[nodiscard]] qint64 idOf(const NearByUserPtr& user) const override;
 
 private:
     int m_type;
     int m_pageSize;
     QString m_fields;
-    QXPageCursor m_cursor { 0 };
-    int m_maxUserCount = 0;
-    qint64 m_leftOut = 0; // users of the pages read that had no id
-    bool m_readEmptyPage = false; // a later page arrived with nobody
-    QList<NearByUserPtr> m_users;
 };

@@ -4,6 +4,8 @@
 #include "platform/net/Request.h"
 #include "platform/net/RequestQueue.h"
 
+#include <utility>
+
 QXUrlRequestModel::QXUrlRequestModel(QObject* parent)
     : RequestModel(parent)
 { }
@@ -19,8 +21,29 @@ void QXUrlRequestModel::load(int cachePolicy, bool more)
 {
     if (isLoading())
         return;
+    if (m_holds > 0) {
+        m_waitingLoad = WaitingLoad { cachePolicy, more };
+        didStartLoad(more);
+        return;
+    }
+    send(cachePolicy, more, false);
+}
+
+void QXUrlRequestModel::letGoLoads()
+{
+    if (m_holds > 0)
+        --m_holds;
+    if (m_holds > 0 || !m_waitingLoad)
+        return;
+    const WaitingLoad waiting = *std::exchange(m_waitingLoad, std::nullopt);
+    send(waiting.cachePolicy, waiting.more, true);
+}
+
+void QXUrlRequestModel::send(int cachePolicy, bool more, bool started)
+{
     const std::optional<QXBaseRequestHandler::RequestSpec> spec = requestForLoad(cachePolicy, more);
-    didStartLoad(more);
+    if (!started)
+        didStartLoad(more);
     if (!spec) {
         didFinishLoad();
         return;
@@ -45,6 +68,11 @@ void QXUrlRequestModel::load(int cachePolicy, bool more)
 
 void QXUrlRequestModel::cancel()
 {
+    if (m_waitingLoad) {
+        m_waitingLoad.reset();
+        didCancelLoad();
+        return;
+    }
     if (m_request && m_request->isInFlight()) {
         m_request->cancel();
         return;

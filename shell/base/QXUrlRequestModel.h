@@ -31,8 +31,16 @@ public:
     [[nodiscard]] const QXError& error() const { return m_error; }
     /// Whether the reply of the last finished load came from the cache.
     [[nodiscard]] bool didUseCachedResponse() const { return m_fromCache; }
+    /// Whether a load's request has been sent and its answer has not come.
+    [[nodiscard]] bool isRequestInFlight() const { return m_request != nullptr; }
 
 protected:
+    /// A change of what the model loads is on its way to the server (a removal): a load
+    /// asked meanwhile starts at once, but its request goes only once every change held
+    /// has been let go (answered), so the server makes the page after them.
+    void holdLoads() { ++m_holds; }
+    void letGoLoads();
+
     /// The request of a first page (`more` false) or of the next one; nullopt when there
     /// is nothing to fetch (the load then finishes at once). `cachePolicy` is the
     /// caller's wish; the returned request's own policy is what is sent.
@@ -43,10 +51,19 @@ protected:
     [[nodiscard]] virtual bool didReceiveResponse(const QJsonValue& response, bool more) = 0;
 
 private:
+    struct WaitingLoad
+    {
+        int cachePolicy;
+        bool more;
+    };
+
+    void send(int cachePolicy, bool more, bool started);
     void finished(Request* request, bool more, QXBaseRequestHandler::ReplyUse use);
     void failed(const QXError& error);
 
     QPointer<Request> m_request;
     QXError m_error;
+    std::optional<WaitingLoad> m_waitingLoad;
+    int m_holds = 0;
     bool m_fromCache = false;
 };

@@ -26,15 +26,6 @@ public:
         return !more;
     }
 
-    /// Whether the list has ended: it holds `count` items, or the pages read cover
-    /// `count` (repeats dropped after the server's list shifted leave it short, and must
-    /// not keep a "more" that loads nothing), or a later page came back empty.
-    [[nodiscard]] static constexpr bool isComplete(
-        qint64 held, qint64 count, qint64 pagesRead, qint64 pageSize, bool emptyLaterPage)
-    {
-        return held >= count || pagesRead * pageSize >= count || emptyLaterPage;
-    }
-
 private:
     unsigned m_page;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QSet>
 #include <algorithm>
@@ -8,28 +11,41 @@
 #include <utility>
 
 // The entries a list read page by page holds: shared pointers told apart by their ids. An
-// entry without an id (0 or less) is a row nothing could open: it is left out and counted.
+// entry that cannot be a row (unreadable, or without an id) is left out and counted, once:
+// the same entry read again (a page read again, or repeated after the server's list moved)
+// is known by its text.
 //
 // A page is merged in one pass against a hash of the ids held: an entry already held is
-// not added again, and a new one goes after the entry before it on the page when that one
-// is held, so a page read again to fill a gap puts what it finds in its place, not at the
-// end.
+// not added again, and a new one goes after the held entry before it on the page, or, when
+// none is before it, before the first held entry of the page, so a page read again puts
+// what it finds in its place, not at the end.
 //
-// An entry removed here is remembered until the next refresh is asked for: a page the
-// server made before it dropped the entry still holds it, and it does not come back.
+// Removals made here: an entry the server is asked to remove does not come back with a
+// page the server made before it dropped the entry, until the next refresh is asked for
+// once its answer came. For each such entry the list knows whether the last count still
+// holds it: it does until a page arrives, and then only when that page showed it.
 template <class T> class QXPagedEntries final
 {
 public:
+    /// One entry of a page; null for one that cannot be a row.
+    using Read = std::function<T(const QJsonObject&)>;
     using IdOf = std::function<qint64(const T&)>;
 
     /// `idOf` is asked only about entries that are not null.
-    explicit QXPagedEntries(IdOf idOf)
-        : m_idOf(std::move(idOf))
+    QXPagedEntries(Read read, IdOf idOf)
+        : m_read(std::move(read))
+        , m_idOf(std::move(idOf))
     { }
 
     [[nodiscard]] const QList<T>& entries() const { return m_entries; }
-    /// The entries read that had no id, each counted where it was first read.
-    [[nodiscard]] qint64 leftOut() const { return m_leftOut; }
+    /// The entries read that could not be rows, each counted once.
+    [[nodiscard]] qint64 leftOut() const { return m_leftOutTexts.size(); }
+    /// The entries taken out here that the last count still holds.
+    [[nodiscard]] qint64 countedOut() const
+    {
+        return std::count_if(m_removals.cbegin(), m_removals.cend(),
+            [](const Removal& removal) { return removal.takenOut && removal.inCount; });
+    }
 
     [[nodiscard]] qint64 idOf(const T& entry) const { return entry ? m_idOf(entry) : 0; }
 
@@ -41,80 +57,133 @@ public:
         return found == m_entries.cend() ? -1 : qsizetype(found - m_entries.cbegin());
     }
 
-    /// Removes the entry with `entry`'s id (the server is told to drop it too); its former
+    /// The server is asked to remove the entry with `id`. false: it already is, or there
+    /// is no id.
+    bool removalSent(qint64 id)
+    {
+        if (id <= 0 || (m_removals.contains(id) && m_removals.value(id).pending))
+            return false;
+        Removal& removal = m_removals[id];
+        removal.pending = true;
+        removal.inCount = true;
+        return true;
+    }
+
+    /// Takes the entry with `entry`'s id out of the list, its removal sent; its former
     /// place, or -1 when it was not held.
-    qsizetype remove(const T& entry)
+    qsizetype takeOut(const T& entry)
     {
         const qint64 id = idOf(entry);
         const qsizetype index = id > 0 ? indexOfId(id) : -1;
-        if (index < 0)
+        if (index < 0 || !m_removals.contains(id))
             return -1;
-        m_removedIds.insert(id);
+        m_removals[id].takenOut = true;
         m_entries.removeAt(index);
         return index;
     }
 
-    /// Puts back at `index` (clamped) an entry removed here that the server kept; false
-    /// when it is held already or has no id.
+    /// The server answered the removal of `id`: `done` it dropped the entry, else it kept
+    /// it. false: no removal of `id` was waiting.
+    bool removalAnswered(qint64 id, bool done)
+    {
+        const auto found = m_removals.find(id);
+        if (found == m_removals.end() || !found->pending)
+            return false;
+        if (done)
+            found->pending = false;
+        else
+            m_removals.erase(found);
+        return true;
+    }
+
+    /// Puts back at `index` (clamped) an entry the server kept; false when it is held
+    /// already or has no id.
     bool putBack(const T& entry, qsizetype index)
     {
         const qint64 id = idOf(entry);
         if (id <= 0 || indexOfId(id) >= 0)
             return false;
-        m_removedIds.remove(id);
         m_entries.insert(std::clamp<qsizetype>(index, 0, m_entries.size()), entry);
         return true;
     }
 
-    /// A refresh was asked for: a first page made from now on has none of those removed
-    /// before.
-    void refreshAsked() { m_removedIds.clear(); }
+    /// A refresh was asked for: a first page made from now on has none of those the
+    /// server said it removed.
+    void refreshAsked()
+    {
+        for (auto removal = m_removals.begin(); removal != m_removals.end();) {
+            if (removal->pending)
+                ++removal;
+            else
+                removal = m_removals.erase(removal);
+        }
+    }
 
     /// A first page arrived: what was read goes (the removals stay remembered).
     void clear()
     {
         m_entries.clear();
-        m_leftOut = 0;
+        m_leftOutTexts.clear();
     }
 
-    /// Takes in a page that arrived, whose entries before `firstUnread` were read before.
-    /// Returns how many entries removed here it still held: the server's count holds them
-    /// too.
-    qint64 addPage(const QList<T>& page, qsizetype firstUnread)
+    /// Takes in a page that arrived; returns the entries of it that could be rows, in
+    /// order (those held already and those removed here too).
+    QList<T> addPage(const QList<QJsonObject>& page)
     {
         QHash<qint64, qsizetype> heldAt; // -1: added from this page
         heldAt.reserve(m_entries.size() + page.size());
         for (qsizetype i = 0; i < m_entries.size(); ++i)
             heldAt.insert(idOf(m_entries.at(i)), i);
+        for (auto removal = m_removals.begin(); removal != m_removals.end(); ++removal)
+            removal->inCount = false;
+        QList<T> usable;
         QList<std::pair<qsizetype, T>> arrivals; // (the held place it follows, entry)
-        qsizetype after = m_entries.size() - 1;
-        qint64 removedHere = 0;
-        for (qsizetype i = 0; i < page.size(); ++i) {
-            const T& entry = page.at(i);
+        qsizetype after = kNoneBefore;
+        qsizetype firstHeld = kNoneBefore;
+        for (const QJsonObject& object : page) {
+            T entry = m_read(object);
             const qint64 id = idOf(entry);
             if (id <= 0) {
-                // Counted where it was first read: a page read again holds it once more.
-                if (i >= firstUnread)
-                    ++m_leftOut;
+                m_leftOutTexts.insert(QJsonDocument(object).toJson(QJsonDocument::Compact));
                 continue;
             }
-            if (m_removedIds.contains(id)) {
-                ++removedHere;
-                continue;
+            usable.append(entry);
+            if (const auto removal = m_removals.find(id); removal != m_removals.end()) {
+                removal->inCount = true;
+                if (removal->takenOut)
+                    continue;
             }
             if (const auto held = heldAt.constFind(id); held != heldAt.cend()) {
-                if (*held >= 0)
+                if (*held >= 0) {
                     after = *held;
+                    if (firstHeld == kNoneBefore)
+                        firstHeld = *held;
+                }
                 continue;
             }
             heldAt.insert(id, -1);
-            arrivals.append({ after, entry });
+            arrivals.append({ after, std::move(entry) });
+        }
+        // Those with no held entry before them go before the page's first held one.
+        const qsizetype lead = firstHeld == kNoneBefore ? m_entries.size() - 1 : firstHeld - 1;
+        for (auto& arrival : arrivals) {
+            if (arrival.first == kNoneBefore)
+                arrival.first = lead;
         }
         insertArrivals(arrivals);
-        return removedHere;
+        return usable;
     }
 
 private:
+    struct Removal
+    {
+        bool pending = false; ///< its answer has not come
+        bool takenOut = false; ///< its row has gone
+        bool inCount = true; ///< the last count holds it
+    };
+
+    static constexpr qsizetype kNoneBefore = -2;
+
     // Puts the arrivals in, each after the held place it names (-1: before all), those
     // after one place in the page's order.
     void insertArrivals(QList<std::pair<qsizetype, T>>& arrivals)
@@ -135,9 +204,10 @@ private:
         m_entries = std::move(merged);
     }
 
+    Read m_read;
     IdOf m_idOf;
     QList<T> m_entries;
-    qint64 m_leftOut = 0;
-    /// Removed here since the last refresh was asked for.
-    QSet<qint64> m_removedIds;
+    QSet<QByteArray> m_leftOutTexts;
+    /// Removals asked here since the last refresh was asked for, and those still waiting.
+    QHash<qint64, Removal> m_removals;
 };

@@ -12,6 +12,7 @@
 #include "platform/framework/table/TableTexts.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/FakeClock.h"
+#include "platform/net/Request.h"
 #include "publishing/publish/MediaComposeController.h"
 #include "shell/style/QXBarButtonItem.h"
 #include "tests/content/album/AlbumTestSupport.h"
@@ -387,7 +388,8 @@ TEST_F(AlbumCreatedTest, AnEntryPostedAtTheTopWhileReadingNeitherEndsNorSkipsThe
         for (qint64 id = 100; id < 161; ++id)
             expected << id;
         EXPECT_EQ(heldIds(screen), expected);
-        EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2, 3 }));
+        // The new entry stands above the pages read: the empty page 4 ends the list.
+        EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2, 3, 4 }));
         EXPECT_FALSE(screen->model()->hasMore());
         EXPECT_NE(sections(screen).last(), QStringLiteral(": 更多"));
 
@@ -422,6 +424,131 @@ TEST_F(AlbumCreatedTest, ADeletionAfterTwoPagesLeavesNoPhotoUnread)
     EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2, 2, 3 }));
     EXPECT_EQ(screen->mediaDataSource()->mediaModel()->total(), 58);
     EXPECT_NE(sections(screen).last(), QStringLiteral(": 更多"));
+}
+
+// Photos and feelings end when the entries held reach the server's count, whatever size
+// its pages are: capped below the size asked, or the whole list at once.
+TEST_F(AlbumCreatedTest, AListEndsWhenItHoldsTheCountWhateverSizeThePagesAre)
+{
+    struct Case
+    {
+        const char* name;
+        int entries;
+        int ownPageSize;
+        QList<int> pagesAsked;
+    };
+    const QList<Case> cases {
+        { "pages capped at 20 of 100", 100, 20, { 1, 2, 3, 4, 5 } },
+        { "the whole list on page 1", 38, 1000, { 1 } },
+    };
+    for (const Family& family : families()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(family.name) + ", " + c.name);
+            fill(family.type, c.entries);
+            served.ownPageSize = c.ownPageSize;
+            served.pagesAsked.clear();
+            auto* screen = show(created(family, kOwnId));
+            EXPECT_EQ(screen->model()->hasMore(), c.pagesAsked.size() > 1);
+            readToTheEnd(screen);
+            EXPECT_EQ(served.pagesAsked, c.pagesAsked);
+            EXPECT_EQ(heldIds(screen).size(), c.entries);
+            EXPECT_NE(sections(screen).last(), QStringLiteral(": 更多"));
+
+            // One deleted: every entry left is held, and no 更多 comes back.
+            removeByEditing(screen, 100);
+            EXPECT_EQ(heldIds(screen).size(), c.entries - 1);
+            EXPECT_FALSE(screen->model()->hasMore());
+            screen->mediaDataSource()->tableViewDidLoadModel(screen->tableView());
+            EXPECT_NE(sections(screen).last(), QStringLiteral(": 更多"));
+            served.ownPageSize = 0;
+        }
+    }
+}
+
+// A deletion and "更多" run side by side, and the server may handle them in either order:
+// the page waits for the deletion's answer, so every other entry is read, once.
+TEST_F(AlbumCreatedTest, ADeletionAndMoreReadEveryOtherEntryWhateverOrderTheServerTakes)
+{
+    for (const Family& family : families()) {
+        for (const bool pageFirst : { true, false }) {
+            SCOPED_TRACE(std::string(family.name) + (pageFirst ? ", page first" : ", deletion first"));
+            fill(family.type, 27);
+            served.pagesAsked.clear();
+            auto* screen = show(created(family, kOwnId));
+            FakeServerGate gate;
+            served.removalGate = &gate;
+            served.removeOnArrival = !pageFirst;
+            barButton(screen)->trigger();
+            QCoreApplication::processEvents();
+            for (const qint64 id : { 100, 101 }) {
+                Button* remove = deleteButtonOf(screen, id);
+                ASSERT_NE(remove, nullptr);
+                remove->touchUpInside();
+            }
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return requestsTo(QStringLiteral("media.cn.json")).size() == 2; }, 5000));
+
+            screen->model()->load(RequestModel::kCachePolicyNetwork, true);
+            const QList<Request*> requests = screen->model()->findChildren<Request*>();
+            const bool pageWent = std::any_of(requests.cbegin(), requests.cend(),
+                [](const Request* request) { return request->isInFlight(); });
+            EXPECT_FALSE(pageWent) << "the page waits for the deletions' answers";
+            if (pageWent) { // the server makes it before it drops the entries
+                ASSERT_TRUE(QTest::qWaitFor([&] { return served.pagesAsked.size() == 2; }, 5000));
+            }
+            served.handleRemovals();
+            gate.open();
+            waitIdle(screen);
+
+            readToTheEnd(screen);
+            QList<qint64> expected;
+            for (qint64 id = 102; id < 127; ++id)
+                expected << id;
+            EXPECT_EQ(heldIds(screen), expected);
+            EXPECT_NE(sections(screen).last(), QStringLiteral(": 更多"));
+            served.removalGate = nullptr;
+            served.removeOnArrival = true;
+            server.clearRequests();
+        }
+    }
+}
+
+// A refresh asked while a deletion waits for its answer: page 1 is made after the server
+// dropped the entry, which neither comes back nor counts.
+TEST_F(AlbumCreatedTest, ARefreshWhileADeletionWaitsNeverBringsTheEntryBack)
+{
+    for (const Family& family : families()) {
+        SCOPED_TRACE(family.name);
+        fill(family.type, 30);
+        auto* screen = show(created(family, kOwnId));
+        FakeServerGate gate;
+        served.removalGate = &gate;
+        served.removeOnArrival = false;
+        barButton(screen)->trigger();
+        QCoreApplication::processEvents();
+        Button* remove = deleteButtonOf(screen, 101);
+        ASSERT_NE(remove, nullptr);
+        remove->touchUpInside();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return requestsTo(QStringLiteral("media.cn.json")).size() == 1; }, 5000));
+
+        screen->model()->load(RequestModel::kCachePolicyNetwork, false);
+        const QList<Request*> requests = screen->model()->findChildren<Request*>();
+        EXPECT_TRUE(std::none_of(requests.cbegin(), requests.cend(),
+            [](const Request* request) { return request->isInFlight(); }))
+            << "the refresh waits for the deletion's answer";
+        served.handleRemovals();
+        gate.open();
+        waitIdle(screen);
+        EXPECT_FALSE(heldIds(screen).contains(101));
+        EXPECT_EQ(screen->mediaDataSource()->mediaModel()->total(), 29);
+        readToTheEnd(screen);
+        EXPECT_EQ(heldIds(screen).size(), 29);
+        EXPECT_FALSE(heldIds(screen).contains(101));
+        served.removalGate = nullptr;
+        served.removeOnArrival = true;
+        server.clearRequests();
+    }
 }
 
 // The member deletes a photo while "更多" is on its way: whether the server made the page
@@ -535,7 +662,7 @@ TEST_F(AlbumCreatedTest, AnExtremeCountStillEndsTheListAtTheServersLastPage)
         { "far too many", QJsonValue(1e15), { 1, 2, 3 }, 30 },
         { "the largest 64-bit count, as text", QStringLiteral("9223372036854775807"), { 1, 2, 3 },
             30 },
-        { "one more than served", 31, { 1, 2 }, 30 },
+        { "one more than served", 31, { 1, 2, 3 }, 30 },
         { "negative", -5, { 1 }, 25 },
         { "fewer than are held", 3, { 1 }, 25 },
     };

@@ -7,9 +7,11 @@
 #include "shell/list/QXEmptyListItem.h"
 #include "tests/content/square/ContentScreenFixture.h"
 
+#include <QPointer>
 #include <QSet>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace albumtest {
 
@@ -49,11 +51,20 @@ struct ServedList
     std::optional<QJsonValue> count;
     // Called with the page asked for before it is made (the list may change meanwhile).
     std::function<void(int)> beforePage;
+    // The server's own page size whatever is asked (0: as asked).
+    int ownPageSize = 0;
+    // Holds the removals' answers while shut.
+    QPointer<FakeServerGate> removalGate;
+    // Else a removal waits for handleRemovals().
+    bool removeOnArrival = true;
+    QList<qint64> removalsWaiting;
 
     FakeServerReply page(const FakeServerRequest& request)
     {
         const int number = request.queryValue(QStringLiteral("pageNumber")).toInt();
-        const int size = request.queryValue(QStringLiteral("pageSize")).toInt();
+        const int size = ownPageSize > 0
+            ? ownPageSize
+            : request.queryValue(QStringLiteral("pageSize")).toInt();
         pagesAsked << number;
         if (beforePage)
             beforePage(number);
@@ -75,8 +86,20 @@ struct ServedList
         if (refuseRemoval)
             return FakeServerReply::json("{}", 500);
         const qint64 id = request.queryValue(QStringLiteral("ids")).toLongLong();
-        entries.removeIf([id](const QJsonObject& e) { return e.value("id").toInteger() == id; });
-        return FakeServerReply::json("{}");
+        removalsWaiting << id;
+        if (removeOnArrival)
+            handleRemovals();
+        FakeServerReply reply = FakeServerReply::json("{}");
+        reply.heldBy = removalGate;
+        return reply;
+    }
+
+    // Drops the entries whose removal was put off.
+    void handleRemovals()
+    {
+        for (const qint64 id : std::exchange(removalsWaiting, {}))
+            entries.removeIf(
+                [id](const QJsonObject& e) { return e.value("id").toInteger() == id; });
     }
 };
 

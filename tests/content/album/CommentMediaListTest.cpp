@@ -276,7 +276,8 @@ TEST_F(CommentMediaListTest, ACommentWrittenWhileReadingNeitherEndsNorSkipsTheLi
         for (qint64 id = 100; id < 161; ++id)
             expected << id;
         EXPECT_EQ(ids, expected);
-        EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2, 3 }));
+        // The new comment stands above the pages read: the empty page 4 ends the list.
+        EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2, 3, 4 }));
         EXPECT_NE(sections(screen).last(), QStringLiteral(": 更多"));
     }
 }

@@ -243,7 +243,25 @@ TEST_F(ActivitiesListTest, AnEventAddedAtTheTopWhileReadingShowsNoEventTwice)
     for (qint64 id = 100; id < 161; ++id)
         expected << id;
     EXPECT_EQ(readToTheEnd(screen), expected);
-    EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2, 3 }));
+    // The new event stands above the pages read: the empty page 4 ends the list.
+    EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2, 3, 4 }));
+    EXPECT_FALSE(layout(screen).last().endsWith(QStringLiteral("更多")));
+}
+
+// The own events end when the events held reach the server's count, whatever size its
+// pages are: capped at 20 while 25 are asked, every one of 100 is read.
+TEST_F(ActivitiesListTest, AListEndsWhenItHoldsTheCountWhateverSizeThePagesAre)
+{
+    fill(100);
+    served.ownPageSize = 20;
+    auto* screen = openUrl(QStringLiteral("qx://user/%1/activities/list").arg(kMe));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(layout(screen).last().endsWith(QStringLiteral("更多")));
+    QList<qint64> expected;
+    for (qint64 id = 100; id < 200; ++id)
+        expected << id;
+    EXPECT_EQ(readToTheEnd(screen), expected);
+    EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2, 3, 4, 5 }));
     EXPECT_FALSE(layout(screen).last().endsWith(QStringLiteral("更多")));
 }
 

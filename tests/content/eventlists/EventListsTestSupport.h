@@ -50,11 +50,14 @@ struct ServedEvents
     QList<int> pagesAsked;
     QSet<int> failing; // pages that fail once
     std::optional<QJsonValue> count; // the "@count" sent; the number of events when unset
+    int ownPageSize = 0; // the server's own page size whatever is asked (0: as asked)
 
     FakeServerReply page(const FakeServerRequest& request)
     {
         const int page = request.queryValue(QStringLiteral("pageNumber")).toInt();
-        const int size = request.queryValue(QStringLiteral("pageSize")).toInt();
+        const int size = ownPageSize > 0
+            ? ownPageSize
+            : request.queryValue(QStringLiteral("pageSize")).toInt();
         pagesAsked << page;
         if (failing.remove(page))
             return FakeServerReply::error(500, 1001);

@@ -187,7 +187,8 @@ TEST_F(SearchFriendsTest, ResultsThatShiftBetweenPagesAreReadToTheLastPage)
     QStringList pages;
     for (const FakeServerRequest& request : std::as_const(searches))
         pages << request.queryValue(QStringLiteral("pageNumber"));
-    EXPECT_EQ(pages, (QStringList { "1", "2", "3" }));
+    // The newcomer stands above the pages read: the empty page 4 ends the results.
+    EXPECT_EQ(pages, (QStringList { "1", "2", "3", "4" }));
     QStringList names;
     for (const auto& user : model->resultArray())
         names << user->nickname();

@@ -36,9 +36,21 @@ protected:
                     return FakeServerReply::json("{}", 500);
                 const qint64 id
                     = request.apiPath.section(u'/', 3, 3).section(u'.', 0, 0).toLongLong();
-                friends.remove(id);
-                return FakeServerReply::json("{}");
+                if (removeOnArrival)
+                    friends.remove(id);
+                else
+                    removalsWaiting << id;
+                FakeServerReply reply = FakeServerReply::json("{}");
+                reply.heldBy = removalGate;
+                return reply;
             });
+    }
+
+    // The server drops the friends whose removal it has put off.
+    void handleRemovals()
+    {
+        for (const qint64 id : std::exchange(removalsWaiting, {}))
+            friends.remove(id);
     }
 
     QXBarButtonItem* editButton(FriendsListViewController* screen)
@@ -76,6 +88,9 @@ protected:
 
     ServedList friends;
     bool refuseRemoval = false;
+    bool removeOnArrival = true; ///< else the server drops a friend in handleRemovals()
+    QList<qint64> removalsWaiting;
+    QPointer<FakeServerGate> removalGate; ///< holds the removals' answers while shut
 };
 
 } // namespace
@@ -350,6 +365,74 @@ TEST_F(FriendsListTest, ARemovalWhileAPageIsOnItsWayLeavesNoFriendUnread)
     }
 }
 
+// A friend removed while page 2 is held: the server may make the page before it drops the
+// friend or after, and may answer the removal before the page or after it. In each order
+// every other friend is read, once.
+TEST_F(FriendsListTest, ARemovalRacingAPageLeavesNoFriendUnreadWhicheverAnswerComesFirst)
+{
+    struct Case
+    {
+        const char* name;
+        bool madeAfter; ///< the page is made after the server dropped the friend
+        bool removalAnsweredFirst;
+    };
+    const QList<Case> cases {
+        { "made after, removal answered first", true, true },
+        { "made after, page answered first", true, false },
+        { "made before, removal answered first", false, true },
+        { "made before, page answered first", false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        friends = ServedList {};
+        friends.fill(3001, 60);
+        AppAccount::account().setFriendsId({ 3001 });
+        auto* screen = show(FriendsListViewController::initWithMe());
+        editButton(screen)->trigger();
+        QCoreApplication::processEvents();
+        FakeServerGate pages;
+        FakeServerGate removals;
+        removalGate = &removals;
+        bool removed = false;
+        friends.beforePage = [&](int page) {
+            if (page != 2 || std::exchange(removed, true))
+                return;
+            if (c.madeAfter)
+                friends.remove(3001);
+            if (FriendsListCell* row = visibleCellOf(screen, QStringLiteral("好友1")))
+                row->deleteButton()->touchUpInside();
+        };
+        friends.holdBy = &pages;
+        screen->model()->load(RequestModel::kCachePolicyNetwork, true);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !requestsTo(QStringLiteral("users/1001/friends/3001")).isEmpty(); },
+            5000));
+        ASSERT_TRUE(removed);
+        friends.beforePage = nullptr;
+        friends.holdBy = nullptr;
+        const auto answered
+            = [] { return !AppAccount::account().friendsId().contains(3001); };
+        if (c.removalAnsweredFirst) {
+            removals.open();
+            ASSERT_TRUE(QTest::qWaitFor(answered, 5000));
+            pages.open();
+            waitIdle(screen);
+        } else {
+            pages.open();
+            waitIdle(screen);
+            removals.open();
+            ASSERT_TRUE(QTest::qWaitFor(answered, 5000));
+        }
+        EXPECT_FALSE(nicknames(screen).contains(QStringLiteral("好友1")));
+
+        readToTheEnd(screen);
+        EXPECT_EQ(nicknames(screen), numbered(2, 60));
+        EXPECT_EQ(rows(screen).last(), QStringLiteral("好友60")) << "no 更多";
+        removalGate = nullptr;
+        server.clearRequests();
+    }
+}
+
 // A page the server made before it dropped a friend removed here still holds that
 // friend: the row does not come back, and the count shown leaves the friend out.
 TEST_F(FriendsListTest, AFriendRemovedWhileAPageIsOnItsWayDoesNotComeBack)
@@ -407,6 +490,160 @@ TEST_F(FriendsListTest, AFriendRemovedWhileAPageIsOnItsWayDoesNotComeBack)
     }
 }
 
+// The list ends when the friends it holds reach the server's count, whatever the pages
+// hold: a server that serves fewer a page than asked (it caps its pages) or more (it
+// ignores the size) is read page after page to its last friend.
+TEST_F(FriendsListTest, TheListEndsWhenItHoldsTheCountWhateverSizeThePagesAre)
+{
+    struct Case
+    {
+        const char* name;
+        int friends;
+        int ownPageSize; ///< the server's own page size (0: as asked)
+        QList<int> pagesAsked;
+        int firstPageRows;
+    };
+    const QList<Case> cases {
+        { "20 of 23 on page 1", 23, 20, { 1, 2 }, 20 },
+        { "pages capped at 20 of 100", 100, 20, { 1, 2, 3, 4, 5 }, 20 },
+        { "the whole list on page 1", 60, 1000, { 1 }, 60 },
+        { "a page as asked", 30, 0, { 1, 2 }, 25 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        friends = ServedList {};
+        friends.fill(3001, c.friends);
+        friends.ownPageSize = c.ownPageSize;
+        auto* screen = show(FriendsListViewController::initWithMe());
+        ASSERT_EQ(userRows(screen), c.firstPageRows);
+        EXPECT_EQ(rows(screen).at(1), QStringLiteral("[好友：%1]").arg(c.friends));
+        EXPECT_EQ(screen->model()->hasMore(), c.pagesAsked.size() > 1)
+            << "更多 while the count says there is more";
+
+        readToTheEnd(screen);
+        EXPECT_EQ(friends.pagesAsked, c.pagesAsked);
+        EXPECT_EQ(nicknames(screen), numbered(1, c.friends));
+        EXPECT_EQ(rows(screen).last(), QStringLiteral("好友%1").arg(c.friends)) << "no 更多";
+    }
+}
+
+// Removals and the next page run side by side, and the server may handle them in either
+// order: the page waits for the removals' answers, so it is made after them whatever the
+// server does, and every other friend shows once.
+TEST_F(FriendsListTest, RemovalsAndMoreReadEveryOtherFriendWhateverOrderTheServerTakes)
+{
+    struct Case
+    {
+        const char* name;
+        int friends;
+        QStringList removed;
+        bool pageFirst; ///< a page that reaches the server before the removals is made first
+    };
+    const QList<Case> cases {
+        { "two of 27, page first", 27, { QStringLiteral("好友1"), QStringLiteral("好友2") },
+            true },
+        { "two of 27, removals first", 27, { QStringLiteral("好友1"), QStringLiteral("好友2") },
+            false },
+        { "one of 30, page first", 30, { QStringLiteral("好友4") }, true },
+        { "one of 30, removals first", 30, { QStringLiteral("好友4") }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        friends = ServedList {};
+        friends.fill(3001, c.friends);
+        auto* screen = show(FriendsListViewController::initWithMe());
+        FakeServerGate gate;
+        removalGate = &gate;
+        removeOnArrival = !c.pageFirst;
+        for (const QString& name : c.removed)
+            swipeToDelete(screen, name);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return requestsTo(QStringLiteral("users/1001/friends/")).size()
+                      == c.removed.size(); },
+            5000));
+
+        screen->model()->load(RequestModel::kCachePolicyNetwork, true);
+        const bool pageWent = pageRequestOnItsWay(screen->model());
+        EXPECT_FALSE(pageWent) << "the page waits for the removals' answers";
+        if (pageWent) { // the server makes it before it drops the friends
+            ASSERT_TRUE(QTest::qWaitFor([&] { return friends.pagesAsked.size() == 2; }, 5000));
+        }
+        handleRemovals();
+        gate.open();
+        waitIdle(screen);
+
+        readToTheEnd(screen);
+        QStringList expected = numbered(1, c.friends);
+        for (const QString& name : c.removed)
+            expected.removeOne(name);
+        EXPECT_EQ(nicknames(screen), expected) << "every other friend, once, in order";
+        EXPECT_EQ(rows(screen).last(), expected.last()) << "no 更多 after the last page";
+        removalGate = nullptr;
+        removeOnArrival = true;
+        server.clearRequests();
+    }
+}
+
+// A refresh asked while a removal waits for its answer: the server may make page 1 before
+// it drops the friend, and the friend still does not come back, then or later.
+TEST_F(FriendsListTest, ARefreshWhileARemovalWaitsNeverBringsTheFriendBack)
+{
+    for (const bool pageFirst : { true, false }) {
+        SCOPED_TRACE(pageFirst ? "page 1 made first" : "removal handled first");
+        friends = ServedList {};
+        friends.fill(3001, 30);
+        auto* screen = show(FriendsListViewController::initWithMe());
+        FakeServerGate gate;
+        removalGate = &gate;
+        removeOnArrival = !pageFirst;
+        swipeToDelete(screen, QStringLiteral("好友2"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !requestsTo(QStringLiteral("users/1001/friends/3002")).isEmpty(); },
+            5000));
+
+        screen->model()->load(RequestModel::kCachePolicyNetwork, false);
+        const bool pageWent = pageRequestOnItsWay(screen->model());
+        EXPECT_FALSE(pageWent) << "the refresh waits for the removal's answer";
+        if (pageWent) { // the server makes page 1 before it drops the friend
+            waitIdle(screen);
+            EXPECT_FALSE(nicknames(screen).contains(QStringLiteral("好友2")));
+        }
+        handleRemovals();
+        gate.open();
+        waitIdle(screen);
+        QStringList expected = numbered(1, 30);
+        expected.removeOne(QStringLiteral("好友2"));
+        EXPECT_EQ(nicknames(screen), expected.mid(0, 25)) << "the removal answered";
+        EXPECT_EQ(rows(screen).at(1), QStringLiteral("[好友：29]"));
+        readToTheEnd(screen);
+        EXPECT_EQ(nicknames(screen), expected);
+        removalGate = nullptr;
+        removeOnArrival = true;
+        server.clearRequests();
+    }
+}
+
+// A friend who became a friend while the list was read stands at the top of the server's
+// list: found on page 1 read again after a removal, with no friend held before it, it
+// goes to its place at the top, not after the last row.
+TEST_F(FriendsListTest, ANewcomerFoundOnAPageReadAgainGoesToItsPlace)
+{
+    friends.fill(3001, 30);
+    auto* screen = show(FriendsListViewController::initWithMe());
+    screen->tableView()->scrollToRowAtIndexPath(
+        IndexPath { 1, 24 }, TableView::ScrollPosition::Bottom);
+    QCoreApplication::processEvents();
+    swipeToDelete(screen, QStringLiteral("好友25"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return friends.users.size() == 29; }, 5000));
+    friends.users.prepend(userJson(3999, QStringLiteral("新朋友")));
+
+    readToTheEnd(screen);
+    EXPECT_EQ(friends.pagesAsked.mid(0, 2), (QList<int> { 1, 1 }));
+    QStringList expected = QStringList { QStringLiteral("新朋友") } + numbered(1, 24);
+    expected += numbered(26, 30);
+    EXPECT_EQ(nicknames(screen), expected);
+}
+
 TEST_F(FriendsListTest, AListThatShiftsBetweenPagesIsReadToItsLastPage)
 {
     // 60 friends; a newcomer arrives at the top once page 1 is served, so page 2
@@ -419,8 +656,10 @@ TEST_F(FriendsListTest, AListThatShiftsBetweenPagesIsReadToItsLastPage)
     auto* screen = show(new FriendsListViewController(kOther));
     ASSERT_EQ(userRows(screen), 25);
 
+    // The newcomer stands above the pages read, so the 60 held fall short of the count:
+    // the empty page 4 ends the list.
     readToTheEnd(screen);
-    EXPECT_EQ(friends.pagesAsked, (QList<int> { 1, 2, 3 }));
+    EXPECT_EQ(friends.pagesAsked, (QList<int> { 1, 2, 3, 4 }));
     EXPECT_EQ(nicknames(screen), numbered(1, 60)) << "every friend read, none twice";
     const QStringList shown = rows(screen);
     EXPECT_EQ(shown.first(), QStringLiteral("[好友：61]")) << "the server's total";

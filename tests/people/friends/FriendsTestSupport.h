@@ -12,6 +12,7 @@
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/ScreenDriver.h"
 #include "platform/kit/Window.h"
+#include "platform/net/Request.h"
 #include "shell/alert/QXAlertViewManager.h"
 #include "shell/list/QXEmptyListItem.h"
 #include "shell/style/QXDefaultStyleSheet.h"
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 
 namespace friendstest {
@@ -42,6 +44,7 @@ struct ServedList
     QList<QJsonObject> users;
     bool fail = false;
     int countBeyond = 0; ///< added to the "@count" the server reports
+    int ownPageSize = 0; ///< the server's own page size whatever is asked (0: as asked)
     QList<int> pagesAsked;
     std::function<void(int)> beforePage; ///< runs before page N is made
     std::function<void()> afterPage; ///< runs after each page is served
@@ -50,7 +53,9 @@ struct ServedList
     FakeServerReply page(const FakeServerRequest& request)
     {
         const int number = request.queryValue(QStringLiteral("pageNumber")).toInt();
-        const int size = request.queryValue(QStringLiteral("pageSize")).toInt();
+        const int size = ownPageSize > 0
+            ? ownPageSize
+            : request.queryValue(QStringLiteral("pageSize")).toInt();
         pagesAsked << number;
         if (beforePage)
             beforePage(number);
@@ -173,6 +178,14 @@ protected:
     }
 
     static int userRows(TableScreen* screen) { return int(userNames(screen).size()); }
+
+    // Whether a page request of `model` has gone out and waits for its reply.
+    static bool pageRequestOnItsWay(RequestModel* model)
+    {
+        const QList<Request*> requests = model->findChildren<Request*>();
+        return std::any_of(requests.cbegin(), requests.cend(),
+            [](const Request* request) { return request->isInFlight(); });
+    }
 
     // "好友3" to "好友5" for (3, 5).
     static QStringList numbered(int from, int to, const QString& prefix = QStringLiteral("好友"))

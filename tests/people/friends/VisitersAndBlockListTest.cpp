@@ -84,6 +84,21 @@ TEST_F(VisitersListTest, VisitorsShowWhenTheyCameAndAFullPageHasNoMoreRow)
     EXPECT_EQ(profilesOpened, (QList<qint64> { 4002 }));
 }
 
+// A server that caps its pages at 20 while 25 are asked: "更多" stays until all 100
+// visitors are read.
+TEST_F(VisitersListTest, PagesCappedBelowTheSizeAskedAreReadToTheCount)
+{
+    visitors.fill(4001, 100, QStringLiteral("访客"));
+    visitors.ownPageSize = 20;
+    auto* screen = show(new VisitersListViewController(kOwnId));
+    EXPECT_EQ(userRows(screen), 20);
+    EXPECT_TRUE(screen->model()->hasMore());
+    readToTheEnd(screen);
+    EXPECT_EQ(visitors.pagesAsked, (QList<int> { 1, 2, 3, 4, 5 }));
+    EXPECT_EQ(userNames(screen), numbered(1, 100, QStringLiteral("访客")));
+    EXPECT_EQ(rows(screen).last(), QStringLiteral("访客100")) << "no 更多";
+}
+
 TEST_F(VisitersListTest, EmptyVisitorListsSayWhose)
 {
     auto* own = show(new VisitersListViewController(kOwnId));

@@ -143,6 +143,26 @@ TEST_F(NearbyGridTest, PagesThroughWithTheLastRowAndARefreshStartsOver)
     EXPECT_EQ(rows(grid), 7);
 }
 
+// A server that serves three a page: page 1 holds 3 of the 5 around, and the more row
+// stays until all five are held.
+TEST_F(NearbyGridTest, AShortPageKeepsTheMoreRowUntilTheCountIsHeld)
+{
+    serve(people(5));
+    ownPageSize = 3;
+    QXThumbsViewController* grid = openGrid();
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->photoSource()->users().size(), 3);
+    EXPECT_EQ(rows(grid), 2);
+    EXPECT_TRUE(isMoreRow(grid, 1));
+
+    loadMore(grid);
+    EXPECT_EQ(pagesAsked(), (QStringList { "1", "2" }));
+    EXPECT_EQ(grid->photoSource()->users().size(), 5);
+    EXPECT_EQ(rows(grid), 2);
+    EXPECT_FALSE(isMoreRow(grid, 1));
+    EXPECT_EQ(tiles(grid, 1), (QStringList { "1.25km", "-", "-", "-" }));
+}
+
 TEST_F(NearbyGridTest, AFailedPageIsAskedForAgainAndNothingShownGoesAway)
 {
     QXThumbsViewController* grid = openGrid();

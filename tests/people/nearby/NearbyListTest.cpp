@@ -111,6 +111,22 @@ TEST_F(NearbyListTest, UsersWithoutAnIdAreLeftOutAndLeaveNoMoreRowBehind)
     EXPECT_EQ(pagesAsked(), (QStringList { "1", "2" }));
 }
 
+// Pages capped at 20 while 25 are asked: "更多" stays until all 100 around are read.
+TEST_F(NearbyListTest, PagesCappedBelowTheSizeAskedAreReadToTheCount)
+{
+    serve(people(100));
+    ownPageSize = 20;
+    NearbyListViewController* list = openList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(rows(list), 21);
+    EXPECT_TRUE(endsWithMore(list));
+    for (int i = 0; i < 10 && endsWithMore(list); ++i)
+        loadMore(list);
+    EXPECT_EQ(rows(list), 100);
+    EXPECT_FALSE(endsWithMore(list));
+    EXPECT_EQ(pagesAsked(), (QStringList { "1", "2", "3", "4", "5" }));
+}
+
 TEST_F(NearbyListTest, PagesThroughAndAFailedPageIsAskedForAgain)
 {
     serve(people(60));
@@ -161,7 +177,8 @@ TEST_F(NearbyListTest, SomeoneComingNearWhileReadingShowsNobodyTwice)
     EXPECT_EQ(ids, expected);
     EXPECT_EQ(rows(list), 60);
     EXPECT_FALSE(endsWithMore(list));
-    EXPECT_EQ(pagesAsked(), (QStringList { "1", "2", "3" }));
+    // The newcomer stands above the pages read: the empty page 4 ends the list.
+    EXPECT_EQ(pagesAsked(), (QStringList { "1", "2", "3", "4" }));
 }
 
 TEST_F(NearbyListTest, ARowShowsTagsGenderDistanceAndLoginTime)

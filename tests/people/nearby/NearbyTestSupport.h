@@ -124,7 +124,9 @@ protected:
                 matching.append(person);
         }
         const int page = request.queryValue(QStringLiteral("pageNumber")).toInt();
-        const int size = request.queryValue(QStringLiteral("pageSize")).toInt();
+        const int size = ownPageSize > 0
+            ? ownPageSize
+            : request.queryValue(QStringLiteral("pageSize")).toInt();
         QJsonArray users;
         for (int i = (page - 1) * size; i < page * size && i < matching.size(); ++i) {
             const NearbyPerson& p = matching.at(i);
@@ -181,6 +183,7 @@ protected:
     QList<QPointer<ProfileStandIn>> profiles;
     QSet<int> failing;
     bool failOnce = true;
+    int ownPageSize = 0; // the server's own page size whatever is asked (0: as asked)
 
 private:
     QList<NearbyPerson> m_world;
