@@ -285,12 +285,17 @@ TEST_P(ModifyPasswordSlidingAwayTest, TheAnswerIsNotTheLeavingScreens)
     // The slide has not been cut short by a second pop.
     EXPECT_TRUE(stack->isTransitioning());
     EXPECT_TRUE(m_screen);
+    // Everything drawn slowly ends now: the slide, the keyboard going, an alert coming.
     Animator::setTimeScale(0);
-    if (m_screen)
-        Animator::finishAll(m_screen);
+    for (QWidget* widget : m_window.findChildren<QWidget*>()) {
+        if (Animator::isAnimating(widget))
+            Animator::finishAll(widget);
+    }
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_screen.isNull(); }, 8000));
     settle();
 
+    if (!c.taken)
+        keepScreenshot(QStringLiteral("modify-password-failed-after-leaving.png"));
     EXPECT_EQ(stack->screens(), before.mid(0, before.size() - 1));
     EXPECT_EQ(topScreen()->title(), QStringLiteral("设置"));
     EXPECT_EQ(topAlert(), c.taken ? QString() : QStringLiteral("注意!|修改密码失败"));
