@@ -19,11 +19,14 @@
 #include <QFile>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 constexpr int kPollMs = 50;
+
+QString requestsInFlight();
 
 void waitUntilAppeared(QPointer<ScreenDriver> driver, QPointer<Screen> screen, QString url,
     QElapsedTimer started, ScreenDriver::Done done)
@@ -68,6 +71,37 @@ void waitUntilAsked(QPointer<ScreenDriver> driver, QString url, QElapsedTimer st
         return;
     }
     QTimer::singleShot(kPollMs, driver, [=] { waitUntilAsked(driver, url, started, ms, done); });
+}
+
+// A request of `method` to a URL path ending in `path` that has gone out and waits for
+// its answer.
+bool isAwaiting(const QByteArray& method, const QString& path)
+{
+    const QList<Request*> requests = RequestsInFlight::all();
+    return std::any_of(requests.cbegin(), requests.cend(), [&](const Request* r) {
+        return r->state() == Request::State::Running && r->methodName() == method
+            && r->url().path().endsWith(path);
+    });
+}
+
+void waitUntilAwaiting(QPointer<ScreenDriver> driver, QByteArray method, QString path,
+    QElapsedTimer started, int ms, ScreenDriver::Done done)
+{
+    if (!driver)
+        return;
+    if (isAwaiting(method, path)) {
+        done(DriverResult::success());
+        return;
+    }
+    if (started.elapsed() > ms) {
+        done(DriverResult::failure(
+            QStringLiteral("no %1 %2 waits for its answer (in flight: %3)")
+                .arg(QString::fromLatin1(method), path,
+                    requestsInFlight().isEmpty() ? QStringLiteral("none") : requestsInFlight())));
+        return;
+    }
+    QTimer::singleShot(
+        kPollMs, driver, [=] { waitUntilAwaiting(driver, method, path, started, ms, done); });
 }
 
 void waitUntilStill(QPointer<ScreenDriver> driver, ScreenDriver::Done done)
@@ -210,6 +244,22 @@ void AppDriving::installCommands()
             started.start();
             waitUntilAsked(
                 &driver, words.at(0), started, timed ? ms : kAskedWaitMs, std::move(done));
+        });
+    // "awaiting METHOD PATH [MS]": waits until a request METHOD to a URL path ending in
+    // PATH has gone out and waits for its answer (e.g. to quit while it does).
+    ScreenDriver::registerCommand(QStringLiteral("awaiting"),
+        [](ScreenDriver& driver, const ScreenDriver::CommandLine& line, ScreenDriver::Done done) {
+            const QStringList words = line.rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            bool timed = words.size() == 3;
+            const int ms = timed ? words.at(2).toInt(&timed) : 0;
+            if (words.size() < 2 || words.size() > 3 || (words.size() == 3 && !timed)) {
+                done(DriverResult::failure(QStringLiteral("usage: awaiting METHOD PATH [MS]")));
+                return;
+            }
+            QElapsedTimer started;
+            started.start();
+            waitUntilAwaiting(&driver, words.at(0).toLatin1(), words.at(1), started,
+                timed ? ms : kAskedWaitMs, std::move(done));
         });
     // "absent TEXT": nothing on the window shows TEXT now (e.g. a closed banner's button).
     ScreenDriver::registerCommand(QStringLiteral("absent"),

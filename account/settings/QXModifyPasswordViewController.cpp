@@ -127,17 +127,18 @@ QString QXModifyPasswordViewController::errorForPasswordCheck()
 
 void QXModifyPasswordViewController::saveChanges()
 {
-    if (QXPasswordChange::isRunning())
+    if (QXPasswordChange::isWaitingFor(this))
         return;
     const QString message = errorForPasswordCheck();
     if (!message.isEmpty()) {
         QXAlertViewManager::sharedAlertViewManager()->showAlertView(message);
         return;
     }
-    // No indicator: a second "确认" while the change travels sends nothing (isRunning
-    // above). The account takes the answer even when this screen is gone by then.
+    // No indicator: a second "确认" while the change travels sends nothing (isWaitingFor
+    // above). The account takes the answer even when this screen is gone by then; the
+    // change goes out from the password the account holds when its turn comes.
     QXPasswordChange::start(
-        m_curPassword->text(), m_newPassword->text(), this, [this] { saveFinished(); },
+        m_newPassword->text(), this, [this] { saveFinished(); },
         [this](const QXError& error) { saveFailed(error); });
 }
 

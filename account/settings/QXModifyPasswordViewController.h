@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/settings/QXPasswordChange.h"
 #include "shell/base/QXTableViewController.h"
 
 #include <QLatin1String>
@@ -20,15 +21,17 @@ class QXError;
 // The change itself is a QXPasswordChange, which outlives this screen: on success the
 // saved password (the secret store) becomes the new one and the account takes the
 // reply's "sessionToken" (keeping its own when the reply has none), whether or not the
-// member has left meanwhile. Then this screen, if still there, closes; a failure says
-// "修改密码失败" here and changes nothing (after leaving: nothing at all).
+// member has left meanwhile. Then this screen, if still shown and not leaving, closes; a
+// failure says "修改密码失败" and changes nothing: here, or, once the member has left,
+// on the screen they are on. A change asked here while one asked before still waits goes
+// out after that one's answer, from the password the account holds then.
 class QXModifyPasswordViewController final : public QXTableViewController
 {
     Q_OBJECT
 
 public:
     static constexpr QLatin1String kClassName { "QXModifyPasswordViewController" };
-    static inline const QString kFailedMessage = QStringLiteral("修改密码失败");
+    static inline const QString kFailedMessage = QXPasswordChange::kFailedMessage;
 
     explicit QXModifyPasswordViewController(QWidget* parent = nullptr);
     ~QXModifyPasswordViewController() override;

@@ -117,25 +117,27 @@ void Request::startNetwork(QNetworkAccessManager& manager)
     if (!m_contentType.isEmpty())
         request.setRawHeader("Content-Type", m_contentType);
 
+    QNetworkReply* reply = nullptr;
     switch (m_method) {
     case HttpMethod::Get:
-        m_reply = manager.get(request);
+        reply = manager.get(request);
         break;
     case HttpMethod::Post:
-        m_reply = manager.post(request, m_body);
+        reply = manager.post(request, m_body);
         break;
     case HttpMethod::Put:
-        m_reply = manager.put(request, m_body);
+        reply = manager.put(request, m_body);
         break;
     case HttpMethod::Delete:
-        m_reply = manager.deleteResource(request);
+        reply = manager.deleteResource(request);
         break;
     }
+    m_reply = reply;
     m_state = State::Running;
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, &Request::onMetaDataChanged);
-    connect(m_reply, &QNetworkReply::readyRead, this, &Request::onReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &Request::onReplyFinished);
-    connect(m_reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+    connect(reply, &QNetworkReply::metaDataChanged, this, &Request::onMetaDataChanged);
+    connect(reply, &QNetworkReply::readyRead, this, &Request::onReadyRead);
+    connect(reply, &QNetworkReply::finished, this, &Request::onReplyFinished);
+    connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
         m_timer.start();
         if (total > 0 && sent == total && !m_silent && !std::exchange(m_bodySent, true))
             emit bodySent();
@@ -184,7 +186,7 @@ void Request::onReadyRead()
 
 void Request::onReplyFinished()
 {
-    QNetworkReply* reply = m_reply;
+    QNetworkReply* reply = m_reply.data();
     m_data += reply->readAll();
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
@@ -225,10 +227,11 @@ void Request::dropReply()
 {
     m_timer.stop();
     m_deadline.stop();
-    if (!m_reply)
+    // Null too when the manager has deleted the reply already (the app ending).
+    QNetworkReply* reply = m_reply.data();
+    m_reply.clear();
+    if (!reply)
         return;
-    QNetworkReply* reply = m_reply;
-    m_reply = nullptr;
     reply->disconnect(this);
     // Aborting from inside one of the reply's own signals confuses Qt Network;
     // the reply is silent for us already, so let it stop on the next turn.

@@ -131,7 +131,8 @@ private:
     bool m_bodySent = false;
 
     QPointer<RequestQueue> m_queue;
-    QNetworkReply* m_reply = nullptr;
+    // Guarded: the manager deletes its replies when it goes, whoever still holds one.
+    QPointer<QNetworkReply> m_reply;
     QTimer m_timer;
     QTimer m_deadline;
     State m_state = State::Ready;

@@ -19,7 +19,15 @@ RequestQueue::RequestQueue(QObject* parent)
     m_manager.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
-RequestQueue::~RequestQueue() = default;
+RequestQueue::~RequestQueue()
+{
+    // The manager deletes its replies as it goes (the app ending): whoever still waits
+    // on one hears nothing more, and lets go of it while it stands.
+    for (Request* request : RequestsInFlight::all()) {
+        if (request->m_queue == this)
+            request->abandon();
+    }
+}
 
 RequestQueue& RequestQueue::shared()
 {

@@ -8,7 +8,8 @@
 class Request;
 
 // The app's one HTTP queue: a single QNetworkAccessManager, the reply cache and
-// the reply size cap. Main thread only.
+// the reply size cap. Main thread only. A queue that goes (the app ending) first
+// abandons the requests it still runs: no callback, and their owners may end later.
 class RequestQueue final : public QObject
 {
     Q_OBJECT

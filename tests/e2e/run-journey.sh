@@ -9,7 +9,7 @@
 #                  [--check-account EMAIL:PASSWORD] [--requests FILE]
 #                  [--before FILE] [--before-account EMAIL:PASSWORD] [--motion FILE]
 #                  [--peer FILE] [--peer-account EMAIL:PASSWORD] [--history PEER:COUNT]
-#                  [--seeder SEEDHISTORY] [--trickle PATH]
+#                  [--seeder SEEDHISTORY] [--trickle PATH] [--hold "METHOD PATH"]
 #
 # SERVER is the demo server (duv-demoserver: started with --reset in a temporary
 # folder) or the fixture server (duv-fakeserver: started on tools/fakeserver/demo).
@@ -46,6 +46,8 @@
 # "你好，我们认识一下吧"; `--seeder` names the duv-seedhistory program that writes them.
 # `--trickle PATH`: the demo server sends the replies to API paths starting with PATH one
 # byte a second (a network that trickles; e.g. "sessions": the sign-in).
+# `--hold "METHOD PATH"`: the demo server takes METHOD requests to API paths starting with
+# PATH but holds their replies as long as it runs (e.g. to quit while one waits).
 # `--requests FILE`: the demo server's request log ("METHOD PATH -> STATUS" a line, no
 # query) must hold a line matching each extended regular expression of FILE, in that
 # order; "!RE" fails if a line between the previous match and the next one matches RE.
@@ -71,6 +73,7 @@ peer="" peer_account="demo2@duv.local:secret2"
 history=""
 before_account=""
 trickle=()
+hold=()
 seeder=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
@@ -98,6 +101,7 @@ while [[ $# -gt 0 ]]; do
     --history) history=$2; shift 2 ;;
     --before-account) before_account=$2; shift 2 ;;
     --trickle) trickle=(--trickle "$2"); shift 2 ;;
+    --hold) hold=(--hold "$2"); shift 2 ;;
     --seeder) seeder=$2; shift 2 ;;
     *) echo "run-journey: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -150,7 +154,7 @@ case "$(basename "$server")" in
   *)
     # Appended to, so a marker written between two runs keeps its place.
     "$server" --data-dir "$work/server" --reset --port-file "$port_file" "${chat_args[@]}" \
-      "${trickle[@]}" >>"$work/server.log" 2>&1 &
+      "${trickle[@]}" "${hold[@]}" >>"$work/server.log" 2>&1 &
     ;;
 esac
 server_pid=$!

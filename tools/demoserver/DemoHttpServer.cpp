@@ -71,6 +71,13 @@ quint16 DemoHttpServer::listenLoopback(quint16 port, const DemoGuardLimits& limi
     return tcp->serverPort();
 }
 
+void DemoHttpServer::setHold(const QByteArray& method, const QString& prefix)
+{
+    m_holdMethod = method;
+    m_holdPrefix = prefix;
+    m_held = prefix.isEmpty() ? nullptr : std::make_shared<DemoReplyGate>();
+}
+
 bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     const QString path = request.url().path();
@@ -88,6 +95,8 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         apiRequest.body = request.body();
         reply = m_api.handle(apiRequest);
         trickle = !m_tricklePrefix.isEmpty() && apiRequest.path.startsWith(m_tricklePrefix);
+        if (m_held && method == m_holdMethod && apiRequest.path.startsWith(m_holdPrefix))
+            reply.gate = m_held;
     } else if (path.startsWith(QLatin1String("/oauth/"))) {
         reply = m_api.oauth({ method, path.mid(7), request.query(), request.body(),
             request.value(QByteArrayLiteral("authorization")) });

@@ -5,8 +5,10 @@
 
 #include <QAbstractHttpServer>
 #include <functional>
+#include <memory>
 
 class DemoApi;
+class DemoReplyGate;
 
 // Qt's HTTP server in front of the demo API: "/api/..." goes to the API,
 // "/media/..." to the pictures, "/oauth/..." to the micro-blog platforms'
@@ -32,6 +34,11 @@ public:
         m_trickleIntervalMs = intervalMs;
     }
 
+    // Requests of `method` to API paths starting with `prefix` are served, but their
+    // replies are held for as long as the server runs (a server that takes its time with
+    // them); an empty prefix: none.
+    void setHold(const QByteArray& method, const QString& prefix);
+
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -42,4 +49,8 @@ private:
     std::function<void(const QByteArray& line)> m_log;
     QString m_tricklePrefix;
     int m_trickleIntervalMs = 1000;
+    QByteArray m_holdMethod;
+    QString m_holdPrefix;
+    // Never opened.
+    std::shared_ptr<DemoReplyGate> m_held;
 };

@@ -60,8 +60,12 @@ int main(int argc, char** argv)
         QStringLiteral("Send the replies to API paths starting with PATH one byte a second, as"
                        " a network that trickles (e.g. sessions: the sign-in)."),
         QStringLiteral("PATH"));
+    const QCommandLineOption hold(QStringLiteral("hold"),
+        QStringLiteral("Serve \"METHOD PATH\" (API paths starting with PATH) but hold the"
+                       " replies for as long as the server runs (e.g. \"PUT accounts\")."),
+        QStringLiteral("REQUEST"));
     parser.addOptions({ dataDir, reset, port, portFile, chatHost, chatPort, chatDomain,
-        chatAccounts, chatAdmin, quiet, trickle });
+        chatAccounts, chatAdmin, quiet, trickle, hold });
     parser.process(app);
 
     if (!parser.isSet(dataDir)) {
@@ -108,6 +112,14 @@ int main(int argc, char** argv)
             [](const QByteArray& line) { std::fprintf(stderr, "%s\n", line.constData()); });
     }
     server.setTrickle(parser.value(trickle));
+    if (parser.isSet(hold)) {
+        const QStringList words = parser.value(hold).split(u' ', Qt::SkipEmptyParts);
+        if (words.size() != 2) {
+            std::fprintf(stderr, "duv-demoserver: --hold \"METHOD PATH\"\n");
+            return 2;
+        }
+        server.setHold(words.at(0).toLatin1(), words.at(1));
+    }
     const quint16 bound = server.listenLoopback(quint16(portNumber));
     if (!bound) {
         std::fprintf(stderr, "duv-demoserver: cannot listen on 127.0.0.1:%u\n", portNumber);

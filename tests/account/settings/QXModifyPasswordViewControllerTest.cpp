@@ -47,6 +47,26 @@ protected:
         settle();
     }
 
+    /// Opens the screen and asks for "newpass"; the server holds the change behind
+    /// `gate`, to answer with `reply`.
+    void askHeld(FakeServerGate& gate, FakeServerReply reply)
+    {
+        reply.heldBy = &gate;
+        m_server.route("PUT", QStringLiteral("accounts.cn.json"), reply);
+        open();
+        fill(kPassword, QStringLiteral("newpass"), QStringLiteral("newpass"));
+        tap(QStringLiteral("确认"));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_server.requestCount() == 1; }, 8000));
+    }
+
+    /// The back item, and the screen gone.
+    void leave()
+    {
+        const DriverResult back = m_driver->back();
+        ASSERT_TRUE(back.ok) << qPrintable(back.message);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_screen.isNull(); }, 8000));
+    }
+
     bool isOpen() const { return m_screen && topScreen() == m_screen; }
 
     QPointer<QXModifyPasswordViewController> m_screen;
@@ -203,31 +223,23 @@ TEST_P(ModifyPasswordLeftBehindTest, AChangeTheServerTookReachesTheAccount)
 {
     const LeftBehindCase& c = GetParam();
     FakeServerGate gate;
-    FakeServerReply reply = c.reply;
-    reply.heldBy = &gate;
-    m_server.route("PUT", QStringLiteral("accounts.cn.json"), reply);
-    open();
-    fill(kPassword, QStringLiteral("newpass"), QStringLiteral("newpass"));
-    tapSave(m_screen);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_server.requestCount() == 1; }, 8000));
-
-    const DriverResult back = m_driver->back();
-    ASSERT_TRUE(back.ok) << qPrintable(back.message);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_screen.isNull(); }, 8000));
+    askHeld(gate, c.reply);
+    leave();
     gate.open();
     ASSERT_TRUE(QTest::qWaitFor([] { return RequestsInFlight::all().isEmpty(); }, 8000));
     settle();
 
     // The server has ended the old session with the old password: a change it took
-    // must be kept, one it refused changes nothing. Either way the screen is gone and
-    // nothing is said.
+    // must be kept, one it refused changes nothing. The screen is gone; a failure is
+    // said once on the screen the member is on.
     const AppAccount& account = AppAccount::account();
     EXPECT_EQ(account.accessToken(), c.taken ? QStringLiteral("newpass") : kPassword);
     EXPECT_EQ(account.backendToken(), c.taken ? QStringLiteral("token-b") : kToken);
     SecretStore::resetForTests();
     EXPECT_EQ(SecretStore::standard().secret(QString(AppAccount::kAccessTokenKey)),
         c.taken ? QStringLiteral("newpass") : kPassword);
-    EXPECT_EQ(topAlert(), QString());
+    EXPECT_EQ(topAlert(), c.taken ? QString() : QStringLiteral("注意!|修改密码失败"));
+    EXPECT_EQ(QXAlertViewManager::sharedAlertViewManager()->count(), c.taken ? 0 : 1);
     EXPECT_EQ(topScreen()->title(), QStringLiteral("设置"));
 }
 
@@ -239,17 +251,146 @@ INSTANTIATE_TEST_SUITE_P(Leaving, ModifyPasswordLeftBehindTest,
         LeftBehindCase { "NotJson", FakeServerReply::json("<html>"), false }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The member taps the back item and the server answers while the screen still slides
+// away (drawn slowly here, so the answer surely comes within the slide): the answer is
+// no longer the leaving screen's. A success leaves the settings where they are; a
+// failure is said once, on the settings.
+class ModifyPasswordSlidingAwayTest : public ModifyPasswordTest,
+                                      public ::testing::WithParamInterface<LeftBehindCase>
+{
+protected:
+    void TearDown() override
+    {
+        Animator::setTimeScale(0);
+        ModifyPasswordTest::TearDown();
+    }
+};
+
+TEST_P(ModifyPasswordSlidingAwayTest, TheAnswerIsNotTheLeavingScreens)
+{
+    const LeftBehindCase& c = GetParam();
+    FakeServerGate gate;
+    askHeld(gate, c.reply);
+    NavigationStack* stack = m_screen->navigationStack();
+    ASSERT_NE(stack, nullptr);
+    const QList<Screen*> before = stack->screens();
+
+    Animator::setTimeScale(1000);
+    const DriverResult back = m_driver->back();
+    ASSERT_TRUE(back.ok) << qPrintable(back.message);
+    ASSERT_TRUE(stack->isTransitioning());
+    gate.open();
+    ASSERT_TRUE(QTest::qWaitFor([] { return RequestsInFlight::all().isEmpty(); }, 8000));
+    settle();
+    // The slide has not been cut short by a second pop.
+    EXPECT_TRUE(stack->isTransitioning());
+    EXPECT_TRUE(m_screen);
+    // Everything drawn slowly ends now: the slide, the keyboard going, an alert coming.
+    Animator::setTimeScale(0);
+    for (QWidget* widget : m_window.findChildren<QWidget*>()) {
+        if (Animator::isAnimating(widget))
+            Animator::finishAll(widget);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_screen.isNull(); }, 8000));
+    settle();
+
+    if (!c.taken)
+        keepScreenshot(QStringLiteral("modify-password-failed-after-leaving.png"));
+    EXPECT_EQ(stack->screens(), before.mid(0, before.size() - 1));
+    EXPECT_EQ(topScreen()->title(), QStringLiteral("设置"));
+    EXPECT_EQ(topAlert(), c.taken ? QString() : QStringLiteral("注意!|修改密码失败"));
+    EXPECT_EQ(QXAlertViewManager::sharedAlertViewManager()->count(), c.taken ? 0 : 1);
+    EXPECT_EQ(AppAccount::account().accessToken(), c.taken ? QStringLiteral("newpass") : kPassword);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sliding, ModifyPasswordSlidingAwayTest,
+    ::testing::Values(
+        LeftBehindCase { "Taken", FakeServerReply::json(R"({"sessionToken":"token-b"})"), true },
+        LeftBehindCase { "Refused", FakeServerReply::error(400, 2009), false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The member leaves while a change waits for its answer and opens "修改密码" again. The
+// second change goes out once the first is answered, from the password the account
+// holds then: the member ends with the later password, whatever the first answer.
+struct ReopenedCase
+{
+    const char* name;
+    FakeServerReply first;
+    // What the second change is sent from, and the first change's failure said.
+    QString sentFrom;
+    bool firstFailureSaid;
+};
+
+void PrintTo(const ReopenedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ModifyPasswordReopenedTest : public ModifyPasswordTest,
+                                   public ::testing::WithParamInterface<ReopenedCase>
+{
+};
+
+TEST_P(ModifyPasswordReopenedTest, TheSecondChangeFollowsTheFirstAnswer)
+{
+    const ReopenedCase& c = GetParam();
+    FakeServerGate gate;
+    int answered = 0;
+    m_server.route("PUT", QStringLiteral("accounts.cn.json"), [&](const FakeServerRequest&) {
+        if (answered++ == 0) {
+            FakeServerReply reply = c.first;
+            reply.heldBy = &gate;
+            return reply;
+        }
+        return FakeServerReply::json(R"({"sessionToken":"token-c"})");
+    });
+    open();
+    fill(kPassword, QStringLiteral("pass-b"), QStringLiteral("pass-b"));
+    tap(QStringLiteral("确认"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_server.requestCount() == 1; }, 8000));
+    leave();
+
+    // The password in hand is still the one the member knows.
+    open();
+    fill(kPassword, QStringLiteral("pass-c"), QStringLiteral("pass-c"));
+    tap(QStringLiteral("确认"));
+    // A second tap asks nothing more.
+    tap(QStringLiteral("确认"));
+    EXPECT_EQ(topAlert(), QString());
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(m_server.requestCount(), 1);
+
+    gate.open();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_server.requestCount() == 2; }, 8000))
+        << "the second change was never sent";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !isOpen(); }, 8000));
+    settle();
+    const FakeServerRequest second = m_server.lastRequest();
+    EXPECT_EQ(second.jsonBody(),
+        QJsonObject({ { "account",
+            QJsonObject { { "oldPassword", QXEncoding::stringByBase64String(c.sentFrom) },
+                { "newPassword", QXEncoding::stringByBase64String("pass-c") } } } }));
+    EXPECT_EQ(second.queryValue(QStringLiteral("session")),
+        c.sentFrom == kPassword ? kToken : QStringLiteral("token-b"));
+    EXPECT_EQ(topScreen()->title(), QStringLiteral("设置"));
+    EXPECT_EQ(topAlert(), c.firstFailureSaid ? QStringLiteral("注意!|修改密码失败") : QString());
+    EXPECT_EQ(AppAccount::account().accessToken(), QStringLiteral("pass-c"));
+    EXPECT_EQ(AppAccount::account().backendToken(), QStringLiteral("token-c"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reopened, ModifyPasswordReopenedTest,
+    ::testing::Values(
+        ReopenedCase { "FirstTaken", FakeServerReply::json(R"({"sessionToken":"token-b"})"),
+            QStringLiteral("pass-b"), false },
+        ReopenedCase {
+            "FirstRefused", FakeServerReply::error(400, 2009), QStringLiteral("secret1"), true }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Signed out, and another member in, before the answer: it is not theirs to keep.
 TEST_F(ModifyPasswordTest, AnAnswerForAMemberWhoSignedOutIsDropped)
 {
     FakeServerGate gate;
-    FakeServerReply reply = FakeServerReply::json(R"({"sessionToken":"token-b"})");
-    reply.heldBy = &gate;
-    m_server.route("PUT", QStringLiteral("accounts.cn.json"), reply);
-    open();
-    fill(kPassword, QStringLiteral("newpass"), QStringLiteral("newpass"));
-    tapSave(m_screen);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_server.requestCount() == 1; }, 8000));
+    askHeld(gate, FakeServerReply::json(R"({"sessionToken":"token-b"})"));
 
     AppAccount& account = AppAccount::account();
     account.cleanAccount();

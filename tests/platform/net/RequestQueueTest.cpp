@@ -281,6 +281,44 @@ TEST_F(NetTest, AHeldReplyGoesWhenItsGateOpens)
     EXPECT_EQ(again.events.last(), QStringLiteral("finished"));
 }
 
+// The app ends while a reply is held: the queue, and its manager with the replies, go
+// before the owners of the requests (the application deletes its children in order).
+TEST_F(NetTest, AQueueThatGoesFirstLeavesItsRequestsSafeToEnd)
+{
+    FakeServerGate gate;
+    FakeServerReply held = FakeServerReply::json("{}");
+    held.heldBy = &gate;
+    server.route("*", QStringLiteral("held"), held);
+    auto* ending = new RequestQueue;
+    RecordingDelegate delegate;
+    QList<QPointer<Request>> requests;
+    for (const HttpMethod method : { HttpMethod::Get, HttpMethod::Put }) {
+        Request* request = get(delegate, QStringLiteral("held"));
+        request->setMethod(method);
+        request->setBody("{}");
+        request->setDelegate(&delegate);
+        ending->add(request);
+        requests.append(request);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 2; }, 5000));
+    EXPECT_EQ(RequestsInFlight::all().size(), 2);
+
+    delete ending;
+    for (const QPointer<Request>& request : requests) {
+        ASSERT_TRUE(request);
+        EXPECT_EQ(request->state(), Request::State::Cancelled);
+    }
+    EXPECT_TRUE(RequestsInFlight::all().isEmpty());
+    // Their owners go after the queue, as the application's later children do.
+    for (const QPointer<Request>& request : requests) {
+        request->abandon();
+        delete request.data();
+    }
+    gate.open();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delegate.events, (QStringList { "started", "started" }));
+}
+
 TEST_F(NetTest, OwnerDeathCancelsSilently)
 {
     FakeServerReply slow = FakeServerReply::json("{}");
