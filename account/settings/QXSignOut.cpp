@@ -24,7 +24,14 @@ QPointer<QXSignOut> QXSignOut::s_running;
 QXSignOut::QXSignOut()
     // The application object outlives every screen the clean-up closes.
     : QXBaseRequestHandler(QCoreApplication::instance())
-{ }
+{
+    // The app ending before the server answers must not leave the member signed in at
+    // the next start: the account goes here, the rest of the clean-up with the process.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+        if (s_running == this)
+            AppAccount::account().cleanAccount();
+    });
+}
 
 QXSignOut::~QXSignOut()
 {
