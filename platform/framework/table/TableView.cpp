@@ -148,6 +148,13 @@ void TableView::setContentInset(const QMarginsF& inset, bool animated)
 
 void TableView::followKeyboard(TableKeyboardInset::OnDrag onDrag)
 {
+    if (m_keyboardInset) {
+        // The room the last one made goes with it.
+        QMarginsF inset = m_contentInset;
+        inset.setBottom(inset.bottom() - m_keyboardInset->coveredHeight());
+        m_keyboardInset.reset();
+        setContentInset(inset);
+    }
     m_keyboardInset = std::make_unique<TableKeyboardInset>(this, onDrag);
 }
 
