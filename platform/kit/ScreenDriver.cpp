@@ -173,8 +173,9 @@ void registerBuiltins()
             return DriverResult::failure(QStringLiteral("usage: wheel X Y DELTA [ctrl]"));
         return d.wheel(QPoint(x, y), delta, ctrl ? Qt::ControlModifier : Qt::NoModifier);
     }));
-    r.insert(QStringLiteral("drag"), sync([](ScreenDriver& d, const auto& line) {
-        const DriverResult usage = DriverResult::failure(QStringLiteral("usage: drag X1 Y1 X2 Y2"));
+    r.insert(QStringLiteral("swipe"), sync([](ScreenDriver& d, const auto& line) {
+        const DriverResult usage
+            = DriverResult::failure(QStringLiteral("usage: swipe X1 Y1 X2 Y2"));
         if (line.args.size() != 4)
             return usage;
         QList<int> numbers;
@@ -184,7 +185,7 @@ void registerBuiltins()
             if (!ok)
                 return usage;
         }
-        return d.drag(QPoint(numbers[0], numbers[1]), QPoint(numbers[2], numbers[3]));
+        return d.swipe(QPoint(numbers[0], numbers[1]), QPoint(numbers[2], numbers[3]));
     }));
     r.insert(QStringLiteral("type"), sync([](ScreenDriver& d, const auto& line) {
         return d.type(line.args.join(QLatin1Char(' ')));
@@ -402,12 +403,11 @@ DriverResult ScreenDriver::wheel(
     return DriverResult::success();
 }
 
-DriverResult ScreenDriver::drag(const QPoint& from, const QPoint& to)
+DriverResult ScreenDriver::swipe(const QPoint& from, const QPoint& to)
 {
     if (!m_window || !m_window->rect().contains(from) || !m_window->rect().contains(to))
         return DriverResult::failure(QStringLiteral("point outside the window"));
-    // Moves without times: the content follows the finger and does not fly on.
-    constexpr int kSteps = 10;
+    constexpr int kSteps = 8;
     sendMouse(QEvent::MouseButtonPress, from);
     for (int i = 1; i <= kSteps; ++i)
         sendMouse(QEvent::MouseMove, from + (to - from) * i / kSteps);

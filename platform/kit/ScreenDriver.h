@@ -31,8 +31,8 @@ struct DriverResult
 //                                      (blank lines and lines starting with # skip)
 //   wheel X Y DELTA [ctrl]             (the mouse wheel turned at a point: DELTA in
 //                                       eighths of a degree, 120 a notch, up > 0)
-//   drag X1 Y1 X2 Y2                   (a finger down at one point, moved to the other
-//                                       and lifted there, slowly: no fling)
+//   swipe X1 Y1 X2 Y2                  (a finger down at one point, moved to the other
+//                                       and lifted there: turns a page, drags a list)
 // `waitfor` waits until the text shows uncovered, where a tap on it would land (not
 // while a modal slides: its shield takes taps then); `focus` takes only a field on the
 // window and uncovered. `gone` waits until nothing on the window shows the text.
@@ -104,8 +104,9 @@ public:
     /// Turns the mouse wheel over `windowPos` by `delta` (120 a notch; positive: away).
     DriverResult wheel(
         const QPoint& windowPos, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    /// A finger put down at `from`, moved in small steps to `to` and lifted there.
-    DriverResult drag(const QPoint& from, const QPoint& to);
+    /// A finger put down at `from`, moved in small steps to `to` and lifted there; the
+    /// moves carry no times, so what it drags follows it and does not fly on.
+    DriverResult swipe(const QPoint& from, const QPoint& to);
     DriverResult type(const QString& text);
     /// Taps the on-screen keyboard's key `name`: a character, "shift", "delete",
     /// "space", "return", "123" or "ABC".

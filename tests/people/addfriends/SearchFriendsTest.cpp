@@ -306,7 +306,7 @@ TEST_F(SearchKeyboardTest, DraggingTheResultsPutsTheKeyboardDown)
     auto* hub = openHub();
     SearchFriendsViewController* results = searchWithKeyboard(hub, QStringLiteral("友"));
     const QPoint from = onResults(results);
-    ASSERT_TRUE(driver->drag(from, from - QPoint(0, 60)).ok);
+    ASSERT_TRUE(driver->swipe(from, from - QPoint(0, 60)).ok);
     settle();
     EXPECT_FALSE(keyboard()->isVisible());
     EXPECT_FALSE(hub->searchBar()->field()->hasFocus());

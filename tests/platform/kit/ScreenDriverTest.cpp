@@ -391,14 +391,14 @@ TEST_F(ScreenDriverTest, WheelTurnsReachTheWidgetUnderThePoint)
     EXPECT_EQ(target->turns.size(), 3);
 }
 
-TEST_F(ScreenDriverTest, ADragPressesMovesAndLiftsOneFingerPastTheWidgetItStartedOn)
+TEST_F(ScreenDriverTest, ASwipePressesMovesAndLiftsOneFingerPastTheWidgetItStartedOn)
 {
     auto* target = new DragTarget(m_root);
     target->setGeometry(0, 300, 320, 60);
     target->show();
     const QPoint origin = target->mapTo(&m_window, QPoint(0, 0));
     // Up and out of the widget: it keeps the touch to the end.
-    EXPECT_EQ(runScript({ QStringLiteral("drag %1 %2 %1 %3")
+    EXPECT_EQ(runScript({ QStringLiteral("swipe %1 %2 %1 %3")
                               .arg(origin.x() + 100)
                               .arg(origin.y() + 50)
                               .arg(origin.y() - 50) }),
@@ -413,9 +413,9 @@ TEST_F(ScreenDriverTest, ADragPressesMovesAndLiftsOneFingerPastTheWidgetItStarte
         previousY = target->path[i].second.y();
     }
 
-    EXPECT_TRUE(runScript({ QStringLiteral("drag 1 2 3") }).startsWith("line 1: usage"));
-    EXPECT_TRUE(runScript({ QStringLiteral("drag 1 2 3 y") }).startsWith("line 1: usage"));
-    EXPECT_TRUE(runScript({ QStringLiteral("drag 10 20 10 900") }).contains("outside the window"));
+    EXPECT_TRUE(runScript({ QStringLiteral("swipe 1 2 3") }).startsWith("line 1: usage"));
+    EXPECT_TRUE(runScript({ QStringLiteral("swipe 1 2 3 y") }).startsWith("line 1: usage"));
+    EXPECT_TRUE(runScript({ QStringLiteral("swipe 10 20 10 900") }).contains("outside the window"));
 }
 
 TEST_F(ScreenDriverTest, WaitForSeesTextThatShowsLater)

@@ -257,7 +257,7 @@ TEST_F(EventLocationPickerTest, TheSearchResultsEndAboveTheKeyboardAndPutItDown)
     ASSERT_TRUE(runLine(QStringLiteral("tapat %1 %2").arg(field.x()).arg(field.y())).ok);
     settle();
     ASSERT_TRUE(keyboard->isVisible());
-    ASSERT_TRUE(driver->drag(onResults, onResults + QPoint(0, 40)).ok);
+    ASSERT_TRUE(driver->swipe(onResults, onResults + QPoint(0, 40)).ok);
     settle();
     EXPECT_FALSE(keyboard->isVisible());
     EXPECT_FALSE(picker->searchView()->hasFocus());
