@@ -1,15 +1,14 @@
 #include "account/onboarding/InstallOnboarding.h"
 
-#include "account/onboarding/SwipeCommand.h"
 #include "account/onboarding/help/QXHelpPagesHook.h"
 #include "account/onboarding/help/QXHelpViewController.h"
 #include "account/onboarding/prompt/QXSignInAlertView.h"
-#include "shell/photowall/QXWelcomeStyles.h"
 #include "account/onboarding/welcome/QXWelcomeViewController.h"
 #include "core/app/AppAccount.h"
 #include "core/app/CoreHooks.h"
 #include "core/navigation/AppMap.h"
 #include "platform/kit/Window.h"
+#include "shell/photowall/QXWelcomeStyles.h"
 
 void installOnboarding()
 {
@@ -32,5 +31,4 @@ void installOnboarding()
         if (Window::keyWindow())
             (new QXSignInAlertView(QRect(0, 0, Window::kWidth, Window::kHeight)))->show();
     });
-    installSwipeCommand();
 }

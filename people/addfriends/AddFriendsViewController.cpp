@@ -37,11 +37,22 @@ void AddFriendsViewController::viewDidLoad()
     TableScreen::viewDidLoad();
     m_searchBar = new FriendSearchBar();
     tableView()->setTableHeaderView(m_searchBar);
+    // The bar scrolls with the list: a drag ends the typing before it takes the bar away.
+    tableView()->followKeyboard(TableKeyboardInset::OnDrag::DismissKeyboard);
     connect(m_searchBar, &FriendSearchBar::textChanged, this,
         &AddFriendsViewController::searchTextChanged);
 
     m_results = new SearchFriendsViewController(this);
     m_results->hide();
+}
+
+void AddFriendsViewController::viewWillDisappear(bool animated)
+{
+    TableScreen::viewWillDisappear(animated);
+    // A screen opened over the hub (a result's profile) takes no text from the bar: the
+    // keyboard goes, and coming back finds it down over the results.
+    if (m_searchBar)
+        m_searchBar->endEditing();
 }
 
 void AddFriendsViewController::searchTextChanged(const QString& text)

@@ -7,7 +7,7 @@ class QLineEdit;
 
 // The search bar over the hub's list: a rounded field for a nickname on the bar's
 // pattern, and "取消" while a search is under way, which empties the field and ends it.
-// Every change of the text is reported.
+// Every change of the text is reported; the keyboard's search key puts it down.
 class FriendSearchBar final : public QWidget
 {
     Q_OBJECT
@@ -24,6 +24,8 @@ public:
     [[nodiscard]] QString text() const;
     /// Empties the field and hides "取消".
     void cancel();
+    /// The field gives up the focus (the keyboard goes down); the text stays.
+    void endEditing();
 
 signals:
     void textChanged(const QString& text);

@@ -27,6 +27,13 @@ TableViewDelegate* SearchFriendsViewController::createDelegate()
     return new QXBaseTableViewVarHeightDelegate(this);
 }
 
+void SearchFriendsViewController::viewDidLoad()
+{
+    TableScreen::viewDidLoad();
+    // The results end above the keyboard, and reading them puts it down.
+    tableView()->followKeyboard(TableKeyboardInset::OnDrag::DismissKeyboard);
+}
+
 void SearchFriendsViewController::viewWillAppear(bool animated)
 {
     TableScreen::viewWillAppear(animated);

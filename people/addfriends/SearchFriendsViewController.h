@@ -9,7 +9,8 @@ class SearchFriendsDataSource;
 
 // The results of the hub's nickname search, shown over the hub while a text is
 // entered. A stranger's add button sends a friend request ("正在添加好友，请稍侯");
-// touching a user opens the profile.
+// touching a user opens the profile. While the keyboard is up the list still scrolls
+// to its end above it; dragging the list puts the keyboard down.
 class SearchFriendsViewController final : public TableScreen,
                                           public QXDelegatedUserItemDelegate,
                                           public FriendFinder
@@ -34,6 +35,7 @@ public:
 protected:
     void createModel() override;
     [[nodiscard]] TableViewDelegate* createDelegate() override;
+    void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
 private:

@@ -161,6 +161,13 @@ void Keyboard::hide()
         move(false);
 }
 
+void Keyboard::endEditing()
+{
+    if (QWidget* field = m_panel->target(); field && field->hasFocus())
+        field->clearFocus(); // the focus change takes the keyboard down
+    hide();
+}
+
 void Keyboard::onFocusChanged(QWidget*, QWidget* now)
 {
     if (!m_window)

@@ -72,6 +72,9 @@ public:
     /// Brings the keyboard up or down as focus would (a screen forcing it).
     void show();
     void hide();
+    /// Puts the keyboard down for good: the field typed into gives up the focus, so
+    /// typing ends too (a search's key, a drag over its results).
+    void endEditing();
 
 signals:
     void willShow(const KeyboardNotice& notice);

@@ -192,6 +192,20 @@ void registerBuiltins()
             return DriverResult::failure(QStringLiteral("usage: wheel X Y DELTA [ctrl]"));
         return d.wheel(QPoint(x, y), delta, ctrl ? Qt::ControlModifier : Qt::NoModifier);
     }));
+    r.insert(QStringLiteral("swipe"), sync([](ScreenDriver& d, const auto& line) {
+        const DriverResult usage
+            = DriverResult::failure(QStringLiteral("usage: swipe X1 Y1 X2 Y2"));
+        if (line.args.size() != 4)
+            return usage;
+        QList<int> numbers;
+        for (const QString& word : line.args) {
+            bool ok = false;
+            numbers << word.toInt(&ok);
+            if (!ok)
+                return usage;
+        }
+        return d.swipe(QPoint(numbers[0], numbers[1]), QPoint(numbers[2], numbers[3]));
+    }));
     r.insert(QStringLiteral("type"), sync([](ScreenDriver& d, const auto& line) {
         return d.type(line.args.join(QLatin1Char(' ')));
     }));
@@ -397,15 +411,28 @@ DriverResult ScreenDriver::wheel(
     for (QWidget* w = target ? target : m_window.data(); w; w = w->parentWidget()) {
         QWheelEvent event(QPointF(w->mapFrom(m_window, windowPos)), global, QPoint(),
             QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        const QPointer<QWidget> alive(w);
         if (QApplication::sendEvent(w, &event) && event.isAccepted())
             return DriverResult::success();
-        if (w == m_window || w->testAttribute(Qt::WA_NoMousePropagation))
+        if (!alive || w == m_window || w->testAttribute(Qt::WA_NoMousePropagation))
             break;
     }
     return DriverResult::failure(QStringLiteral("nothing at %1,%2 turns with the wheel (%3)")
                                      .arg(windowPos.x())
                                      .arg(windowPos.y())
                                      .arg(describeWindow()));
+}
+
+DriverResult ScreenDriver::swipe(const QPoint& from, const QPoint& to)
+{
+    if (!m_window || !m_window->rect().contains(from) || !m_window->rect().contains(to))
+        return DriverResult::failure(QStringLiteral("point outside the window"));
+    constexpr int kSteps = 8;
+    sendMouse(QEvent::MouseButtonPress, from);
+    for (int i = 1; i <= kSteps; ++i)
+        sendMouse(QEvent::MouseMove, from + (to - from) * i / kSteps);
+    sendMouse(QEvent::MouseButtonRelease, to);
+    return DriverResult::success();
 }
 
 DriverResult ScreenDriver::type(const QString& text)
@@ -590,30 +617,35 @@ bool ScreenDriver::runScriptFile(const QString& path, ScriptFinished finished)
 
 void ScreenDriver::click(const QPoint& windowPos)
 {
+    sendMouse(QEvent::MouseButtonPress, windowPos);
+    sendMouse(QEvent::MouseButtonRelease, windowPos);
+}
+
+void ScreenDriver::sendMouse(QEvent::Type type, const QPoint& windowPos)
+{
     const QPointF pos(windowPos);
     const QPointF global(m_window->mapToGlobal(windowPos));
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held
+        = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     QWindow* handle = m_window->windowHandle();
     if (handle && m_window->isVisible()) {
         // Through the window, as the window system would deliver it: Qt then picks
         // the widget under the point, grabs the mouse for the release, moves focus.
-        QMouseEvent press(QEvent::MouseButtonPress, pos, pos, global, Qt::LeftButton,
-            Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(handle, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, pos, pos, global, Qt::LeftButton,
-            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(handle, &release);
+        QMouseEvent event(type, pos, pos, global, button, held, Qt::NoModifier);
+        QApplication::sendEvent(handle, &event);
         return;
     }
-    QWidget* target = m_window->childAt(windowPos);
-    if (!target)
-        target = m_window;
+    // Without a window system the widget pressed takes the rest of the touch.
+    if (type == QEvent::MouseButtonPress || !m_pressed) {
+        m_pressed = m_window->childAt(windowPos);
+        if (!m_pressed)
+            m_pressed = m_window;
+    }
+    const QPointer<QWidget> target = m_pressed;
     const QPointF local(target->mapFrom(m_window, windowPos));
-    QMouseEvent press(QEvent::MouseButtonPress, local, pos, global, Qt::LeftButton, Qt::LeftButton,
-        Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, pos, global, Qt::LeftButton,
-        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
+    QMouseEvent event(type, local, pos, global, button, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
 }
 
 void ScreenDriver::runCurrentLine()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -32,6 +33,8 @@ struct DriverResult
 //                                       eighths of a degree, 120 a notch, up > 0; the
 //                                       widget under the point or the first parent
 //                                       that takes it scrolls)
+//   swipe X1 Y1 X2 Y2                  (a finger down at one point, moved to the other
+//                                       and lifted there: turns a page, drags a list)
 // `waitfor` waits until the text shows uncovered, where a tap on it would land (not
 // while a modal slides: its shield takes taps then); `focus` takes only a field on the
 // window and uncovered. `gone` waits until nothing on the window shows the text.
@@ -106,6 +109,9 @@ public:
     /// fails when nothing there takes the turn.
     DriverResult wheel(
         const QPoint& windowPos, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    /// A finger put down at `from`, moved in small steps to `to` and lifted there; the
+    /// moves carry no times, so what it drags follows it and does not fly on.
+    DriverResult swipe(const QPoint& from, const QPoint& to);
     DriverResult type(const QString& text);
     /// Taps the on-screen keyboard's key `name`: a character, "shift", "delete",
     /// "space", "return", "123" or "ABC".
@@ -149,11 +155,13 @@ private:
     };
 
     void click(const QPoint& windowPos);
+    void sendMouse(QEvent::Type type, const QPoint& windowPos);
     void runCurrentLine();
     void finishScript(bool ok, const QString& message);
     void watch();
 
     QPointer<QWidget> m_window;
+    QPointer<QWidget> m_pressed; // takes a touch's moves and release off the window system
     std::optional<Script> m_script;
     int m_scriptGeneration = 0; // answers from an ended script's commands are dropped
     bool m_strict = false;

@@ -84,6 +84,9 @@ void QXEventLocationPicker::setupHeader()
     // The keyboard comes only when the member touches the field.
     m_searchView->setFocusPolicy(Qt::ClickFocus);
     connect(m_searchView, &QLineEdit::textChanged, this, &QXEventLocationPicker::searchTextChanged);
+    // Every change searches already: the search key only puts the keyboard down.
+    connect(m_searchView, &QLineEdit::returnPressed, m_searchView,
+        [this] { m_searchView->clearFocus(); });
 
     m_mapView = new MapView(m_header);
     layoutHeader();
@@ -91,6 +94,8 @@ void QXEventLocationPicker::setupHeader()
     connect(
         m_mapView, &MapView::calloutAccessoryTapped, this, &QXEventLocationPicker::calloutTapped);
     tableView()->setTableHeaderView(m_header);
+    // The field scrolls with the list: a drag ends the typing before it takes the field away.
+    tableView()->followKeyboard(TableKeyboardInset::OnDrag::DismissKeyboard);
 }
 
 void QXEventLocationPicker::layoutHeader()

@@ -14,6 +14,14 @@ QXPlacesSearchController::QXPlacesSearchController(QXEventLocationPicker* picker
 
 QXPlacesSearchController::~QXPlacesSearchController() = default;
 
+void QXPlacesSearchController::viewDidLoad()
+{
+    QXTableViewController::viewDidLoad();
+    // The text's own row is last: it scrolls above the keyboard, and reading the list
+    // puts the keyboard down.
+    tableView()->followKeyboard(TableKeyboardInset::OnDrag::DismissKeyboard);
+}
+
 void QXPlacesSearchController::createModel()
 {
     setDataSource(m_source);

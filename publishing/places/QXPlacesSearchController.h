@@ -8,7 +8,8 @@ class QXEventLocationPicker;
 class QXPlacesSearchDataSource;
 
 // The search results over the picker's list: the places matching the typed text and
-// the text itself last. A place row is handed to the picker.
+// the text itself last, which scrolls above the keyboard. A place row is handed to the
+// picker; a drag over the list puts the keyboard down.
 class QXPlacesSearchController final : public QXTableViewController
 {
     Q_OBJECT
@@ -23,6 +24,7 @@ public:
     void didSelectObject(const TableItemPtr& object, const IndexPath& indexPath) override;
 
 protected:
+    void viewDidLoad() override;
     void createModel() override;
     [[nodiscard]] TableViewDelegate* createDelegate() override;
 

@@ -18,9 +18,9 @@ namespace {
 
 constexpr int kPanelWidth = 280;
 constexpr int kPanelHeight = 188;
-constexpr int kButtonWidth = 95;
-constexpr int kButtonHeight = 38;
-constexpr int kButtonGap = 15;
+constexpr int kChoiceWidth = 95;
+constexpr int kChoiceHeight = 38;
+constexpr int kChoiceGap = 15;
 constexpr int kCloseSide = 37;
 
 Label* whiteLine(const QString& text, QWidget* parent)
@@ -77,13 +77,13 @@ void QXSignInAlertView::build()
     m_messageLabel->setGeometry(0, m_titleLabel->geometry().bottom() + 1, w, 30);
 
     const int buttonsTop = m_messageLabel->geometry().bottom() + 1 + 20;
-    const qreal left = (w - 2 * kButtonWidth - kButtonGap) * 0.5;
+    const qreal left = (w - 2 * kChoiceWidth - kChoiceGap) * 0.5;
     m_signInButton = button(QStringLiteral("welcomeSigninButton:"), QStringLiteral("登录"), this);
     m_signInButton->setGeometry(
-        QRectF(left, buttonsTop, kButtonWidth, kButtonHeight).toAlignedRect());
+        QRectF(left, buttonsTop, kChoiceWidth, kChoiceHeight).toAlignedRect());
     m_signUpButton = button(QStringLiteral("welcomeSignupButton:"), QStringLiteral("注册"), this);
     m_signUpButton->setGeometry(
-        QRectF(left + kButtonWidth + kButtonGap, buttonsTop, kButtonWidth, kButtonHeight)
+        QRectF(left + kChoiceWidth + kChoiceGap, buttonsTop, kChoiceWidth, kChoiceHeight)
             .toAlignedRect());
     m_deleteButton = button(QStringLiteral("deleteButton:"), QStringLiteral("关闭"), this);
     m_deleteButton->setGeometry(

@@ -44,6 +44,9 @@ TableView::TableView(Style style, QWidget* parent)
 
 TableView::~TableView()
 {
+    // A field among the children gives up the focus as QWidget deletes it: the keyboard
+    // then goes down, and nothing may follow it into a table that is half gone.
+    m_keyboardInset.reset();
     // Cells borrow views from their items; let each give them back before it goes.
     recycleAllCells();
     for (auto& pool : m_pool)
@@ -141,6 +144,18 @@ void TableView::setContentInset(const QMarginsF& inset, bool animated)
         return;
     }
     settleContentOffset(animated);
+}
+
+void TableView::followKeyboard(TableKeyboardInset::OnDrag onDrag)
+{
+    if (m_keyboardInset) {
+        // The room the last one made goes with it.
+        QMarginsF inset = m_contentInset;
+        inset.setBottom(inset.bottom() - m_keyboardInset->coveredHeight());
+        m_keyboardInset.reset();
+        setContentInset(inset);
+    }
+    m_keyboardInset = std::make_unique<TableKeyboardInset>(this, onDrag);
 }
 
 void TableView::setContentOffset(const QPointF& offset, bool animated)
@@ -249,8 +264,11 @@ void TableView::beginDrag(qint64 timestamp)
     m_dragging = true;
     syncScroller();
     m_scroller->beginDrag(timestamp);
+    const QPointer<TableView> self(this);
     if (m_delegate)
         m_delegate->scrollViewWillBeginDragging(this);
+    if (self)
+        emit willBeginDragging();
 }
 
 void TableView::dragBy(qreal fingerDelta, qint64 timestamp)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/framework/table/IndexPath.h"
+#include "platform/framework/table/TableKeyboardInset.h"
 #include "platform/framework/table/TableLayout.h"
 
 #include <QColor>
@@ -11,6 +12,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 class Scroller;
 class TableCell;
@@ -103,6 +105,9 @@ public:
     /// still apply.
     [[nodiscard]] bool isScrollEnabled() const { return m_scrollEnabled; }
     void setScrollEnabled(bool enabled);
+    /// Keeps the last rows above the window's keyboard while it is up (TableKeyboardInset);
+    /// with OnDrag::DismissKeyboard a drag of the content also puts the keyboard down.
+    void followKeyboard(TableKeyboardInset::OnDrag onDrag);
     /// The scroller that moves the content (tests and benchmarks drive its frames).
     [[nodiscard]] Scroller* scroller() const { return m_scroller; }
 
@@ -152,6 +157,10 @@ public:
         ScrollPosition position = ScrollPosition::None);
     void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated = false);
     [[nodiscard]] IndexPath indexPathForSelectedRow() const { return m_selected; }
+
+signals:
+    /// A finger has started to move the content (after the delegate heard it).
+    void willBeginDragging();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -223,4 +232,5 @@ private:
     bool m_touching = false;
     bool m_dragging = false;
     IndexPath m_pressed;
+    std::unique_ptr<TableKeyboardInset> m_keyboardInset;
 };

@@ -4,6 +4,7 @@
 #include "people/addfriends/SearchFriendsViewController.h"
 #include "people/addfriends/VVKFriendsListCell.h"
 #include "people/friends/FriendsListCell.h"
+#include "platform/kit/Keyboard.h"
 #include "platform/kit/Label.h"
 #include "tests/people/addfriends/AddFriendsTestSupport.h"
 
@@ -224,6 +225,166 @@ TEST_F(SearchFriendsTest, ASingleUserReplyIsOneResultAndTheCountEndsTheList)
     type(hub, QStringLiteral("唯"));
     waitSearched(hub);
     EXPECT_EQ(listed(hub->searchResults()), (QStringList { QStringLiteral("唯一") }));
+}
+
+// --- The keyboard over the results --------------------------------------------------
+
+namespace {
+
+// A hundred users match; the member types on the on-screen keyboard, which covers the
+// lower part of the results.
+class SearchKeyboardTest : public SearchFriendsTest
+{
+protected:
+    void SetUp() override
+    {
+        SearchFriendsTest::SetUp();
+        total = 100;
+    }
+
+    // The member touches the bar and types `text`; the first page is shown.
+    SearchFriendsViewController* searchWithKeyboard(
+        AddFriendsViewController* hub, const QString& text)
+    {
+        EXPECT_TRUE(driver->focus(FriendSearchBar::kPlaceholder).ok);
+        EXPECT_TRUE(driver->type(text).ok);
+        waitSearched(hub);
+        settle();
+        EXPECT_TRUE(keyboard()->isVisible());
+        return hub->searchResults();
+    }
+
+    [[nodiscard]] Keyboard* keyboard() const { return window->keyboard(); }
+
+    void settle()
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return ScreenDriverSettle::busyWith(window.get()).isEmpty(); }, 5000));
+        QCoreApplication::processEvents();
+    }
+
+    // The middle of the results above the keyboard's place.
+    [[nodiscard]] QPoint onResults(SearchFriendsViewController* results) const
+    {
+        const QRect shown(results->mapTo(window.get(), QPoint(0, 0)), results->size());
+        return shown.intersected(QRect(0, 0, window->width(), keyboard()->shownFrame().top()))
+            .center();
+    }
+
+    // The wheel turned far down over the results: the list goes as far as it lets.
+    void wheelToTheEnd(SearchFriendsViewController* results)
+    {
+        ASSERT_TRUE(driver->wheel(onResults(results), -120 * 100).ok);
+        QCoreApplication::processEvents();
+    }
+
+    // Shown where a finger reaches it: not under the keyboard or anything else.
+    [[nodiscard]] bool reachable(const QString& text) const
+    {
+        return driver->find(text, true).has_value();
+    }
+};
+
+} // namespace
+
+TEST_F(SearchKeyboardTest, TheSearchKeyPutsTheKeyboardDownAndKeepsTheResults)
+{
+    auto* hub = openHub();
+    SearchFriendsViewController* results = searchWithKeyboard(hub, QStringLiteral("友"));
+    ASSERT_TRUE(driver->key(QStringLiteral("return")).ok);
+    settle();
+    EXPECT_FALSE(keyboard()->isVisible());
+    EXPECT_FALSE(hub->searchBar()->field()->hasFocus());
+    EXPECT_EQ(hub->searchBar()->text(), QStringLiteral("友"));
+    EXPECT_TRUE(results->isVisible());
+    EXPECT_EQ(searches.size(), 1) << "the key asks for nothing more";
+    wheelToTheEnd(results);
+    EXPECT_TRUE(reachable(QStringLiteral("点击加载更多...")));
+}
+
+TEST_F(SearchKeyboardTest, DraggingTheResultsPutsTheKeyboardDown)
+{
+    auto* hub = openHub();
+    SearchFriendsViewController* results = searchWithKeyboard(hub, QStringLiteral("友"));
+    const QPoint from = onResults(results);
+    ASSERT_TRUE(driver->swipe(from, from - QPoint(0, 60)).ok);
+    settle();
+    EXPECT_FALSE(keyboard()->isVisible());
+    EXPECT_FALSE(hub->searchBar()->field()->hasFocus());
+    EXPECT_GT(results->tableView()->contentOffset().y(), 0) << "the list went with the finger";
+    EXPECT_EQ(hub->searchBar()->text(), QStringLiteral("友"));
+    wheelToTheEnd(results);
+    EXPECT_TRUE(reachable(QStringLiteral("点击加载更多...")));
+}
+
+TEST_F(SearchKeyboardTest, WhileTheKeyboardIsUpTheEndOfTheResultsScrollsAboveIt)
+{
+    auto* hub = openHub();
+    SearchFriendsViewController* results = searchWithKeyboard(hub, QStringLiteral("友"));
+    wheelToTheEnd(results);
+    EXPECT_TRUE(keyboard()->isVisible());
+    EXPECT_TRUE(reachable(QStringLiteral("小明25")));
+    ASSERT_TRUE(reachable(QStringLiteral("点击加载更多...")))
+        << driver->describeWindow().toStdString();
+
+    ASSERT_TRUE(tapOn(QStringLiteral("点击加载更多...")));
+    waitSearched(hub);
+    settle();
+    EXPECT_EQ(searches.last().queryValue(QStringLiteral("pageNumber")), QStringLiteral("2"));
+    EXPECT_EQ(listed(results).size(), 51) << "50 users and 更多";
+    EXPECT_TRUE(keyboard()->isVisible());
+    wheelToTheEnd(results);
+    EXPECT_TRUE(reachable(QStringLiteral("小明50")));
+    EXPECT_TRUE(reachable(QStringLiteral("点击加载更多...")));
+}
+
+TEST_F(SearchKeyboardTest, ComingBackFromAProfileLeavesNothingStuck)
+{
+    AppMap::map()->registerScreen(QStringLiteral("ProfileViewController"),
+        QStringLiteral("initWithUserId:"), [](qint64) -> std::unique_ptr<Screen> {
+            auto profile = std::make_unique<Screen>();
+            profile->setTitle(QStringLiteral("资料"));
+            return profile;
+        });
+    // Opened as the app opens it, so the profile goes onto the hub's stack.
+    window->makeKeyAndVisible();
+    AppMap::map()->openUrl(QStringLiteral("qx://user/me/friends/add"));
+    auto* hub
+        = qobject_cast<AddFriendsViewController*>(AppMap::map()->navigator()->visibleScreen());
+    ASSERT_NE(hub, nullptr);
+    waitIdle(hub);
+    SearchFriendsViewController* results = searchWithKeyboard(hub, QStringLiteral("友"));
+    ASSERT_TRUE(tapOn(QStringLiteral("小明1")));
+    settle();
+    ASSERT_TRUE(reachable(QStringLiteral("资料"))) << driver->describeWindow().toStdString();
+    EXPECT_FALSE(keyboard()->isVisible()) << "nothing on the profile takes text";
+
+    ASSERT_TRUE(driver->back().ok);
+    settle();
+    EXPECT_TRUE(results->isVisible());
+    EXPECT_EQ(hub->searchBar()->text(), QStringLiteral("友"));
+    EXPECT_FALSE(keyboard()->isVisible());
+    wheelToTheEnd(results);
+    EXPECT_TRUE(reachable(QStringLiteral("点击加载更多...")));
+
+    // Touching the bar again brings the keyboard back over a list that still ends above it.
+    ASSERT_TRUE(driver->focus(FriendSearchBar::kPlaceholder).ok);
+    settle();
+    EXPECT_TRUE(keyboard()->isVisible());
+    wheelToTheEnd(results);
+    EXPECT_TRUE(reachable(QStringLiteral("点击加载更多...")));
+}
+
+TEST_F(SearchKeyboardTest, CancelEndsTheSearchAndPutsTheKeyboardDown)
+{
+    auto* hub = openHub();
+    SearchFriendsViewController* results = searchWithKeyboard(hub, QStringLiteral("友"));
+    ASSERT_TRUE(tapOn(QStringLiteral("取消")));
+    settle();
+    EXPECT_FALSE(keyboard()->isVisible());
+    EXPECT_TRUE(hub->searchBar()->text().isEmpty());
+    EXPECT_FALSE(results->isVisible());
+    EXPECT_TRUE(reachable(QStringLiteral("短消息")));
 }
 
 TEST(SearchFriendsModelTest, TheFilterValueLosesOnlyTheFilterSyntax)

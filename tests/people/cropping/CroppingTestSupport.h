@@ -1,6 +1,5 @@
 #pragma once
 
-#include "account/onboarding/SwipeCommand.h"
 #include "people/cropping/QXImageEditingController.h"
 #include "platform/kit/ModalPresenter.h"
 #include "platform/kit/ZoomScrollView.h"
@@ -55,7 +54,6 @@ protected:
     void SetUp() override
     {
         OverlayTest::SetUp();
-        installSwipeCommand();
         m_startLive = Screen::liveCount();
     }
 

@@ -542,7 +542,7 @@ TEST_F(TableViewTest, GroupedRowsStandInsetWithoutALastSeparator)
 TEST_F(TableViewTest, TheLastGroupsBorderShowsAtTheEnd)
 {
     table = std::make_unique<TableView>(TableView::Style::Grouped);
-    table->resize(kWidth, kHeight);
+    table->resize(kTableWidth, kHeight);
     SectionDataSource source({ { QString(), textItems(12) }, { QString(), textItems(12) } });
     show(&source);
     // Scrolled to the very end, the border under the last row is inside the view, with
@@ -552,7 +552,7 @@ TEST_F(TableViewTest, TheLastGroupsBorderShowsAtTheEnd)
     const qreal borderY = last.bottom() - table->contentOffset().y();
     EXPECT_LE(borderY + TableView::kGroupedSectionSpacing, table->height());
     const QImage shot = table->grab().toImage();
-    const QColor border = shot.pixelColor(kWidth / 2, int(borderY));
+    const QColor border = shot.pixelColor(kTableWidth / 2, int(borderY));
     EXPECT_NE(border, QColor(Qt::white)) << "the group's bottom border is drawn";
 }
 

@@ -77,6 +77,26 @@ protected:
     }
 };
 
+// Records a finger's path over it: where it went down, moved and came up.
+class DragTarget final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QList<QPair<QEvent::Type, QPoint>> path;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { note(event); }
+    void mouseMoveEvent(QMouseEvent* event) override { note(event); }
+    void mouseReleaseEvent(QMouseEvent* event) override { note(event); }
+
+private:
+    void note(QMouseEvent* event)
+    {
+        if (event->type() != QEvent::MouseMove || event->buttons().testFlag(Qt::LeftButton))
+            path.append({ event->type(), event->position().toPoint() });
+    }
+};
+
 class ScreenDriverTest : public ::testing::Test
 {
 protected:
@@ -397,10 +417,49 @@ TEST_F(ScreenDriverTest, WheelTurnsReachTheWidgetUnderThePoint)
     EXPECT_EQ(target->turns[1].delta, -240);
     EXPECT_TRUE(target->turns[1].ctrl);
 
+    // Over a child that takes no turns (a row's label), the turn goes to its parent.
+    auto* label = new QLabel(QStringLiteral("一行"), target);
+    label->setGeometry(100, 10, 80, 40);
+    label->show();
+    EXPECT_EQ(
+        runScript(
+            { QStringLiteral("wheel %1 %2 -120").arg(origin.x() + 110).arg(origin.y() + 20) }),
+        "ok");
+    ASSERT_EQ(target->turns.size(), 3);
+    EXPECT_EQ(target->turns[2].at, QPoint(110, 20));
+    EXPECT_EQ(target->turns[2].delta, -120);
+
     EXPECT_TRUE(runScript({ QStringLiteral("wheel 10 20") }).startsWith("line 1: usage"));
     EXPECT_TRUE(runScript({ QStringLiteral("wheel 10 20 120 shift") }).startsWith("line 1: usage"));
     EXPECT_TRUE(runScript({ QStringLiteral("wheel 400 20 120") }).contains("outside the window"));
-    EXPECT_EQ(target->turns.size(), 2);
+    EXPECT_EQ(target->turns.size(), 3);
+}
+
+TEST_F(ScreenDriverTest, ASwipePressesMovesAndLiftsOneFingerPastTheWidgetItStartedOn)
+{
+    auto* target = new DragTarget(m_root);
+    target->setGeometry(0, 300, 320, 60);
+    target->show();
+    const QPoint origin = target->mapTo(&m_window, QPoint(0, 0));
+    // Up and out of the widget: it keeps the touch to the end.
+    EXPECT_EQ(runScript({ QStringLiteral("swipe %1 %2 %1 %3")
+                              .arg(origin.x() + 100)
+                              .arg(origin.y() + 50)
+                              .arg(origin.y() - 50) }),
+        "ok");
+    ASSERT_GE(target->path.size(), 3);
+    EXPECT_EQ(target->path.first(), qMakePair(QEvent::MouseButtonPress, QPoint(100, 50)));
+    EXPECT_EQ(target->path.last(), qMakePair(QEvent::MouseButtonRelease, QPoint(100, -50)));
+    int previousY = 50;
+    for (qsizetype i = 1; i + 1 < target->path.size(); ++i) {
+        EXPECT_EQ(target->path[i].first, QEvent::MouseMove);
+        EXPECT_LT(target->path[i].second.y(), previousY) << "a move further up each time";
+        previousY = target->path[i].second.y();
+    }
+
+    EXPECT_TRUE(runScript({ QStringLiteral("swipe 1 2 3") }).startsWith("line 1: usage"));
+    EXPECT_TRUE(runScript({ QStringLiteral("swipe 1 2 3 y") }).startsWith("line 1: usage"));
+    EXPECT_TRUE(runScript({ QStringLiteral("swipe 10 20 10 900") }).contains("outside the window"));
 }
 
 TEST_F(ScreenDriverTest, WheelGoesUpToTheFirstWidgetThatTakesIt)

@@ -1,6 +1,7 @@
 #include "publishing/places/QXEventLocationPicker.h"
 
 #include "platform/framework/table/TableObjectItem.h"
+#include "platform/kit/Keyboard.h"
 #include "platform/kit/MapView.h"
 #include "publishing/places/QXPlacesListDataSource.h"
 #include "publishing/places/QXPlacesListModel.h"
@@ -9,6 +10,9 @@
 #include "publishing/places/QXPlacesSearchModel.h"
 #include "tests/publishing/places/PlacesTestSupport.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -198,4 +202,64 @@ TEST_F(EventLocationPickerTest, TypingShowsMatchesAndTheTypedTextAsAPlace)
     EXPECT_TRUE(delegate.chosen.at(0)->vicinity().isEmpty());
     EXPECT_NEAR(delegate.chosen.at(0)->latitude(), centre.latitude, 1e-9);
     EXPECT_FALSE(isPresented());
+}
+
+// Twelve places of one name: with the keyboard up the typed text's own row, last,
+// starts under the keys.
+TEST_F(EventLocationPickerTest, TheSearchResultsEndAboveTheKeyboardAndPutItDown)
+{
+    present();
+    ASSERT_TRUE(nearbyShown());
+    settle();
+    QJsonArray places;
+    for (int i = 1; i <= 12; ++i)
+        places.append(QJsonObject { { "id", QStringLiteral("q-%1").arg(i) },
+            { "name", QStringLiteral("后海酒吧%1").arg(i) }, { "vicinity", QStringLiteral("后海") },
+            { "geometry",
+                QJsonObject {
+                    { "location", QJsonObject { { "lat", 39.94 }, { "lng", 116.38 } } } } } });
+    server.route("GET", kSearchPath,
+        FakeServerReply::json(
+            QJsonDocument(QJsonObject { { "status", "OK" }, { "results", places } }).toJson()));
+    const QPoint field
+        = picker->searchView()->mapTo(window.get(), picker->searchView()->rect().center());
+    ASSERT_TRUE(runLine(QStringLiteral("tapat %1 %2").arg(field.x()).arg(field.y())).ok);
+    ASSERT_TRUE(runLine(QStringLiteral("type 后海")).ok);
+    auto* searchModel = picker->searchController()->searchDataSource()->searchModel();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !searchModel->placeSearch()->isRunning() && searchModel->items().size() == 13;
+        },
+        5000));
+    settle();
+    Keyboard* keyboard = window->keyboard();
+    ASSERT_TRUE(keyboard->isVisible());
+
+    // The wheel takes the list to its end: the text's row shows above the keys.
+    const QString typedRow = QStringLiteral("没有找到?将\"后海\"做为活动地址");
+    const QRect results(picker->searchController()->mapTo(window.get(), QPoint(0, 0)),
+        picker->searchController()->size());
+    const QPoint onResults
+        = results.intersected(QRect(0, 0, window->width(), keyboard->shownFrame().top())).center();
+    ASSERT_TRUE(driver->wheel(onResults, -120 * 100).ok);
+    settle();
+    EXPECT_TRUE(driver->find(QStringLiteral("后海酒吧12"), true).has_value());
+    EXPECT_TRUE(driver->find(typedRow, true).has_value()) << qPrintable(driver->describeWindow());
+
+    // The search key puts the keyboard down; the text and its results stay.
+    ASSERT_TRUE(runLine(QStringLiteral("key return")).ok);
+    settle();
+    EXPECT_FALSE(keyboard->isVisible());
+    EXPECT_EQ(picker->searchView()->text(), QStringLiteral("后海"));
+    EXPECT_TRUE(picker->searchController()->isVisible());
+
+    // Touched again, the field brings the keyboard back; a drag over the results ends it.
+    ASSERT_TRUE(runLine(QStringLiteral("tapat %1 %2").arg(field.x()).arg(field.y())).ok);
+    settle();
+    ASSERT_TRUE(keyboard->isVisible());
+    ASSERT_TRUE(driver->swipe(onResults, onResults + QPoint(0, 40)).ok);
+    settle();
+    EXPECT_FALSE(keyboard->isVisible());
+    EXPECT_FALSE(picker->searchView()->hasFocus());
+    EXPECT_TRUE(delegate.chosen.isEmpty()) << "a drag chooses no row";
 }
