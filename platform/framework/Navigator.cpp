@@ -340,6 +340,7 @@ void Navigator::closeAllScreens()
         presenter->dismissAll();
     const QList<QPointer<Screen>> held = m_held.values();
     m_held.clear();
+    m_warmedKeys.clear();
     if (Screen* root = m_root) {
         m_root = nullptr;
         if (w && w->addedScreens().contains(root))

@@ -336,6 +336,17 @@ TEST_F(NavigatorTest, WhatAWarmUpBuiltGoesUnlessAnOpeningShowedIt)
     EXPECT_EQ(m_navigator->heldScreen(QStringLiteral("qx://parent")), shown) << "shown: kept";
     EXPECT_TRUE(m_navigator->heldScreen(QStringLiteral("qx://shared")));
     EXPECT_EQ(m_created.value(QStringLiteral("qx://parent")), 2);
+
+    // Everything closed after a warm-up (a sign-out): what is held later is not the
+    // warm-up's.
+    m_navigator->closeAllScreens();
+    settle();
+    m_navigator->warmUp(QStringLiteral("qx://parent"));
+    m_navigator->closeAllScreens();
+    settle();
+    Screen* later = m_navigator->keptScreenForUrl(QStringLiteral("qx://parent"));
+    m_navigator->discardWarmedUp();
+    EXPECT_EQ(m_navigator->heldScreen(QStringLiteral("qx://parent")), later);
 }
 
 TEST_F(NavigatorTest, AHeldScreenThatNothingHoldsIsOfferedBeforeItIsPushed)
