@@ -6,6 +6,7 @@
 #include "core/server/QXUserRequestHandler.h"
 #include "platform/device/SystemUrls.h"
 #include "platform/framework/table/TableSubtitleItem.h"
+#include "platform/kit/MainQueue.h"
 #include "platform/kit/NavigationStack.h"
 #include "shell/alert/QXAlertViewManager.h"
 #include "shell/menu/MenuItemController.h"
@@ -234,6 +235,12 @@ void MenuViewController::viewWillAppear(bool animated)
 void MenuViewController::viewDidAppear(bool animated)
 {
     SidePanelContainer::viewDidAppear(animated);
+    // The other stacks come a turn after the first appearance, behind the first frame:
+    // the notification center and links from elsewhere find their screens as before.
+    if (!m_restScheduled) {
+        m_restScheduled = true;
+        MainQueue::postNextTurn(this, [this] { (void)viewControllers(); });
+    }
     showRatingPrompt();
 }
 

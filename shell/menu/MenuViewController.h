@@ -18,9 +18,9 @@ class TourManager;
 // The signed-in member's root screen, held by the navigator for "qx://main": a side
 // panel container with the menu (MenuItemController) in its left panel and, in the
 // centre, one navigation stack per menu row, from the rows' routes. The first centre's
-// stack is built when the screen loads, every other one when its row is first chosen
-// (or all at once when a destination's held screen opens from elsewhere, or when the
-// whole list is asked for). A row whose route opens no screen gets no stack; the indexes
+// stack is built when the screen loads, the others a turn after it first appears (or
+// sooner: when a row is chosen, when a destination's held screen opens from elsewhere,
+// when the whole list is asked for). A row whose route opens no screen gets no stack; the indexes
 // here are menu rows, so every other row still selects its own stack and that row
 // selects nothing. The member's own row reads the account each time the screen
 // appears: the screen may be built while the sign-in's answer is still on its way.
@@ -105,4 +105,5 @@ private:
     std::unique_ptr<TourManager> m_tourManager;
     QPointer<QXUserRequestHandler> m_userRequestHandler;
     bool m_askingForRating = false;
+    bool m_restScheduled = false; // the stacks not chosen yet, built after the first appearance
 };

@@ -70,13 +70,19 @@ TEST_F(MenuViewControllerTest, OpensAsTheRootWithOneStackPerMenuRow)
     EXPECT_TRUE(driver->isShowing(QStringLiteral("主菜单")));
 }
 
-TEST_F(MenuViewControllerTest, TheFirstCentreIsBuiltWithTheScreenAndEveryOtherStackOnItsFirstChoice)
+TEST_F(MenuViewControllerTest, TheFirstCentreIsBuiltWithTheScreenAndTheOtherStacksAfterItAppears)
 {
     auto made = std::make_shared<QHash<QString, int>>();
     registerMenuDestinations(made);
-    MenuViewController* main = openMain();
+    auto* main = qobject_cast<MenuViewController*>(
+        AppMap::map()->openUrl(QString(MenuViewController::kRoute), false));
     ASSERT_TRUE(main);
-    EXPECT_EQ(*made, (QHash<QString, int> { { "新鲜事", 1 } })) << "the feed alone";
+    EXPECT_EQ(*made, (QHash<QString, int> { { "新鲜事", 1 } })) << "the feed alone at first";
+    main->setSelectedIndex(2, false);
+    EXPECT_EQ(main->centerController()->rootScreen()->title(), "活动站") << "a choice builds its own";
+    settle();
+    EXPECT_EQ(made->size(), 8) << "the rest a turn after the first appearance";
+    main->setSelectedIndex(1, false);
 
     tapMenuButton();
     dismissCoachMark();
@@ -91,13 +97,16 @@ TEST_F(MenuViewControllerTest, TheFirstCentreIsBuiltWithTheScreenAndEveryOtherSt
     EXPECT_EQ(main->selectedIndex(), 2);
     main->setSelectedIndex(6, false);
     EXPECT_EQ(main->centerController()->rootScreen()->title(), "消息");
-    EXPECT_EQ(*made, (QHash<QString, int> { { "新鲜事", 1 }, { "活动站", 1 }, { "消息", 1 } }))
-        << "each built on its first choice, once";
+    for (auto it = made->cbegin(); it != made->cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString() << ": built once";
 }
 
 TEST_F(MenuViewControllerTest, ADestinationOpenedFromElsewhereBeforeItsRowComesInItsOwnStack)
 {
-    MenuViewController* main = openMain();
+    // Opened before the other stacks are built: in the turn the main screen opened.
+    auto* main = qobject_cast<MenuViewController*>(
+        AppMap::map()->openUrl(QString(MenuViewController::kRoute), false));
+    ASSERT_TRUE(main);
     NavigationStack* feed = main->centerController();
     Screen* shown = AppMap::map()->openUrl(QStringLiteral("qx://message/switch"), false);
     settle();
