@@ -1,15 +1,22 @@
 #include "messaging/QXChatManagerHook.h"
 
+#include "core/app/AppAccount.h"
 #include "core/app/LaunchOptions.h"
 #include "messaging/QXMessageManager.h"
 #include "platform/store/SqliteDatabase.h"
 #include "platform/xmpp/XmppStream.h"
 
+void QXChatManagerHook::prepareStore()
+{
+    SqliteDatabase::warmUpInBackground();
+}
+
 void QXChatManagerHook::prepareToConnect()
 {
+    // A member without a chat password has no chat: no TLS library held for nothing.
+    if (AppAccount::account().messageToken().isEmpty())
+        return;
     XmppStream::loadTlsInBackground(LaunchOptions::current().chatCaFile);
-    // The member's chat store opens as the answer comes.
-    SqliteDatabase::warmUpInBackground();
 }
 
 void QXChatManagerHook::cleanup()

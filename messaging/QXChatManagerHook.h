@@ -7,6 +7,7 @@
 class QXChatManagerHook final : public CoreHooks::ChatManager
 {
 public:
+    void prepareStore() override;
     void prepareToConnect() override;
     void cleanup() override;
     void initCoreData() override;

@@ -74,9 +74,13 @@ public:
     {
     public:
         virtual ~ChatManager() = default;
-        /// A member's start, once the sign-in is out: the chat opens its store and
-        /// connects right after its answer, so what those need first can load in the
-        /// background meanwhile.
+        /// A member's start, once the sign-in is out: the chat opens its store as the
+        /// answer comes (the notification bar reads it), so the store's library can set
+        /// itself up in the background meanwhile.
+        virtual void prepareStore() { }
+        /// A member's start, once the first screen is up: the chat connects a turn
+        /// later, so its TLS library can load in the background meanwhile. Not sooner:
+        /// on a busy or small machine that load takes the first screen's CPU.
         virtual void prepareToConnect() { }
         virtual void cleanup() { }
         virtual void initCoreData() { }

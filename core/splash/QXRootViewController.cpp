@@ -173,14 +173,15 @@ void QXRootViewController::showUpdateAlert(const AppContext& context, const QStr
 void QXRootViewController::loginAwaitsReply()
 {
     releaseFirstFrame();
-    // A member's answer most likely opens the main screen. Its first build, the slow
-    // one, happens now while the server works, so the one after the answer is quick.
+    // A member's answer most likely opens the main screen. It is built now while the
+    // server works, and the answer shows this one: on a quick answer nothing is built
+    // twice, on a slow one the build is done when it comes.
     if (AppAccount::account().isAnonymous())
         return;
-    // The chat's TLS library loads meanwhile too, not sooner: loading a library holds
-    // the process's loader lock, and every thread the start made until the sign-in was
-    // out (the settings' writer among them) waited for it, and the sign-in with them.
-    CoreHooks::chatManager().prepareToConnect();
+    // The chat's store library sets itself up meanwhile, not sooner: loading a library
+    // holds the process's loader lock, and every thread the start made until the sign-in
+    // was out (the settings' writer among them) waited for it, and the sign-in with them.
+    CoreHooks::chatManager().prepareStore();
     MainQueue::post(this, [this] {
         if (m_state == State::SigningIn && m_loginManager->isLoggingIn())
             AppMap::map()->navigator()->warmUp(kMainUrl);
@@ -190,6 +191,8 @@ void QXRootViewController::loginAwaitsReply()
 void QXRootViewController::loginDidFailWithError(const QXError& error)
 {
     releaseFirstFrame();
+    // Built for a sign-in that did not come through.
+    AppMap::map()->navigator()->discardWarmedUp();
     if (m_state == State::Done)
         return;
     if (error.code() == kHttpBadRequest && error.subCode() == kSignInRefusedSubCode
@@ -276,6 +279,8 @@ void QXRootViewController::openFirstScreen()
     const AppAccount& account = AppAccount::account();
     const QString url = account.isAnonymous() ? QString(kWelcomeUrl) : QString(kMainUrl);
     Screen* first = AppMap::map()->openUrl(url, true);
+    // A main screen warmed for the sign-in and not shown now will not be.
+    AppMap::map()->navigator()->discardWarmedUp();
     if (!first) {
         // Flying away now would leave an empty window behind.
         qWarning("QXRootViewController: %s opened no screen; the cover stays", qPrintable(url));
@@ -285,6 +290,7 @@ void QXRootViewController::openFirstScreen()
     if (!account.isAnonymous()) {
         if (const QString event = signinAnalyticsEvent(account.type()); !event.isEmpty())
             CoreHooks::analytics().event(event, QStringLiteral("automatic"));
+        CoreHooks::chatManager().prepareToConnect();
     }
     m_state = State::Done;
     flyAway();

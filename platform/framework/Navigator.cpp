@@ -11,6 +11,7 @@
 #include <QDebug>
 #include <QUrl>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -177,7 +178,9 @@ Screen* Navigator::openUrl(const QString& url, OpenOptions options)
         screen = keep(entry, match, &isNew);
         if (!screen)
             return nullptr;
-        if (!showKept(screen, options.animated)) {
+        if (m_warmedKeys.contains(match.key))
+            m_warmedKeys.clear(); // shown now: no longer the warm-up's to discard
+        if (!showKept(url, screen, options.animated)) {
             if (isNew)
                 delete m_held.take(match.key).data();
             return nullptr;
@@ -243,7 +246,7 @@ void Navigator::warmUp(const QString& url)
 {
     RouteMatch match;
     const Entry* found = find(url, &match);
-    if (!found || match.isAction || m_held.value(match.key))
+    if (!found || match.isAction || match.kind != RouteKind::Shared || m_held.value(match.key))
         return;
     const Entry entry = *found;
     QSet<QString> heldBefore;
@@ -251,24 +254,26 @@ void Navigator::warmUp(const QString& url)
         if (it.value())
             heldBefore.insert(it.key());
     }
-    {
-        const std::unique_ptr<Screen> screen = create(entry, match);
-        if (!screen)
-            return;
-        // At the size it opens at: the layout it warms is the one it will use.
-        screen->setGeometry(Window::contentRect());
-        screen->loadViewIfNeeded();
+    bool isNew = false;
+    Screen* screen = keep(entry, match, &isNew);
+    if (!screen)
+        return;
+    // At the size it opens at: the layout it builds is the one it will show.
+    screen->setGeometry(Window::contentRect());
+    screen->loadViewIfNeeded();
+    m_warmedKeys = { match.key };
+    for (auto it = m_held.cbegin(); it != m_held.cend(); ++it) {
+        if (it.value() && it.key() != match.key && !heldBefore.contains(it.key()))
+            m_warmedKeys.append(it.key());
     }
-    // Shared screens its build asked for are held here and outlive it, set up for a
-    // screen that is gone: they go too, so the real opening makes its own.
-    for (auto it = m_held.begin(); it != m_held.end();) {
-        if (heldBefore.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        delete it.value().data();
-        it = m_held.erase(it);
-    }
+}
+
+void Navigator::discardWarmedUp()
+{
+    // The warmed screen first: the shared screens it holds are handed back as it goes,
+    // and go after it.
+    for (const QString& key : std::exchange(m_warmedKeys, {}))
+        delete m_held.take(key).data();
 }
 
 Screen* Navigator::heldScreen(const QString& url) const
@@ -335,6 +340,7 @@ void Navigator::closeAllScreens()
         presenter->dismissAll();
     const QList<QPointer<Screen>> held = m_held.values();
     m_held.clear();
+    m_warmedKeys.clear();
     if (Screen* root = m_root) {
         m_root = nullptr;
         if (w && w->addedScreens().contains(root))
@@ -399,7 +405,7 @@ bool Navigator::push(std::unique_ptr<Screen> screen, bool animated)
     return true;
 }
 
-bool Navigator::showKept(Screen* screen, bool animated)
+bool Navigator::showKept(const QString& url, Screen* screen, bool animated)
 {
     Window* w = window();
     if (dynamic_cast<NavigatorContainer*>(screen)) {
@@ -412,14 +418,11 @@ bool Navigator::showKept(Screen* screen, bool animated)
         }
         return true;
     }
-    if (screen == m_root)
+    if (screen == m_root || showWherePlaced(screen, animated))
         return true;
-    if (NavigationStack* holder = screen->navigationStack()) {
-        holder->popTo(screen, animated);
+    emit placingHeldScreen(url, screen);
+    if (showWherePlaced(screen, animated))
         return true;
-    }
-    if (screen->parentWidget())
-        return true; // held inside another container (a tab of a switch screen)
     if (NavigationStack* stack = currentStack()) {
         stack->pushKept(screen, animated);
         return true;
@@ -430,6 +433,15 @@ bool Navigator::showKept(Screen* screen, bool animated)
     }
     setRoot(NavigationStack::showingKept(screen).release());
     return true;
+}
+
+bool Navigator::showWherePlaced(Screen* screen, bool animated)
+{
+    if (NavigationStack* holder = screen->navigationStack()) {
+        holder->popTo(screen, animated);
+        return true;
+    }
+    return screen->parentWidget() != nullptr; // held inside another container (a tab)
 }
 
 bool Navigator::present(std::unique_ptr<Screen> screen, bool animated)

@@ -121,11 +121,14 @@ public:
     /// The held screen of `url` of a shared route, not shown (created when missing);
     /// the navigator keeps it. Null for other routes, actions and URLs without a screen.
     [[nodiscard]] Screen* keptScreenForUrl(const QString& url);
-    /// Builds the screen of `url` once, loaded but never shown, and throws it away with
-    /// the shared screens its build asked for, so that its real opening finds its code,
-    /// fonts, pictures and styles warm. Nothing for actions and for a held screen that
-    /// exists already.
+    /// Builds the held screen of the shared route `url` and loads it at the size it
+    /// opens at, not shown: its opening shows this one, its build done. Nothing for
+    /// other routes (their screen is new at every opening, so one built ahead would be
+    /// thrown away) and for a held screen that exists already.
     void warmUp(const QString& url);
+    /// Deletes what warmUp() built and no opening has shown since: the held screen and
+    /// the held screens its build asked for (for when what it waited for goes elsewhere).
+    void discardWarmedUp();
     /// The held screen of `url`, or null; never creates one.
     [[nodiscard]] Screen* heldScreen(const QString& url) const;
     [[nodiscard]] QList<Screen*> heldScreens() const;
@@ -159,6 +162,9 @@ public:
 signals:
     /// A URL opened a screen (`screen` set) or ran an action (`screen` null).
     void urlOpened(const QString& url, Screen* screen);
+    /// The held screen of `url`, which no stack or container holds, is about to be
+    /// pushed onto the current stack: a container that keeps it elsewhere takes it now.
+    void placingHeldScreen(const QString& url, Screen* screen);
 
 private:
     struct Entry
@@ -175,7 +181,10 @@ private:
     /// Shows a new screen of a push route; it is dropped when there is nowhere to show it.
     [[nodiscard]] bool push(std::unique_ptr<Screen> screen, bool animated);
     /// Shows a held screen, bringing it back where it is shown already.
-    [[nodiscard]] bool showKept(Screen* screen, bool animated);
+    [[nodiscard]] bool showKept(const QString& url, Screen* screen, bool animated);
+    /// Brings back a held screen that a stack or a container holds; false for one
+    /// that nothing holds yet.
+    [[nodiscard]] static bool showWherePlaced(Screen* screen, bool animated);
     [[nodiscard]] bool present(std::unique_ptr<Screen> screen, bool animated);
     /// Puts `screen` in the window's slot, which owns it unless it is held.
     void setRoot(Screen* screen);
@@ -186,6 +195,7 @@ private:
     std::vector<Entry> m_entries;
     QHash<const QObject*, QMetaObject::Connection> m_owners;
     QHash<QString, QPointer<Screen>> m_held;
+    QStringList m_warmedKeys; // held screens of the last warm-up, its own first; not shown yet
     QSet<QString> m_reportedMisses; // URLs without a route, already logged
     QPointer<Screen> m_root;
     QString m_currentUrl;

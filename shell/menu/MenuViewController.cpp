@@ -6,6 +6,7 @@
 #include "core/server/QXUserRequestHandler.h"
 #include "platform/device/SystemUrls.h"
 #include "platform/framework/table/TableSubtitleItem.h"
+#include "platform/kit/MainQueue.h"
 #include "platform/kit/NavigationStack.h"
 #include "shell/alert/QXAlertViewManager.h"
 #include "shell/menu/MenuItemController.h"
@@ -34,7 +35,18 @@ NavigationStack* MenuViewController::centerController() const
     return qobject_cast<NavigationStack*>(centerScreen());
 }
 
-QList<NavigationStack*> MenuViewController::viewControllers() const
+QList<NavigationStack*> MenuViewController::viewControllers()
+{
+    QList<NavigationStack*> list;
+    // By index: a build may not add or remove destinations, only fill one in.
+    for (qsizetype i = 0; i < m_viewControllers.size(); ++i) {
+        if (NavigationStack* stack = stackOfRow(m_viewControllers.at(i).row))
+            list.append(stack);
+    }
+    return list;
+}
+
+QList<NavigationStack*> MenuViewController::builtStacks() const
 {
     QList<NavigationStack*> list;
     for (const Destination& destination : m_viewControllers) {
@@ -49,7 +61,7 @@ void MenuViewController::setViewControllers(const QList<NavigationStack*>& stack
     QList<Destination> destinations;
     for (NavigationStack* stack : stacks) {
         if (stack)
-            destinations.append({ int(destinations.size()), stack });
+            destinations.append({ int(destinations.size()), stack, true });
     }
     setDestinations(destinations);
 }
@@ -61,22 +73,33 @@ void MenuViewController::setDestinations(const QList<Destination>& destinations)
         return std::any_of(destinations.begin(), destinations.end(),
             [stack](const Destination& d) { return d.stack == stack; });
     };
-    for (NavigationStack* old : viewControllers()) {
+    for (NavigationStack* old : builtStacks()) {
         if (!listed(old) && old != centre)
             old->deleteLater();
     }
     m_viewControllers = destinations;
     for (const Destination& destination : destinations) {
-        if (destination.stack != centre)
+        if (destination.stack && destination.stack != centre)
             keepStack(destination.stack);
     }
 }
 
-NavigationStack* MenuViewController::stackOfRow(int row) const
+NavigationStack* MenuViewController::stackOfRow(int row)
 {
-    for (const Destination& destination : m_viewControllers) {
-        if (destination.row == row)
-            return destination.stack;
+    for (Destination& destination : m_viewControllers) {
+        if (destination.row != row)
+            continue;
+        if (!destination.built) {
+            destination.built = true;
+            const MenuItemController* menu = menuItemController();
+            // The row as it reads now: the member's own row follows the account.
+            if (std::unique_ptr<NavigationStack> stack
+                = menu ? stackForItem(menu->items().value(row)) : nullptr) {
+                destination.stack = stack.release(); // the container keeps it
+                keepStack(destination.stack);
+            }
+        }
+        return destination.stack;
     }
     return nullptr;
 }
@@ -153,14 +176,20 @@ void MenuViewController::viewDidLoad()
     m_tourManager = std::make_unique<TourManager>(QXTourTypeMenu);
     // A destination's held screen opened by URL from elsewhere (a link, the driver) comes
     // to the centre; with the menu open its own row's selection does that.
-    connect(AppMap::map()->navigator(), &Navigator::urlOpened, this,
-        [this](const QString&, Screen* screen) {
-            NavigationStack* stack = screen ? screen->navigationStack() : nullptr;
-            if (!stack || stack == centerController() || panelState() != PanelState::Closed)
-                return;
-            if (viewControllers().contains(stack))
-                setSelectedViewController(stack, false);
-        });
+    Navigator* navigator = AppMap::map()->navigator();
+    connect(navigator, &Navigator::urlOpened, this, [this](const QString&, Screen* screen) {
+        NavigationStack* stack = screen ? screen->navigationStack() : nullptr;
+        if (!stack || stack == centerController() || panelState() != PanelState::Closed)
+            return;
+        if (rowOfStack(stack) >= 0)
+            setSelectedViewController(stack, false);
+    });
+    // A destination's held screen (or a tab of one) opened before its row was chosen
+    // belongs in its own stack, not on top of the centre.
+    connect(navigator, &Navigator::placingHeldScreen, this, [this, navigator] {
+        if (navigator->rootScreen() == this)
+            (void)viewControllers();
+    });
 }
 
 void MenuViewController::buildStacks()
@@ -169,16 +198,17 @@ void MenuViewController::buildStacks()
     if (MenuItemController* menu = menuItemController()) {
         const QList<TableItemPtr> items = menu->items();
         for (int row = 0; row < items.size(); ++row) {
-            // A row whose route opens no screen gets no stack, and selecting it does nothing.
-            if (std::unique_ptr<NavigationStack> stack = stackForItem(items.at(row)))
-                destinations.append({ row, stack.release() }); // the container takes them below
+            if (dynamic_cast<const TableSubtitleItem*>(items.at(row).get()))
+                destinations.append({ row, nullptr, false });
         }
     }
     setDestinations(destinations);
     // The centre is always one of the stacks, also when the first choice has none.
     const int first = AppAccount::account().isNewUser() ? kProfileIndex : kFeedIndex;
-    setSelectedIndex(
-        stackOfRow(first) || destinations.isEmpty() ? first : destinations.first().row);
+    int centre = first;
+    for (qsizetype i = 0; !stackOfRow(centre) && i < m_viewControllers.size(); ++i)
+        centre = m_viewControllers.at(i).row;
+    setSelectedIndex(centre);
 }
 
 std::unique_ptr<NavigationStack> MenuViewController::stackForItem(const TableItemPtr& item)
@@ -195,9 +225,22 @@ std::unique_ptr<NavigationStack> MenuViewController::stackForItem(const TableIte
     return nullptr;
 }
 
+void MenuViewController::viewWillAppear(bool animated)
+{
+    SidePanelContainer::viewWillAppear(animated);
+    if (MenuItemController* menu = menuItemController())
+        menu->updateUserInfo();
+}
+
 void MenuViewController::viewDidAppear(bool animated)
 {
     SidePanelContainer::viewDidAppear(animated);
+    // The other stacks come a turn after the first appearance, behind the first frame:
+    // the notification center and links from elsewhere find their screens as before.
+    if (!m_restScheduled) {
+        m_restScheduled = true;
+        MainQueue::postNextTurn(this, [this] { (void)viewControllers(); });
+    }
     showRatingPrompt();
 }
 

@@ -17,9 +17,13 @@ class TourManager;
 
 // The signed-in member's root screen, held by the navigator for "qx://main": a side
 // panel container with the menu (MenuItemController) in its left panel and, in the
-// centre, one navigation stack per menu row, built when the screen loads from the
-// rows' routes. A row whose route opens no screen gets no stack; the indexes here are
-// menu rows, so every other row still selects its own stack and that row selects nothing.
+// centre, one navigation stack per menu row, from the rows' routes. The first centre's
+// stack is built when the screen loads, the others a turn after it first appears (or
+// sooner: when a row is chosen, when a destination's held screen opens from elsewhere,
+// when the whole list is asked for). A row whose route opens no screen gets no stack; the indexes
+// here are menu rows, so every other row still selects its own stack and that row
+// selects nothing. The member's own row reads the account each time the screen
+// appears: the screen may be built while the sign-in's answer is still on its way.
 //
 // The root screen of the centre stack carries the menu button. Selecting a row with the
 // menu open slides the old centre off to the right, swaps in the chosen stack (back at
@@ -49,8 +53,9 @@ public:
     [[nodiscard]] MenuItemController* menuItemController() const;
     /// The stack in the centre, or null before the screen has loaded.
     [[nodiscard]] NavigationStack* centerController() const;
-    /// The stacks, one per menu row that has a screen, in menu order.
-    [[nodiscard]] QList<NavigationStack*> viewControllers() const;
+    /// The stacks, one per menu row that has a screen, in menu order; builds those not
+    /// chosen yet.
+    [[nodiscard]] QList<NavigationStack*> viewControllers();
     /// Replaces the stacks (the container owns them), stack n for row n; the centre stays
     /// unless it is gone.
     void setViewControllers(const QList<NavigationStack*>& stacks);
@@ -70,6 +75,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     [[nodiscard]] bool leftPanelWillOpen() override;
     void leftPanelDidClose() override;
@@ -79,11 +85,15 @@ private:
     {
         int row = -1;
         QPointer<NavigationStack> stack;
+        bool built = false; // false until the row is first chosen
     };
 
     void buildStacks();
     void setDestinations(const QList<Destination>& destinations);
-    [[nodiscard]] NavigationStack* stackOfRow(int row) const;
+    /// The stacks built so far, in menu order.
+    [[nodiscard]] QList<NavigationStack*> builtStacks() const;
+    /// The stack of a menu row, built on the first call; null for a row without one.
+    [[nodiscard]] NavigationStack* stackOfRow(int row);
     [[nodiscard]] int rowOfStack(const NavigationStack* stack) const;
     /// The stack of a destination row, its root the row's screen; null for other rows.
     [[nodiscard]] static std::unique_ptr<NavigationStack> stackForItem(const TableItemPtr& item);
@@ -95,4 +105,5 @@ private:
     std::unique_ptr<TourManager> m_tourManager;
     QPointer<QXUserRequestHandler> m_userRequestHandler;
     bool m_askingForRating = false;
+    bool m_restScheduled = false; // the stacks not chosen yet, built after the first appearance
 };

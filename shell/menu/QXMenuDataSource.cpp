@@ -36,7 +36,6 @@ QList<TableItemPtr> QXMenuDataSource::createItems()
     QList<TableItemPtr> items;
     auto info = std::make_shared<QXMenuInfoItem>();
     updateUserInfoItem(*info);
-    info->setUrl(QXRoutes::user(AppAccount::account().id()));
     items.append(info);
     for (const Destination& d : kDestinations) {
         items.append(QXMenuLinkItem::itemWithText(
@@ -50,6 +49,7 @@ QList<TableItemPtr> QXMenuDataSource::createItems()
 void QXMenuDataSource::updateUserInfoItem(QXMenuInfoItem& item)
 {
     const AppAccount& account = AppAccount::account();
+    item.setUrl(QXRoutes::user(account.id()));
     item.setText(account.nickname());
     item.setSubtitle(account.signature());
     item.setImageUrl(QXUtilities::imagePath(account.avatar(), kAvatarQuality));

@@ -75,6 +75,7 @@ public:
     explicit LogChat(HookLog* log)
         : m_log(log)
     { }
+    void prepareStore() override { m_log->entries << QStringLiteral("chat.prepareStore"); }
     void prepareToConnect() override { m_log->entries << QStringLiteral("chat.prepareToConnect"); }
 
 private:
@@ -263,6 +264,7 @@ TEST_F(AppDelegateTest, GuestLaunchLoadsNothingForTheChat)
     m_delegate = std::make_unique<AppDelegate>();
     ASSERT_TRUE(m_delegate->applicationDidFinishLaunching());
     ASSERT_TRUE(AppAccount::account().isAnonymous());
+    EXPECT_FALSE(m_log.entries.contains(QStringLiteral("chat.prepareStore")));
     EXPECT_FALSE(m_log.entries.contains(QStringLiteral("chat.prepareToConnect")));
     EXPECT_FALSE(m_delegate->window()->holdsFirstFrame()) << "a guest's answer comes at once";
 }

@@ -20,6 +20,7 @@
 #include "tools/fakeserver/FakeServer.h"
 
 #include <QDir>
+#include <QPointer>
 
 namespace {
 
@@ -260,40 +261,88 @@ TEST_F(QXRootViewControllerTest, MemberSignsInWithTheSavedCredentials)
     EXPECT_TRUE(m_cover->activityIndicator()->isAnimating());
 }
 
+// What the chat was asked to prepare, and what the navigator showed at each request.
 class PreparingChat final : public CoreHooks::ChatManager
 {
 public:
-    explicit PreparingChat(int* prepared)
-        : m_prepared(prepared)
+    explicit PreparingChat(QStringList* log)
+        : m_log(log)
     { }
-    void prepareToConnect() override { ++*m_prepared; }
+    void prepareStore() override { *m_log << QStringLiteral("store"); }
+    void prepareToConnect() override
+    {
+        *m_log << QStringLiteral("tls after \"%1\"").arg(AppMap::map()->navigator()->currentUrl());
+    }
 
 private:
-    int* m_prepared;
+    QStringList* m_log;
 };
 
-TEST_F(QXRootViewControllerTest,
-    WhileAMembersSignInAwaitsItsAnswerTheChatLoadsAndTheMainScreenIsBuiltAndThrownAway)
+class MemberStartTest : public QXRootViewControllerTest
 {
+protected:
+    void SetUp() override
+    {
+        QXRootViewControllerTest::SetUp();
+        AppMap::map()->registerScreen(QStringLiteral("MenuViewController"), [this](qint64) {
+            ++built;
+            return std::make_unique<StandInScreen>(QStringLiteral("main"));
+        });
+        CoreHooks::setChatManager(std::make_unique<PreparingChat>(&prepared));
+        setMember();
+        setReadyToFinish();
+    }
+
+    // Starts, and lets the main queue run while the server sits on the sign-in.
+    void startAndWait()
+    {
+        m_cover->startup();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return built == 1; }));
+        settleEvents();
+        ASSERT_TRUE(m_cover->loginManager()->isLoggingIn());
+    }
+
     int built = 0;
-    AppMap::map()->registerScreen(QStringLiteral("MenuViewController"), [&built](qint64) {
-        ++built;
-        return std::make_unique<StandInScreen>(QStringLiteral("main"));
-    });
-    int prepared = 0;
-    CoreHooks::setChatManager(std::make_unique<PreparingChat>(&prepared));
-    setMember();
-    m_cover->startup();
-    EXPECT_EQ(prepared, 0) << "not before the sign-in's body is out";
-    // The server takes the sign-in and does not answer.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return built == 1; }));
-    settleEvents();
+    QStringList prepared;
+};
+
+TEST_F(MemberStartTest, TheMainScreenBuiltWhileTheSignInWaitsIsTheOneItsAnswerShows)
+{
+    startAndWait();
     EXPECT_EQ(built, 1);
-    EXPECT_EQ(prepared, 1) << "the chat's TLS loads during the wait";
-    EXPECT_TRUE(m_cover->loginManager()->isLoggingIn());
     EXPECT_TRUE(currentUrl().isEmpty()) << "nothing opened";
-    EXPECT_EQ(AppMap::map()->navigator()->heldScreen(QStringLiteral("qx://main")), nullptr)
-        << "nothing kept for the answer";
+    EXPECT_EQ(prepared, QStringList { "store" })
+        << "the store the notification bar reads, but not the TLS library: it would compete "
+           "with the first screen";
+    QPointer<Screen> warmed = AppMap::map()->navigator()->heldScreen(QStringLiteral("qx://main"));
+    ASSERT_TRUE(warmed) << "kept for the answer";
+    EXPECT_FALSE(warmed->isVisible());
+
+    m_cover->loginManager()->cancel(); // the test answers in the server's stead
+    m_cover->loginDidFinish(contextWithRemoteVersion(kClientVersion));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return currentUrl() == QStringLiteral("qx://main"); }));
+    settleEvents();
+    EXPECT_EQ(built, 1) << "built once";
+    EXPECT_EQ(AppMap::map()->navigator()->rootScreen()->findChildren<StandInScreen*>().value(0),
+        warmed.data())
+        << "the warmed screen is the one shown";
+    EXPECT_EQ(prepared, (QStringList { "store", "tls after \"qx://main\"" }));
+}
+
+TEST_F(MemberStartTest, AnAnswerThatOpensNoMainScreenLeavesNoWarmedOneBehind)
+{
+    startAndWait();
+    QPointer<Screen> warmed = AppMap::map()->navigator()->heldScreen(QStringLiteral("qx://main"));
+    ASSERT_TRUE(warmed);
+    m_cover->loginManager()->cancel();
+    QXError refused;
+    refused.setCode(400);
+    refused.setSubCode(2009);
+    m_cover->loginDidFailWithError(refused);
+    settleEvents();
+    EXPECT_TRUE(warmed.isNull()) << "built for a sign-in that did not come through";
+    EXPECT_EQ(AppMap::map()->navigator()->heldScreen(QStringLiteral("qx://main")), nullptr);
+    EXPECT_EQ(prepared, QStringList { "store" });
 }
 
 // ---- signed in: version memory and update alerts ----

@@ -52,8 +52,9 @@ public:
 };
 
 // Every menu row's screen as a plain one titled like its row (the real ones belong to
-// later subsystems); a test registers its own afterwards to see it made.
-inline void registerMenuDestinations()
+// later subsystems), counted by title in `made` when given; a test registers its own
+// afterwards to see it made.
+inline void registerMenuDestinations(std::shared_ptr<QHash<QString, int>> made = nullptr)
 {
     struct Destination
     {
@@ -75,7 +76,11 @@ inline void registerMenuDestinations()
         const QString title = QString::fromUtf16(d.title);
         AppMap::map()->registerScreen(QString::fromLatin1(d.className),
             QString::fromLatin1(d.initialiser),
-            [title](qint64) { return std::make_unique<StandInScreen>(title); });
+            [title, made](qint64) {
+                if (made)
+                    ++(*made)[title];
+                return std::make_unique<StandInScreen>(title);
+            });
     }
 }
 

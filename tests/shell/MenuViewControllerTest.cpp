@@ -70,6 +70,75 @@ TEST_F(MenuViewControllerTest, OpensAsTheRootWithOneStackPerMenuRow)
     EXPECT_TRUE(driver->isShowing(QStringLiteral("主菜单")));
 }
 
+TEST_F(MenuViewControllerTest, TheFirstCentreIsBuiltWithTheScreenAndTheOtherStacksAfterItAppears)
+{
+    auto made = std::make_shared<QHash<QString, int>>();
+    registerMenuDestinations(made);
+    auto* main = qobject_cast<MenuViewController*>(
+        AppMap::map()->openUrl(QString(MenuViewController::kRoute), false));
+    ASSERT_TRUE(main);
+    EXPECT_EQ(*made, (QHash<QString, int> { { "新鲜事", 1 } })) << "the feed alone at first";
+    main->setSelectedIndex(2, false);
+    EXPECT_EQ(main->centerController()->rootScreen()->title(), "活动站") << "a choice builds its own";
+    settle();
+    EXPECT_EQ(made->size(), 8) << "the rest a turn after the first appearance";
+    main->setSelectedIndex(1, false);
+
+    tapMenuButton();
+    dismissCoachMark();
+    tap(QStringLiteral("活动站"));
+    EXPECT_EQ(main->selectedIndex(), 2);
+    EXPECT_EQ(main->centerController()->rootScreen()->title(), "活动站");
+    EXPECT_TRUE(menuButtonOf(main->centerController()));
+    tapMenuButton();
+    tap(QStringLiteral("新鲜事"));
+    tapMenuButton();
+    tap(QStringLiteral("活动站"));
+    EXPECT_EQ(main->selectedIndex(), 2);
+    main->setSelectedIndex(6, false);
+    EXPECT_EQ(main->centerController()->rootScreen()->title(), "消息");
+    for (auto it = made->cbegin(); it != made->cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString() << ": built once";
+}
+
+TEST_F(MenuViewControllerTest, ADestinationOpenedFromElsewhereBeforeItsRowComesInItsOwnStack)
+{
+    // Opened before the other stacks are built: in the turn the main screen opened.
+    auto* main = qobject_cast<MenuViewController*>(
+        AppMap::map()->openUrl(QString(MenuViewController::kRoute), false));
+    ASSERT_TRUE(main);
+    NavigationStack* feed = main->centerController();
+    Screen* shown = AppMap::map()->openUrl(QStringLiteral("qx://message/switch"), false);
+    settle();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(feed->count(), 1) << "not pushed onto the feed";
+    EXPECT_EQ(main->selectedIndex(), 6);
+    EXPECT_EQ(main->centerController()->rootScreen(), shown);
+    EXPECT_TRUE(menuButtonOf(main->centerController()));
+}
+
+TEST_F(MenuViewControllerTest, TheMembersRowReadsTheAccountWhenTheScreenAppears)
+{
+    // As a start builds it: while the sign-in's answer is on its way.
+    AppMap::map()->registerScreen(QStringLiteral("ProfileViewController"),
+        QStringLiteral("initWithUserId:"), [](qint64 id) -> std::unique_ptr<Screen> {
+            return std::make_unique<StandInScreen>(QString::number(id));
+        });
+    AppAccount::account().setId(0);
+    AppMap::map()->navigator()->warmUp(QStringLiteral("qx://main"));
+    AppAccount::account().setId(2002);
+    AppAccount::account().setNickname(QStringLiteral("小红"));
+    MenuViewController* main = openMain();
+    ASSERT_TRUE(main);
+    tapMenuButton();
+    dismissCoachMark();
+    EXPECT_TRUE(driver->isShowing(QStringLiteral("小红")));
+    EXPECT_FALSE(driver->isShowing(QStringLiteral("小明")));
+    tap(QStringLiteral("小红"));
+    EXPECT_EQ(main->selectedIndex(), MenuViewController::kProfileIndex);
+    EXPECT_EQ(main->centerController()->rootScreen()->title(), "2002");
+}
+
 TEST_F(MenuViewControllerTest, ARowWhoseRouteOpensNoScreenGetsNoStackAndSelectsNothing)
 {
     for (const char* className : { "MainActivityViewController", "QXSettingViewController" }) {

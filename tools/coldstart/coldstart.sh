@@ -19,8 +19,12 @@
 #
 #   tools/coldstart/coldstart.sh [-n RUNS] [--build DIR] [--server demo|fixture]
 #                                [--start guest|member|both] [--no-rss] [--idle SECONDS]
-#                                [--no-chat] [--app PROGRAM] [--against PROGRAM]
-#                                [-- APP ARGS...]
+#                                [--no-chat] [--hold-signin MS] [--app PROGRAM]
+#                                [--against PROGRAM] [-- APP ARGS...]
+#
+# --hold-signin MS (fixture server only): the sign-in's and the guest opening's answers
+# come MS milliseconds late, as from a server that hashes a password or a far network;
+# the fixture server otherwise answers at once.
 #
 # A private Prosody runs too (scripts/lib/prosody.sh), as with scripts/run, so the
 # member's chat connects; --no-chat leaves it out (the member then meets the chat's
@@ -43,6 +47,7 @@ chat=1
 app_args=()
 app_override=""
 against=""
+hold_ms=""
 while (($#)); do
   case $1 in
     -n) runs=$2; shift 2 ;;
@@ -60,13 +65,15 @@ while (($#)); do
     --no-rss) rss=0; shift ;;
     --idle) idle=$2; shift 2 ;;
     --no-chat) chat=0; shift ;;
+    --hold-signin) hold_ms=$2; shift 2 ;;
     --) shift; app_args=("$@"); break ;;
-    -h|--help) sed -n '2,32p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,36p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "coldstart: unknown argument $1" >&2; exit 2 ;;
   esac
 done
 [[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "coldstart: -n needs a positive number" >&2; exit 2; }
 [[ $idle =~ ^[0-9]+$ ]] || { echo "coldstart: --idle needs whole seconds" >&2; exit 2; }
+[[ -z $hold_ms || $hold_ms =~ ^[0-9]+$ ]] || { echo "coldstart: --hold-signin needs milliseconds" >&2; exit 2; }
 
 app=${app_override:-$build/app/duv}
 floor=$build/tools/startfloor/duv-startfloor
@@ -110,9 +117,12 @@ fi
 
 port_file=$work/port
 if [[ $server_kind == fixture ]]; then
+  hold_args=()
+  [[ -z $hold_ms ]] || hold_args=(--hold "POST:sessions.cn.json:$hold_ms" --hold "POST:anonymities.cn.json:$hold_ms")
   "$server" --fixtures "$root/tools/fakeserver/demo" --port-file "$port_file" --quiet \
-    >"$work/server.log" 2>&1 &
+    "${hold_args[@]}" >"$work/server.log" 2>&1 &
 else
+  [[ -z $hold_ms ]] || { echo "coldstart: --hold-signin needs --server fixture" >&2; exit 2; }
   mkdir -p "$work/server"
   "$server" --data-dir "$work/server" --reset --port-file "$port_file" "${chat_args[@]}" \
     >"$work/server.log" 2>&1 &
@@ -192,7 +202,7 @@ paired() { # file other column -> "median M, mean A +- standard error S ms" of f
       printf "median %+.1f, mean %+.1f +- %.1f ms", m, mean, sqrt(var > 0 ? var : 0) / sqrt(NR) }'
 }
 
-echo "$(nproc) cores, $(uname -m), load $(cut -d' ' -f1-3 /proc/loadavg), $server_kind server, $runs runs each"
+echo "$(nproc) cores, $(uname -m), load $(cut -d' ' -f1-3 /proc/loadavg), $server_kind server${hold_ms:+, sign-in held $hold_ms ms}, $runs runs each"
 summary=()
 for kind in "${starts[@]}"; do
   : >"$work/app-$kind" && : >"$work/floor-$kind" && : >"$work/against-$kind"

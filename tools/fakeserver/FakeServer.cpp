@@ -92,6 +92,11 @@ FakeServerReply FakeServer::respond(const FakeServerRequest& request)
         if (it->pattern.match(subject).hasMatch())
             return it->handler(request);
     }
+    return fixtureReply(request);
+}
+
+FakeServerReply FakeServer::fixtureReply(const FakeServerRequest& request) const
+{
     if (auto reply = fromFixtures(request))
         return *reply;
     return FakeServerReply::json("{\"error\":{\"@code\":404}}", 404);

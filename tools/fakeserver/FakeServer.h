@@ -57,6 +57,8 @@ public:
 
     // The reply a request would get; also usable without a socket.
     [[nodiscard]] FakeServerReply respond(const FakeServerRequest& request);
+    // The reply of the fixture folder alone (routes left out), else 404.
+    [[nodiscard]] FakeServerReply fixtureReply(const FakeServerRequest& request) const;
 
 signals:
     void requestReceived(const FakeServerRequest& request);

@@ -25,7 +25,13 @@ int main(int argc, char** argv)
     const QCommandLineOption portFile(QStringLiteral("port-file"),
         QStringLiteral("Write the chosen port to FILE."), QStringLiteral("FILE"));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Do not log requests."));
-    parser.addOptions({ fixtures, port, portFile, quiet });
+    // For measuring a client against a server that takes its time (a sign-in's hashing,
+    // a far network): the fixture's reply, that much later.
+    const QCommandLineOption hold(QStringLiteral("hold"),
+        QStringLiteral("Answer METHOD requests for PATTERN (below /api/, \"*\" and \"**\" as "
+                       "in routes) MS milliseconds late. Repeatable."),
+        QStringLiteral("METHOD:PATTERN:MS"));
+    parser.addOptions({ fixtures, port, portFile, quiet, hold });
     parser.process(app);
 
     if (!parser.isSet(fixtures) || !QFileInfo(parser.value(fixtures)).isDir()) {
@@ -41,6 +47,22 @@ int main(int argc, char** argv)
 
     FakeServer server;
     server.setFixtureDirectory(parser.value(fixtures));
+    for (const QString& spec : parser.values(hold)) {
+        const QStringList parts = spec.split(u':');
+        bool msOk = false;
+        const int ms = parts.size() == 3 ? parts.at(2).toInt(&msOk) : 0;
+        if (!msOk || ms < 0 || parts.at(0).isEmpty() || parts.at(1).isEmpty()) {
+            std::fprintf(stderr, "duv-fakeserver: --hold wants METHOD:PATTERN:MS, not %s\n",
+                qPrintable(spec));
+            return 2;
+        }
+        server.route(parts.at(0).toLatin1(), parts.at(1),
+            [&server, ms](const FakeServerRequest& request) {
+                FakeServerReply reply = server.fixtureReply(request);
+                reply.delayMs = ms;
+                return reply;
+            });
+    }
     if (!server.listen(static_cast<quint16>(portNumber))) {
         std::fprintf(stderr, "duv-fakeserver: cannot listen on 127.0.0.1:%u\n", portNumber);
         return 1;

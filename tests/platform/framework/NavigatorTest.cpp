@@ -271,45 +271,114 @@ TEST_F(NavigatorTest, ScreenForUrlHandsOutAScreenWithoutShowingIt)
     EXPECT_TRUE(held.isNull());
 }
 
-TEST_F(NavigatorTest, WarmingUpBuildsAndLoadsAScreenOnceAndKeepsNothing)
+TEST_F(NavigatorTest, WarmingUpBuildsTheHeldScreenItsOpeningShowsAndNoPushedOne)
 {
     add(QStringLiteral("qx://detail"));
     add(QStringLiteral("qx://shared"), RouteKind::Shared);
     DummyScreen::loads = 0;
     m_navigator->warmUp(QStringLiteral("qx://detail"));
-    m_navigator->warmUp(QStringLiteral("qx://shared"));
     m_navigator->warmUp(QStringLiteral("qx://unknown"));
-    EXPECT_EQ(m_created.value(QStringLiteral("qx://detail")), 1);
+    EXPECT_EQ(m_created.value(QStringLiteral("qx://detail")), 0)
+        << "a pushed screen is new at every opening: one built ahead is thrown away";
+    EXPECT_EQ(Screen::liveCount(), m_baseline);
+
+    m_navigator->warmUp(QStringLiteral("qx://shared"));
+    m_navigator->warmUp(QStringLiteral("qx://shared"));
     EXPECT_EQ(m_created.value(QStringLiteral("qx://shared")), 1);
-    EXPECT_EQ(DummyScreen::loads, 2) << "loaded, as an opening loads it";
-    EXPECT_EQ(Screen::liveCount(), m_baseline) << "both thrown away";
-    EXPECT_EQ(m_navigator->heldScreen(QStringLiteral("qx://shared")), nullptr);
+    EXPECT_EQ(DummyScreen::loads, 1) << "loaded, as an opening loads it";
+    QPointer<Screen> held = m_navigator->heldScreen(QStringLiteral("qx://shared"));
+    ASSERT_FALSE(held.isNull()) << "kept for its opening";
+    EXPECT_FALSE(held->isVisible());
+    EXPECT_EQ(held->size(), Window::contentRect().size()) << "laid out at the size it opens at";
     EXPECT_EQ(m_navigator->rootScreen(), nullptr);
     EXPECT_TRUE(m_navigator->currentUrl().isEmpty());
 
-    // A screen whose loading asks for a shared one (a container its tabs): that one goes
-    // with it, and the opening after makes both anew.
+    EXPECT_EQ(m_navigator->openUrl(QStringLiteral("qx://shared"), { .animated = false }), held);
+    settle();
+    EXPECT_EQ(m_created.value(QStringLiteral("qx://shared")), 1) << "built once";
+    EXPECT_EQ(DummyScreen::loads, 1);
+    EXPECT_TRUE(held->isVisible());
+}
+
+TEST_F(NavigatorTest, WhatAWarmUpBuiltGoesUnlessAnOpeningShowedIt)
+{
+    add(QStringLiteral("qx://shared"), RouteKind::Shared);
+    add(QStringLiteral("qx://other"), RouteKind::Shared);
+    // A screen whose build asks for a shared one (a container its tabs).
     Route parent;
     parent.pattern = QStringLiteral("qx://parent");
+    parent.kind = RouteKind::Shared;
     parent.factory = [this](const RouteMatch&) -> std::unique_ptr<Screen> {
         ++m_created[QStringLiteral("qx://parent")];
-        auto screen = std::make_unique<DummyScreen>(QStringLiteral("parent"), 0);
-        // What a tab controller does while it loads, done here at once.
         (void)m_navigator->keptScreenForUrl(QStringLiteral("qx://shared"));
-        return screen;
+        return std::make_unique<DummyScreen>(QStringLiteral("parent"), 0);
     };
     ASSERT_TRUE(m_navigator->addRoute(std::move(parent)));
-    m_navigator->warmUp(QStringLiteral("qx://parent"));
-    EXPECT_EQ(m_created.value(QStringLiteral("qx://shared")), 2);
-    EXPECT_EQ(m_navigator->heldScreen(QStringLiteral("qx://shared")), nullptr);
-    EXPECT_EQ(Screen::liveCount(), m_baseline);
+    QPointer<Screen> before = m_navigator->keptScreenForUrl(QStringLiteral("qx://other"));
 
-    // A held screen that exists is warm already.
-    Screen* held = m_navigator->keptScreenForUrl(QStringLiteral("qx://shared"));
-    m_navigator->warmUp(QStringLiteral("qx://shared"));
     m_navigator->warmUp(QStringLiteral("qx://parent"));
-    EXPECT_EQ(m_created.value(QStringLiteral("qx://shared")), 3);
-    EXPECT_EQ(m_navigator->heldScreen(QStringLiteral("qx://shared")), held) << "kept";
+    ASSERT_TRUE(m_navigator->heldScreen(QStringLiteral("qx://parent")));
+    ASSERT_TRUE(m_navigator->heldScreen(QStringLiteral("qx://shared")));
+    m_navigator->discardWarmedUp();
+    settle();
+    EXPECT_EQ(m_navigator->heldScreen(QStringLiteral("qx://parent")), nullptr);
+    EXPECT_EQ(m_navigator->heldScreen(QStringLiteral("qx://shared")), nullptr)
+        << "made for the screen that went, it goes too";
+    EXPECT_EQ(m_navigator->heldScreen(QStringLiteral("qx://other")), before.data())
+        << "held before the warm-up: not its to take";
+    EXPECT_EQ(Screen::liveCount(), m_baseline + 1);
+
+    m_navigator->warmUp(QStringLiteral("qx://parent"));
+    Screen* shown = m_navigator->openUrl(QStringLiteral("qx://parent"), { .animated = false });
+    ASSERT_TRUE(shown);
+    m_navigator->discardWarmedUp();
+    settle();
+    EXPECT_EQ(m_navigator->heldScreen(QStringLiteral("qx://parent")), shown) << "shown: kept";
+    EXPECT_TRUE(m_navigator->heldScreen(QStringLiteral("qx://shared")));
+    EXPECT_EQ(m_created.value(QStringLiteral("qx://parent")), 2);
+
+    // Everything closed after a warm-up (a sign-out): what is held later is not the
+    // warm-up's.
+    m_navigator->closeAllScreens();
+    settle();
+    m_navigator->warmUp(QStringLiteral("qx://parent"));
+    m_navigator->closeAllScreens();
+    settle();
+    Screen* later = m_navigator->keptScreenForUrl(QStringLiteral("qx://parent"));
+    m_navigator->discardWarmedUp();
+    EXPECT_EQ(m_navigator->heldScreen(QStringLiteral("qx://parent")), later);
+}
+
+TEST_F(NavigatorTest, AHeldScreenThatNothingHoldsIsOfferedBeforeItIsPushed)
+{
+    add(QStringLiteral("qx://welcome"));
+    add(QStringLiteral("qx://tab"), RouteKind::Shared);
+    add(QStringLiteral("qx://loose"), RouteKind::Shared);
+    ASSERT_TRUE(m_navigator->openUrl(QStringLiteral("qx://welcome"), { .animated = false }));
+    // A container of its own takes "qx://tab" when it is offered.
+    std::unique_ptr<NavigationStack> own;
+    QStringList offered;
+    QObject::connect(m_navigator.get(), &Navigator::placingHeldScreen, m_window.get(),
+        [&](const QString& url, Screen* screen) {
+            offered << url;
+            if (url == QStringLiteral("qx://tab"))
+                own = NavigationStack::showingKept(screen);
+        });
+
+    Screen* tab = m_navigator->openUrl(QStringLiteral("qx://tab"), { .animated = false });
+    settle();
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(tab->navigationStack(), own.get()) << "taken, not pushed";
+    EXPECT_EQ(rootStack()->count(), 1);
+    Screen* loose = m_navigator->openUrl(QStringLiteral("qx://loose"), { .animated = false });
+    settle();
+    EXPECT_EQ(rootStack()->topScreen(), loose) << "nobody took it: pushed";
+    m_navigator->openUrl(QStringLiteral("qx://tab"), { .animated = false });
+    m_navigator->openUrl(QStringLiteral("qx://loose"), { .animated = false });
+    EXPECT_EQ(offered, (QStringList { "qx://tab", "qx://loose" })) << "held somewhere: not again";
+    own.reset();
+    m_navigator->closeAllScreens();
+    settle();
 }
 
 TEST_F(NavigatorTest, ModalGetsItsOwnStackAndTakesThePushesMadeFromInside)
