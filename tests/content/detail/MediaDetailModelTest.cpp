@@ -548,7 +548,114 @@ TEST_F(
     }
 }
 
-TEST_F(MediaDetailModelTest, NoMoreIsAskedAfterAShortPage)
+TEST_F(MediaDetailModelTest, TheServersPagesAreReadWholeToTheCountWhateverTheirLength)
+{
+    const struct
+    {
+        const char* name;
+        int ownPageSize;
+        int firstPage; // comments after the first page
+        QList<int> pages; // asked in all
+    } cases[] {
+        { "pages capped at 20", 20, 20, { 1, 2 } },
+        { "one long page", 100, 26, { 1 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        served.setCount(26);
+        served.ownPageSize = c.ownPageSize;
+        served.pagesAsked.clear();
+        source = std::make_unique<MediaDetailDataSource>(kMedium);
+        load();
+        EXPECT_EQ(model()->comments().size(), c.firstPage);
+        EXPECT_EQ(source->sections().at(1).title, QStringLiteral("评论(26)"));
+        EXPECT_EQ(describe(*source).endsWith(QStringLiteral(" | : 更多")), c.firstPage < 26)
+            << str(describe(*source));
+        loadToTheEnd();
+        EXPECT_EQ(commentIds(*model()), idTexts(served.ids));
+        EXPECT_EQ(served.pagesAsked, c.pages);
+        EXPECT_FALSE(describe(*source).contains(QStringLiteral("更多")));
+    }
+}
+
+// When the server learns of a change made here, and when the model is told, around the
+// comment page asked next.
+TEST_F(MediaDetailModelTest, ACommentPostedOrDeletedHereWhilePagesTravelSkipsAndRepeatsNone)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(QList<qint64>&)> onServer;
+        std::function<void(MediaDetailModel*)> told;
+    } changes[] {
+        { "a read comment deleted", [](QList<qint64>& ids) { ids.removeOne(36); },
+            [](MediaDetailModel* model) { EXPECT_EQ(model->commentWasRemoved(36), 5); } },
+        { "a comment posted", [](QList<qint64>& ids) { ids.prepend(100); },
+            [](MediaDetailModel* model) {
+                auto posted = std::make_shared<QXComment>();
+                posted->setId(100);
+                model->commentWasAdded(posted);
+            } },
+    };
+    enum class Order { BeforeThePage, PageMadeBefore, PageMadeAfterToldWhileOnItsWay };
+    const struct
+    {
+        const char* name;
+        Order order;
+    } orders[] {
+        { "before the page is asked", Order::BeforeThePage },
+        { "the page made before", Order::PageMadeBefore },
+        { "the page made after, told while it travels", Order::PageMadeAfterToldWhileOnItsWay },
+    };
+    for (const auto& change : changes) {
+        for (const auto& order : orders) {
+            SCOPED_TRACE(testing::Message() << change.name << ", " << order.name);
+            // 41 comments in pages of 20.
+            served.setCount(41);
+            served.ownPageSize = 20;
+            served.gate = nullptr;
+            served.beforeReply = nullptr;
+            source = std::make_unique<MediaDetailDataSource>(kMedium);
+            load();
+            if (order.order == Order::BeforeThePage) {
+                change.onServer(served.ids);
+                change.told(model());
+                loadToTheEnd();
+            } else {
+                FakeServerGate gate;
+                served.gate = &gate;
+                const qsizetype asked = served.pagesAsked.size();
+                if (order.order == Order::PageMadeAfterToldWhileOnItsWay) {
+                    served.beforeReply = [&](int) {
+                        change.onServer(served.ids);
+                        served.beforeReply = nullptr;
+                    };
+                }
+                model()->load(RequestModel::kCachePolicyNetwork, true);
+                ASSERT_TRUE(
+                    QTest::qWaitFor([&] { return served.pagesAsked.size() > asked; }, 5000));
+                if (order.order == Order::PageMadeBefore)
+                    change.onServer(served.ids);
+                change.told(model());
+                gate.open();
+                waitForModel();
+                served.gate = nullptr;
+                loadToTheEnd();
+            }
+            const QStringList shown = commentIds(*model());
+            EXPECT_EQ(QSet<QString>(shown.cbegin(), shown.cend()).size(), shown.size())
+                << "a comment repeats";
+            QStringList expected = idTexts(served.ids);
+            QStringList sorted = shown;
+            std::sort(expected.begin(), expected.end());
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(sorted, expected);
+            EXPECT_EQ(model()->maxCommentCount(), served.ids.size());
+        }
+    }
+}
+
+TEST_F(MediaDetailModelTest, AnEmptyLaterPageEndsACountThatIsTooHigh)
 {
     served.setCount(30);
     // The server counts more than it gives.
@@ -562,7 +669,7 @@ TEST_F(MediaDetailModelTest, NoMoreIsAskedAfterAShortPage)
         });
     load();
     loadToTheEnd();
-    EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2 }));
+    EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2, 3 }));
     EXPECT_EQ(model()->comments().size(), 30);
 }
 

@@ -7,6 +7,7 @@
 #include "tests/content/square/ContentScreenFixture.h"
 
 #include <QJsonArray>
+#include <QPointer>
 #include <QSet>
 
 namespace detailtest {
@@ -40,6 +41,11 @@ struct ServedComments
     int delayMs = 0;
     bool singleObject = false; // a one-comment page as the object itself
     bool omitList = false; // no "comment" key at all
+    // The server's own page size, whatever was asked (0: the size asked): below 25 it caps
+    // its pages, above it ignores the size.
+    int ownPageSize = 0;
+    // Holds the replies back until it opens; each is made when its request comes.
+    QPointer<FakeServerGate> gate;
     std::function<void(int page)> beforeReply;
 
     void setCount(int count, qint64 firstId = 1)
@@ -52,7 +58,9 @@ struct ServedComments
     FakeServerReply page(const FakeServerRequest& request)
     {
         const int number = request.queryValue(QStringLiteral("pageNumber")).toInt();
-        const int size = request.queryValue(QStringLiteral("pageSize")).toInt();
+        const int size = ownPageSize > 0
+            ? ownPageSize
+            : request.queryValue(QStringLiteral("pageSize")).toInt();
         pagesAsked << number;
         for (const char* key : { "session", "anonymitySession" }) {
             const QString value = request.queryValue(QString::fromLatin1(key));
@@ -72,6 +80,7 @@ struct ServedComments
                 singleObject && items.size() == 1 ? QJsonValue(items.first()) : QJsonValue(items));
         FakeServerReply answer = FakeServerReply::json(QJsonDocument(reply).toJson());
         answer.delayMs = delayMs;
+        answer.heldBy = gate;
         return answer;
     }
 };

@@ -193,6 +193,30 @@ TEST_F(MediaDetailViewControllerTest, ShowsTheMediumItsCommentsAndTheToolBar)
         detail->bannerView()->geometry(), QRect(0, detail->height() - 44, detail->width(), 44));
 }
 
+TEST_F(MediaDetailViewControllerTest, CommentsPastAServersShorterPagesAreReadWithMore)
+{
+    // The server caps its pages at 20.
+    comments.setCount(26);
+    comments.ownPageSize = 20;
+    auto* detail
+        = open(MediaDetailViewController::initWithPhotoId(kMediaDetailViewControllerMedium));
+    EXPECT_TRUE(driver->isShowing(QStringLiteral("评论(26)")));
+    ASSERT_TRUE(scrollToTappable(QStringLiteral("更多"))) << str(driver->describeWindow());
+    ASSERT_TRUE(driver->tap(QStringLiteral("更多")).ok);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !detail->model()->isLoading() && !comments.pagesAsked.isEmpty(); }, 5000));
+    settle();
+    QStringList shown;
+    for (const QXCommentPtr& comment : detail->mediaModel()->comments())
+        shown << QString::number(comment->id());
+    QStringList expected;
+    for (const qint64 id : comments.ids)
+        expected << QString::number(id);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(comments.pagesAsked, (QList<int> { 1, 2 }));
+    EXPECT_FALSE(scrollToTappable(QStringLiteral("更多")));
+}
+
 TEST_F(MediaDetailViewControllerTest, OwnerDeletesAfterConfirmingAndTheListBelowReloads)
 {
     ownMedium();

@@ -336,6 +336,30 @@ TEST_F(ActivityDetailScreenTest, ADetailDownTheStackShowsTheNewCountWhenBackOnTo
     EXPECT_EQ(eventLoads(), loads + 1);
 }
 
+TEST_F(ActivityDetailScreenTest, CommentsPastAServersShorterPagesAreReadWithMoreEachOnce)
+{
+    // The server serves three comments a page.
+    served.setCommentCount(30);
+    served.commentPageSize = 3;
+    auto* screen = open();
+    EXPECT_EQ(rowsOf(screen),
+        (QStringList { "event", "[评论(30)]", "comment 30", "comment 29", "comment 28", "更多" }));
+    QStringList pages { "event", "comments 1" };
+    for (int page = 2; page <= 10; ++page) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(scrollToTappable(QStringLiteral("更多"))) << str(driver->describeWindow());
+        ASSERT_TRUE(driver->tap(QStringLiteral("更多")).ok);
+        waitIdle(screen);
+        pages << QStringLiteral("comments %1").arg(page);
+        ASSERT_EQ(served.asked, pages);
+    }
+    QStringList all { "event", "[评论(30)]" };
+    for (int id = 30; id >= 1; --id)
+        all << QStringLiteral("comment %1").arg(id);
+    EXPECT_EQ(rowsOf(screen), all);
+    EXPECT_FALSE(scrollToTappable(QStringLiteral("更多")));
+}
+
 TEST_F(ActivityDetailScreenTest, DeletingACommentAsksFirst)
 {
     served.setCommentCount(3);

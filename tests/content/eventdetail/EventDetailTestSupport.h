@@ -52,6 +52,7 @@ struct ServedEvent
     QList<qint64> participants { kOrganiser, 3001, 3002 };
     QList<qint64> comments; // newest first
     bool singleComment = false;
+    int commentPageSize = 0; // the server's own page size (0: the size asked)
     int status = 200;
     QStringList asked; // "event" or "comments N" in the order asked
 
@@ -89,7 +90,9 @@ struct ServedEvent
     FakeServerReply commentPage(const FakeServerRequest& request)
     {
         const int number = request.queryValue(QStringLiteral("pageNumber")).toInt();
-        const int size = request.queryValue(QStringLiteral("pageSize")).toInt();
+        const int size = commentPageSize > 0
+            ? commentPageSize
+            : request.queryValue(QStringLiteral("pageSize")).toInt();
         asked << QStringLiteral("comments %1").arg(number);
         QJsonArray items;
         for (qsizetype i = qsizetype(number - 1) * size; i < comments.size() && i < qsizetype(number) * size; ++i)

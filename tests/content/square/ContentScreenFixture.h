@@ -130,6 +130,20 @@ protected:
         EXPECT_EQ(stack->count(), depth);
     }
 
+    // Drags the list up a screenful at a time until a row showing exactly `text` can be
+    // tapped; false when none shows by the list's end (a few dozen drags at most).
+    bool scrollToTappable(const QString& text)
+    {
+        for (int i = 0; i < 40; ++i) {
+            if (const auto match = driver->find(text, true); match && match->text == text)
+                return true;
+            if (!driver->swipe(QPoint(160, 400), QPoint(160, 120)).ok)
+                return false;
+            QCoreApplication::processEvents();
+        }
+        return false;
+    }
+
     QList<FakeServerRequest> requestsTo(const QString& path) const
     {
         QList<FakeServerRequest> found;
