@@ -4,140 +4,117 @@
 
 #include <QJsonObject>
 #include <algorithm>
+#include <limits>
+
+MediaDetailCommentList::MediaDetailCommentList()
+    : m_entries([](const QJsonObject& object) { return QXComment::objectWithDictionary(object); },
+          [](const QXCommentPtr& comment) { return comment->id(); })
+{ }
 
 void MediaDetailCommentList::clear()
 {
-    m_comments.clear();
-    m_held.clear();
-    m_readEnd = 0;
-    m_aheadStart = 0;
-    m_aheadEnd = 0;
-    m_counted = false;
-    m_ended = false;
+    // The deletions made here stay remembered: the server has dropped those comments.
+    m_entries.clear();
+    m_position = {};
+    m_started = false;
+    m_goneElsewhere = 0;
+    m_postedUnnumbered.clear();
+}
+
+qint64 MediaDetailCommentList::countLeft() const
+{
+    return std::max<qint64>(
+        0, m_count + m_postedUncounted.size() + m_postedGone - m_entries.countedOut());
+}
+
+qint64 MediaDetailCommentList::total() const
+{
+    return countLeft();
 }
 
 bool MediaDetailCommentList::hasMore() const
 {
     // Before any page came (it failed) there may be comments.
-    return !m_ended && (!m_counted || m_readEnd < m_total || needsCatchUp());
+    // Comments deleted elsewhere may still be held: they do not count as read.
+    const qint64 held = std::max<qint64>(0, size() + m_entries.leftOut() - m_goneElsewhere);
+    return !m_counted || !m_position.isComplete(held, countLeft());
 }
 
-bool MediaDetailCommentList::addPageReply(int page, const QJsonValue& reply)
+void MediaDetailCommentList::pageAsked(unsigned page)
+{
+    m_position.asked(page);
+    m_pageOnItsWay = true;
+    m_postedWhenAsked = m_postedUncounted;
+}
+
+bool MediaDetailCommentList::pageArrived(const QJsonValue& reply)
 {
     if (!reply.isObject())
         return false;
     const QJsonObject object = reply.toObject();
-    QList<QXCommentPtr> comments;
-    for (const QJsonObject& entry : QXJson::listItems(object, u"comment"))
-        comments.append(QXComment::objectWithDictionary(entry));
-    addPage(page, QXJson::count(object), comments);
+    const QList<QJsonObject> page = QXJson::listItems(object, u"comment");
+    // The count is shown as an int, and sums over it must not overflow.
+    const qint64 count
+        = std::clamp<qint64>(QXJson::count(object), 0, std::numeric_limits<int>::max());
+    if (m_started) {
+        // A count below the one this page should have means comments were deleted
+        // elsewhere, maybe among those read, before the page was made: the pages after
+        // them moved up, so the page counts as not read and the next one starts early
+        // enough to take what moved into the part read.
+        const qint64 expected = m_count + m_postedWhenAsked.size() + m_postedGone
+            - m_entries.countedOut();
+        const qint64 gone = std::min<qint64>(expected - count, size());
+        if (gone > 0) {
+            m_position.raced();
+            m_goneElsewhere += gone;
+        }
+        for (qint64 i = 0; i < gone; ++i)
+            m_position.removed();
+    }
+    m_entries.addPage(page);
+    m_position.arrived(m_started, page.size());
+    m_started = true;
+    m_pageOnItsWay = false;
+    m_count = count;
+    m_counted = true;
+    // The page was made after the comments posted before it was asked: its count and
+    // its numbering hold them, and it tells for each deleted here whether it still counts it.
+    m_postedUncounted -= m_postedWhenAsked;
+    m_postedWhenAsked.clear();
+    m_postedUnnumbered.clear();
+    m_postedGone = 0;
     return true;
 }
 
-int MediaDetailCommentList::addPage(int page, qint64 count, const QList<QXCommentPtr>& pageComments)
+bool MediaDetailCommentList::commentWasAdded(const QXCommentPtr& comment)
 {
-    const qint64 start = qint64(std::max(page, 1) - 1) * kPageSize;
-    const qint64 end = start + pageComments.size();
-    count = std::max<qint64>(count, 0);
-    bool gap = false;
-    if (m_counted && count < m_total) {
-        // Deleted elsewhere: what was read may have moved up by that many places, past
-        // the start of this page.
-        const qint64 gapStart = std::max<qint64>(0, m_readEnd - (m_total - count));
-        if (gapStart < start) {
-            // A second gap before the first is filled keeps the first's window: reading
-            // more again is harmless, claiming what was not read is not.
-            if (m_aheadEnd == 0) {
-                m_aheadStart = start;
-                m_aheadEnd = end;
-            }
-            m_readEnd = gapStart;
-            gap = true;
-        }
-    }
-    m_total = count;
-    m_counted = true;
-    const int added = merge(pageComments);
-    if (gap)
-        return added;
-    if (start <= m_readEnd)
-        m_readEnd = std::max(m_readEnd, end);
-    if (pageComments.size() < kPageSize) {
-        // The server's list ends here.
-        m_ended = true;
-        m_aheadStart = m_aheadEnd = 0;
-    } else if (m_aheadEnd > 0 && m_readEnd >= m_aheadStart) {
-        m_readEnd = std::max(m_readEnd, m_aheadEnd);
-        m_aheadStart = m_aheadEnd = 0;
-    }
-    return added;
-}
-
-int MediaDetailCommentList::merge(const QList<QXCommentPtr>& pageComments)
-{
-    // New comments go where the page puts them among the ones held: after the held one
-    // before them, or before the first held one, or (none held) at the end.
-    int added = 0;
-    qsizetype anchor = -1;
-    QList<QXCommentPtr> pending;
-    for (const QXCommentPtr& comment : pageComments) {
-        if (!comment)
-            continue;
-        const qint64 id = comment->id();
-        if (id > 0 && m_held.contains(id)) {
-            qsizetype at = indexOf(id);
-            if (anchor < 0) {
-                for (const QXCommentPtr& early : std::as_const(pending))
-                    m_comments.insert(at++, early);
-                pending.clear();
-            }
-            anchor = at;
-            continue;
-        }
-        if (id > 0)
-            m_held.insert(id);
-        ++added;
-        if (anchor < 0)
-            pending.append(comment);
-        else
-            m_comments.insert(++anchor, comment);
-    }
-    m_comments.append(pending);
-    return added;
-}
-
-qsizetype MediaDetailCommentList::indexOf(qint64 commentId) const
-{
-    for (qsizetype i = 0; i < m_comments.size(); ++i) {
-        if (m_comments.at(i)->id() == commentId)
-            return i;
-    }
-    return -1;
-}
-
-void MediaDetailCommentList::commentWasAdded(const QXCommentPtr& comment)
-{
-    if (!comment || (comment->id() > 0 && m_held.contains(comment->id())))
-        return;
-    if (comment->id() > 0)
-        m_held.insert(comment->id());
-    m_comments.prepend(comment);
-    ++m_total;
+    if (!comment || !m_entries.putFirst(comment))
+        return false;
+    m_postedUncounted.insert(comment->id());
+    if (!m_pageOnItsWay)
+        m_postedUnnumbered.insert(comment->id());
+    return true;
 }
 
 qsizetype MediaDetailCommentList::commentWasRemoved(qint64 commentId)
 {
-    const qsizetype index = commentId > 0 ? indexOf(commentId) : -1;
+    const qsizetype index = commentId > 0 ? m_entries.indexOfId(commentId) : -1;
     if (index < 0)
         return -1;
-    m_comments.removeAt(index);
-    m_held.remove(commentId);
-    m_total = std::max<qint64>(0, m_total - 1);
-    // Everything after it moved up one place, into the part already read.
-    m_readEnd = std::max<qint64>(0, m_readEnd - 1);
-    if (m_aheadEnd > 0) {
-        m_aheadStart = std::max<qint64>(0, m_aheadStart - 1);
-        m_aheadEnd = std::max<qint64>(m_aheadStart, m_aheadEnd - 1);
+    const QXCommentPtr comment = m_entries.entries().at(index);
+    m_entries.removalSent(commentId);
+    m_entries.takeOut(comment);
+    m_entries.removalAnswered(commentId, true);
+    if (m_postedUncounted.remove(commentId)) {
+        m_postedWhenAsked.remove(commentId);
+        ++m_postedGone;
+    }
+    // The comments after it moved up one place, unless the pages read never numbered it;
+    // the page on its way may have been made before the deletion or after it.
+    if (!m_postedUnnumbered.remove(commentId)) {
+        if (m_pageOnItsWay)
+            m_position.raced();
+        m_position.removed();
     }
     return index;
 }

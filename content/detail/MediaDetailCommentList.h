@@ -1,70 +1,93 @@
 #pragma once
 
 #include "core/model/QXComment.h"
+#include "shell/list/QXPagedEntries.h"
+#include "shell/list/QXReadPosition.h"
 
 #include <QJsonValue>
 #include <QList>
 #include <QSet>
 
-// The comments of one medium as read page by page, each comment once, in the server's
-// order (newest first). Pages are counted by position in the server's list, so the list
-// keeps how far it has read in that order (`readEnd`) and moves that mark when the
-// server's list shifts under it:
+// The comments of one medium or event as read page by page, in the server's order (newest
+// first), each once. It reads as the other paged lists do: a page is read whole whatever
+// its length, its new comments are appended in its order, and the next page is the one
+// after the last read, or the one that now holds the first comment not read when comments
+// were deleted here (QXReadPosition). A comment without an id is left out and counted
+// once (QXPagedEntries).
 //
-// - a comment deleted here moves the mark by one, so the next page starts
-//   early enough to take the comment that moved up into the part already read;
-// - a comment added here needs nothing: it goes to the top, the next page repeats one
-//   comment, and a comment already held is never added twice;
-// - a count lower than expected means comments were deleted elsewhere, maybe in the part
-//   already read: the pages from where the gap can begin are read again before reading
-//   on (needsCatchUp()).
+// The list ends when the comments held, with those left out, reach the server's count
+// less the comments deleted here that the count still holds, or when a later page comes
+// back empty.
 //
-// A short page ends the list whatever the count still says.
+// A count lower than the one a page should have (comments deleted elsewhere) makes the
+// next page start early enough to take the comments that moved up past those read; as
+// the deleted ones may still be held, the list then ends only when the comments held,
+// less that many, reach the count (or a later page is empty).
+//
+// A comment posted here goes to the top and counts at once. It moves the server's list
+// down by one, so the next page may repeat a comment, which is not added twice. A page
+// that was on its way when it was posted may have been made before it: its count is
+// taken to leave it out until a page asked after it arrives, so the list reads on.
 class MediaDetailCommentList final
 {
 public:
     static constexpr int kPageSize = 25;
 
-    /// Forgets every comment and the position read; the count stays until the next page.
+    MediaDetailCommentList();
+
+    /// Starts over from the first page: the comments and how far they were read go; the
+    /// count stays until the next page.
     void clear();
 
-    [[nodiscard]] const QList<QXCommentPtr>& comments() const { return m_comments; }
-    [[nodiscard]] qsizetype size() const { return m_comments.size(); }
-    /// The number of comments the medium has: the last page's count, moved by the comments
-    /// added or deleted here since.
-    [[nodiscard]] qint64 total() const { return m_total; }
-    /// How many comments of the server's list, from its top, have been read.
-    [[nodiscard]] qint64 readEnd() const { return m_readEnd; }
+    [[nodiscard]] const QList<QXCommentPtr>& comments() const { return m_entries.entries(); }
+    [[nodiscard]] qsizetype size() const { return m_entries.entries().size(); }
+    /// The number of comments: the last page's count, with the comments posted here that
+    /// it may not hold, less those deleted here that it holds.
+    [[nodiscard]] qint64 total() const;
     /// Comments not read yet remain on the server (or no page has come yet).
     [[nodiscard]] bool hasMore() const;
-    /// The page to ask for next: the one holding the first position not read.
-    [[nodiscard]] int nextPage() const { return int(m_readEnd / kPageSize) + 1; }
-    /// Pages before the last one read must be read again (comments were deleted elsewhere).
-    [[nodiscard]] bool needsCatchUp() const { return m_aheadEnd > 0; }
 
-    /// Takes in page `page` of a reply with `count` comments in all; returns how many of
-    /// its comments were new.
-    int addPage(int page, qint64 count, const QList<QXCommentPtr>& pageComments);
-    /// Takes in page `page` of a comment list reply {"@count", "comment"}; false, with
-    /// nothing taken, when the reply is not such an object.
-    [[nodiscard]] bool addPageReply(int page, const QJsonValue& reply);
+    /// The page the next load asks for.
+    [[nodiscard]] unsigned nextPage() const { return m_position.pageFor(true); }
+    /// A request for `page` was sent.
+    void pageAsked(unsigned page);
+    /// The page asked for arrived as a comment list reply {"@count", "comment"}; false,
+    /// with nothing taken, when the reply is no such object (the page is then not read).
+    [[nodiscard]] bool pageArrived(const QJsonValue& reply);
+    /// The page asked for failed or was dropped: the next load asks for it again.
+    void pageFailed() { m_pageOnItsWay = false; }
 
-    /// A comment posted here goes to the top.
-    void commentWasAdded(const QXCommentPtr& comment);
-    /// A comment deleted here; returns where it was, or -1 when not held.
+    /// A count lower than the one a page should have (comments deleted elsewhere) makes the
+// next page start early enough to take the comments that moved up past those read; as
+// the deleted ones may still be held, the list then ends only when the comments held,
+// less that many, reach the count (or a later page is empty).
+//
+// A comment posted here goes to the top; false when it has no id or is held already.
+    bool commentWasAdded(const QXCommentPtr& comment);
+    /// A comment the server deleted for this member; returns where it was, or -1 when not
+    /// held (nothing changes then). A page that arrived before this call is taken to have
+    /// been made before the deletion.
     qsizetype commentWasRemoved(qint64 commentId);
 
 private:
-    [[nodiscard]] qsizetype indexOf(qint64 commentId) const;
-    int merge(const QList<QXCommentPtr>& pageComments);
+    [[nodiscard]] qint64 countLeft() const;
 
-    QList<QXCommentPtr> m_comments;
-    QSet<qint64> m_held;
-    qint64 m_total = 0;
-    qint64 m_readEnd = 0;
-    // Positions already read beyond a gap being read again.
-    qint64 m_aheadStart = 0;
-    qint64 m_aheadEnd = 0;
+    QXPagedEntries<QXCommentPtr> m_entries;
+    QXReadPosition m_position;
+    qint64 m_count = 0; ///< the server's, as the last page said
     bool m_counted = false;
-    bool m_ended = false;
+    bool m_started = false; ///< a page arrived since the list started over
+    bool m_pageOnItsWay = false;
+    /// Posted here, and the last count may not hold them.
+    QSet<qint64> m_postedUncounted;
+    /// Of those, the ones posted before the page on its way was asked: it counts them.
+    QSet<qint64> m_postedWhenAsked;
+    /// Posted here while no page was on its way, and no page read since: the pages read
+    /// number the server's list without them.
+    QSet<qint64> m_postedUnnumbered;
+    /// Posted here and deleted since, before the count held them: the entries count them
+    /// out of the count until the next page.
+    qint64 m_postedGone = 0;
+    /// Comments deleted elsewhere since the list started over, as the counts told.
+    qint64 m_goneElsewhere = 0;
 };

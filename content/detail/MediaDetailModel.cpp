@@ -8,7 +8,7 @@
 
 namespace {
 
-// A load of more reads on past pages read again, but never without end.
+// A load of more reads on past a page read again, but never without end.
 constexpr int kMaxRequestsPerLoad = 4;
 
 } // namespace
@@ -81,14 +81,15 @@ void MediaDetailModel::loadComments(bool more)
         didFinishLoad();
         return;
     }
-    m_loadStartEnd = m_comments.readEnd();
+    m_loadStartSize = m_comments.size();
     m_loadRequests = 0;
     sendCommentPage();
 }
 
 void MediaDetailModel::sendCommentPage()
 {
-    m_askedPage = m_comments.nextPage();
+    m_askedPage = int(m_comments.nextPage());
+    m_comments.pageAsked(unsigned(m_askedPage));
     ++m_loadRequests;
     send(commentPageRequest(m_mediaId, m_askedPage), Step::Comments);
 }
@@ -111,6 +112,8 @@ void MediaDetailModel::cancel()
 
 void MediaDetailModel::cancelled()
 {
+    if (m_step == Step::Comments)
+        m_comments.pageFailed();
     const bool firstPage = m_waitingForComments;
     m_step = Step::None;
     m_waitingForComments = false;
@@ -151,7 +154,7 @@ void MediaDetailModel::mediumArrived(const QJsonValue& reply)
 
 void MediaDetailModel::commentsArrived(const QJsonValue& reply)
 {
-    if (!m_comments.addPageReply(m_askedPage, reply)) {
+    if (!m_comments.pageArrived(reply)) {
         failed(QXError::withCode(NetErrorCode::kBadServerResponse));
         return;
     }
@@ -169,12 +172,14 @@ bool MediaDetailModel::shouldReadOn() const
 {
     if (m_loadRequests >= kMaxRequestsPerLoad || !m_comments.hasMore())
         return false;
-    // Pages read again bring few new comments: a tap on "more" should bring about a page.
-    return m_comments.needsCatchUp() || m_comments.readEnd() < m_loadStartEnd + kPageSize / 2;
+    // A page read again brings few new comments: a tap on "more" should bring about a page.
+    return m_comments.size() < m_loadStartSize + kPageSize / 2;
 }
 
 void MediaDetailModel::failed(const QXError& error)
 {
+    if (m_step == Step::Comments)
+        m_comments.pageFailed();
     m_error = error;
     const bool firstPage = m_waitingForComments;
     m_step = Step::None;

@@ -13,8 +13,9 @@
 // reload) reads the medium, then the first page of its comments. The load is reported
 // finished as soon as the medium is in, so the screen shows it with a loading row in
 // place of the comments; reading the comments is then reported as a load of more, and
-// ends with their page. A load with `more` reads the next page of comments (25 a page),
-// and may read pages again when the server's list moved (MediaDetailCommentList).
+// ends with their page. A load with `more` reads the next page of comments (25 asked a
+// page; the server's pages may be shorter or longer), and may read a page again when
+// comments were deleted here (MediaDetailCommentList).
 //
 // A reply that is not a medium with its creator fails the load. A failed load leaves
 // what was shown: a failed refresh keeps the previous medium and comments, a failed page
@@ -55,7 +56,7 @@ public:
     /// A comment posted on this screen: shown at the top, counted, never read twice.
     void commentWasAdded(const QXCommentPtr& comment);
     /// A comment deleted on this screen; returns where it was (-1: not shown). The next
-    /// page starts one place earlier so that no comment is skipped.
+    /// page is the one that now holds the first comment not read.
     qsizetype commentWasRemoved(qint64 commentId);
 
     /// The failure of the last load as the server reported it.
@@ -89,8 +90,8 @@ private:
     QXRequestSlot m_slot;
     Step m_step = Step::None;
     int m_askedPage = 0;
-    // Where the comment load started, and how many requests it sent.
-    qint64 m_loadStartEnd = 0;
+    // The comments held when the comment load started, and how many requests it sent.
+    qsizetype m_loadStartSize = 0;
     int m_loadRequests = 0;
     QXError m_error;
 };

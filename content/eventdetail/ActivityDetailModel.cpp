@@ -76,7 +76,8 @@ void ActivityDetailModel::load(int cachePolicy, bool more)
 
 void ActivityDetailModel::sendCommentPage()
 {
-    m_askedPage = m_comments.nextPage();
+    m_askedPage = int(m_comments.nextPage());
+    m_comments.pageAsked(unsigned(m_askedPage));
     send(commentPageRequest(m_activityId, m_askedPage), Step::Comments);
 }
 
@@ -98,6 +99,8 @@ void ActivityDetailModel::cancel()
 
 void ActivityDetailModel::cancelled()
 {
+    if (m_step == Step::Comments)
+        m_comments.pageFailed();
     m_step = Step::None;
     if (isLoading())
         didCancelLoad();
@@ -132,7 +135,7 @@ void ActivityDetailModel::activityArrived(const QJsonValue& reply)
 
 void ActivityDetailModel::commentsArrived(const QJsonValue& reply)
 {
-    if (!m_comments.addPageReply(m_askedPage, reply)) {
+    if (!m_comments.pageArrived(reply)) {
         failed(QXError::withCode(NetErrorCode::kBadServerResponse));
         return;
     }
@@ -144,6 +147,8 @@ void ActivityDetailModel::commentsArrived(const QJsonValue& reply)
 
 void ActivityDetailModel::failed(const QXError& error)
 {
+    if (m_step == Step::Comments)
+        m_comments.pageFailed();
     m_error = error;
     m_step = Step::None;
     if (isLoading())
@@ -159,9 +164,7 @@ void ActivityDetailModel::fetchComment(const QXCommentPtr& comment)
 {
     if (!comment)
         return;
-    const qint64 before = m_comments.total();
-    m_comments.commentWasAdded(comment);
-    if (m_comments.total() != before)
+    if (m_comments.commentWasAdded(comment))
         m_activity->setCommentsSize(m_activity->commentsSize() + 1);
     syncComments();
     didChange();

@@ -12,8 +12,10 @@
 // A full load (load() with `more` false: the first one, pull-to-refresh, a reload)
 // reads the event, shows it at once (the model says it changed) and reads the first
 // page of comments; the load ends with that page, so no second load can start while
-// the comments travel. A load with `more` reads the next page (25 a page). Comments are
-// held once each by id, so a page that repeats one after a local change adds nothing.
+// the comments travel. A load with `more` reads the next page (25 asked a page; the
+// server's pages may be shorter or longer), until the comments held reach the count
+// (MediaDetailCommentList). Comments are held once each by id, so a page that repeats
+// one after a local change adds nothing.
 //
 // A reply that is not an event fails the load; a failed refresh keeps what was shown.
 // The event is never null: before the first reply it holds only its id.

@@ -158,6 +158,17 @@ public:
         return usable;
     }
 
+    /// An entry made here (a comment posted) goes to the top; false when it has no id or
+    /// is held already.
+    bool putFirst(const T& entry)
+    {
+        const qint64 id = idOf(entry);
+        if (id <= 0 || indexOfId(id) >= 0)
+            return false;
+        m_entries.prepend(entry);
+        return true;
+    }
+
 private:
     struct Removal
     {

@@ -1,10 +1,12 @@
 #include "content/detail/MediaDetailCommentList.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
-namespace {
+#include <functional>
 
-constexpr int kSize = MediaDetailCommentList::kPageSize;
+namespace {
 
 QXCommentPtr comment(qint64 id)
 {
@@ -13,14 +15,34 @@ QXCommentPtr comment(qint64 id)
     return made;
 }
 
-// The page `page` of a server list (newest first).
-QList<QXCommentPtr> pageOf(const QList<qint64>& server, int page)
+QJsonObject commentJson(qint64 id)
 {
-    QList<QXCommentPtr> comments;
-    for (qsizetype i = qsizetype(page - 1) * kSize; i < server.size() && i < page * kSize; ++i)
-        comments << comment(server.at(i));
-    return comments;
+    return { { "id", id }, { "bodyV3_1", QStringLiteral("评论%1").arg(id) } };
 }
+
+// A server's list of comments, newest first, served in pages of its own size.
+struct Server
+{
+    QList<qint64> ids;
+    int pageSize = MediaDetailCommentList::kPageSize;
+
+    static Server newestFirst(int count, int pageSize)
+    {
+        Server server { {}, pageSize };
+        for (int id = count; id >= 1; --id)
+            server.ids << id;
+        return server;
+    }
+
+    [[nodiscard]] QJsonObject page(unsigned number) const
+    {
+        QJsonArray items;
+        const qsizetype start = qsizetype(number - 1) * pageSize;
+        for (qsizetype i = start; i < ids.size() && i < start + pageSize; ++i)
+            items.append(commentJson(ids.at(i)));
+        return { { "@count", int(ids.size()) }, { "comment", items } };
+    }
+};
 
 QList<qint64> ids(const MediaDetailCommentList& list)
 {
@@ -30,116 +52,243 @@ QList<qint64> ids(const MediaDetailCommentList& list)
     return out;
 }
 
-QList<qint64> newestFirst(int count)
+// Asks for the next page and takes in the server's answer; returns the page asked.
+unsigned readPage(MediaDetailCommentList& list, const Server& server)
 {
-    QList<qint64> server;
-    for (int id = count; id >= 1; --id)
-        server << id;
-    return server;
+    const unsigned page = list.nextPage();
+    list.pageAsked(page);
+    EXPECT_TRUE(list.pageArrived(server.page(page)));
+    return page;
 }
 
-// Reads pages as the model does until the list says there is no more.
-void readOn(MediaDetailCommentList& list, const QList<qint64>& server)
+// Reads pages until the list says there is no more; returns the pages asked.
+QList<unsigned> readOn(MediaDetailCommentList& list, const Server& server)
 {
-    for (int i = 0; i < 50 && list.hasMore(); ++i) {
-        const int page = list.nextPage();
-        list.addPage(page, server.size(), pageOf(server, page));
-    }
-}
-
-TEST(MediaDetailCommentListTest, PagesFollowOneAnotherUntilTheCountIsReached)
-{
-    MediaDetailCommentList list;
-    const QList<qint64> server = newestFirst(30);
-    EXPECT_EQ(list.nextPage(), 1);
-    EXPECT_EQ(list.addPage(1, 30, pageOf(server, 1)), 25);
-    EXPECT_TRUE(list.hasMore());
-    EXPECT_EQ(list.nextPage(), 2);
-    EXPECT_EQ(list.addPage(2, 30, pageOf(server, 2)), 5);
+    QList<unsigned> asked;
+    for (int i = 0; i < 100 && list.hasMore(); ++i)
+        asked << readPage(list, server);
     EXPECT_FALSE(list.hasMore());
-    EXPECT_EQ(ids(list), server);
-    EXPECT_EQ(list.total(), 30);
+    return asked;
 }
 
-TEST(MediaDetailCommentListTest, NewCommentsTakeTheirPlaceAmongTheOnesHeld)
-{
-    MediaDetailCommentList list;
-    list.addPage(1, 3, { comment(9), comment(5), comment(1) });
-    // A page read again with two new comments among the held ones.
-    EXPECT_EQ(
-        list.addPage(1, 5, { comment(11), comment(9), comment(7), comment(5), comment(1) }), 2);
-    EXPECT_EQ(ids(list), (QList<qint64> { 11, 9, 7, 5, 1 }));
-    // Repeats within one page count once.
-    EXPECT_EQ(list.addPage(1, 5, { comment(11), comment(11) }), 0);
-    EXPECT_EQ(list.size(), 5);
-}
-
-TEST(MediaDetailCommentListTest, LocalChangesMoveTheNextPage)
+TEST(MediaDetailCommentListTest, PagesOfAnyLengthAreReadWholeUntilTheCountIsHeld)
 {
     const struct
     {
-        const char* name;
-        std::function<void(MediaDetailCommentList&, QList<qint64>&)> change;
-        int nextPage;
+        int pageSize;
+        QList<unsigned> pages;
     } cases[] {
-        { "nothing", [](MediaDetailCommentList&, QList<qint64>&) {}, 2 },
-        { "deleted",
-            [](MediaDetailCommentList& list, QList<qint64>& server) {
-                server.removeOne(40);
-                EXPECT_EQ(list.commentWasRemoved(40), 10);
-            },
-            1 },
-        { "added",
-            [](MediaDetailCommentList& list, QList<qint64>& server) {
-                server.prepend(51);
-                list.commentWasAdded(comment(51));
-            },
-            2 },
+        { 25, { 1, 2 } },
+        { 20, { 1, 2 } },
+        { 3, { 1, 2, 3, 4, 5, 6, 7, 8, 9 } },
+        { 26, { 1 } },
+        { 100, { 1 } },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.pageSize);
+        const Server server = Server::newestFirst(26, c.pageSize);
         MediaDetailCommentList list;
-        QList<qint64> server = newestFirst(50);
-        list.addPage(1, 50, pageOf(server, 1));
-        c.change(list, server);
-        EXPECT_EQ(list.nextPage(), c.nextPage);
-        readOn(list, server);
-        EXPECT_EQ(ids(list), server);
+        EXPECT_TRUE(list.hasMore()) << "nothing counted yet";
+        EXPECT_EQ(readOn(list, server), c.pages);
+        EXPECT_EQ(ids(list), server.ids);
+        EXPECT_EQ(list.total(), 26);
     }
+}
+
+TEST(MediaDetailCommentListTest, APagesNewCommentsAreAppendedInItsOrderAndNoneTwice)
+{
+    MediaDetailCommentList list;
+    list.pageAsked(1);
+    ASSERT_TRUE(list.pageArrived(QJsonObject { { "@count", 5 },
+        { "comment", QJsonArray { commentJson(9), commentJson(5), commentJson(1) } } }));
+    // Page 2 repeats held ones among new ones, and one twice.
+    list.pageAsked(2);
+    ASSERT_TRUE(list.pageArrived(QJsonObject { { "@count", 5 },
+        { "comment",
+            QJsonArray { commentJson(11), commentJson(9), commentJson(7), commentJson(11) } } }));
+    EXPECT_EQ(ids(list), (QList<qint64> { 9, 5, 1, 11, 7 }));
+    EXPECT_FALSE(list.hasMore());
+}
+
+TEST(MediaDetailCommentListTest, CommentsWithoutAnIdAreLeftOutAndCountedOnce)
+{
+    MediaDetailCommentList list;
+    const QJsonObject page { { "@count", 4 },
+        { "comment",
+            QJsonArray { commentJson(4), QJsonObject { { "bodyV3_1", "无名" } }, commentJson(2) } } };
+    list.pageAsked(1);
+    ASSERT_TRUE(list.pageArrived(page));
+    EXPECT_TRUE(list.hasMore());
+    // The same page again (the server's list moved): the one without an id counts once.
+    list.pageAsked(2);
+    ASSERT_TRUE(list.pageArrived(page));
+    EXPECT_TRUE(list.hasMore());
+    list.pageAsked(3);
+    ASSERT_TRUE(list.pageArrived(
+        QJsonObject { { "@count", 4 }, { "comment", QJsonArray { commentJson(1) } } }));
+    EXPECT_EQ(ids(list), (QList<qint64> { 4, 2, 1 }));
+    EXPECT_FALSE(list.hasMore());
+}
+
+// When the server learns of a change made here, and when the list is told, around the
+// page asked next.
+enum class Order {
+    BeforeTheNextPage, // changed and told, then the page is asked
+    PageMadeBefore, // the page is made, then changed and told, then the page arrives
+    PageMadeAfterToldWhileOnItsWay,
+    PageMadeAfterToldAfterIt,
+};
+
+TEST(MediaDetailCommentListTest, ChangesMadeHereSkipNoCommentAndRepeatNone)
+{
+    // What the server does, and what the list is told.
+    using OnServer = std::function<void(Server&)>;
+    using Told = std::function<void(MediaDetailCommentList&)>;
+    const struct
+    {
+        const char* name;
+        OnServer onServer;
+        Told told;
+    } changes[] {
+        { "a read comment deleted", [](Server& server) { server.ids.removeOne(36); },
+            [](MediaDetailCommentList& list) { EXPECT_EQ(list.commentWasRemoved(36), 5); } },
+        { "a comment posted", [](Server& server) { server.ids.prepend(100); },
+            [](MediaDetailCommentList& list) { EXPECT_TRUE(list.commentWasAdded(comment(100))); } },
+        { "a comment posted and deleted, and a read one deleted",
+            [](Server& server) { server.ids.removeOne(36); },
+            [](MediaDetailCommentList& list) {
+                EXPECT_TRUE(list.commentWasAdded(comment(100)));
+                EXPECT_EQ(list.commentWasRemoved(100), 0);
+                EXPECT_EQ(list.commentWasRemoved(36), 5);
+            } },
+    };
+    const struct
+    {
+        const char* name;
+        Order order;
+    } orders[] {
+        { "before the next page", Order::BeforeTheNextPage },
+        { "the page made before", Order::PageMadeBefore },
+        { "the page made after, told while it travels", Order::PageMadeAfterToldWhileOnItsWay },
+        { "the page made after a post, told after it", Order::PageMadeAfterToldAfterIt },
+    };
+    // 41 comments in pages of 20: after two pages one is left.
+    for (const int readFirst : { 1, 2 }) {
+        for (const auto& change : changes) {
+            for (const auto& order : orders) {
+                // A deletion is taken to come before the pages that arrive after it.
+                if (order.order == Order::PageMadeAfterToldAfterIt
+                    && QByteArray(change.name).contains("deleted"))
+                    continue;
+                SCOPED_TRACE(testing::Message() << readFirst << " pages read, " << change.name
+                                                << ", " << order.name);
+                Server server = Server::newestFirst(41, 20);
+                MediaDetailCommentList list;
+                for (int i = 0; i < readFirst; ++i)
+                    readPage(list, server);
+                if (order.order == Order::BeforeTheNextPage) {
+                    change.onServer(server);
+                    change.told(list);
+                } else {
+                    const unsigned page = list.nextPage();
+                    list.pageAsked(page);
+                    if (order.order == Order::PageMadeBefore) {
+                        const QJsonObject reply = server.page(page);
+                        change.onServer(server);
+                        change.told(list);
+                        ASSERT_TRUE(list.pageArrived(reply));
+                    } else {
+                        change.onServer(server);
+                        const QJsonObject reply = server.page(page);
+                        if (order.order == Order::PageMadeAfterToldWhileOnItsWay)
+                            change.told(list);
+                        ASSERT_TRUE(list.pageArrived(reply));
+                        if (order.order == Order::PageMadeAfterToldAfterIt)
+                            change.told(list);
+                    }
+                }
+                readOn(list, server);
+                const QList<qint64> shown = ids(list);
+                EXPECT_EQ(shown.size(), server.ids.size()) << "a comment repeats";
+                EXPECT_EQ(QSet<qint64>(shown.cbegin(), shown.cend()),
+                    QSet<qint64>(server.ids.cbegin(), server.ids.cend()));
+                EXPECT_EQ(list.total(), server.ids.size());
+            }
+        }
+    }
+}
+
+TEST(MediaDetailCommentListTest, APostedCommentGoesToTheTopAndCountsAtOnce)
+{
+    MediaDetailCommentList list;
+    Server server = Server::newestFirst(30, 25);
+    readPage(list, server);
+    EXPECT_TRUE(list.commentWasAdded(comment(31)));
+    EXPECT_FALSE(list.commentWasAdded(comment(31))) << "held already";
+    EXPECT_FALSE(list.commentWasAdded(comment(0))) << "no id";
+    EXPECT_EQ(list.comments().first()->id(), 31);
+    EXPECT_EQ(list.total(), 31);
+    EXPECT_EQ(list.commentWasRemoved(999), -1);
+    EXPECT_EQ(list.total(), 31);
 }
 
 TEST(MediaDetailCommentListTest, ACountThatDroppedReadsFromWhereTheGapMayBegin)
 {
     MediaDetailCommentList list;
-    QList<qint64> server = newestFirst(80);
-    list.addPage(1, 80, pageOf(server, 1));
-    list.addPage(2, 80, pageOf(server, 2));
+    Server server = Server::newestFirst(80, 25);
+    readPage(list, server);
+    readPage(list, server);
     // Three comments of page 1 deleted elsewhere: page 3 now starts three later.
-    server.removeOne(79);
-    server.removeOne(70);
-    server.removeOne(60);
-    list.addPage(3, server.size(), pageOf(server, 3));
-    EXPECT_TRUE(list.needsCatchUp());
-    EXPECT_EQ(list.nextPage(), 2);
-    EXPECT_TRUE(list.hasMore());
+    server.ids.removeOne(79);
+    server.ids.removeOne(70);
+    server.ids.removeOne(60);
+    EXPECT_EQ(readPage(list, server), 3u);
+    EXPECT_EQ(list.nextPage(), 2u) << "the page the gap may begin in";
     readOn(list, server);
-    EXPECT_FALSE(list.needsCatchUp());
     QList<qint64> shown = ids(list);
     shown.removeAll(79);
     shown.removeAll(70);
     shown.removeAll(60);
-    EXPECT_EQ(shown, server);
+    std::sort(shown.begin(), shown.end(), std::greater<>());
+    EXPECT_EQ(shown, server.ids);
 }
 
-TEST(MediaDetailCommentListTest, AShortPageEndsTheListWhateverItsCount)
+TEST(MediaDetailCommentListTest, AnEmptyLaterPageEndsACountThatIsTooHigh)
+{
+    for (const qint64 count : { qint64(90), qint64(1) << 50 }) {
+        SCOPED_TRACE(count);
+        MediaDetailCommentList list;
+        Server server = Server::newestFirst(30, 25);
+        QList<unsigned> asked;
+        for (int i = 0; i < 10 && list.hasMore(); ++i) {
+            const unsigned page = list.nextPage();
+            list.pageAsked(page);
+            QJsonObject reply = server.page(page);
+            reply.insert("@count", double(count));
+            ASSERT_TRUE(list.pageArrived(reply));
+            asked << page;
+        }
+        EXPECT_EQ(asked, (QList<unsigned> { 1, 2, 3 }));
+        EXPECT_EQ(ids(list), server.ids);
+    }
+}
+
+TEST(MediaDetailCommentListTest, AFailedPageIsAskedAgainAndStartingOverKeepsTheCount)
 {
     MediaDetailCommentList list;
-    list.addPage(1, 90, { comment(3), comment(2) });
-    EXPECT_FALSE(list.hasMore());
+    Server server = Server::newestFirst(90, 25);
+    readPage(list, server);
+    list.pageAsked(list.nextPage());
+    list.pageFailed();
+    EXPECT_EQ(list.nextPage(), 2u);
+    EXPECT_FALSE(list.pageArrived(QJsonArray {})) << "no comment list";
+    EXPECT_EQ(list.nextPage(), 2u);
+
     list.clear();
     EXPECT_TRUE(list.comments().isEmpty());
     EXPECT_EQ(list.total(), 90) << "the count stays until the next page";
-    EXPECT_EQ(list.nextPage(), 1);
+    EXPECT_TRUE(list.hasMore());
+    EXPECT_EQ(list.nextPage(), 1u);
 }
 
 } // namespace

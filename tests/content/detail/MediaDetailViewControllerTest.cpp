@@ -201,8 +201,8 @@ TEST_F(MediaDetailViewControllerTest, CommentsPastAServersShorterPagesAreReadWit
     auto* detail
         = open(MediaDetailViewController::initWithPhotoId(kMediaDetailViewControllerMedium));
     EXPECT_TRUE(driver->isShowing(QStringLiteral("评论(26)")));
-    ASSERT_TRUE(scrollToTappable(QStringLiteral("更多"))) << str(driver->describeWindow());
-    ASSERT_TRUE(driver->tap(QStringLiteral("更多")).ok);
+    ASSERT_TRUE(scrollToTappable(kMoreRow)) << str(driver->describeWindow());
+    ASSERT_TRUE(driver->tap(kMoreRow).ok);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !detail->model()->isLoading() && !comments.pagesAsked.isEmpty(); }, 5000));
     settle();
@@ -214,7 +214,7 @@ TEST_F(MediaDetailViewControllerTest, CommentsPastAServersShorterPagesAreReadWit
         expected << QString::number(id);
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(comments.pagesAsked, (QList<int> { 1, 2 }));
-    EXPECT_FALSE(scrollToTappable(QStringLiteral("更多")));
+    EXPECT_FALSE(scrollToTappable(kMoreRow));
 }
 
 TEST_F(MediaDetailViewControllerTest, OwnerDeletesAfterConfirmingAndTheListBelowReloads)

@@ -347,8 +347,8 @@ TEST_F(ActivityDetailScreenTest, CommentsPastAServersShorterPagesAreReadWithMore
     QStringList pages { "event", "comments 1" };
     for (int page = 2; page <= 10; ++page) {
         SCOPED_TRACE(page);
-        ASSERT_TRUE(scrollToTappable(QStringLiteral("更多"))) << str(driver->describeWindow());
-        ASSERT_TRUE(driver->tap(QStringLiteral("更多")).ok);
+        ASSERT_TRUE(scrollToTappable(kMoreRow)) << str(driver->describeWindow());
+        ASSERT_TRUE(driver->tap(kMoreRow).ok);
         waitIdle(screen);
         pages << QStringLiteral("comments %1").arg(page);
         ASSERT_EQ(served.asked, pages);
@@ -357,7 +357,7 @@ TEST_F(ActivityDetailScreenTest, CommentsPastAServersShorterPagesAreReadWithMore
     for (int id = 30; id >= 1; --id)
         all << QStringLiteral("comment %1").arg(id);
     EXPECT_EQ(rowsOf(screen), all);
-    EXPECT_FALSE(scrollToTappable(QStringLiteral("更多")));
+    EXPECT_FALSE(scrollToTappable(kMoreRow));
 }
 
 TEST_F(ActivityDetailScreenTest, DeletingACommentAsksFirst)

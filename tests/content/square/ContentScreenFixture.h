@@ -130,6 +130,9 @@ protected:
         EXPECT_EQ(stack->count(), depth);
     }
 
+    // What the "更多" row of a list shows.
+    static inline const QString kMoreRow = QStringLiteral("点击加载更多...");
+
     // Drags the list up a screenful at a time until a row showing exactly `text` can be
     // tapped; false when none shows by the list's end (a few dozen drags at most).
     bool scrollToTappable(const QString& text)
