@@ -179,8 +179,8 @@ void QXRootViewController::loginAwaitsReply()
     if (AppAccount::account().isAnonymous())
         return;
     // The chat's store library sets itself up meanwhile, not sooner: loading a library
-    // holds the process's loader lock, and every thread the start made until the sign-in
-    // was out (the settings' writer among them) waited for it, and the sign-in with them.
+    // holds the process's loader lock, which would hold up every thread started before
+    // the sign-in is out (the settings' writer among them), and the sign-in with them.
     CoreHooks::chatManager().prepareStore();
     MainQueue::post(this, [this] {
         if (m_state == State::SigningIn && m_loginManager->isLoggingIn())

@@ -41,6 +41,11 @@ void AddFriendsViewController::viewDidLoad()
     tableView()->followKeyboard(TableKeyboardInset::OnDrag::DismissKeyboard);
     connect(m_searchBar, &FriendSearchBar::textChanged, this,
         &AddFriendsViewController::searchTextChanged);
+    // Every change has searched already: the key asks only for what has not come.
+    connect(m_searchBar, &FriendSearchBar::searchKeyPressed, this, [this](const QString& text) {
+        if (m_results && !text.isEmpty())
+            m_results->search(text);
+    });
 
     m_results = new SearchFriendsViewController(this);
     m_results->hide();

@@ -36,8 +36,10 @@ FriendSearchBar::FriendSearchBar(QWidget* parent)
     m_cancel->setAccessibleName(QStringLiteral("取消"));
     m_cancel->hide();
     connect(m_cancel, &Button::touchUpInside, this, &FriendSearchBar::cancel);
-    // The search key only puts the keyboard down: every change has searched already.
-    connect(m_field, &QLineEdit::returnPressed, this, &FriendSearchBar::endEditing);
+    connect(m_field, &QLineEdit::returnPressed, this, [this] {
+        endEditing();
+        emit searchKeyPressed(m_field->text());
+    });
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_cancel->setVisible(!text.isEmpty());
         layoutField();

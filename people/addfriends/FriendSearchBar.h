@@ -7,7 +7,8 @@ class QLineEdit;
 
 // The search bar over the hub's list: a rounded field for a nickname on the bar's
 // pattern, and "取消" while a search is under way, which empties the field and ends it.
-// Every change of the text is reported; the keyboard's search key puts it down.
+// Every change of the text is reported; the keyboard's search key puts it down and is
+// reported too.
 class FriendSearchBar final : public QWidget
 {
     Q_OBJECT
@@ -29,6 +30,7 @@ public:
 
 signals:
     void textChanged(const QString& text);
+    void searchKeyPressed(const QString& text);
     void cancelled();
 
 protected:

@@ -21,6 +21,8 @@ QString SearchFriendsModel::filterValue(const QString& text)
 
 void SearchFriendsModel::search(const QString& text)
 {
+    if (text == m_text && (isLoading() || holdsResultsOfText()))
+        return;
     cancel();
     m_text = text;
     if (filterValue(m_text).isEmpty())
@@ -30,6 +32,8 @@ void SearchFriendsModel::search(const QString& text)
 
 int SearchFriendsModel::pageNumber() const
 {
+    if (!holdsResultsOfText())
+        return 1;
     return int(std::clamp<unsigned>(QXPagedList::pageNumber(), 1, std::numeric_limits<int>::max()));
 }
 
@@ -38,7 +42,20 @@ std::optional<QXBaseRequestHandler::RequestSpec> SearchFriendsModel::requestForL
 {
     if (filterValue(m_text).isEmpty())
         return std::nullopt;
-    return QXPagedList::requestForLoad(cachePolicy, more);
+    // A text's later pages follow its own first page, never another text's pages.
+    m_askedFirstPage = !more || !holdsResultsOfText();
+    m_askedText = m_text;
+    return QXPagedList::requestForLoad(cachePolicy, !m_askedFirstPage);
+}
+
+bool SearchFriendsModel::didReceiveResponse(const QJsonValue& response, bool more)
+{
+    Q_UNUSED(more);
+    if (!QXPagedList::didReceiveResponse(response, !m_askedFirstPage))
+        return false;
+    if (m_askedFirstPage)
+        m_resultsText = m_askedText;
+    return true;
 }
 
 QXBaseRequestHandler::RequestSpec SearchFriendsModel::pageRequest(unsigned pageNumber) const

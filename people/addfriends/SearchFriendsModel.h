@@ -7,8 +7,10 @@
 #include <QString>
 
 // Users whose nickname holds the search text, 25 a page. A new text cancels the
-// request in flight and starts again from page 1; its first page replaces the results.
-// An empty text sends nothing and keeps the results shown.
+// request in flight and starts again from page 1. The pages belong to their text: until
+// the new text's first page has come, every load asks for that page (one that failed is
+// asked again by "更多" or the search key), and it replaces the old text's results, which
+// stay shown till then. An empty text sends nothing and keeps the results shown.
 //
 // The text goes to the server as the value of one filter clause: the characters that
 // separate clauses and values (";", "=", ",") are taken out of it, so no text can add
@@ -27,11 +29,12 @@ public:
     /// The text as one filter value: the server's filter syntax taken out, trimmed.
     [[nodiscard]] static QString filterValue(const QString& text);
 
-    /// Searches for `text` (see above).
+    /// Searches for `text` (see above). The text searched already asks again only for a
+    /// first page that has not come, and only when no load is running.
     void search(const QString& text);
 
     [[nodiscard]] const QString& text() const { return m_text; }
-    /// The page that arrived last (1 before any).
+    /// The page of the text's results that arrived last (1 before any).
     [[nodiscard]] int pageNumber() const;
     [[nodiscard]] const QList<std::shared_ptr<QXDelegatedUserItem>>& resultArray() const
     {
@@ -44,8 +47,8 @@ public:
 protected:
     [[nodiscard]] std::optional<QXBaseRequestHandler::RequestSpec> requestForLoad(
         int cachePolicy, bool more) override;
-    [[nodiscard]] QXBaseRequestHandler::RequestSpec pageRequest(
-        unsigned pageNumber) const override;
+    [[nodiscard]] bool didReceiveResponse(const QJsonValue& response, bool more) override;
+    [[nodiscard]] QXBaseRequestHandler::RequestSpec pageRequest(unsigned pageNumber) const override;
     [[nodiscard]] std::shared_ptr<QXDelegatedUserItem> read(
         const QJsonObject& entry) const override;
     [[nodiscard]] qint64 idOf(const std::shared_ptr<QXDelegatedUserItem>& item) const override
@@ -54,5 +57,10 @@ protected:
     }
 
 private:
+    [[nodiscard]] bool holdsResultsOfText() const { return m_resultsText == m_text; }
+
     QString m_text;
+    QString m_resultsText; ///< the text whose first page the results come from
+    QString m_askedText; ///< the text of the page on its way
+    bool m_askedFirstPage = false;
 };

@@ -22,7 +22,7 @@ class QWidget;
 // text inputs send nothing. Each window has one keyboard (Window::keyboard()).
 //
 // Its keys type into the focused field (KeyboardPanel); a physical keyboard and
-// the driver's `type` reach the field as before. A field names its return key with
+// the driver's `type` reach the field directly. A field names its return key with
 // setReturnKeyType(); number fields (digit or phone hints) get a number pad.
 class Keyboard final : public QObject
 {

@@ -46,6 +46,13 @@ QList<NavigationStack*> MenuViewController::viewControllers()
     return list;
 }
 
+void MenuViewController::buildEveryStack()
+{
+    // By index: a build may not add or remove destinations, only fill one in.
+    for (qsizetype i = 0; i < m_viewControllers.size(); ++i)
+        (void)stackOfRow(m_viewControllers.at(i).row);
+}
+
 QList<NavigationStack*> MenuViewController::builtStacks() const
 {
     QList<NavigationStack*> list;
@@ -188,7 +195,7 @@ void MenuViewController::viewDidLoad()
     // belongs in its own stack, not on top of the centre.
     connect(navigator, &Navigator::placingHeldScreen, this, [this, navigator] {
         if (navigator->rootScreen() == this)
-            (void)viewControllers();
+            buildEveryStack();
     });
 }
 
@@ -235,11 +242,11 @@ void MenuViewController::viewWillAppear(bool animated)
 void MenuViewController::viewDidAppear(bool animated)
 {
     SidePanelContainer::viewDidAppear(animated);
-    // The other stacks come a turn after the first appearance, behind the first frame:
-    // the notification center and links from elsewhere find their screens as before.
+    // The other stacks are built a turn after the first appearance, behind the first
+    // frame, so the notification center and links from elsewhere find their screens.
     if (!m_restScheduled) {
         m_restScheduled = true;
-        MainQueue::postNextTurn(this, [this] { (void)viewControllers(); });
+        MainQueue::postNextTurn(this, [this] { buildEveryStack(); });
     }
     showRatingPrompt();
 }

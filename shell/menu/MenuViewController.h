@@ -20,9 +20,9 @@ class TourManager;
 // centre, one navigation stack per menu row, from the rows' routes. The first centre's
 // stack is built when the screen loads, the others a turn after it first appears (or
 // sooner: when a row is chosen, when a destination's held screen opens from elsewhere,
-// when the whole list is asked for). A row whose route opens no screen gets no stack; the indexes
-// here are menu rows, so every other row still selects its own stack and that row
-// selects nothing. The member's own row reads the account each time the screen
+// when the whole list is asked for). A row whose route opens no screen gets no stack;
+// the indexes here are menu rows, so every other row still selects its own stack and
+// that row selects nothing. The member's own row reads the account each time the screen
 // appears: the screen may be built while the sign-in's answer is still on its way.
 //
 // The root screen of the centre stack carries the menu button. Selecting a row with the
@@ -85,10 +85,12 @@ private:
     {
         int row = -1;
         QPointer<NavigationStack> stack;
-        bool built = false; // false until the row is first chosen
+        bool built = false; // false until its stack is built
     };
 
     void buildStacks();
+    /// Builds the stack of every row that has none yet.
+    void buildEveryStack();
     void setDestinations(const QList<Destination>& destinations);
     /// The stacks built so far, in menu order.
     [[nodiscard]] QList<NavigationStack*> builtStacks() const;

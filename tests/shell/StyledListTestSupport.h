@@ -18,7 +18,7 @@
 #include "shell/base/QXTableViewController.h"
 #include "shell/base/QXUrlRequestModel.h"
 #include "shell/list/QXEmptyListItem.h"
-#include "shell/list/QXPagedListModel.h"
+#include "shell/list/QXPagedList.h"
 #include "shell/list/QXStyledTextCell.h"
 #include "shell/list/QXTableMoreButtonCell.h"
 
@@ -31,14 +31,32 @@ constexpr QXEmptyListType kEmptyType = 0; // the member's own events
 
 // Pages of events from GET "activitiesV3_1.cn.json?pageNumber=N&pageSize=3":
 // {"@count": total, "activity": [...] or the one event as an object}.
-using EventPagesModel = QXPagedListModel<QXActivityPtr>;
+class EventPagesModel final : public QXPagedList<QXActivityPtr>
+{
+public:
+    EventPagesModel()
+        : QXPagedList(QStringLiteral("activity"), nullptr)
+    { }
+
+protected:
+    [[nodiscard]] QXBaseRequestHandler::RequestSpec pageRequest(unsigned pageNumber) const override
+    {
+        QXBaseRequestHandler::RequestSpec request;
+        request.path = QStringLiteral("activitiesV3_1.cn.json");
+        request.query.add(QStringLiteral("pageNumber"), pageNumber);
+        request.query.add(QStringLiteral("pageSize"), kPageSize);
+        return request;
+    }
+    [[nodiscard]] QXActivityPtr read(const QJsonObject& entry) const override
+    {
+        return QXActivity::objectWithDictionary(entry);
+    }
+    [[nodiscard]] qint64 idOf(const QXActivityPtr& event) const override { return event->id(); }
+};
 
 inline EventPagesModel* createEventPages()
 {
-    QXBaseRequestHandler::RequestSpec request;
-    request.path = QStringLiteral("activitiesV3_1.cn.json");
-    return new EventPagesModel(request, QStringLiteral("activity"), kPageSize,
-        [](const QJsonObject& item) { return QXActivity::objectWithDictionary(item); });
+    return new EventPagesModel;
 }
 
 const QString kRowTemplate = QStringLiteral(
@@ -70,7 +88,7 @@ public:
     {
         auto* pages = static_cast<EventPagesModel*>(model());
         QList<TableItemPtr> rows;
-        for (const QXActivityPtr& event : std::as_const(pages->objects())) {
+        for (const QXActivityPtr& event : std::as_const(pages->entries())) {
             const QXUserPtr& creator = event->creator();
             const TemplateFiller::Result row = m_filler.fill({
                 { QStringLiteral("id"), creator ? creator->id() : qint64(0) },

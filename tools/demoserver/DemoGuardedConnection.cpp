@@ -11,7 +11,8 @@ namespace {
 // one waits in the kernel.
 constexpr qint64 kReadBytes = 64 * 1024;
 
-QByteArray refusal(int status)
+// An answer to HEAD is its head alone: the fields tell what the body would have been.
+QByteArray refusal(int status, bool headOnly)
 {
     const char* reason = status == 408 ? " Request Timeout"
         : status == 413                ? " Payload Too Large"
@@ -23,7 +24,7 @@ QByteArray refusal(int status)
     const DemoReply reply = DemoReply::error(status, status);
     return "HTTP/1.1 " + QByteArray::number(status) + reason + "\r\nContent-Type: "
         + reply.contentType + "\r\nContent-Length: " + QByteArray::number(reply.body.size())
-        + "\r\nConnection: close\r\n\r\n" + reply.body;
+        + "\r\nConnection: close\r\n\r\n" + (headOnly ? QByteArray() : reply.body);
 }
 
 } // namespace
@@ -242,7 +243,7 @@ void DemoGuardedConnection::refuse(int status)
     m_deadline.start(m_limits.lingerMs);
     // Closed for writing only once the answer is out: a client still sending reads the
     // answer instead of a reset, and what it sends meanwhile is dropped unread.
-    m_client->write(refusal(status));
+    m_client->write(refusal(status, m_framing.method() == "HEAD"));
     m_client->shutDownWhenSent();
     drain();
 }

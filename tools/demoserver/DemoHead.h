@@ -12,7 +12,7 @@
 // name that is no token (a blank before its colon), a line without a colon, Host twice,
 // a body framed more than one way (Transfer-Encoding twice or beside a Content-Length,
 // Content-Lengths that differ), chunked not the last coding, a length that is no number.
-// A method the server does not serve (HEAD among them: its answers carry a body), or a
+// A method the server does not serve (HEAD among them: the server's answers carry a body), or a
 // coding besides chunked, is 501; a body announced past the cap 413; more fields than
 // the cap (the most the server's parser reads) 431; an expectation besides
 // 100-continue 417. Upgrade and Expect are not passed on; Connection only as the guard

@@ -48,6 +48,8 @@ public:
     [[nodiscard]] const DemoHead& head() const { return m_read; }
     /// The request under way for the log: "METHOD /path", "-" for what is not known.
     [[nodiscard]] QByteArray logged() const { return m_requestLine.logged(); }
+    /// The method of the request under way; empty when it is not known.
+    [[nodiscard]] const QByteArray& method() const { return m_requestLine.method; }
 
 private:
     enum class Part { Head, Body, ChunkSize, ChunkData, ChunkEnd, Trailer };

@@ -6,9 +6,11 @@
 #include "people/friends/FriendsListCell.h"
 #include "platform/kit/Keyboard.h"
 #include "platform/kit/Label.h"
+#include "platform/net/RequestQueue.h"
 #include "tests/people/addfriends/AddFriendsTestSupport.h"
 
 #include <QLineEdit>
+#include <utility>
 
 using namespace addfriendstest;
 
@@ -385,6 +387,152 @@ TEST_F(SearchKeyboardTest, CancelEndsTheSearchAndPutsTheKeyboardDown)
     EXPECT_TRUE(hub->searchBar()->text().isEmpty());
     EXPECT_FALSE(results->isVisible());
     EXPECT_TRUE(reachable(QStringLiteral("短消息")));
+}
+
+// --- A new text over the pages of another ------------------------------------------
+
+namespace {
+
+// Sixty users match each text, named after it ("友-1" ...), with ids of their own; the
+// next first page of one text can be made to go wrong once.
+class NewTextTest : public SearchKeyboardTest
+{
+protected:
+    void SetUp() override
+    {
+        SearchKeyboardTest::SetUp();
+        previousDeadline = RequestQueue::shared().deadlineMs();
+        server.route("GET", QStringLiteral("users.cn.json"), [this](const FakeServerRequest& r) {
+            const QString text = r.queryValue(QStringLiteral("pageFilter"))
+                                     .mid(QStringLiteral("nickname==").size());
+            const QString page = r.queryValue(QStringLiteral("pageNumber"));
+            asked << text + u'#' + page;
+            if (wrongFirstPage && wrongFirstPage->first == text && page == u"1")
+                return std::exchange(wrongFirstPage, std::nullopt)->second;
+            if (!lists.contains(text)) {
+                const qint64 firstId = 10000 + 100 * lists.size();
+                lists[text].fill(firstId, 60, text + u'-');
+            }
+            return lists[text].page(r);
+        });
+    }
+
+    void TearDown() override
+    {
+        RequestQueue::shared().setDeadlineMs(previousDeadline);
+        SearchKeyboardTest::TearDown();
+    }
+
+    // "友-1,友-2,..." up to `to`, then `after` (a row that follows the users).
+    static std::string named(const QString& text, int to, const QString& after = {})
+    {
+        QStringList names;
+        for (int i = 1; i <= to; ++i)
+            names << QStringLiteral("%1-%2").arg(text).arg(i);
+        if (!after.isEmpty())
+            names << after;
+        return joined(names);
+    }
+
+    static std::string joined(const QStringList& texts) { return texts.join(u',').toStdString(); }
+
+    static std::string names(const SearchFriendsModel& model)
+    {
+        QStringList out;
+        for (const auto& user : model.resultArray())
+            out << user->nickname();
+        return joined(out);
+    }
+
+    static void waitLoaded(const SearchFriendsModel& model)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isLoading(); }, 5000));
+    }
+
+    QHash<QString, friendstest::ServedList> lists;
+    QStringList asked; ///< "text#page"
+    std::optional<std::pair<QString, FakeServerReply>> wrongFirstPage;
+    int previousDeadline = 0;
+};
+
+struct WrongFirstPage
+{
+    const char* name;
+    FakeServerReply reply;
+    int deadlineMs; ///< the queue's deadline for that page (0: as it is)
+};
+
+FakeServerReply noAnswer()
+{
+    FakeServerReply reply;
+    reply.hang = true;
+    return reply;
+}
+
+} // namespace
+
+TEST_F(NewTextTest, AFailedFirstPageOfANewTextIsAskedAgainAndReplacesTheOldResults)
+{
+    const WrongFirstPage cases[] = {
+        { "server error", FakeServerReply::json("{}", 500), 0 },
+        { "no answer until the time-out", noAnswer(), 500 },
+    };
+    for (const WrongFirstPage& c : cases) {
+        SCOPED_TRACE(c.name);
+        asked.clear();
+        SearchFriendsModel model;
+        model.search(QStringLiteral("友"));
+        waitLoaded(model);
+        model.load(RequestModel::kCachePolicyNetwork, true);
+        waitLoaded(model);
+        ASSERT_EQ(names(model), named(QStringLiteral("友"), 50));
+
+        wrongFirstPage = { QStringLiteral("友a"), c.reply };
+        if (c.deadlineMs > 0)
+            RequestQueue::shared().setDeadlineMs(c.deadlineMs);
+        model.search(QStringLiteral("友a"));
+        waitLoaded(model);
+        RequestQueue::shared().setDeadlineMs(previousDeadline);
+        EXPECT_TRUE(model.hasError());
+        EXPECT_EQ(model.pageNumber(), 1) << "the new text has no page yet";
+
+        // "更多" asks the new text's first page, and it replaces what the old one found.
+        model.load(RequestModel::kCachePolicyNetwork, true);
+        waitLoaded(model);
+        EXPECT_EQ(names(model), named(QStringLiteral("友a"), 25));
+        EXPECT_EQ(model.pageNumber(), 1);
+        model.load(RequestModel::kCachePolicyNetwork, true);
+        waitLoaded(model);
+        EXPECT_EQ(names(model), named(QStringLiteral("友a"), 50));
+        EXPECT_EQ(joined(asked), "友#1,友#2,友a#1,友a#1,友a#2");
+    }
+}
+
+TEST_F(NewTextTest, TheSearchKeyAsksAgainForTheFailedFirstPageOfTheNewText)
+{
+    auto* hub = openHub();
+    SearchFriendsViewController* results = searchWithKeyboard(hub, QStringLiteral("友"));
+    wheelToTheEnd(results);
+    ASSERT_TRUE(tapOn(QStringLiteral("点击加载更多...")));
+    waitSearched(hub);
+    ASSERT_EQ(joined(listed(results)), named(QStringLiteral("友"), 50, QStringLiteral("更多")));
+
+    wrongFirstPage = { QStringLiteral("友a"), FakeServerReply::json("{}", 500) };
+    ASSERT_TRUE(driver->type(QStringLiteral("a")).ok);
+    waitSearched(hub);
+    ASSERT_EQ(hub->searchBar()->text(), QStringLiteral("友a"));
+
+    ASSERT_TRUE(driver->key(QStringLiteral("return")).ok);
+    waitSearched(hub);
+    settle();
+    EXPECT_FALSE(keyboard()->isVisible());
+    EXPECT_EQ(joined(listed(results)), named(QStringLiteral("友a"), 25, QStringLiteral("更多")));
+
+    wheelToTheEnd(results);
+    ASSERT_TRUE(tapOn(QStringLiteral("点击加载更多...")));
+    waitSearched(hub);
+    EXPECT_EQ(joined(listed(results)), named(QStringLiteral("友a"), 50, QStringLiteral("更多")));
+    EXPECT_EQ(joined(asked), "友#1,友#2,友a#1,友a#1,友a#2");
 }
 
 TEST(SearchFriendsModelTest, TheFilterValueLosesOnlyTheFilterSyntax)

@@ -49,18 +49,25 @@ TEST_F(DemoGuardAnswersTest, AClientThatStopsSendingAfterItsRequestGetsTheWholeA
     }
 }
 
-TEST_F(DemoGuardAnswersTest, HeadIsRefusedBeforeAnyAnswerCouldMisleadTheNextOne)
+TEST_F(DemoGuardAnswersTest, HeadIsRefusedWithAHeadAloneBeforeTheNextRequestIsRead)
 {
     const auto socket = connectRaw();
     send(*socket,
         "HEAD /api/nowhere.cn.json HTTP/1.1\r\nHost: h\r\n\r\n"
         "GET /api/nowhere.cn.json HTTP/1.1\r\nHost: h\r\n\r\n",
         1024);
-    const QByteArray answer = received(*socket, 2);
-    const QList<GuardedResponse> responses = wholeResponses(answer);
-    ASSERT_EQ(responses.size(), 1) << answer.toStdString();
-    EXPECT_EQ(responses[0].status, "HTTP/1.1 501 Not Implemented");
-    EXPECT_TRUE(answeredAndClosed(*socket, {}));
+    QByteArray answer;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            answer += socket->readAll();
+            return socket->state() == QAbstractSocket::UnconnectedState;
+        },
+        5000));
+    answer += socket->readAll();
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 501 Not Implemented\r\n")) << answer.toStdString();
+    // No content after the head: a client reading it as HEAD's answer stays in step.
+    EXPECT_EQ(answer.indexOf("\r\n\r\n"), answer.size() - 4) << answer.toStdString();
+    EXPECT_TRUE(answer.contains("Connection: close\r\n"));
     EXPECT_EQ(m_log, QList<QByteArray> { "HEAD /api/nowhere.cn.json -> 501" });
 }
 
