@@ -18,6 +18,9 @@
 #include "platform/kit/Label.h"
 #include "platform/kit/ModalPresenter.h"
 #include "platform/net/NetError.h"
+#include "platform/net/Request.h"
+
+#include <algorithm>
 #include "shell/alert/InstallShellAlerts.h"
 #include "shell/menu/QXMenuImageView.h"
 #include "shell/style/QXBarButtonItem.h"
@@ -54,9 +57,17 @@ protected:
             "POST", QStringLiteral("events/*/applicant.cn.json"), [this](const FakeServerRequest&) {
                 return refuseSignUp ? FakeServerReply::json("{}", 403) : FakeServerReply::json("");
             });
-        server.route(
-            "DELETE", QStringLiteral("comments/*.cn.json"), [this](const FakeServerRequest&) {
-                return refuseDelete ? FakeServerReply::json("{}", 500) : FakeServerReply::json("");
+        // The server drops the comment as the deletion comes, whenever it answers.
+        server.route("DELETE", QStringLiteral("comments/*.cn.json"),
+            [this](const FakeServerRequest& request) {
+                FakeServerReply reply = FakeServerReply::json("{}", 500);
+                if (!refuseDelete) {
+                    served.comments.removeAll(
+                        request.apiPath.section(u'/', 1).section(u'.', 0, 0).toLongLong());
+                    reply = FakeServerReply::json("");
+                }
+                reply.heldBy = deleteGate;
+                return reply;
             });
         AppAccount::account().setIsPrimaryAuthenticate(true);
     }
@@ -83,6 +94,7 @@ protected:
 
     bool refuseSignUp = false;
     bool refuseDelete = false;
+    QPointer<FakeServerGate> deleteGate;
 };
 
 // Who the member is to the event, and which buttons that gives.
@@ -390,6 +402,121 @@ TEST_F(ActivityDetailScreenTest, AFailedDeletionSaysSoAndKeepsTheComment)
     answerAlert(QStringLiteral("删除"));
     ASSERT_TRUE(waitForAlert(QStringLiteral("失败|评论删除失败，请重试!")));
     EXPECT_EQ(rowsOf(screen), (QStringList { "event", "[评论(1)]", "comment 1" }));
+}
+
+// A comment deleted here and "更多" asked around it: whichever the server answers first,
+// every other comment is read once and none is skipped; a refused deletion keeps its row.
+TEST_F(ActivityDetailScreenTest, ACommentDeletedAsMoreIsAskedSkipsNoOtherComment)
+{
+    const struct
+    {
+        const char* name;
+        bool moreFirst; // "更多" tapped before the deletion is sent
+        bool pageAnsweredFirst;
+        bool refused;
+    } cases[] {
+        { "更多 while the deletion waits, the page answered first", false, true, false },
+        { "更多 while the deletion waits, the deletion answered first", false, false, false },
+        { "the deletion sent as the page travels, the page answered first", true, true, false },
+        { "the deletion sent as the page travels, the deletion answered first", true, false,
+            false },
+        { "更多 while a refused deletion waits, the page answered first", false, true, true },
+        { "a deletion refused as the page travels, the deletion answered first", true, false,
+            true },
+    };
+    constexpr qint64 kDeleted = 26; // on the second page of three
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        served.setCommentCount(30);
+        served.commentPageSize = 3;
+        served.pageGate = nullptr;
+        served.asked.clear();
+        refuseDelete = c.refused;
+        FakeServerGate deletionGate;
+        FakeServerGate pageGate;
+        deleteGate = &deletionGate;
+        auto* screen = open();
+        ActivityDetailModel* model = screen->activityModel();
+        model->load(RequestModel::kCachePolicyNetwork, true);
+        waitIdle(screen);
+        ASSERT_TRUE(rowsOf(screen).contains(QStringLiteral("comment %1").arg(kDeleted)));
+        const QList<qint64> kept = served.comments;
+
+        const auto pageInFlight = [&] {
+            const QList<Request*> requests = model->findChildren<Request*>();
+            return std::any_of(requests.cbegin(), requests.cend(),
+                [](const Request* request) { return request->isInFlight(); });
+        };
+        const auto tapMore = [&] {
+            ASSERT_TRUE(scrollToTappable(kMoreRow)) << str(driver->describeWindow());
+            ASSERT_TRUE(driver->tap(kMoreRow).ok);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(driver->isShowing(QStringLiteral("正在加载...")));
+        };
+        const auto deleteIt = [&] {
+            const QString path = QStringLiteral("comments/%1.cn.json").arg(kDeleted);
+            const qsizetype sent = requestsTo(path).size();
+            screen->deleteCommentId(kDeleted);
+            answerAlert(QStringLiteral("删除"));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return requestsTo(path).size() == sent + 1; }, 5000));
+        };
+        const auto answerDeletion = [&] {
+            deletionGate.open();
+            if (c.refused) {
+                ASSERT_TRUE(waitForAlert(QStringLiteral("失败|评论删除失败，请重试!")));
+                answerAlert(QStringLiteral("确定"));
+            } else {
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        return !rowsOf(screen).contains(QStringLiteral("comment %1").arg(kDeleted));
+                    },
+                    5000));
+            }
+        };
+        const auto answerPage = [&] {
+            pageGate.open();
+            // A page held back until the deletion is answered is not on its way yet.
+            if (pageInFlight()) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isLoading(); }, 5000));
+            }
+        };
+        served.pageGate = &pageGate;
+        if (c.moreFirst) {
+            tapMore();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return served.asked.contains(QStringLiteral("comments 3")); }, 5000));
+            deleteIt();
+        } else {
+            deleteIt();
+            tapMore();
+        }
+        if (c.pageAnsweredFirst) {
+            answerPage();
+            answerDeletion();
+        } else {
+            answerDeletion();
+            answerPage();
+        }
+        served.pageGate = nullptr;
+        waitIdle(screen);
+        for (int loads = 0; model->hasMore() && loads < 20; ++loads) {
+            model->load(RequestModel::kCachePolicyNetwork, true);
+            waitIdle(screen);
+        }
+        EXPECT_EQ(served.comments.size(), c.refused ? 30 : 29);
+        if (c.refused) {
+            EXPECT_EQ(served.comments, kept);
+        }
+        QStringList all { "event", QStringLiteral("[评论(%1)]").arg(served.comments.size()) };
+        for (qint64 id : std::as_const(served.comments))
+            all << QStringLiteral("comment %1").arg(id);
+        EXPECT_EQ(str(rowsOf(screen).join(u' ')), str(all.join(u' ')));
+        EXPECT_EQ(model->maxCommentCount(), served.comments.size());
+        stack->pop(false);
+        QCoreApplication::processEvents();
+    }
+    deleteGate = nullptr;
 }
 
 TEST_F(ActivityDetailScreenTest, AnEventTheServerNoLongerHasClosesTheScreen)

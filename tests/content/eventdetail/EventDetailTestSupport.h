@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QPointer>
 
 namespace eventtest {
 
@@ -53,6 +54,8 @@ struct ServedEvent
     QList<qint64> comments; // newest first
     bool singleComment = false;
     int commentPageSize = 0; // the server's own page size (0: the size asked)
+    // Holds the comment pages back until it opens; each is made when its request comes.
+    QPointer<FakeServerGate> pageGate;
     int status = 200;
     QStringList asked; // "event" or "comments N" in the order asked
 
@@ -100,7 +103,9 @@ struct ServedEvent
         QJsonObject reply { { "@count", int(comments.size()) } };
         reply.insert("comment",
             singleComment && items.size() == 1 ? QJsonValue(items.first()) : QJsonValue(items));
-        return FakeServerReply::json(QJsonDocument(reply).toJson());
+        FakeServerReply answer = FakeServerReply::json(QJsonDocument(reply).toJson());
+        answer.heldBy = pageGate;
+        return answer;
     }
 
     void setCommentCount(int count)
