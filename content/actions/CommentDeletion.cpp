@@ -37,6 +37,9 @@ void CommentDeletion::deleteConfirmed()
     m_sending.insert(commentId);
     if (!m_handler)
         m_handler = new QXCommentRequestHandler(this, this);
+    // Told first: the answer may not come before the screen knows it waits for one.
+    if (m_steps.sent)
+        m_steps.sent(commentId);
     m_handler->removeComment(commentId);
 }
 
@@ -51,7 +54,8 @@ void CommentDeletion::requestHandlerDidFinishCommentRequest(
 void CommentDeletion::requestHandlerDidFailCommentRequest(
     QXCommentRequestHandler* handler, const QXError& error)
 {
-    m_sending.remove(handler->commentId());
+    const qint64 commentId = handler->commentId();
+    m_sending.remove(commentId);
     if (m_steps.failed)
-        m_steps.failed(error);
+        m_steps.failed(commentId, error);
 }

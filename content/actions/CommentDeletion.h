@@ -11,9 +11,9 @@
 class QWidget;
 
 // A detail screen's deletion of a comment: asks the member with the screen's question,
-// sends the deletion and tells the screen how it ended. Several comments may be on
-// their way at once; a comment already on its way is not sent again. A child of its
-// screen; its request handler is its own.
+// sends the deletion and tells the screen when it is sent and how it ended. Several
+// comments may be on their way at once; a comment already on its way is not sent again.
+// A child of its screen; its request handler is its own.
 class CommentDeletion final : public QObject, public QXCommentRequestDelegate
 {
     Q_OBJECT
@@ -21,8 +21,9 @@ class CommentDeletion final : public QObject, public QXCommentRequestDelegate
 public:
     struct Steps
     {
+        std::function<void(qint64 commentId)> sent;
         std::function<void(qint64 commentId)> finished;
-        std::function<void(const QXError& error)> failed;
+        std::function<void(qint64 commentId, const QXError& error)> failed;
     };
 
     CommentDeletion(QWidget* screen, QString question, Steps steps);

@@ -63,7 +63,9 @@ bool MediaDetailCommentList::pageArrived(const QJsonValue& reply)
         // enough to take what moved into the part read.
         const qint64 expected = m_count + m_postedWhenAsked.size() + m_postedGone
             - m_entries.countedOut();
-        const qint64 gone = std::min<qint64>(expected - count, size());
+        // The server may have made it after deletions sent from here were done.
+        const qint64 gone = std::min<qint64>(
+            expected - count - qint64(m_deletionsWaiting.size()), size());
         if (gone > 0) {
             m_position.raced();
             m_goneElsewhere += gone;
@@ -96,13 +98,33 @@ bool MediaDetailCommentList::commentWasAdded(const QXCommentPtr& comment)
     return true;
 }
 
+void MediaDetailCommentList::removalSent(qint64 commentId)
+{
+    if (!m_entries.removalSent(commentId))
+        return;
+    m_deletionsWaiting.insert(commentId);
+    if (m_pageOnItsWay)
+        m_position.raced();
+}
+
+void MediaDetailCommentList::removalRefused(qint64 commentId)
+{
+    if (m_deletionsWaiting.remove(commentId))
+        m_entries.removalAnswered(commentId, false);
+}
+
 qsizetype MediaDetailCommentList::commentWasRemoved(qint64 commentId)
 {
+    const bool sent = m_deletionsWaiting.remove(commentId);
     const qsizetype index = commentId > 0 ? m_entries.indexOfId(commentId) : -1;
-    if (index < 0)
+    if (index < 0) {
+        if (sent)
+            m_entries.removalAnswered(commentId, true);
         return -1;
+    }
     const QXCommentPtr comment = m_entries.entries().at(index);
-    m_entries.removalSent(commentId);
+    if (!sent)
+        m_entries.removalSent(commentId);
     m_entries.takeOut(comment);
     m_entries.removalAnswered(commentId, true);
     if (m_postedUncounted.remove(commentId)) {

@@ -24,6 +24,9 @@
 // the deleted ones may still be held, the list then ends only when the comments held,
 // less that many, reach the count (or a later page is empty).
 //
+// A deletion sent from here makes the page on its way count as not read; until its answer
+// a count lower by the deletions waiting is not taken for comments deleted elsewhere.
+//
 // A comment posted here goes to the top and counts at once. It moves the server's list
 // down by one, so the next page may repeat a comment, which is not added twice. A page
 // that was on its way when it was posted may have been made before it: its count is
@@ -57,16 +60,18 @@ public:
     /// The page asked for failed or was dropped: the next load asks for it again.
     void pageFailed() { m_pageOnItsWay = false; }
 
-    /// A count lower than the one a page should have (comments deleted elsewhere) makes the
-// next page start early enough to take the comments that moved up past those read; as
-// the deleted ones may still be held, the list then ends only when the comments held,
-// less that many, reach the count (or a later page is empty).
-//
-// A comment posted here goes to the top; false when it has no id or is held already.
+    /// A comment posted here goes to the top; false when it has no id or is held already.
     bool commentWasAdded(const QXCommentPtr& comment);
+    /// The deletion of a comment is being sent: the page on its way counts as not read,
+    /// as the server may make it before the deletion or after it.
+    void removalSent(qint64 commentId);
+    /// Deletions sent that the server has not answered yet.
+    [[nodiscard]] bool isDeletionWaiting() const { return !m_deletionsWaiting.isEmpty(); }
+    /// The server refused a deletion sent: the comment stays as it is.
+    void removalRefused(qint64 commentId);
     /// A comment the server deleted for this member; returns where it was, or -1 when not
-    /// held (nothing changes then). A page that arrived before this call is taken to have
-    /// been made before the deletion.
+    /// held (nothing else changes then). Without removalSent() before, a page that arrived
+    /// before this call is taken to have been made before the deletion.
     qsizetype commentWasRemoved(qint64 commentId);
 
 private:
@@ -90,4 +95,6 @@ private:
     qint64 m_postedGone = 0;
     /// Comments deleted elsewhere since the list started over, as the counts told.
     qint64 m_goneElsewhere = 0;
+    /// Deletions sent from here whose answer has not come.
+    QSet<qint64> m_deletionsWaiting;
 };

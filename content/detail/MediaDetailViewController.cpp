@@ -376,7 +376,7 @@ void MediaDetailViewController::setupCommentDeletion()
     m_commentDeletion = new CommentDeletion(this, MediaDetailDeletion::kConfirmMessage,
         { .finished = [this](qint64) { reload(); },
             .failed =
-                [](const QXError& error) {
+                [](qint64, const QXError& error) {
                     QXAlertViewManager::sharedAlertViewManager()->showAlertView(
                         commentFailureMessage(error));
                 } });

@@ -59,12 +59,21 @@ bool ActivityDetailModel::hasMore() const
 void ActivityDetailModel::load(int cachePolicy, bool more)
 {
     Q_UNUSED(cachePolicy);
+    // A refresh takes the place of a page held back.
+    if (m_pageHeld && !more)
+        cancel();
     if (isLoading())
         return;
     if (more && m_activityLoaded) {
         didStartLoad(true);
         if (!m_comments.hasMore()) {
             didFinishLoad();
+            return;
+        }
+        // The server makes the page once it has answered every deletion sent from here,
+        // so the page numbers it and the comments read agree.
+        if (m_comments.isDeletionWaiting()) {
+            m_pageHeld = true;
             return;
         }
         sendCommentPage();
@@ -89,6 +98,11 @@ void ActivityDetailModel::send(const QXBaseRequestHandler::RequestSpec& spec, St
 
 void ActivityDetailModel::cancel()
 {
+    if (m_pageHeld) {
+        m_pageHeld = false;
+        didCancelLoad();
+        return;
+    }
     if (!m_slot.isRunning()) {
         RequestModel::cancel();
         return;
@@ -170,10 +184,35 @@ void ActivityDetailModel::fetchComment(const QXCommentPtr& comment)
     didChange();
 }
 
+void ActivityDetailModel::commentRemovalSent(qint64 commentId)
+{
+    m_comments.removalSent(commentId);
+}
+
 void ActivityDetailModel::removeComment(qint64 commentId)
 {
     if (m_comments.commentWasRemoved(commentId) >= 0)
         m_activity->setCommentsSize(std::max(0, m_activity->commentsSize() - 1));
     syncComments();
+    const QPointer<ActivityDetailModel> self(this);
     didChange();
+    if (self)
+        sendHeldPage();
+}
+
+void ActivityDetailModel::commentRemovalRefused(qint64 commentId)
+{
+    m_comments.removalRefused(commentId);
+    sendHeldPage();
+}
+
+void ActivityDetailModel::sendHeldPage()
+{
+    if (!m_pageHeld || m_comments.isDeletionWaiting())
+        return;
+    m_pageHeld = false;
+    if (m_comments.hasMore())
+        sendCommentPage();
+    else
+        didFinishLoad();
 }

@@ -15,7 +15,9 @@
 // the comments travel. A load with `more` reads the next page (25 asked a page; the
 // server's pages may be shorter or longer), until the comments held reach the count
 // (MediaDetailCommentList). Comments are held once each by id, so a page that repeats
-// one after a local change adds nothing.
+// one after a local change adds nothing. A "more" load asked while a deletion sent from
+// here waits for its answer shows as loading, and sends its page once every deletion
+// has been answered; a cancel or a refresh drops it.
 //
 // A reply that is not an event fails the load; a failed refresh keeps what was shown.
 // The event is never null: before the first reply it holds only its id.
@@ -46,9 +48,14 @@ public:
 
     /// A comment posted from this screen: first in the list, counted, no request sent.
     void fetchComment(const QXCommentPtr& comment);
+    /// The deletion of a comment was sent from this screen: a "more" load asked until
+    /// it is answered sends its page only then.
+    void commentRemovalSent(qint64 commentId);
     /// A comment deleted from this screen; counts drop only when it was shown. The rows
     /// are rebuilt either way.
     void removeComment(qint64 commentId);
+    /// The server refused to delete a comment: its row stays.
+    void commentRemovalRefused(qint64 commentId);
 
     /// The event was changed in place (a sign-up); the rows are rebuilt.
     void activityDidChange() { didChange(); }
@@ -67,6 +74,7 @@ private:
 
     void send(const QXBaseRequestHandler::RequestSpec& spec, Step step);
     void sendCommentPage();
+    void sendHeldPage();
     void arrived(const QJsonValue& reply);
     void failed(const QXError& error);
     void cancelled();
@@ -83,4 +91,5 @@ private:
     QXRequestSlot m_slot;
     Step m_step = Step::None;
     QXError m_error;
+    bool m_pageHeld = false; ///< a "more" load waits for deletions' answers
 };

@@ -42,14 +42,21 @@ ActivityDetailViewController::ActivityDetailViewController(qint64 activityId, QW
 {
     setTitle(kTitle);
     m_commentDeletion = new CommentDeletion(this, kDeleteQuestion,
-        { .finished =
+        { .sent =
+                [this](qint64 commentId) {
+                    if (ActivityDetailModel* detail = activityModel())
+                        detail->commentRemovalSent(commentId);
+                },
+            .finished =
                 [this](qint64 commentId) {
                     if (ActivityDetailModel* detail = activityModel())
                         detail->removeComment(commentId);
                 },
             .failed =
-                [this](const QXError&) {
+                [this](qint64 commentId, const QXError&) {
                     alerts()->dismissWithFailedTitle(kFailedTitle, kDeleteFailedMessage, this);
+                    if (ActivityDetailModel* detail = activityModel())
+                        detail->commentRemovalRefused(commentId);
                 } });
     // Another detail of this event changed its count: reload when the member is back here.
     QXCommentCountFollower::watch(
