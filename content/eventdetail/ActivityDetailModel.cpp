@@ -60,8 +60,8 @@ void ActivityDetailModel::load(int cachePolicy, bool more)
 {
     Q_UNUSED(cachePolicy);
     // A refresh takes the place of a page held back.
-    if (m_pageHeld && !more)
-        cancel();
+    if (!more)
+        dropHeldPage();
     if (isLoading())
         return;
     if (more && m_activityLoaded) {
@@ -96,11 +96,18 @@ void ActivityDetailModel::send(const QXBaseRequestHandler::RequestSpec& spec, St
     m_slot.send(spec);
 }
 
+void ActivityDetailModel::dropHeldPage()
+{
+    if (!m_pageHeld)
+        return;
+    m_pageHeld = false;
+    didCancelLoad();
+}
+
 void ActivityDetailModel::cancel()
 {
     if (m_pageHeld) {
-        m_pageHeld = false;
-        didCancelLoad();
+        dropHeldPage();
         return;
     }
     if (!m_slot.isRunning()) {

@@ -56,6 +56,8 @@ public:
     void removeComment(qint64 commentId);
     /// The server refused to delete a comment: its row stays.
     void commentRemovalRefused(qint64 commentId);
+    /// A "more" load held back for deletions ends, cancelled; nothing else changes.
+    void dropHeldPage();
 
     /// The event was changed in place (a sign-up); the rows are rebuilt.
     void activityDidChange() { didChange(); }

@@ -124,7 +124,7 @@ void ActivityDetailViewController::viewDidAppear(bool animated)
     QXTableViewController::viewDidAppear(animated);
     if (m_needRefresh) {
         m_needRefresh = false;
-        reload();
+        refresh();
     }
 }
 
@@ -409,6 +409,14 @@ void ActivityDetailViewController::didFinishCommentUpdating(const QJsonObject& c
         detail->fetchComment(QXComment::objectWithDictionary(comment));
         return;
     }
+    refresh();
+}
+
+void ActivityDetailViewController::refresh()
+{
+    // A page held back for a deletion would keep the list loading and the refresh out.
+    if (ActivityDetailModel* detail = activityModel())
+        detail->dropHeldPage();
     reload();
 }
 

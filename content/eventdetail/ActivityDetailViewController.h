@@ -132,6 +132,8 @@ private:
     [[nodiscard]] bool maySignUp(const QXActivity& activity) const;
     [[nodiscard]] static bool mayInvite(const QXActivity& activity);
     void shareByText();
+    /// Reads the event and its comments again from the first page.
+    void refresh();
     /// The count shown now, once the event and its comments are in; -1 before.
     [[nodiscard]] int shownCommentCount();
     void postCommentCount();

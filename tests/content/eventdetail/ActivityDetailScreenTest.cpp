@@ -519,6 +519,56 @@ TEST_F(ActivityDetailScreenTest, ACommentDeletedAsMoreIsAskedSkipsNoOtherComment
     deleteGate = nullptr;
 }
 
+// "更多" held back while a deletion waits leaves the screen free: a cancel or a refresh
+// drops it, and the deletion's answer then asks for no page.
+TEST_F(ActivityDetailScreenTest, ACancelOrARefreshDropsAPageHeldForADeletion)
+{
+    for (const bool refresh : { false, true }) {
+        SCOPED_TRACE(refresh ? "refresh" : "cancel");
+        served.setCommentCount(30);
+        served.commentPageSize = 3;
+        served.asked.clear();
+        FakeServerGate deletionGate;
+        deleteGate = &deletionGate;
+        auto* screen = open();
+        ActivityDetailModel* model = screen->activityModel();
+        screen->deleteCommentId(29);
+        answerAlert(QStringLiteral("删除"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !requestsTo(QStringLiteral("comments/29.cn.json")).isEmpty(); }, 5000));
+        ASSERT_TRUE(scrollToTappable(kMoreRow)) << str(driver->describeWindow());
+        ASSERT_TRUE(driver->tap(kMoreRow).ok);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(model->isLoading());
+        EXPECT_TRUE(driver->isShowing(QStringLiteral("正在加载...")));
+        if (refresh) {
+            // The composer's reply held no comment: the screen reads the event again.
+            screen->didFinishCommentUpdating({});
+            waitIdle(screen);
+            EXPECT_EQ(str(served.asked.join(u' ')), "event comments 1 event comments 1");
+        } else {
+            model->cancel();
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(model->isLoading());
+            EXPECT_TRUE(driver->isShowing(kMoreRow));
+        }
+        const QStringList asked = served.asked;
+        deletionGate.open();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !rowsOf(screen).contains(QStringLiteral("comment 29")); }, 5000));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(model->isLoading());
+        EXPECT_EQ(served.asked, asked);
+        // A refresh reads the first page as the server has it after the deletion.
+        EXPECT_EQ(str(rowsOf(screen).join(u' ')),
+            refresh ? "event [评论(29)] comment 30 comment 28 comment 27 更多"
+                    : "event [评论(29)] comment 30 comment 28 更多");
+        stack->pop(false);
+        QCoreApplication::processEvents();
+    }
+    deleteGate = nullptr;
+}
+
 TEST_F(ActivityDetailScreenTest, AnEventTheServerNoLongerHasClosesTheScreen)
 {
     served.status = 404;
