@@ -404,9 +404,12 @@ void ActivityDetailViewController::didFailedOperateObject(const QXError&)
 
 void ActivityDetailViewController::didFinishCommentUpdating(const QJsonObject& comment)
 {
+    // A comment the list cannot hold (no id) is read back from the server with the rest.
     ActivityDetailModel* detail = activityModel();
-    if (!comment.isEmpty() && detail) {
-        detail->fetchComment(QXComment::objectWithDictionary(comment));
+    const QXCommentPtr posted
+        = comment.isEmpty() ? nullptr : QXComment::objectWithDictionary(comment);
+    if (detail && posted && posted->id() > 0) {
+        detail->fetchComment(posted);
         return;
     }
     refresh();

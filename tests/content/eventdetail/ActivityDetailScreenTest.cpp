@@ -372,6 +372,36 @@ TEST_F(ActivityDetailScreenTest, CommentsPastAServersShorterPagesAreReadWithMore
     EXPECT_FALSE(scrollToTappable(kMoreRow));
 }
 
+// The server answers a comment with one that has no id: the screen reads its comments
+// again, so the member sees what was posted.
+TEST_F(ActivityDetailScreenTest, ACommentPostedAndAnsweredWithoutAnIdShowsAfterAReload)
+{
+    served.setCommentCount(3);
+    server.route("POST", QStringLiteral("events/*/comments.cn.json"),
+        [this](const FakeServerRequest&) {
+            served.comments.prepend(4);
+            QJsonObject posted = commentJson(4);
+            posted.remove("id");
+            return FakeServerReply::json(QJsonDocument(posted).toJson());
+        });
+    auto* screen = open();
+    screen->onCommentItemTap();
+    auto* composer = qobject_cast<ActivityCommentViewController*>(stack->topScreen());
+    ASSERT_NE(composer, nullptr);
+    composer->setText(QStringLiteral("评论4"));
+    qobject_cast<QXBarButtonItem*>(composer->rightBarItem())->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stack->topScreen() == screen; }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return rowsOf(screen)
+                == QStringList { "event", "[评论(4)]", "comment 4", "comment 3", "comment 2",
+                       "comment 1" };
+        },
+        5000))
+        << str(rowsOf(screen).join(u' '));
+    EXPECT_EQ(served.asked.count(QStringLiteral("event")), 2);
+}
+
 TEST_F(ActivityDetailScreenTest, DeletingACommentAsksFirst)
 {
     served.setCommentCount(3);
