@@ -405,6 +405,38 @@ TEST_F(MediaDetailViewControllerTest, ReloadsOnceAfterAComment)
     EXPECT_EQ(mediumLoads(), 2);
 }
 
+// The server answers a comment with one that has no id: back on the detail, the screen
+// reads its comments again and the member sees what was posted.
+TEST_F(MediaDetailViewControllerTest, ACommentAnsweredWithoutAnIdShowsAfterTheReload)
+{
+    comments.setCount(3);
+    server.route("POST",
+        QStringLiteral("media/%1/comments.cn.json").arg(kMediaDetailViewControllerMedium),
+        [this](const FakeServerRequest&) {
+            comments.ids.prepend(4);
+            QJsonObject posted = detailtest::commentJson(4);
+            posted.remove("id");
+            return FakeServerReply::json(QJsonDocument(posted).toJson());
+        });
+    auto* detail
+        = open(MediaDetailViewController::initWithPhotoId(kMediaDetailViewControllerMedium));
+    EXPECT_FALSE(driver->isShowing(QStringLiteral("评论4")));
+    detail->commentMedia();
+    settle();
+    auto* composer = qobject_cast<MediaDetailComposeController*>(stack->topScreen());
+    ASSERT_NE(composer, nullptr);
+    composer->setText(QStringLiteral("评论4"));
+    qobject_cast<QXBarButtonItem*>(composer->rightBarItem())->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stack->topScreen() == detail; }, 8000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return driver->isShowing(QStringLiteral("评论(4)"))
+                && driver->isShowing(QStringLiteral("评论4"));
+        },
+        5000))
+        << str(driver->describeWindow());
+}
+
 TEST_F(MediaDetailViewControllerTest, TellsTheListsTheCommentCountItShows)
 {
     QList<QXCommentCount> told;
