@@ -10,13 +10,13 @@
 #include "messaging/chat/ChattingMessageItem.h"
 #include "messaging/notify/QXAudioManager.h"
 #include "platform/framework/Navigator.h"
-#include "platform/kit/Button.h"
 #include "platform/kit/FakeClock.h"
 #include "platform/kit/Keyboard.h"
 #include "platform/xmpp/XmppMessage.h"
 #include "shell/alert/QXAlertViewEntity.h"
 #include "shell/widgets/QXEmojiView.h"
 #include "tests/messaging/chat/ChatTestSupport.h"
+#include "tests/support/TapScreen.h"
 
 #include <QAbstractAnimation>
 #include <QLineEdit>
@@ -368,34 +368,6 @@ TEST_F(ChattingViewControllerTest, LeavingWhileTypingSendsGoneAndNothingAfterIt)
     EXPECT_EQ(chat.states, (QList<int> { kGone, kGone }));
 }
 
-namespace {
-
-// What the head row opens over the chat, standing in for it: one big button.
-class CoverScreen final : public Screen
-{
-public:
-    CoverScreen()
-        : m_button(new Button(this))
-    {
-        connect(m_button, &Control::touchUpInside, this, [this] { ++m_taps; });
-    }
-
-    [[nodiscard]] int taps() const { return m_taps; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        Screen::resizeEvent(event);
-        m_button->setGeometry(rect());
-    }
-
-private:
-    Button* m_button;
-    int m_taps = 0;
-};
-
-} // namespace
-
 TEST_F(
     ChattingViewControllerTest, AScreenOpenedWhileTypingTakesTheKeyboardAwayAndStatesStayAsListed)
 {
@@ -416,12 +388,12 @@ TEST_F(
         });
     window->makeKeyAndVisible();
     Navigator* navigator = AppMap::map()->navigator();
-    QPointer<CoverScreen> cover;
+    QPointer<TapScreen> cover;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         AppMap::map()->registerScreen(QString::fromUtf8(c.screenClass),
             QStringLiteral("initWithUserId:"), [&cover](qint64) -> std::unique_ptr<Screen> {
-                auto screen = std::make_unique<CoverScreen>();
+                auto screen = std::make_unique<TapScreen>();
                 cover = screen.get();
                 return screen;
             });

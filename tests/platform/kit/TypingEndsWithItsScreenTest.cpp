@@ -1,10 +1,10 @@
 #include "platform/kit/Animator.h"
-#include "platform/kit/Button.h"
 #include "platform/kit/Keyboard.h"
 #include "platform/kit/ModalPresenter.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/ScreenDriver.h"
 #include "platform/kit/Window.h"
+#include "tests/support/TapScreen.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -54,30 +54,6 @@ private:
     QStringList* m_log;
     QLineEdit* m_field;
     QMetaObject::Connection m_hearing;
-};
-
-// A screen that is one big button: tells whether a tap reached it.
-class TapScreen final : public Screen
-{
-public:
-    TapScreen()
-        : m_button(new Button(this))
-    {
-        connect(m_button, &Control::touchUpInside, this, [this] { ++m_taps; });
-    }
-
-    [[nodiscard]] int taps() const { return m_taps; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        Screen::resizeEvent(event);
-        m_button->setGeometry(rect());
-    }
-
-private:
-    Button* m_button;
-    int m_taps = 0;
 };
 
 // How the screen being typed in stops being the top: pushed over, popped, or covered
