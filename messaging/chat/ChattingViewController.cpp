@@ -314,6 +314,10 @@ void ChattingViewController::textEditorDidChange()
 
 void ChattingViewController::textEditorDidEndEditing()
 {
+    // The focus that goes with the screen as it leaves is no end of editing: leaving
+    // sends its own states.
+    if (appearance() == Appearance::Disappearing || appearance() == Appearance::Disappeared)
+        return;
     setChatState(QXChatStateActive);
     setChatState(QXChatStatePaused);
 }

@@ -26,8 +26,9 @@ struct KeyboardNotice;
 //
 // Own chat states: typing sends "composing" once; 5 to 10 s after the last change,
 // or when the input empties, "active"; losing the focus "active" then "paused";
-// leaving "active" then "gone". Nothing is sent while the screen is away, so the
-// peer never hears "active" after "gone".
+// leaving "active" then "gone" (the focus that leaves with the screen sends nothing
+// of its own). Nothing is sent while the screen is away, so the peer never hears
+// "active" after "gone".
 class ChattingViewController final : public TableScreen,
                                      public QXMessageManagerDelegate,
                                      public QXEmojiViewDelegate

@@ -51,15 +51,6 @@ void AddFriendsViewController::viewDidLoad()
     m_results->hide();
 }
 
-void AddFriendsViewController::viewWillDisappear(bool animated)
-{
-    TableScreen::viewWillDisappear(animated);
-    // A screen opened over the hub (a result's profile) takes no text from the bar: the
-    // keyboard goes, and coming back finds it down over the results.
-    if (m_searchBar)
-        m_searchBar->endEditing();
-}
-
 void AddFriendsViewController::searchTextChanged(const QString& text)
 {
     if (!m_results)

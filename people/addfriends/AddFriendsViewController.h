@@ -38,7 +38,6 @@ protected:
     void createModel() override;
     [[nodiscard]] TableViewDelegate* createDelegate() override;
     void viewDidLoad() override;
-    void viewWillDisappear(bool animated) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

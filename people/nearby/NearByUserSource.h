@@ -22,6 +22,6 @@ public:
     [[nodiscard]] NearByUserPtr photoAtIndex(int index) const;
 
 protected:
-    /// Every user held learns its place in the grid (a page may put one between others).
+    /// Every user held learns its place in the grid.
     void didReadPage(const QList<NearByUserPtr>& page) override;
 };

@@ -168,6 +168,18 @@ void Keyboard::endEditing()
     hide();
 }
 
+void Keyboard::endEditingIn(const QWidget* area)
+{
+    QWidget* typedInto = field();
+    if (area && typedInto && (typedInto == area || area->isAncestorOf(typedInto)))
+        endEditing();
+}
+
+QWidget* Keyboard::field() const
+{
+    return m_panel->target();
+}
+
 void Keyboard::onFocusChanged(QWidget*, QWidget* now)
 {
     if (!m_window)

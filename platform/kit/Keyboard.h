@@ -75,6 +75,11 @@ public:
     /// Puts the keyboard down for good: the field typed into gives up the focus, so
     /// typing ends too (a search's key, a drag over its results).
     void endEditing();
+    /// As endEditing(), only when the field typed into lies in `area` (a screen that
+    /// leaves the top): typing into a field elsewhere goes on.
+    void endEditingIn(const QWidget* area);
+    /// The field the keys type into: the last text input that took the focus, or null.
+    [[nodiscard]] QWidget* field() const;
 
 signals:
     void willShow(const KeyboardNotice& notice);

@@ -1,6 +1,7 @@
 #include "platform/kit/Screen.h"
 
 #include "platform/kit/IdleMemoryTrim.h"
+#include "platform/kit/Keyboard.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/ScreenAppearance.h"
 #include "platform/base/SingletonResets.h"
@@ -10,7 +11,17 @@
 namespace {
 int g_liveScreens = 0;
 ScreenAppearance::Observer g_appearanceObserver;
+
+// The innermost screen `widget` lies in, or null.
+Screen* screenHolding(QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (auto* screen = qobject_cast<Screen*>(widget))
+            return screen;
+    }
+    return nullptr;
 }
+} // namespace
 
 Screen::Screen(QWidget* parent)
     : QWidget(parent)
@@ -137,10 +148,24 @@ void Screen::beginAppearanceTransition(bool appearing, bool animated)
         m_appearance = Appearance::Disappearing;
         m_lastAnimated = animated;
         const QPointer<Screen> self(this);
-        viewWillDisappear(animated);
+        endTyping(TypingIn::OwnViews);
+        if (self)
+            viewWillDisappear(animated);
+        if (self)
+            endTyping(TypingIn::AnyView);
         if (self)
             ScreenAppearance::tell(this, Appearance::Disappearing);
     }
+}
+
+void Screen::endTyping(TypingIn where)
+{
+    Keyboard* keyboard = Keyboard::of(this);
+    if (!keyboard)
+        return;
+    if (where == TypingIn::OwnViews && screenHolding(keyboard->field()) != this)
+        return;
+    keyboard->endEditingIn(this);
 }
 
 void Screen::beginReappearance(bool animated)

@@ -14,6 +14,13 @@ class NavigationStack;
 //   viewWillDisappear(a)   ... viewDidDisappear(a)
 // Containers call beginAppearanceTransition()/endAppearanceTransition(); repeated
 // calls in the same direction are ignored, so a hook never runs twice in a row.
+//
+// Typing ends with the screen it is in: as a screen begins to disappear (another
+// pushed or presented over it, popped, switched away), a field in it gives up the
+// focus and the keyboard goes. A field of the screen's own goes before its
+// viewWillDisappear (the screen still hears the keyboard go, with appearance()
+// Disappearing); one in a child screen goes with that child's own disappearance as
+// the container passes it on, else right after the container's viewWillDisappear.
 class Screen : public QWidget
 {
     Q_OBJECT
@@ -87,7 +94,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    enum class TypingIn { OwnViews, AnyView };
+
     friend class NavigationStack;
+    void endTyping(TypingIn where);
     void replaceItem(QPointer<QWidget>& slot, QWidget* item);
     void setNavigationStack(NavigationStack* stack);
     /// The automatic back item a stack made for this screen (owned by the screen).

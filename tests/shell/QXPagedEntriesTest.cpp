@@ -1,5 +1,5 @@
-// The entries a paged list holds: each once, new ones in their place, those that cannot
-// be rows counted once, and those removed here kept away.
+// The entries a paged list holds: each once, new ones at the end in their page's order,
+// those that cannot be rows counted once, and those removed here kept away.
 
 #include "shell/list/QXPagedEntries.h"
 
@@ -40,7 +40,7 @@ QList<qint64> ids(const QXPagedEntries<Entry>& held)
     return out;
 }
 
-TEST(QXPagedEntriesTest, PagesMergeEachEntryOnceInItsPlace)
+TEST(QXPagedEntriesTest, PagesAddEachEntryOnceTheNewOnesAtTheEndInTheirOrder)
 {
     struct Case
     {
@@ -57,12 +57,18 @@ TEST(QXPagedEntriesTest, PagesMergeEachEntryOnceInItsPlace)
         { "one without an id on a page read again is counted once",
             { page({ 1, -3, 2 }), page({ -3, 2, 4 }) }, { 1, 2, 4 }, 1 },
         { "two without an id are two", { page({ 0, -1 }) }, {}, 2 },
-        { "a newcomer before the held ones goes before them",
-            { page({ 1, 2, 3 }), page({ 9, 1, 2 }) }, { 9, 1, 2, 3 }, 0 },
-        { "a newcomer between held ones goes between them",
-            { page({ 1, 2, 3 }), page({ 2, 7, 3 }) }, { 1, 2, 7, 3 }, 0 },
+        { "a newcomer before the held ones goes at the end",
+            { page({ 1, 2, 3 }), page({ 9, 1, 2 }) }, { 1, 2, 3, 9 }, 0 },
+        { "a newcomer between held ones goes at the end",
+            { page({ 1, 2, 3 }), page({ 2, 7, 3 }) }, { 1, 2, 3, 7 }, 0 },
         { "a page of newcomers goes at the end", { page({ 1, 2 }), page({ 8, 9 }) },
             { 1, 2, 8, 9 }, 0 },
+        { "one moved down repeats before the newcomers, who follow the last held",
+            { page({ 1, 2, 3, 4 }), page({ 2, 5, 6 }) }, { 1, 2, 3, 4, 5, 6 }, 0 },
+        { "newcomers around held ones keep their page's order",
+            { page({ 1, 2, 3 }), page({ 8, 1, 9, 3, 7 }) }, { 1, 2, 3, 8, 9, 7 }, 0 },
+        { "a newcomer repeated on its page is added once",
+            { page({ 1 }), page({ 5, 1, 5 }) }, { 1, 5 }, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,6 +16,7 @@
 #include "publishing/publish/MediaComposeController.h"
 #include "shell/style/QXBarButtonItem.h"
 #include "tests/content/album/AlbumTestSupport.h"
+#include "tests/support/MovedPages.h"
 
 using namespace albumtest;
 using contenttest::ContentScreenFixture;
@@ -289,6 +290,38 @@ TEST_F(AlbumCreatedTest, AnEmptyListSaysWhoseItIs)
     }
 }
 
+// Another user's moods, newest first, whose order moves between two pages: page 2 holds
+// the third mood again, which moved down, before moods 26 to 30. After "点击加载更多..."
+// those five follow mood 25 at the end, under their days, so the older moods come last;
+// each mood shows once, and with the count held the load-more row is gone.
+TEST_F(AlbumCreatedTest, APageAfterTheOrderMovedAddsItsNewMoodsAtTheEndOldestLast)
+{
+    const Family& feelings = families().at(1);
+    fill(feelings.type, movedpages::kCount);
+    served.pageIndexes = movedpages::indexesOnPage;
+    auto* screen = show(created(feelings, kOther));
+    ASSERT_EQ(heldIds(screen).size(), movedpages::kFirstPage);
+    TableView* table = screen->tableView();
+    table->scrollToRowAtIndexPath(
+        IndexPath { table->numberOfSections() - 1, 0 }, TableView::ScrollPosition::Bottom);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(driver->tap(QStringLiteral("点击加载更多...")).ok);
+    waitIdle(screen);
+
+    EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2 }));
+    QList<qint64> ids;
+    for (const int i : movedpages::readInOrder())
+        ids << served.entries.at(i).value(u"id").toInteger();
+    EXPECT_EQ(heldIds(screen), ids) << "every mood once, the new ones last";
+    // Three moods a day, from the 28th back: the last days hold moods 25 to 30.
+    const QStringList days = sections(screen);
+    ASSERT_EQ(days.size(), movedpages::kCount / 3);
+    EXPECT_EQ(days.mid(days.size() - 2),
+        (QStringList { QStringLiteral("day 2012-03-20: 124 125 126"),
+            QStringLiteral("day 2012-03-19: 127 128 129") }));
+    EXPECT_FALSE(driver->isShowing(QStringLiteral("点击加载更多...")));
+}
+
 TEST_F(AlbumCreatedTest, PagesNeitherRepeatNorSkipAndAFailedPageIsAskedAgain)
 {
     fill(1, 26);
@@ -552,7 +585,8 @@ TEST_F(AlbumCreatedTest, ARefreshWhileADeletionWaitsNeverBringsTheEntryBack)
 }
 
 // The member deletes a photo while "更多" is on its way: whether the server made the page
-// before the deletion or after it, every other photo is read, once.
+// before the deletion or after it, every other photo is read, once. Made after, page 3
+// misses photo 150, which moved up into page 2: read again, page 2 adds it last.
 TEST_F(AlbumCreatedTest, ADeletionWhileAPageIsOnItsWayLeavesNoPhotoUnread)
 {
     for (const bool madeAfter : { true, false }) {
@@ -580,7 +614,9 @@ TEST_F(AlbumCreatedTest, ADeletionWhileAPageIsOnItsWayLeavesNoPhotoUnread)
         QList<qint64> expected;
         for (qint64 id = 101; id < 160; ++id)
             expected << id;
-        EXPECT_EQ(heldIds(screen), expected);
+        if (madeAfter)
+            expected.move(expected.indexOf(150), expected.size() - 1);
+        EXPECT_EQ(heldIds(screen), expected) << "every other photo, once";
         EXPECT_NE(sections(screen).last(), QStringLiteral(": 更多"));
     }
 }

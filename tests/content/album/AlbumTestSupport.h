@@ -53,6 +53,9 @@ struct ServedList
     std::function<void(int)> beforePage;
     // The server's own page size whatever is asked (0: as asked).
     int ownPageSize = 0;
+    // When set: the indexes into `entries` of what page N holds, whatever its size (the
+    // server's order moved between pages).
+    std::function<QList<int>(int)> pageIndexes;
     // Holds the removals' answers while shut.
     QPointer<FakeServerGate> removalGate;
     // Else a removal waits for handleRemovals().
@@ -71,8 +74,13 @@ struct ServedList
         if (failingPages.contains(number) || size <= 0)
             return FakeServerReply::json("{}", 500);
         QJsonArray items;
-        for (int i = (number - 1) * size; i < entries.size() && i < number * size; ++i)
-            items.append(entries.at(i));
+        if (pageIndexes) {
+            for (const int i : pageIndexes(number))
+                items.append(entries.value(i));
+        } else {
+            for (int i = (number - 1) * size; i < entries.size() && i < number * size; ++i)
+                items.append(entries.at(i));
+        }
         QJsonObject reply { { "@count", count.value_or(QJsonValue(int(entries.size()))) } };
         if (singleObject && items.size() == 1)
             reply.insert(key, items.first());

@@ -1,5 +1,6 @@
 #include "messaging/chat/ChattingViewController.h"
 
+#include "core/navigation/AppMap.h"
 #include "messaging/QXMessageManager.h"
 #include "messaging/chat/ChattingCell.h"
 #include "messaging/chat/ChattingComposingItem.h"
@@ -8,15 +9,19 @@
 #include "messaging/chat/ChattingDeliveredItem.h"
 #include "messaging/chat/ChattingMessageItem.h"
 #include "messaging/notify/QXAudioManager.h"
+#include "platform/framework/Navigator.h"
 #include "platform/kit/FakeClock.h"
 #include "platform/kit/Keyboard.h"
 #include "platform/xmpp/XmppMessage.h"
 #include "shell/alert/QXAlertViewEntity.h"
 #include "shell/widgets/QXEmojiView.h"
 #include "tests/messaging/chat/ChatTestSupport.h"
+#include "tests/support/TapScreen.h"
 
 #include <QAbstractAnimation>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTest>
 
 using namespace chattest;
 
@@ -361,6 +366,86 @@ TEST_F(ChattingViewControllerTest, LeavingWhileTypingSendsGoneAndNothingAfterIt)
     stack->push(std::make_unique<Screen>(), false);
     QCoreApplication::processEvents();
     EXPECT_EQ(chat.states, (QList<int> { kGone, kGone }));
+}
+
+TEST_F(
+    ChattingViewControllerTest, AScreenOpenedWhileTypingTakesTheKeyboardAwayAndStatesStayAsListed)
+{
+    struct Case
+    {
+        const char* button;
+        const char* screenClass;
+        bool withMessage; // the history button shows only over a conversation
+    };
+    const Case cases[] = {
+        { "TA的资料", "ProfileViewController", false },
+        { "聊天记录", "ChattingHistoryViewController", true },
+    };
+    // The chat and what it opens go through the navigator, onto one stack.
+    AppMap::map()->registerScreen(QStringLiteral("ChattingViewController"),
+        QStringLiteral("initWithUserId:"), [this](qint64 userId) -> std::unique_ptr<Screen> {
+            return std::make_unique<ChattingViewController>(userId, recordingChat());
+        });
+    window->makeKeyAndVisible();
+    Navigator* navigator = AppMap::map()->navigator();
+    QPointer<TapScreen> cover;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        AppMap::map()->registerScreen(QString::fromUtf8(c.screenClass),
+            QStringLiteral("initWithUserId:"), [&cover](qint64) -> std::unique_ptr<Screen> {
+                auto screen = std::make_unique<TapScreen>();
+                cover = screen.get();
+                return screen;
+            });
+        if (c.withMessage)
+            store(message(QStringLiteral("m-%1").arg(c.button), false, Clock::now().addSecs(-60)));
+        auto* screen = qobject_cast<ChattingViewController*>(
+            navigator->openUrl(QStringLiteral("qx://message/chat/%1").arg(kPeer)));
+        ASSERT_NE(screen, nullptr);
+        NavigationStack* stack = navigator->currentStack();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !stack->isTransitioning(); }, 5000));
+        waitIdle(screen);
+        clock.advance(0);
+        chat = {}; // what the chat opened before said on leaving is done with
+        Keyboard* keyboard = Keyboard::of(screen);
+        ASSERT_NE(keyboard, nullptr);
+        ASSERT_TRUE(driver->focus(QStringLiteral("请输入内容")).ok);
+        ASSERT_TRUE(driver->type(QStringLiteral("写到一半")).ok);
+        ASSERT_TRUE(keyboard->isVisible());
+        const std::optional<QPoint> key = keyboard->keyCenter(QStringLiteral("a"));
+        ASSERT_TRUE(key);
+        EXPECT_EQ(chat.states, (QList<int> { kComposing }));
+        chat.states.clear();
+
+        ASSERT_TRUE(driver->tap(QString::fromUtf8(c.button)).ok);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return cover && stack->topScreen() == cover && !stack->isTransitioning(); },
+            5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !keyboard->isMoving(); }, 5000));
+        QCoreApplication::processEvents();
+
+        EXPECT_FALSE(keyboard->isVisible());
+        EXPECT_FALSE(keyboard->panel()->isVisible());
+        EXPECT_FALSE(screen->inputTextEditor()->hasFocus());
+        // Will disappear: active then gone; did disappear: gone. Nothing for the focus.
+        EXPECT_EQ(chat.states, (QList<int> { kActive, kGone, kGone }));
+
+        // The keys are gone: a tap where one stood reaches the screen on top.
+        ASSERT_TRUE(driver->tapAt(*key).ok);
+        EXPECT_EQ(cover->taps(), 1);
+        EXPECT_EQ(screen->inputTextEditor()->text(), QStringLiteral("写到一半"));
+        EXPECT_EQ(chat.states, (QList<int> { kActive, kGone, kGone }));
+
+        // Back on the chat: active, and the bar lies at the bottom with no keyboard.
+        ASSERT_TRUE(driver->back().ok);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return stack->topScreen() == screen && !stack->isTransitioning(); }, 5000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(chat.states, (QList<int> { kActive, kGone, kGone, kActive }));
+        EXPECT_FALSE(keyboard->isVisible());
+        EXPECT_EQ(screen->bannerView()->geometry().bottom() + 1, screen->height());
+        EXPECT_EQ(screen->tableView()->geometry().bottom() + 1, screen->bannerView()->y());
+    }
 }
 
 TEST_F(ChattingViewControllerTest, TheEmojiButtonSwapsThePanelAndTheKeyboard)

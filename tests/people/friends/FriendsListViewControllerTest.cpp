@@ -10,6 +10,7 @@
 #include "platform/kit/Label.h"
 #include "shell/style/QXBarButtonItem.h"
 #include "tests/people/friends/FriendsTestSupport.h"
+#include "tests/support/MovedPages.h"
 
 #include <algorithm>
 #include <utility>
@@ -328,7 +329,9 @@ TEST_F(FriendsListTest, RemovalsBeforeMoreLeaveNoFriendUnread)
 }
 
 // A friend removed while the next page is on its way: the server may make that page
-// before it drops the friend or after, and either way every other friend shows once.
+// before it drops the friend or after, and either way every other friend shows once. Made
+// after, page 3 misses 好友51, who moved up into page 2: read again, page 2 adds that
+// friend after the last row.
 TEST_F(FriendsListTest, ARemovalWhileAPageIsOnItsWayLeavesNoFriendUnread)
 {
     for (const bool madeAfter : { true, false }) {
@@ -359,15 +362,19 @@ TEST_F(FriendsListTest, ARemovalWhileAPageIsOnItsWayLeavesNoFriendUnread)
         EXPECT_FALSE(nicknames(screen).contains(QStringLiteral("好友1")));
 
         readToTheEnd(screen);
-        EXPECT_EQ(nicknames(screen), numbered(2, 60));
-        EXPECT_EQ(rows(screen).last(), QStringLiteral("好友60")) << "no 更多";
+        QStringList expected = numbered(2, 60);
+        if (madeAfter)
+            expected.move(expected.indexOf(QStringLiteral("好友51")), expected.size() - 1);
+        EXPECT_EQ(nicknames(screen), expected) << "every other friend, once";
+        EXPECT_EQ(rows(screen).last(), expected.last()) << "no 更多";
         server.clearRequests();
     }
 }
 
 // A friend removed while page 2 is held: the server may make the page before it drops the
 // friend or after, and may answer the removal before the page or after it. In each order
-// every other friend is read, once.
+// every other friend is read, once. Made after, page 2 misses 好友26, who moved up into
+// page 1: read again before page 3, page 1 adds that friend after 好友51.
 TEST_F(FriendsListTest, ARemovalRacingAPageLeavesNoFriendUnreadWhicheverAnswerComesFirst)
 {
     struct Case
@@ -426,7 +433,11 @@ TEST_F(FriendsListTest, ARemovalRacingAPageLeavesNoFriendUnreadWhicheverAnswerCo
         EXPECT_FALSE(nicknames(screen).contains(QStringLiteral("好友1")));
 
         readToTheEnd(screen);
-        EXPECT_EQ(nicknames(screen), numbered(2, 60));
+        QStringList expected = numbered(2, 60);
+        if (c.madeAfter)
+            expected.move(expected.indexOf(QStringLiteral("好友26")),
+                expected.indexOf(QStringLiteral("好友51")));
+        EXPECT_EQ(nicknames(screen), expected) << "every other friend, once";
         EXPECT_EQ(rows(screen).last(), QStringLiteral("好友60")) << "no 更多";
         removalGate = nullptr;
         server.clearRequests();
@@ -624,9 +635,9 @@ TEST_F(FriendsListTest, ARefreshWhileARemovalWaitsNeverBringsTheFriendBack)
 }
 
 // A friend who became a friend while the list was read stands at the top of the server's
-// list: found on page 1 read again after a removal, with no friend held before it, it
-// goes to its place at the top, not after the last row.
-TEST_F(FriendsListTest, ANewcomerFoundOnAPageReadAgainGoesToItsPlace)
+// list: found on page 1 read again after a removal, it is added after the rows held, where
+// the member reading down the list sees it, and the friends of the next page follow it.
+TEST_F(FriendsListTest, ANewcomerFoundOnAPageReadAgainIsAddedAfterTheRowsHeld)
 {
     friends.fill(3001, 30);
     auto* screen = show(FriendsListViewController::initWithMe());
@@ -639,9 +650,43 @@ TEST_F(FriendsListTest, ANewcomerFoundOnAPageReadAgainGoesToItsPlace)
 
     readToTheEnd(screen);
     EXPECT_EQ(friends.pagesAsked.mid(0, 2), (QList<int> { 1, 1 }));
-    QStringList expected = QStringList { QStringLiteral("新朋友") } + numbered(1, 24);
+    QStringList expected = numbered(1, 24) + QStringList { QStringLiteral("新朋友") };
     expected += numbered(26, 30);
     EXPECT_EQ(nicknames(screen), expected);
+}
+
+// The server's order moves between two pages: page 2 holds the third friend again, who
+// moved down, before friends 26 to 30. After "点击加载更多..." those five follow friend 25
+// at the end, each friend shows once, and with the count held the load-more row is gone.
+TEST_F(FriendsListTest, APageAfterTheOrderMovedAddsItsNewFriendsAtTheEndInOrder)
+{
+    friends.fill(3001, movedpages::kCount);
+    friends.pageIndexes = movedpages::indexesOnPage;
+    auto* screen = show(new FriendsListViewController(kOther));
+    ASSERT_EQ(userRows(screen), movedpages::kFirstPage);
+    screen->tableView()->scrollToRowAtIndexPath(
+        IndexPath { 1, 0 }, TableView::ScrollPosition::Bottom);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(driver->tap(QStringLiteral("点击加载更多...")).ok);
+    waitIdle(screen);
+
+    EXPECT_EQ(friends.pagesAsked, (QList<int> { 1, 2 }));
+    QStringList expected;
+    for (const int i : movedpages::readInOrder())
+        expected << friends.users.at(i).value(u"nickname").toString();
+    EXPECT_EQ(userNames(screen), expected) << "every friend once, the new ones last";
+    screen->tableView()->scrollToRowAtIndexPath(
+        IndexPath { 0, userRows(screen) - 1 }, TableView::ScrollPosition::Bottom);
+    QCoreApplication::processEvents();
+    QStringList bottom;
+    for (TableCell* cell : screen->tableView()->visibleCells()) {
+        if (auto* row = qobject_cast<FriendsListCell*>(cell))
+            bottom << row->nameLabel()->text();
+    }
+    ASSERT_GE(bottom.size(), 6) << "friends 25 to 30 fit at the bottom";
+    EXPECT_EQ(bottom, numbered(31 - int(bottom.size()), 30)) << "the bottom rows, in order";
+    EXPECT_EQ(rows(screen).last(), QStringLiteral("好友30"));
+    EXPECT_FALSE(driver->isShowing(QStringLiteral("点击加载更多...")));
 }
 
 TEST_F(FriendsListTest, AListThatShiftsBetweenPagesIsReadToItsLastPage)

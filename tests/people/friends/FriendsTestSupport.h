@@ -49,6 +49,9 @@ struct ServedList
     std::function<void(int)> beforePage; ///< runs before page N is made
     std::function<void()> afterPage; ///< runs after each page is served
     QPointer<FakeServerGate> holdBy; ///< holds the pages served while it is shut
+    /// When set: the indexes into `users` of what page N holds, whatever its size (the
+    /// server's order moved between pages).
+    std::function<QList<int>(int)> pageIndexes;
 
     FakeServerReply page(const FakeServerRequest& request)
     {
@@ -62,9 +65,14 @@ struct ServedList
         if (fail)
             return FakeServerReply::json("{}", 500);
         QJsonArray items;
-        for (qsizetype i = qsizetype(number - 1) * size;
-             i < users.size() && i < qsizetype(number) * size; ++i)
-            items.append(users.at(i));
+        if (pageIndexes) {
+            for (const int i : pageIndexes(number))
+                items.append(users.value(i));
+        } else {
+            for (qsizetype i = qsizetype(number - 1) * size;
+                 i < users.size() && i < qsizetype(number) * size; ++i)
+                items.append(users.at(i));
+        }
         const QJsonObject reply { { "@count", users.size() + countBeyond }, { key, items } };
         if (afterPage)
             afterPage();

@@ -201,7 +201,8 @@ TEST_F(BlockListTest, MoreShowsUntilTheLastPageIsReadAndAnUnblockedOneStaysGone)
 }
 
 // A block lifted while the next page is held back: whether the server made that page
-// before it lifted the block or after, every other blocked user shows once.
+// before it lifted the block or after, every other blocked user shows once. Made after,
+// page 2 misses 拉黑26, who moved up into page 1: read again, page 1 adds them last.
 TEST_F(BlockListTest, AnUnblockWhileAPageIsOnItsWayLeavesNobodyUnread)
 {
     for (const bool madeAfter : { true, false }) {
@@ -229,7 +230,10 @@ TEST_F(BlockListTest, AnUnblockWhileAPageIsOnItsWayLeavesNobodyUnread)
         waitIdle(screen);
 
         readToTheEnd(screen);
-        EXPECT_EQ(userNames(screen), numbered(2, 30, QStringLiteral("拉黑")));
-        EXPECT_EQ(rows(screen).last(), QStringLiteral("拉黑30")) << "no 更多";
+        QStringList expected = numbered(2, 30, QStringLiteral("拉黑"));
+        if (madeAfter)
+            expected.move(expected.indexOf(QStringLiteral("拉黑26")), expected.size() - 1);
+        EXPECT_EQ(userNames(screen), expected) << "every other blocked user, once";
+        EXPECT_EQ(rows(screen).last(), expected.last()) << "no 更多";
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/kit/Label.h"
 #include "shell/menu/QXMenuImageView.h"
 #include "tests/people/nearby/NearbyTestSupport.h"
+#include "tests/support/MovedPages.h"
 
 namespace {
 
@@ -179,6 +180,39 @@ TEST_F(NearbyListTest, SomeoneComingNearWhileReadingShowsNobodyTwice)
     EXPECT_FALSE(endsWithMore(list));
     // The newcomer stands above the pages read: the empty page 4 ends the list.
     EXPECT_EQ(pagesAsked(), (QStringList { "1", "2", "3", "4" }));
+}
+
+// The server's order moves between two pages: page 2 holds the third user again, who
+// moved further away, before users 26 to 30. After the load-more row those five follow
+// user 25 at the end, each user shows once, the distances read nearest first, and with
+// the count held the load-more row is gone.
+TEST_F(NearbyListTest, APageAfterTheOrderMovedAddsItsNewUsersAtTheEndNearestFirst)
+{
+    const QList<NearbyPerson> world = people(movedpages::kCount);
+    serve(world);
+    pageIndexes = movedpages::indexesOnPage;
+    NearbyListViewController* list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(rows(list), movedpages::kFirstPage + 1);
+    ASSERT_TRUE(endsWithMore(list));
+    loadMore(list);
+
+    EXPECT_EQ(pagesAsked(), (QStringList { "1", "2" }));
+    EXPECT_EQ(rows(list), movedpages::kCount);
+    EXPECT_FALSE(endsWithMore(list));
+    QStringList shown;
+    QStringList expected;
+    for (int row = 0; row < rows(list); ++row) {
+        NearbyListCell* cell = cellAt(list, row);
+        ASSERT_TRUE(cell) << row;
+        shown << cell->nameLabel()->text() + u' ' + cell->distanceLabel()->text();
+    }
+    for (const int i : movedpages::readInOrder()) {
+        const NearbyPerson& person = world.at(i);
+        expected << QStringLiteral("用户%1 ").arg(person.id)
+                + QXUtilities::formaterDistanceString(person.distance);
+    }
+    EXPECT_EQ(shown, expected) << "every user once, the distances in order";
 }
 
 TEST_F(NearbyListTest, ARowShowsTagsGenderDistanceAndLoginTime)

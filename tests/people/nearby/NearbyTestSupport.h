@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTest>
+#include <functional>
 
 namespace nearbytest {
 
@@ -127,8 +128,17 @@ protected:
         const int size = ownPageSize > 0
             ? ownPageSize
             : request.queryValue(QStringLiteral("pageSize")).toInt();
+        QList<int> indexes;
+        if (pageIndexes) {
+            indexes = pageIndexes(page);
+        } else {
+            for (int i = (page - 1) * size; i < page * size && i < matching.size(); ++i)
+                indexes << i;
+        }
         QJsonArray users;
-        for (int i = (page - 1) * size; i < page * size && i < matching.size(); ++i) {
+        for (const int i : std::as_const(indexes)) {
+            if (i < 0 || i >= matching.size())
+                continue;
             const NearbyPerson& p = matching.at(i);
             QJsonObject user { { QStringLiteral("id"), p.id },
                 { QStringLiteral("nickname"), QStringLiteral("用户%1").arg(p.id) },
@@ -184,6 +194,9 @@ protected:
     QSet<int> failing;
     bool failOnce = true;
     int ownPageSize = 0; // the server's own page size whatever is asked (0: as asked)
+    // When set: the indexes into the matching users of what page N holds, whatever its
+    // size (the server's order moved between pages).
+    std::function<QList<int>(int)> pageIndexes;
 
 private:
     QList<NearbyPerson> m_world;
