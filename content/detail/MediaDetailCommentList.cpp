@@ -21,15 +21,10 @@ void MediaDetailCommentList::clear()
     m_postedUnnumbered.clear();
 }
 
-qint64 MediaDetailCommentList::countLeft() const
+qint64 MediaDetailCommentList::total() const
 {
     return std::max<qint64>(
         0, m_count + m_postedUncounted.size() + m_postedGone - m_entries.countedOut());
-}
-
-qint64 MediaDetailCommentList::total() const
-{
-    return countLeft();
 }
 
 bool MediaDetailCommentList::hasMore() const
@@ -37,7 +32,7 @@ bool MediaDetailCommentList::hasMore() const
     // Before any page came (it failed) there may be comments.
     // Comments deleted elsewhere may still be held: they do not count as read.
     const qint64 held = std::max<qint64>(0, size() + m_entries.leftOut() - m_goneElsewhere);
-    return !m_counted || !m_position.isComplete(held, countLeft());
+    return !m_counted || !m_position.isComplete(held, total());
 }
 
 void MediaDetailCommentList::pageAsked(unsigned page)
@@ -65,7 +60,7 @@ bool MediaDetailCommentList::pageArrived(const QJsonValue& reply)
             - m_entries.countedOut();
         // The server may have made it after deletions sent from here were done.
         const qint64 gone = std::min<qint64>(
-            expected - count - qint64(m_deletionsWaiting.size()), size());
+            expected - count - m_entries.removalsWaiting(), size());
         if (gone > 0) {
             m_position.raced();
             m_goneElsewhere += gone;
@@ -100,31 +95,25 @@ bool MediaDetailCommentList::commentWasAdded(const QXCommentPtr& comment)
 
 void MediaDetailCommentList::removalSent(qint64 commentId)
 {
-    if (!m_entries.removalSent(commentId))
-        return;
-    m_deletionsWaiting.insert(commentId);
-    if (m_pageOnItsWay)
+    if (m_entries.removalSent(commentId) && m_pageOnItsWay)
         m_position.raced();
 }
 
 void MediaDetailCommentList::removalRefused(qint64 commentId)
 {
-    if (m_deletionsWaiting.remove(commentId))
-        m_entries.removalAnswered(commentId, false);
+    m_entries.removalAnswered(commentId, false);
 }
 
 qsizetype MediaDetailCommentList::commentWasRemoved(qint64 commentId)
 {
-    const bool sent = m_deletionsWaiting.remove(commentId);
     const qsizetype index = commentId > 0 ? m_entries.indexOfId(commentId) : -1;
     if (index < 0) {
-        if (sent)
-            m_entries.removalAnswered(commentId, true);
+        m_entries.removalAnswered(commentId, true);
         return -1;
     }
     const QXCommentPtr comment = m_entries.entries().at(index);
-    if (!sent)
-        m_entries.removalSent(commentId);
+    // Sent already when the screen said so; a no-op then.
+    m_entries.removalSent(commentId);
     m_entries.takeOut(comment);
     m_entries.removalAnswered(commentId, true);
     if (m_postedUncounted.remove(commentId)) {

@@ -66,7 +66,7 @@ public:
     /// as the server may make it before the deletion or after it.
     void removalSent(qint64 commentId);
     /// Deletions sent that the server has not answered yet.
-    [[nodiscard]] bool isDeletionWaiting() const { return !m_deletionsWaiting.isEmpty(); }
+    [[nodiscard]] bool isDeletionWaiting() const { return m_entries.removalsWaiting() > 0; }
     /// The server refused a deletion sent: the comment stays as it is.
     void removalRefused(qint64 commentId);
     /// A comment the server deleted for this member; returns where it was, or -1 when not
@@ -75,8 +75,6 @@ public:
     qsizetype commentWasRemoved(qint64 commentId);
 
 private:
-    [[nodiscard]] qint64 countLeft() const;
-
     QXPagedEntries<QXCommentPtr> m_entries;
     QXReadPosition m_position;
     qint64 m_count = 0; ///< the server's, as the last page said
@@ -95,6 +93,4 @@ private:
     qint64 m_postedGone = 0;
     /// Comments deleted elsewhere since the list started over, as the counts told.
     qint64 m_goneElsewhere = 0;
-    /// Deletions sent from here whose answer has not come.
-    QSet<qint64> m_deletionsWaiting;
 };

@@ -47,6 +47,13 @@ public:
             [](const Removal& removal) { return removal.takenOut && removal.inCount; });
     }
 
+    /// The removals sent whose answer has not come.
+    [[nodiscard]] qint64 removalsWaiting() const
+    {
+        return std::count_if(m_removals.cbegin(), m_removals.cend(),
+            [](const Removal& removal) { return removal.pending; });
+    }
+
     [[nodiscard]] qint64 idOf(const T& entry) const { return entry ? m_idOf(entry) : 0; }
 
     /// Where the entry with `id` is held; -1: it is not.
