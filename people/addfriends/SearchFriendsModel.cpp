@@ -44,7 +44,6 @@ std::optional<QXBaseRequestHandler::RequestSpec> SearchFriendsModel::requestForL
         return std::nullopt;
     // A text's later pages follow its own first page, never another text's pages.
     m_askedFirstPage = !more || !holdsResultsOfText();
-    m_askedText = m_text;
     return QXPagedList::requestForLoad(cachePolicy, !m_askedFirstPage);
 }
 
@@ -54,7 +53,7 @@ bool SearchFriendsModel::didReceiveResponse(const QJsonValue& response, bool mor
     if (!QXPagedList::didReceiveResponse(response, !m_askedFirstPage))
         return false;
     if (m_askedFirstPage)
-        m_resultsText = m_askedText;
+        m_resultsText = m_text; // a new text cancels the page of the old one
     return true;
 }
 

@@ -61,6 +61,5 @@ private:
 
     QString m_text;
     QString m_resultsText; ///< the text whose first page the results come from
-    QString m_askedText; ///< the text of the page on its way
     bool m_askedFirstPage = false;
 };
