@@ -37,13 +37,8 @@ NavigationStack* MenuViewController::centerController() const
 
 QList<NavigationStack*> MenuViewController::viewControllers()
 {
-    QList<NavigationStack*> list;
-    // By index: a build may not add or remove destinations, only fill one in.
-    for (qsizetype i = 0; i < m_viewControllers.size(); ++i) {
-        if (NavigationStack* stack = stackOfRow(m_viewControllers.at(i).row))
-            list.append(stack);
-    }
-    return list;
+    buildEveryStack();
+    return builtStacks();
 }
 
 void MenuViewController::buildEveryStack()
