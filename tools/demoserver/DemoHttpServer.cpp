@@ -37,11 +37,7 @@ QByteArray methodName(QHttpServerRequest::Method method)
 // A reply written after its request was handled, on a connection that closes then.
 void writeLater(QTcpSocket& socket, const DemoReply& reply)
 {
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status)
-        + (reply.status < 400 ? " OK" : " Error") + "\r\nContent-Type: " + reply.contentType
-        + "\r\nContent-Length: " + QByteArray::number(reply.body.size())
-        + "\r\nConnection: close\r\n\r\n";
-    socket.write(head + reply.body);
+    socket.write(reply.closingHead() + reply.body);
     socket.disconnectFromHost();
 }
 
@@ -145,15 +141,20 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         return true;
     }
     const auto status = static_cast<QHttpServerResponder::StatusCode>(reply.status);
+    const QByteArray type = QByteArrayLiteral("Content-Type");
     if (!reply.location.isEmpty()) {
         makeResponder(request, socket)
             .write(reply.body,
-                { { QByteArrayLiteral("Content-Type"), reply.contentType },
-                    { QByteArrayLiteral("Location"), reply.location } },
+                { { type, reply.contentType }, { QByteArrayLiteral("Location"), reply.location } },
                 status);
-        return true;
+    } else if (!reply.allow.isEmpty()) {
+        makeResponder(request, socket)
+            .write(reply.body,
+                { { type, reply.contentType }, { QByteArrayLiteral("Allow"), reply.allow } },
+                status);
+    } else {
+        makeResponder(request, socket).write(reply.body, reply.contentType, status);
     }
-    makeResponder(request, socket).write(reply.body, reply.contentType, status);
     return true;
 }
 

@@ -27,6 +27,25 @@ DemoReply DemoReply::list(const QString& key, qint64 total, const QJsonArray& it
     return json(object);
 }
 
+DemoReply DemoReply::notAllowed(const QByteArray& allowed)
+{
+    DemoReply reply = error(405, 405);
+    reply.allow = allowed;
+    return reply;
+}
+
+QByteArray DemoReply::closingHead() const
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + (status < 400 ? " OK" : " Error")
+        + "\r\nContent-Type: " + contentType
+        + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
+    if (!location.isEmpty())
+        head += "Location: " + location + "\r\n";
+    if (!allow.isEmpty())
+        head += "Allow: " + allow + "\r\n";
+    return head + "Connection: close\r\n\r\n";
+}
+
 void DemoReplyGate::open()
 {
     if (m_open)

@@ -42,6 +42,7 @@ struct DemoReply
     QByteArray body;
     QByteArray contentType = QByteArrayLiteral("application/json; charset=UTF-8");
     QByteArray location; // where a redirect sends the browser
+    QByteArray allow; // with a 405: the methods the path takes
     // Set when the reply goes out only once the gate opens: the HTTP layer holds the
     // connection meanwhile and the server serves everyone else.
     std::shared_ptr<DemoReplyGate> gate;
@@ -52,6 +53,12 @@ struct DemoReply
     static DemoReply empty() { return json(QJsonObject {}); }
     // A page of a list: {"@count": total, key: [items]}, one item given bare.
     static DemoReply list(const QString& key, qint64 total, const QJsonArray& items);
+    // The method's answer with a path that takes only `allowed`.
+    static DemoReply notAllowed(const QByteArray& allowed);
+
+    // The status line and fields of a reply written by hand, on a connection that
+    // closes after it, up to the empty line.
+    [[nodiscard]] QByteArray closingHead() const;
 };
 
 // Server codes the app knows.

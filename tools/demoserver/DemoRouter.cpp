@@ -1,5 +1,7 @@
 #include "tools/demoserver/DemoRouter.h"
 
+#include <algorithm>
+
 void DemoRouter::add(const char* method, const QString& pattern, Handler handler)
 {
     QString expression = QStringLiteral("^");
@@ -15,14 +17,16 @@ void DemoRouter::add(const char* method, const QString& pattern, Handler handler
 
 DemoReply DemoRouter::dispatch(const DemoRequest& request, DemoServices services) const
 {
-    bool pathKnown = false;
+    QByteArrayList allowed;
     for (const Route& route : m_routes) {
         const QRegularExpressionMatch match = route.path.match(request.path);
         if (!match.hasMatch())
             continue;
-        pathKnown = true;
-        if (route.method != request.method)
+        if (route.method != request.method) {
+            if (!allowed.contains(route.method))
+                allowed.append(route.method);
             continue;
+        }
         QList<qint64> params;
         for (int i = 1; i <= match.lastCapturedIndex(); ++i)
             params.append(match.captured(i).toLongLong());
@@ -33,5 +37,8 @@ DemoReply DemoRouter::dispatch(const DemoRequest& request, DemoServices services
             return DemoReply::error(failure.status, failure.code);
         }
     }
-    return pathKnown ? DemoReply::error(405, 405) : DemoReply::error(404, 404);
+    if (allowed.isEmpty())
+        return DemoReply::error(404, 404);
+    std::sort(allowed.begin(), allowed.end());
+    return DemoReply::notAllowed(allowed.join(", "));
 }

@@ -11,8 +11,8 @@
 // which "{id}" stands for a positive number:
 //     router.add("GET", "users/{id}/friends.cn.json", [](DemoCall& call) { ... });
 // dispatch() answers every request: an unknown path gets 404 and a known path
-// with another method 405, both in the API's error shape; a handler's
-// DemoFailure becomes its error reply.
+// with another method 405 naming the methods it takes (Allow), both in the API's
+// error shape; a handler's DemoFailure becomes its error reply.
 class DemoRouter final
 {
 public:

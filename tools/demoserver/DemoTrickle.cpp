@@ -9,18 +9,9 @@
 
 namespace DemoTrickle {
 
-QByteArray head(const DemoReply& reply)
-{
-    QByteArray bytes = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n";
-    bytes += "Content-Type: " + reply.contentType + "\r\n";
-    bytes += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-    bytes += "Connection: close\r\n\r\n";
-    return bytes;
-}
-
 void send(QTcpSocket* socket, const DemoReply& reply, int intervalMs)
 {
-    socket->write(head(reply));
+    socket->write(reply.closingHead());
     auto* timer = new QTimer(socket);
     timer->setInterval(intervalMs);
     QPointer<QTcpSocket> target(socket);

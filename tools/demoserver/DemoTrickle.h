@@ -13,7 +13,4 @@ namespace DemoTrickle {
 
 void send(QTcpSocket* socket, const DemoReply& reply, int intervalMs);
 
-// The response's status line and headers, up to the empty line.
-[[nodiscard]] QByteArray head(const DemoReply& reply);
-
 } // namespace DemoTrickle

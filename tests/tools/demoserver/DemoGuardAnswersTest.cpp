@@ -101,4 +101,18 @@ TEST_F(DemoGuardAnswersTest, AClientThatExpectsLeaveToSendItsBodyGetsItOrARefusa
     }
 }
 
+TEST_F(DemoGuardAnswersTest, AMethodThePathDoesNotTakeIsAnsweredWithTheMethodsItTakes)
+{
+    for (const QByteArray method : { "OPTIONS", "PATCH", "DELETE" }) {
+        SCOPED_TRACE(method.toStdString());
+        const auto socket = connectRaw();
+        send(*socket, method + " /api/users/1001.cn.json HTTP/1.1\r\nHost: h\r\n\r\n", 1024);
+        const QByteArray answer = received(*socket, 1);
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 405 ")) << answer.toStdString();
+        const qsizetype headEnd = answer.indexOf("\r\n\r\n");
+        EXPECT_TRUE(answer.left(headEnd + 2).contains("\r\nAllow: GET, PUT\r\n"))
+            << answer.toStdString();
+    }
+}
+
 } // namespace

@@ -12,6 +12,7 @@ struct BadRequest
     QByteArray body;
     int status;
     int code;
+    const char* allow = ""; // the Allow field a 405 carries
 };
 
 void PrintTo(const BadRequest& bad, std::ostream* out)
@@ -33,12 +34,15 @@ TEST_P(DemoBadRequestTest, AnswersWithTheErrorShape)
     EXPECT_EQ(reply.status, bad.status) << bad.name;
     EXPECT_EQ(errorCode(reply), bad.code) << bad.name << " " << reply.body.toStdString();
     EXPECT_TRUE(reply.contentType.startsWith("application/json"));
+    EXPECT_EQ(reply.allow.toStdString(), bad.allow) << bad.name;
 }
 
 const BadRequest kBadRequests[] = {
     { "unknown path", "GET", "nothing/here.cn.json", "session=$S", {}, 404, 404 },
     { "empty path", "GET", "", "", {}, 404, 404 },
-    { "known path, other method", "PATCH", "sessions.cn.json", "", {}, 405, 405 },
+    { "known path, other method", "PATCH", "sessions.cn.json", "", {}, 405, 405,
+        "DELETE, POST, PUT" },
+    { "a profile deleted", "DELETE", "users/1001.cn.json", "session=$S", {}, 405, 405, "GET, PUT" },
     { "id too long for a number", "GET", "users/12345678901234567890.cn.json", "session=$S", {},
         404, 404 },
     { "body not JSON", "POST", "sessions.cn.json", "", "{bad", 400, 400 },
