@@ -45,7 +45,7 @@ void MenuViewController::buildEveryStack()
 {
     // By index: a build may not add or remove destinations, only fill one in.
     for (qsizetype i = 0; i < m_viewControllers.size(); ++i)
-        (void)stackOfRow(m_viewControllers.at(i).row);
+        resolve(m_viewControllers[i]);
 }
 
 QList<NavigationStack*> MenuViewController::builtStacks() const
@@ -91,19 +91,24 @@ NavigationStack* MenuViewController::stackOfRow(int row)
     for (Destination& destination : m_viewControllers) {
         if (destination.row != row)
             continue;
-        if (!destination.built) {
-            destination.built = true;
-            const MenuItemController* menu = menuItemController();
-            // The row as it reads now: the member's own row follows the account.
-            if (std::unique_ptr<NavigationStack> stack
-                = menu ? stackForItem(menu->items().value(row)) : nullptr) {
-                destination.stack = stack.release(); // the container keeps it
-                keepStack(destination.stack);
-            }
-        }
+        resolve(destination);
         return destination.stack;
     }
     return nullptr;
+}
+
+void MenuViewController::resolve(Destination& destination)
+{
+    if (destination.resolved)
+        return;
+    destination.resolved = true;
+    const MenuItemController* menu = menuItemController();
+    // The row as it reads now: the member's own row follows the account.
+    if (std::unique_ptr<NavigationStack> stack
+        = menu ? stackForItem(menu->items().value(destination.row)) : nullptr) {
+        destination.stack = stack.release(); // the container keeps it
+        keepStack(destination.stack);
+    }
 }
 
 int MenuViewController::rowOfStack(const NavigationStack* stack) const

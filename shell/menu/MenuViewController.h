@@ -85,7 +85,7 @@ private:
     {
         int row = -1;
         QPointer<NavigationStack> stack;
-        bool built = false; // false until its stack is built
+        bool resolved = false; // its stack was made, or the row was found to have none
     };
 
     void buildStacks();
@@ -96,6 +96,8 @@ private:
     [[nodiscard]] QList<NavigationStack*> builtStacks() const;
     /// The stack of a menu row, built on the first call; null for a row without one.
     [[nodiscard]] NavigationStack* stackOfRow(int row);
+    /// Makes the stack of `destination` unless that was done before.
+    void resolve(Destination& destination);
     [[nodiscard]] int rowOfStack(const NavigationStack* stack) const;
     /// The stack of a destination row, its root the row's screen; null for other rows.
     [[nodiscard]] static std::unique_ptr<NavigationStack> stackForItem(const TableItemPtr& item);
