@@ -3,6 +3,7 @@
 #include "platform/kit/ModalPresenter.h"
 #include "platform/kit/NavigationStack.h"
 #include "platform/kit/ScreenDriver.h"
+#include "platform/kit/SidePanelContainer.h"
 #include "platform/kit/Window.h"
 #include "tests/support/TapScreen.h"
 
@@ -200,6 +201,39 @@ TEST(TypingEndsWithItsScreen, AScreenTypingAsItArrivesKeepsTheKeyboard)
     EXPECT_TRUE(driver.key(QStringLiteral("a")).ok);
     EXPECT_EQ(arriving->field()->text(), QStringLiteral("a"));
     EXPECT_TRUE(typing->field()->text().isEmpty());
+    Animator::setTimeScale(1);
+}
+
+// A screen that goes leaves the typing of another alone: the menu panel closing over a
+// centre being typed in keeps the keyboard and the field.
+TEST(TypingEndsWithItsScreen, AScreenGoingLeavesTheTypingOfAnotherAlone)
+{
+    Animator::setTimeScale(0);
+    QStringList log;
+    Window window;
+    auto* centre = new TypingScreen(&log);
+    auto* container = new SidePanelContainer(centre, new TapScreen());
+    window.setRootScreen(container);
+    window.makeKeyAndVisible();
+    QApplication::setActiveWindow(&window);
+    container->openLeftView(false);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(container->isLeftViewOpen());
+    centre->field()->setFocus();
+    QCoreApplication::processEvents();
+    if (!centre->field()->hasFocus()) {
+        Animator::setTimeScale(1);
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    }
+
+    container->closeLeftView(false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(container->isLeftViewOpen());
+    EXPECT_TRUE(centre->field()->hasFocus());
+    EXPECT_TRUE(window.keyboard()->isVisible());
+    ScreenDriver driver(&window);
+    EXPECT_TRUE(driver.key(QStringLiteral("a")).ok);
+    EXPECT_EQ(centre->field()->text(), QStringLiteral("a"));
     Animator::setTimeScale(1);
 }
 
