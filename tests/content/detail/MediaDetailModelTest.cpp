@@ -492,9 +492,40 @@ TEST_F(MediaDetailModelTest, ACommentDeletedHereSkipsNone)
     EXPECT_EQ(at, 2);
     EXPECT_EQ(model()->commentWasRemoved(999), -1);
     EXPECT_EQ(model()->maxCommentCount(), 29);
+    // Page 1 again: it brings the one comment that moved up into it.
     loadMore();
-    EXPECT_EQ(model()->comments().size(), 29) << "one tap brings the rest";
+    EXPECT_EQ(model()->comments().size(), 25);
+    EXPECT_TRUE(model()->hasMore());
+    loadMore();
+    EXPECT_EQ(model()->comments().size(), 29);
     EXPECT_FALSE(model()->hasMore());
+    EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 1, 2 }));
+    EXPECT_EQ(commentIds(*model()), idTexts(served.ids));
+}
+
+TEST_F(MediaDetailModelTest, AMoreLoadReadsOnPastAPageReadAgainThatAddsNothing)
+{
+    served.setCount(75);
+    load();
+    // Page 2 is made, then comment 70 of page 1 is deleted here while page 2 travels.
+    FakeServerGate gate;
+    served.gate = &gate;
+    model()->load(RequestModel::kCachePolicyNetwork, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return served.pagesAsked.size() == 2; }, 5000));
+    served.ids.removeOne(70);
+    EXPECT_EQ(model()->commentWasRemoved(70), 5);
+    gate.open();
+    waitForModel();
+    served.gate = nullptr;
+    EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2 }));
+    EXPECT_EQ(model()->comments().size(), 49);
+
+    // Page 1 again holds only comments read; the same load goes on to page 2.
+    served.pagesAsked.clear();
+    loadMore();
+    EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2 }));
+    EXPECT_EQ(model()->comments().size(), 50);
+    loadToTheEnd();
     EXPECT_EQ(commentIds(*model()), idTexts(served.ids));
 }
 
@@ -526,7 +557,6 @@ TEST_F(
         served.pagesAsked.clear();
         source = std::make_unique<MediaDetailDataSource>(kMedium);
         load();
-        const QStringList firstPage = commentIds(*model());
         c.change(served.ids);
         loadToTheEnd();
         const QStringList shown = commentIds(*model());
@@ -547,7 +577,6 @@ TEST_F(
         std::sort(expected.begin(), expected.end());
         std::sort(stillShown.begin(), stillShown.end());
         EXPECT_EQ(stillShown, expected) << served.pagesAsked.size();
-        Q_UNUSED(firstPage);
     }
 }
 
@@ -562,6 +591,7 @@ TEST_F(MediaDetailModelTest, TheServersPagesAreReadWholeToTheCountWhateverTheirL
     } cases[] {
         { "pages capped at 20", 20, 20, { 1, 2 } },
         { "one long page", 100, 26, { 1 } },
+        { "pages of five", 5, 5, { 1, 2, 3, 4, 5, 6 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
