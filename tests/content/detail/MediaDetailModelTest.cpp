@@ -507,26 +507,38 @@ TEST_F(MediaDetailModelTest, AMoreLoadReadsOnPastAPageReadAgainThatAddsNothing)
 {
     served.setCount(75);
     load();
-    // Page 2 is made, then comment 70 of page 1 is deleted here while page 2 travels.
+    // Comment 70 of page 1 is deleted here while page 2 travels; the server makes page 2
+    // after the deletion, so comment 50 moves up into page 1.
     FakeServerGate gate;
     served.gate = &gate;
+    served.beforeReply = [&](int) {
+        served.ids.removeOne(70);
+        served.beforeReply = nullptr;
+    };
     model()->load(RequestModel::kCachePolicyNetwork, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return served.pagesAsked.size() == 2; }, 5000));
-    served.ids.removeOne(70);
     EXPECT_EQ(model()->commentWasRemoved(70), 5);
     gate.open();
     waitForModel();
     served.gate = nullptr;
-    EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2 }));
     EXPECT_EQ(model()->comments().size(), 49);
 
-    // Page 1 again holds only comments read; the same load goes on to page 2.
+    // Page 1 again brings comment 50.
     served.pagesAsked.clear();
     loadMore();
-    EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2 }));
+    EXPECT_EQ(served.pagesAsked, QList<int> { 1 });
     EXPECT_EQ(model()->comments().size(), 50);
-    loadToTheEnd();
-    EXPECT_EQ(commentIds(*model()), idTexts(served.ids));
+
+    // Page 2 again holds only comments read: the same load goes on to page 3.
+    loadMore();
+    EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2, 3 }));
+    EXPECT_FALSE(model()->hasMore());
+    // Comment 50 came after those read; each comment once.
+    QStringList shown = commentIds(*model());
+    QStringList expected = idTexts(served.ids);
+    std::sort(shown.begin(), shown.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(
