@@ -201,8 +201,16 @@ TEST_F(WelcomeWallTest, AnEmptyNextPageEndsTheWallWhateverTheCountSays)
     EXPECT_EQ(pages, (QList<int> { 1, 2 }));
 }
 
-TEST_F(WelcomeWallTest, EachPhotoShowsOnceWhateverTheNextPagesRepeat)
+TEST_F(WelcomeWallTest, EachPhotoShowsOnceWhateverThePagesRepeat)
 {
+    const auto twice = [](const QByteArray& page) {
+        QJsonObject reply = QJsonDocument::fromJson(page).object();
+        QJsonArray media = reply.value("medium").toArray();
+        for (const QJsonValue& medium : reply.value("medium").toArray())
+            media.append(medium);
+        reply.insert("medium", media);
+        return QJsonDocument(reply).toJson();
+    };
     const struct
     {
         const char* name;
@@ -213,6 +221,7 @@ TEST_F(WelcomeWallTest, EachPhotoShowsOnceWhateverTheNextPagesRepeat)
     } cases[] {
         { "a photo added on top: page 2 starts with page 1's last", 1, {}, 60, { 1, 2, 3, 4 } },
         { "the same page again", 0, photoPage(1, 25, 60), 25, { 1, 2 } },
+        { "a page that lists its photos twice", 0, twice(photoPage(1, 25, 25)), 25, { 1 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

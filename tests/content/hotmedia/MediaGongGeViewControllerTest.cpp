@@ -149,6 +149,29 @@ TEST_F(MediaGridTest, AThumbnailOpensItsMediumAndAnEmptyFrameNothing)
     EXPECT_EQ(opened, QStringList { "initWithMediaId:101" });
 }
 
+TEST_F(MediaGridTest, APhotoWithoutAnIdShowsAndOpensNothing)
+{
+    server.route("GET", QStringLiteral("media/photos.cn.json"), [](const FakeServerRequest&) {
+        QJsonObject unnamed = contenttest::mediumJson(0, 1, QStringLiteral("无号"));
+        unnamed.remove("id");
+        const QJsonArray items { contenttest::mediumJson(100, 1, QStringLiteral("照片0")),
+            unnamed, contenttest::mediumJson(102, 1, QStringLiteral("照片2")) };
+        return FakeServerReply::json(
+            QJsonDocument(QJsonObject { { "@count", 3 }, { "medium", items } }).toJson());
+    });
+    auto* grid = show(new MediaGongGeViewController());
+    EXPECT_EQ(grid->photoSource()->items().size(), 3);
+    auto* cell = qobject_cast<WelcomePhotosCell*>(
+        grid->tableView()->cellForRowAtIndexPath(IndexPath { .section = 0, .row = 0 }));
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->photoAt(1)->media(), nullptr);
+    EXPECT_EQ(cell->photoAt(1)->media()->id(), 0);
+    QTest::mouseClick(cell->photoViews().at(1), Qt::LeftButton);
+    EXPECT_TRUE(opened.isEmpty());
+    QTest::mouseClick(cell->photoViews().at(2), Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList { "initWithMediaId:102" });
+}
+
 TEST_F(MediaGridTest, TheBarLeadsToTheListAndBackToTheRoot)
 {
     served.total = 3;
