@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/photowall/WelcomePhotoSource.h"
 #include "content/hotmedia/MediaGongGePhoto.h"
 #include "shell/list/QXPagedPhotoModel.h"
+#include "shell/photowall/WelcomePhotoSource.h"
 
 // The hot photos as a grid, most popular first, 25 a page, paged as every photo grid is
 // (QXPagedPhotoModel): the order of hot photos moves between pages, and a photo held
@@ -23,4 +23,6 @@ public:
 protected:
     [[nodiscard]] QXBaseRequestHandler::RequestSpec pageRequest(int pageNumber) const override;
     [[nodiscard]] MediaGongGePhotoPtr makePhoto(const QXMediaPtr& media) override;
+    /// A medium without an id could not be opened: it is left out.
+    [[nodiscard]] bool mayJoin(const QXMedia& media) const override { return media.id() > 0; }
 };

@@ -23,7 +23,7 @@
 //
 // Photo is made from a QXMediaPtr (null: an empty frame) and has setIndex(int) and
 // media(). Subclasses say which request a page sends and make the photos (giving them
-// their source).
+// their source); they may leave media of a reply out.
 template <class Photo> class QXPagedPhotoModel : public QXUrlRequestModel
 {
 public:
@@ -62,6 +62,12 @@ protected:
     [[nodiscard]] virtual QXBaseRequestHandler::RequestSpec pageRequest(int pageNumber) const = 0;
     /// A photo of the grid's for `media` (null: an empty frame).
     [[nodiscard]] virtual PhotoPtr makePhoto(const QXMediaPtr& media) = 0;
+    /// Whether a medium of a reply may join the grid at all: all of them here.
+    [[nodiscard]] virtual bool mayJoin(const QXMedia& media) const
+    {
+        Q_UNUSED(media);
+        return true;
+    }
     /// The photo held at `index`, else a new empty frame with that index.
     [[nodiscard]] PhotoPtr photoOrFrameAtIndex(int index)
     {
@@ -92,6 +98,8 @@ protected:
         // A lone object counts as a list of one.
         for (const QJsonObject& entry : QXJson::listItems(reply, u"medium")) {
             const QXMediaPtr media = QXMedia::objectWithDictionary(entry);
+            if (!mayJoin(*media))
+                continue;
             if (media->id() > 0) {
                 if (held.contains(media->id()))
                     continue;
