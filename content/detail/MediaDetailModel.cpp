@@ -8,7 +8,7 @@
 
 namespace {
 
-// A load of more reads on past a page read again, but never without end.
+// A load of more reads on past pages read again that add nothing, but never without end.
 constexpr int kMaxRequestsPerLoad = 4;
 
 } // namespace
@@ -81,7 +81,6 @@ void MediaDetailModel::loadComments(bool more)
         didFinishLoad();
         return;
     }
-    m_loadStartSize = m_comments.size();
     m_loadRequests = 0;
     sendCommentPage();
 }
@@ -154,13 +153,14 @@ void MediaDetailModel::mediumArrived(const QJsonValue& reply)
 
 void MediaDetailModel::commentsArrived(const QJsonValue& reply)
 {
+    const qsizetype before = m_comments.size();
     if (!m_comments.pageArrived(reply)) {
         failed(QXError::withCode(NetErrorCode::kBadServerResponse));
         return;
     }
     m_pageNumber = m_askedPage;
     m_waitingForComments = false;
-    if (shouldReadOn()) {
+    if (shouldReadOn(m_comments.size() - before)) {
         sendCommentPage();
         return;
     }
@@ -168,12 +168,13 @@ void MediaDetailModel::commentsArrived(const QJsonValue& reply)
     didFinishLoad();
 }
 
-bool MediaDetailModel::shouldReadOn() const
+bool MediaDetailModel::shouldReadOn(qsizetype added) const
 {
     if (m_loadRequests >= kMaxRequestsPerLoad || !m_comments.hasMore())
         return false;
-    // A page read again brings few new comments: a tap on "more" should bring about a page.
-    return m_comments.size() < m_loadStartSize + kPageSize / 2;
+    // One page a load; a page read again after deletions may hold only comments read,
+    // and a tap on "more" should bring some.
+    return added <= 0;
 }
 
 void MediaDetailModel::failed(const QXError& error)

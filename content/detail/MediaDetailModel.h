@@ -14,8 +14,9 @@
 // finished as soon as the medium is in, so the screen shows it with a loading row in
 // place of the comments; reading the comments is then reported as a load of more, and
 // ends with their page. A load with `more` reads the next page of comments (25 asked a
-// page; the server's pages may be shorter or longer), and may read a page again when
-// comments were deleted here (MediaDetailCommentList).
+// page; the server's pages may be shorter or longer), one page a load. It may read a
+// page again when comments were deleted (MediaDetailCommentList); when that page adds
+// nothing, the same load reads the next one.
 //
 // A reply that is not a medium with its creator fails the load. A failed load leaves
 // what was shown: a failed refresh keeps the previous medium and comments, a failed page
@@ -80,7 +81,8 @@ private:
     void cancelled();
     void mediumArrived(const QJsonValue& reply);
     void commentsArrived(const QJsonValue& reply);
-    [[nodiscard]] bool shouldReadOn() const;
+    /// Whether the comment load reads another page after one that added `added`.
+    [[nodiscard]] bool shouldReadOn(qsizetype added) const;
 
     qint64 m_mediaId;
     QXMediaPtr m_media;
@@ -90,8 +92,7 @@ private:
     QXRequestSlot m_slot;
     Step m_step = Step::None;
     int m_askedPage = 0;
-    // The comments held when the comment load started, and how many requests it sent.
-    qsizetype m_loadStartSize = 0;
+    // The requests the comment load sent.
     int m_loadRequests = 0;
     QXError m_error;
 };

@@ -2,8 +2,6 @@
 
 #include "content/hotmedia/MediaModel.h"
 
-#include <QSet>
-
 MediaGongGeModel::MediaGongGeModel(QObject* parent)
     : QXPagedPhotoModel(kPageSize, parent)
 { }
@@ -26,12 +24,4 @@ QXBaseRequestHandler::RequestSpec MediaGongGeModel::pageRequest(int pageNumber) 
 {
     return MediaModel::hotPageRequest(
         QStringLiteral("photos"), unsigned(pageNumber), unsigned(kPageSize));
-}
-
-QList<QXMediaPtr> MediaGongGeModel::mediaToAdd(const QJsonObject& reply)
-{
-    QSet<qint64> held;
-    for (const MediaGongGePhotoPtr& photo : items())
-        held.insert(photo->media()->id());
-    return MediaModel::unheldMedia(reply, held);
 }

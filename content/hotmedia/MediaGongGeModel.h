@@ -1,12 +1,12 @@
 #pragma once
 
-#include "shell/photowall/WelcomePhotoSource.h"
 #include "content/hotmedia/MediaGongGePhoto.h"
 #include "shell/list/QXPagedPhotoModel.h"
+#include "shell/photowall/WelcomePhotoSource.h"
 
 // The hot photos as a grid, most popular first, 25 a page, paged as every photo grid is
-// (QXPagedPhotoModel). A photo already held is not added twice (the order of hot photos
-// moves between pages), so a next page of repeats only ends the grid.
+// (QXPagedPhotoModel): the order of hot photos moves between pages, and a photo held
+// already is not added again.
 class MediaGongGeModel final : public QXPagedPhotoModel<MediaGongGePhoto>, public WelcomePhotoSource
 {
     Q_OBJECT
@@ -23,5 +23,6 @@ public:
 protected:
     [[nodiscard]] QXBaseRequestHandler::RequestSpec pageRequest(int pageNumber) const override;
     [[nodiscard]] MediaGongGePhotoPtr makePhoto(const QXMediaPtr& media) override;
-    [[nodiscard]] QList<QXMediaPtr> mediaToAdd(const QJsonObject& reply) override;
+    /// A medium without an id could not be opened: it is left out.
+    [[nodiscard]] bool mayJoin(const QXMedia& media) const override { return media.id() > 0; }
 };

@@ -7,6 +7,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <limits>
 #include <memory>
@@ -15,12 +16,14 @@
 // Until the first reply it claims a page of photos, so the grid shows a screen of
 // empty frames at once. A next page is asked for only while the server has more
 // (highest index + 1 < count); a page that fails is asked for again by the next load
-// and the grid keeps what it shows. A next page that adds nothing ends the grid,
+// and the grid keeps what it shows. Each medium with an id shows once: a page may
+// repeat media held (photos added or moved between pages push the pages down), and
+// only those not held join the grid. A next page that adds nothing ends the grid,
 // whatever the count still says.
 //
-// Photo is made from a QXMediaPtr (null: an empty frame) and has setIndex(int).
-// Subclasses say which request a page sends and make the photos (giving them their
-// source); they may pick which media of a reply join the grid.
+// Photo is made from a QXMediaPtr (null: an empty frame) and has setIndex(int) and
+// media(). Subclasses say which request a page sends and make the photos (giving them
+// their source); they may leave media of a reply out.
 template <class Photo> class QXPagedPhotoModel : public QXUrlRequestModel
 {
 public:
@@ -59,16 +62,12 @@ protected:
     [[nodiscard]] virtual QXBaseRequestHandler::RequestSpec pageRequest(int pageNumber) const = 0;
     /// A photo of the grid's for `media` (null: an empty frame).
     [[nodiscard]] virtual PhotoPtr makePhoto(const QXMediaPtr& media) = 0;
-    /// The media of `reply` that join the grid, in reply order. All of them, a lone
-    /// object counting as a list of one.
-    [[nodiscard]] virtual QList<QXMediaPtr> mediaToAdd(const QJsonObject& reply)
+    /// Whether a medium of a reply may join the grid at all: all of them here.
+    [[nodiscard]] virtual bool mayJoin(const QXMedia& media) const
     {
-        QList<QXMediaPtr> media;
-        for (const QJsonObject& entry : QXJson::listItems(reply, u"medium"))
-            media.append(QXMedia::objectWithDictionary(entry));
-        return media;
+        Q_UNUSED(media);
+        return true;
     }
-
     /// The photo held at `index`, else a new empty frame with that index.
     [[nodiscard]] PhotoPtr photoOrFrameAtIndex(int index)
     {
@@ -92,8 +91,20 @@ protected:
         const QJsonObject reply = response.toObject();
         if (m_cursor.arrived(more))
             m_items.clear();
+        QSet<qint64> held;
+        for (const PhotoPtr& photo : std::as_const(m_items))
+            held.insert(photo->media()->id());
         const qsizetype before = m_items.size();
-        for (const QXMediaPtr& media : mediaToAdd(reply)) {
+        // A lone object counts as a list of one.
+        for (const QJsonObject& entry : QXJson::listItems(reply, u"medium")) {
+            const QXMediaPtr media = QXMedia::objectWithDictionary(entry);
+            if (!mayJoin(*media))
+                continue;
+            if (media->id() > 0) {
+                if (held.contains(media->id()))
+                    continue;
+                held.insert(media->id());
+            }
             PhotoPtr photo = makePhoto(media);
             photo->setIndex(int(m_items.size()));
             m_items.append(std::move(photo));

@@ -5,7 +5,8 @@
 #include "shell/photowall/WelcomePhotoSource.h"
 
 // The wall's photos: the server's public home-page photos, newest first, 25 a page,
-// paged as every photo grid is (QXPagedPhotoModel).
+// paged as every photo grid is (QXPagedPhotoModel): a photo added on top between pages
+// pushes the next page down, and the photo it repeats is not added again.
 class WelcomeModel final : public QXPagedPhotoModel<WelcomePhoto>, public WelcomePhotoSource
 {
     Q_OBJECT

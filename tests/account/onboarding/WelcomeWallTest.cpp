@@ -28,9 +28,11 @@ protected:
                     return FakeServerReply::json("{}", 500);
                 if (!fixedReply.isEmpty())
                     return FakeServerReply::json(fixedReply);
-                const int first = (page - 1) * WelcomeModel::kPageSize;
+                // Photos added on top after the first page push the later ones down.
+                const int added = page > 1 ? addedOnTop : 0;
+                const int first = (page - 1) * WelcomeModel::kPageSize - added;
                 const int count = qBound(0, total - first, int(WelcomeModel::kPageSize));
-                return FakeServerReply::json(photoPage(first + 1, count, total));
+                return FakeServerReply::json(photoPage(first + 1, count, total + added));
             });
     }
 
@@ -65,6 +67,7 @@ protected:
     }
 
     int total = 60;
+    int addedOnTop = 0; // new photos the pages after the first count before photo 1
     QByteArray fixedReply; // answers every page when set
     QList<int> pages;
     QSet<int> failingPages;
@@ -196,6 +199,66 @@ TEST_F(WelcomeWallTest, AnEmptyNextPageEndsTheWallWhateverTheCountSays)
     scrollPastHalf(wall);
     settle();
     EXPECT_EQ(pages, (QList<int> { 1, 2 }));
+}
+
+TEST_F(WelcomeWallTest, EachPhotoShowsOnceWhateverThePagesRepeat)
+{
+    const auto twice = [](const QByteArray& page) {
+        QJsonObject reply = QJsonDocument::fromJson(page).object();
+        QJsonArray media = reply.value("medium").toArray();
+        for (const QJsonValue& medium : reply.value("medium").toArray())
+            media.append(medium);
+        reply.insert("medium", media);
+        return QJsonDocument(reply).toJson();
+    };
+    const struct
+    {
+        const char* name;
+        int addedOnTop;
+        QByteArray fixedReply;
+        int photos; // held at the end: ids 1..photos
+        QList<int> pages;
+    } cases[] {
+        { "a photo added on top: page 2 starts with page 1's last", 1, {}, 60, { 1, 2, 3, 4 } },
+        { "the same page again", 0, photoPage(1, 25, 60), 25, { 1, 2 } },
+        { "a page that lists its photos twice", 0, twice(photoPage(1, 25, 25)), 25, { 1 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        addedOnTop = c.addedOnTop;
+        fixedReply = c.fixedReply;
+        pages.clear();
+        QXWelcomeViewController* wall = openWall();
+        ASSERT_NE(wall, nullptr);
+        // The guest scrolls down again and again, past the end.
+        for (int i = 0; i < 8; ++i) {
+            wall->tableView()->setContentOffset(QPointF(0, 0));
+            scrollPastHalf(wall);
+            waitForLoad(wall);
+        }
+        EXPECT_EQ(pages, c.pages);
+        const WelcomeModel* model = wall->welcomeModel();
+        QList<qint64> ids;
+        QList<int> indexes;
+        for (const WelcomePhotoPtr& photo : model->items()) {
+            ids << photo->media()->id();
+            indexes << photo->index();
+        }
+        QList<qint64> expectedIds;
+        QList<int> expectedIndexes;
+        for (int i = 0; i < c.photos; ++i) {
+            expectedIds << i + 1;
+            expectedIndexes << i;
+        }
+        EXPECT_EQ(ids, expectedIds);
+        EXPECT_EQ(indexes, expectedIndexes);
+        EXPECT_FALSE(model->hasMore());
+        EXPECT_EQ(model->numberOfPhotos(), c.photos);
+        // Nine photos in the first section, three a row after them; no placeholder row.
+        EXPECT_EQ(wall->dataSource()->numberOfRowsInSection(1), (c.photos - 9 + 2) / 3);
+        AppMap::map()->navigator()->closeAllScreens();
+        settle();
+    }
 }
 
 TEST_F(WelcomeWallTest, AFailedPageIsAskedForAgainAndTheFooterStops)

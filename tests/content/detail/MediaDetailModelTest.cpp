@@ -492,10 +492,53 @@ TEST_F(MediaDetailModelTest, ACommentDeletedHereSkipsNone)
     EXPECT_EQ(at, 2);
     EXPECT_EQ(model()->commentWasRemoved(999), -1);
     EXPECT_EQ(model()->maxCommentCount(), 29);
+    // Page 1 again: it brings the one comment that moved up into it.
     loadMore();
-    EXPECT_EQ(model()->comments().size(), 29) << "one tap brings the rest";
+    EXPECT_EQ(model()->comments().size(), 25);
+    EXPECT_TRUE(model()->hasMore());
+    loadMore();
+    EXPECT_EQ(model()->comments().size(), 29);
     EXPECT_FALSE(model()->hasMore());
+    EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 1, 2 }));
     EXPECT_EQ(commentIds(*model()), idTexts(served.ids));
+}
+
+TEST_F(MediaDetailModelTest, AMoreLoadReadsOnPastAPageReadAgainThatAddsNothing)
+{
+    served.setCount(75);
+    load();
+    // Comment 70 of page 1 is deleted here while page 2 travels; the server makes page 2
+    // after the deletion, so comment 50 moves up into page 1.
+    FakeServerGate gate;
+    served.gate = &gate;
+    served.beforeReply = [&](int) {
+        served.ids.removeOne(70);
+        served.beforeReply = nullptr;
+    };
+    model()->load(RequestModel::kCachePolicyNetwork, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return served.pagesAsked.size() == 2; }, 5000));
+    EXPECT_EQ(model()->commentWasRemoved(70), 5);
+    gate.open();
+    waitForModel();
+    served.gate = nullptr;
+    EXPECT_EQ(model()->comments().size(), 49);
+
+    // Page 1 again brings comment 50.
+    served.pagesAsked.clear();
+    loadMore();
+    EXPECT_EQ(served.pagesAsked, QList<int> { 1 });
+    EXPECT_EQ(model()->comments().size(), 50);
+
+    // Page 2 again holds only comments read: the same load goes on to page 3.
+    loadMore();
+    EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2, 3 }));
+    EXPECT_FALSE(model()->hasMore());
+    // Comment 50 came after those read; each comment once.
+    QStringList shown = commentIds(*model());
+    QStringList expected = idTexts(served.ids);
+    std::sort(shown.begin(), shown.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(
@@ -526,7 +569,6 @@ TEST_F(
         served.pagesAsked.clear();
         source = std::make_unique<MediaDetailDataSource>(kMedium);
         load();
-        const QStringList firstPage = commentIds(*model());
         c.change(served.ids);
         loadToTheEnd();
         const QStringList shown = commentIds(*model());
@@ -547,7 +589,6 @@ TEST_F(
         std::sort(expected.begin(), expected.end());
         std::sort(stillShown.begin(), stillShown.end());
         EXPECT_EQ(stillShown, expected) << served.pagesAsked.size();
-        Q_UNUSED(firstPage);
     }
 }
 
@@ -562,6 +603,7 @@ TEST_F(MediaDetailModelTest, TheServersPagesAreReadWholeToTheCountWhateverTheirL
     } cases[] {
         { "pages capped at 20", 20, 20, { 1, 2 } },
         { "one long page", 100, 26, { 1 } },
+        { "pages of five", 5, 5, { 1, 2, 3, 4, 5, 6 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

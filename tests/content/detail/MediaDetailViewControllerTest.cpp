@@ -217,6 +217,26 @@ TEST_F(MediaDetailViewControllerTest, CommentsPastAServersShorterPagesAreReadWit
     EXPECT_FALSE(scrollToTappable(kMoreRow));
 }
 
+TEST_F(MediaDetailViewControllerTest, ShortCommentPagesComeOneALoad)
+{
+    // The server's pages hold five comments.
+    comments.setCount(40);
+    comments.ownPageSize = 5;
+    auto* detail
+        = open(MediaDetailViewController::initWithPhotoId(kMediaDetailViewControllerMedium));
+    EXPECT_TRUE(driver->isShowing(QStringLiteral("评论(40)")));
+    EXPECT_EQ(comments.pagesAsked, QList<int> { 1 });
+    EXPECT_EQ(detail->mediaModel()->comments().size(), 5);
+    ASSERT_TRUE(scrollToTappable(kMoreRow)) << str(driver->describeWindow());
+    ASSERT_TRUE(driver->tap(kMoreRow).ok);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !detail->model()->isLoading() && comments.pagesAsked.size() > 1; }, 5000));
+    settle();
+    EXPECT_EQ(comments.pagesAsked, (QList<int> { 1, 2 }));
+    EXPECT_EQ(detail->mediaModel()->comments().size(), 10);
+    EXPECT_TRUE(scrollToTappable(kMoreRow));
+}
+
 TEST_F(MediaDetailViewControllerTest, OwnerDeletesAfterConfirmingAndTheListBelowReloads)
 {
     ownMedium();

@@ -19,8 +19,6 @@
 #include "platform/kit/ModalPresenter.h"
 #include "platform/net/NetError.h"
 #include "platform/net/Request.h"
-
-#include <algorithm>
 #include "shell/alert/InstallShellAlerts.h"
 #include "shell/menu/QXMenuImageView.h"
 #include "shell/style/QXBarButtonItem.h"
@@ -30,6 +28,8 @@
 #include "shell/widgets/QXLinkLabel.h"
 #include "tests/content/eventdetail/EventDetailTestSupport.h"
 #include "tests/support/BidiTestSupport.h"
+
+#include <algorithm>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "content/hotmedia/MediaGongGeViewController.h"
 
-#include "shell/photowall/WelcomeFooterView.h"
-#include "shell/photowall/WelcomePhotoView.h"
-#include "shell/photowall/WelcomePhotosCell.h"
 #include "content/hotmedia/MediaGongDelegate.h"
 #include "content/hotmedia/MediaGongGeDataSource.h"
 #include "content/hotmedia/MediaGongGeModel.h"
 #include "core/model/QXUtilities.h"
+#include "shell/photowall/WelcomeFooterView.h"
+#include "shell/photowall/WelcomePhotoView.h"
+#include "shell/photowall/WelcomePhotosCell.h"
 #include "shell/style/QXBarButtonItem.h"
 #include "tests/content/hotmedia/HotMediaTestSupport.h"
 
@@ -147,6 +147,27 @@ TEST_F(MediaGridTest, AThumbnailOpensItsMediumAndAnEmptyFrameNothing)
     EXPECT_EQ(opened, QStringList { "initWithMediaId:101" });
     QTest::mouseClick(cell->photoViews().at(2), Qt::LeftButton);
     EXPECT_EQ(opened, QStringList { "initWithMediaId:101" });
+}
+
+TEST_F(MediaGridTest, APhotoWithoutAnIdIsLeftOut)
+{
+    server.route("GET", QStringLiteral("media/photos.cn.json"), [](const FakeServerRequest&) {
+        QJsonObject unnamed = contenttest::mediumJson(0, 1, QStringLiteral("无号"));
+        unnamed.remove("id");
+        const QJsonArray items { contenttest::mediumJson(100, 1, QStringLiteral("照片0")), unnamed,
+            contenttest::mediumJson(102, 1, QStringLiteral("照片2")) };
+        return FakeServerReply::json(
+            QJsonDocument(QJsonObject { { "@count", 3 }, { "medium", items } }).toJson());
+    });
+    auto* grid = show(new MediaGongGeViewController());
+    EXPECT_EQ(grid->photoSource()->items().size(), 2);
+    auto* cell = qobject_cast<WelcomePhotosCell*>(
+        grid->tableView()->cellForRowAtIndexPath(IndexPath { .section = 0, .row = 0 }));
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->photoAt(1)->media(), nullptr);
+    EXPECT_EQ(cell->photoAt(1)->index(), 1);
+    QTest::mouseClick(cell->photoViews().at(1), Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList { "initWithMediaId:102" });
 }
 
 TEST_F(MediaGridTest, TheBarLeadsToTheListAndBackToTheRoot)
