@@ -25,8 +25,6 @@ void SearchFriendsModel::search(const QString& text)
         return;
     cancel();
     m_text = text;
-    if (filterValue(m_text).isEmpty())
-        return;
     load(RequestModel::kCachePolicyNetwork, false);
 }
 
@@ -40,20 +38,25 @@ int SearchFriendsModel::pageNumber() const
 std::optional<QXBaseRequestHandler::RequestSpec> SearchFriendsModel::requestForLoad(
     int cachePolicy, bool more)
 {
-    if (filterValue(m_text).isEmpty())
+    if (filterValue(m_text).isEmpty()) {
+        // Nothing to look for, so nothing found: the load ends at once and shows that.
+        clear();
+        m_resultsText = m_text;
         return std::nullopt;
-    // A text's later pages follow its own first page, never another text's pages.
-    m_askedFirstPage = !more || !holdsResultsOfText();
-    return QXPagedList::requestForLoad(cachePolicy, !m_askedFirstPage);
+    }
+    return QXPagedList::requestForLoad(cachePolicy, !asksFirstPage(more));
 }
 
 bool SearchFriendsModel::didReceiveResponse(const QJsonValue& response, bool more)
 {
-    Q_UNUSED(more);
-    if (!QXPagedList::didReceiveResponse(response, !m_askedFirstPage))
+    // A new text cancels the page of the old one: the reply is the text's own.
+    const bool firstPage = asksFirstPage(more);
+    if (!QXPagedList::didReceiveResponse(response, !firstPage))
         return false;
-    if (m_askedFirstPage)
-        m_resultsText = m_text; // a new text cancels the page of the old one
+    if (firstPage) {
+        m_resultsText = m_text;
+        emit resultsReplaced();
+    }
     return true;
 }
 

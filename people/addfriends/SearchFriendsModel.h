@@ -10,7 +10,8 @@
 // request in flight and starts again from page 1. The pages belong to their text: until
 // the new text's first page has come, every load asks for that page (one that failed is
 // asked again by "更多" or the search key), and it replaces the old text's results, which
-// stay shown till then. An empty text sends nothing and keeps the results shown.
+// stay shown till then. A text with nothing to look for (an empty filter value) sends
+// nothing: the results are emptied and end there.
 //
 // The text goes to the server as the value of one filter clause: the characters that
 // separate clauses and values (";", "=", ",") are taken out of it, so no text can add
@@ -44,6 +45,10 @@ public:
     [[nodiscard]] bool isLoadingMore() const override { return false; }
     [[nodiscard]] bool isOutdated() const override { return false; }
 
+signals:
+    /// A first page has replaced the results: a new list, read from its top.
+    void resultsReplaced();
+
 protected:
     [[nodiscard]] std::optional<QXBaseRequestHandler::RequestSpec> requestForLoad(
         int cachePolicy, bool more) override;
@@ -58,8 +63,9 @@ protected:
 
 private:
     [[nodiscard]] bool holdsResultsOfText() const { return m_resultsText == m_text; }
+    /// A text's later pages follow its own first page, never another text's pages.
+    [[nodiscard]] bool asksFirstPage(bool more) const { return !more || !holdsResultsOfText(); }
 
     QString m_text;
     QString m_resultsText; ///< the text whose first page the results come from
-    bool m_askedFirstPage = false;
 };

@@ -4,6 +4,7 @@
 #include "core/navigation/QXRoutes.h"
 #include "people/addfriends/FriendRequestFlow.h"
 #include "people/addfriends/SearchFriendsDataSource.h"
+#include "people/addfriends/SearchFriendsModel.h"
 #include "people/friends/QXDelegatedUserItem.h"
 #include "platform/framework/table/TableObjectItem.h"
 #include "shell/list/QXBaseTableViewVarHeightDelegate.h"
@@ -19,7 +20,13 @@ SearchFriendsViewController::~SearchFriendsViewController() = default;
 
 void SearchFriendsViewController::createModel()
 {
-    setDataSource(new SearchFriendsDataSource(this));
+    auto* source = new SearchFriendsDataSource(this);
+    setDataSource(source);
+    // A new list is read from its top; "更多" adds below the place the member reads at.
+    connect(source->searchModel(), &SearchFriendsModel::resultsReplaced, this, [this] {
+        if (hasTableView())
+            tableView()->setContentOffset(QPointF(0, tableView()->minimumContentOffsetY()));
+    });
 }
 
 TableViewDelegate* SearchFriendsViewController::createDelegate()

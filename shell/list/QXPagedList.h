@@ -110,6 +110,13 @@ protected:
         m_position = {};
     }
 
+    /// What was shown goes, and so does the count: the list holds nothing and has ended.
+    void clear()
+    {
+        startOver();
+        m_count = 0;
+    }
+
     [[nodiscard]] std::optional<QXBaseRequestHandler::RequestSpec> requestForLoad(
         int, bool more) override
     {

@@ -346,23 +346,39 @@ void TableView::setContentViewFrame(QWidget* view, const QRectF& frame)
 
 void TableView::reloadData()
 {
+    // Read before the touch ends: a drag or a fling comes to rest on its own.
+    const bool resting = m_scroller->state() == Scroller::State::Idle;
     endTouch();
     m_selected = {};
     recycleAllCells();
     releaseHeaders();
     rebuildLayout();
-    layoutContent();
-    update();
+    layoutAtNewEnd(resting);
 }
 
 void TableView::reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths)
 {
+    const bool resting = m_scroller->state() == Scroller::State::Idle;
     for (const IndexPath& indexPath : indexPaths) {
         if (TableCell* cell = m_visibleCells.take(indexPath))
             enqueue(cell);
     }
     rebuildLayout();
+    layoutAtNewEnd(resting);
+}
+
+void TableView::layoutAtNewEnd(bool resting)
+{
+    // Content that got shorter under a resting offset would leave the table empty until
+    // a drag; a pulled offset above the top is the pull's business.
+    const qreal end = maximumContentOffsetY();
+    const bool pastEnd = resting && m_contentOffset.y() > std::max<qreal>(0, end);
+    if (pastEnd)
+        m_contentOffset.setY(end);
+    const QPointer<TableView> self(this);
     layoutContent();
+    if (self && pastEnd && m_delegate)
+        m_delegate->scrollViewDidScroll(this);
 }
 
 void TableView::rebuildLayout()

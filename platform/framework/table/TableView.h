@@ -125,9 +125,12 @@ public:
 
     // Rows.
     /// Asks the data source and the delegate again for everything and shows the rows
-    /// at the current offset. The selection is cleared.
+    /// at the current offset. The selection is cleared. Content that got shorter than a
+    /// resting offset reaches comes to rest at its new end (the delegate hears the move);
+    /// a drag or a fling comes to rest on its own.
     void reloadData();
-    /// Refreshes the given rows (new heights, new cells).
+    /// Refreshes the given rows (new heights, new cells); a resting offset past the new
+    /// end moves as in reloadData().
     void reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths);
     [[nodiscard]] int numberOfSections() const { return m_layout.sectionCount(); }
     [[nodiscard]] int numberOfRowsInSection(int section) const
@@ -178,6 +181,8 @@ private:
     };
 
     void rebuildLayout();
+    /// Lays the rows out; a resting offset past the end of the content moves to it.
+    void layoutAtNewEnd(bool resting);
     void layoutContent();
     void layoutCells(const QList<IndexPath>& rows);
     void layoutHeaders();

@@ -121,17 +121,25 @@ TEST_F(SearchFriendsTest, SearchTextCanNeverAddAFilterClauseOrAQueryKey)
     EXPECT_EQ(searches.size(), 1);
 }
 
-TEST_F(SearchFriendsTest, AnEmptyTextSendsNothingAndKeepsTheResults)
+TEST_F(SearchFriendsTest, ATextWithNothingToLookForSendsNothingAndEndsTheResults)
 {
+    total = 30;
     auto* hub = openHub();
-    type(hub, QStringLiteral("小"));
-    waitSearched(hub);
     auto* model = qobject_cast<SearchFriendsModel*>(hub->searchResults()->model());
-    ASSERT_EQ(model->resultArray().size(), 3);
-    model->search(QString());
-    ASSERT_TRUE(waitForALaterReplyFrom(server.origin()));
-    EXPECT_EQ(searches.size(), 1);
-    EXPECT_EQ(model->resultArray().size(), 3);
+    for (const QString& text : { QString(), QStringLiteral(" ;= ") }) {
+        SCOPED_TRACE(text.toStdString());
+        model->search(QStringLiteral("小"));
+        waitSearched(hub);
+        ASSERT_EQ(model->resultArray().size(), 25);
+        ASSERT_TRUE(model->hasMore());
+        const qsizetype sent = searches.size();
+        model->search(text);
+        ASSERT_TRUE(waitForALaterReplyFrom(server.origin()));
+        EXPECT_EQ(searches.size(), sent);
+        EXPECT_TRUE(model->isEmpty());
+        EXPECT_TRUE(model->hasNoMore());
+        EXPECT_TRUE(listed(hub->searchResults()).isEmpty());
+    }
 }
 
 TEST_F(SearchFriendsTest, ANewTextCancelsThePendingSearchAndStartsAgain)
@@ -533,6 +541,114 @@ TEST_F(NewTextTest, TheSearchKeyAsksAgainForTheFailedFirstPageOfTheNewText)
     waitSearched(hub);
     EXPECT_EQ(joined(listed(results)), named(QStringLiteral("友a"), 50, QStringLiteral("更多")));
     EXPECT_EQ(joined(asked), "友#1,友#2,友a#1,友a#1,友a#2");
+}
+
+// --- Where a new text's results show --------------------------------------------------
+
+namespace {
+
+// "友" finds a hundred users, "友a" as many as the test says; the member reads "友" to
+// the end of its first page, then types "a".
+class NewTextPlaceTest : public NewTextTest
+{
+protected:
+    SearchFriendsViewController* readToTheEndThenTypeA(AddFriendsViewController* hub, int found)
+    {
+        lists[QStringLiteral("友")].fill(10000, 100, QStringLiteral("友-"));
+        lists[QStringLiteral("友a")].fill(20000, found, QStringLiteral("友a-"));
+        SearchFriendsViewController* results = searchWithKeyboard(hub, QStringLiteral("友"));
+        wheelToTheEnd(results);
+        EXPECT_TRUE(reachable(QStringLiteral("友-25")));
+        EXPECT_FALSE(reachable(QStringLiteral("友-1")));
+        EXPECT_TRUE(driver->type(QStringLiteral("a")).ok);
+        waitSearched(hub);
+        settle();
+        EXPECT_EQ(hub->searchBar()->text(), QStringLiteral("友a"));
+        return results;
+    }
+
+    // The first result stands at the top of the results, the next ones below it (the
+    // keyboard may cover the lower ones).
+    void expectReadFromTheTop(SearchFriendsViewController* results, int shown)
+    {
+        TableView* table = results->tableView();
+        EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0);
+        EXPECT_TRUE(reachable(QStringLiteral("友a-1"))) << driver->describeWindow().toStdString();
+        int top = 0;
+        for (int i = 1; i <= shown; ++i) {
+            const QString name = QStringLiteral("友a-%1").arg(i);
+            auto* cell = cellShowing<VVKFriendsListCell>(results, name);
+            ASSERT_NE(cell, nullptr) << name.toStdString();
+            EXPECT_EQ(cell->y(), top) << name.toStdString();
+            EXPECT_TRUE(table->rect().contains(cell->geometry())) << name.toStdString();
+            top = cell->geometry().bottom() + 1;
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(NewTextPlaceTest, AShorterListOfANewTextShowsItsRows)
+{
+    auto* hub = openHub();
+    SearchFriendsViewController* results = readToTheEndThenTypeA(hub, 3);
+    EXPECT_EQ(joined(listed(results)), named(QStringLiteral("友a"), 3));
+    expectReadFromTheTop(results, 3);
+}
+
+TEST_F(NewTextPlaceTest, ANewTextsFirstPageShowsFromTheTopAndMoreKeepsThePlace)
+{
+    auto* hub = openHub();
+    SearchFriendsViewController* results = readToTheEndThenTypeA(hub, 60);
+    EXPECT_EQ(joined(listed(results)), named(QStringLiteral("友a"), 25, QStringLiteral("更多")));
+    expectReadFromTheTop(results, 3);
+
+    // "更多" adds below what the member reads.
+    wheelToTheEnd(results);
+    const qreal reading = results->tableView()->contentOffset().y();
+    ASSERT_TRUE(tapOn(QStringLiteral("点击加载更多...")));
+    waitSearched(hub);
+    settle();
+    ASSERT_EQ(joined(listed(results)), named(QStringLiteral("友a"), 50, QStringLiteral("更多")));
+    EXPECT_DOUBLE_EQ(results->tableView()->contentOffset().y(), reading);
+    EXPECT_TRUE(reachable(QStringLiteral("友a-25")));
+}
+
+TEST_F(NewTextPlaceTest, TheFirstPageAskedAgainShowsFromTheTop)
+{
+    auto* hub = openHub();
+    lists[QStringLiteral("友")].fill(10000, 100, QStringLiteral("友-"));
+    SearchFriendsViewController* results = searchWithKeyboard(hub, QStringLiteral("友"));
+    wheelToTheEnd(results);
+    ASSERT_FALSE(reachable(QStringLiteral("友-1")));
+    results->reload();
+    waitSearched(hub);
+    settle();
+    EXPECT_EQ(joined(listed(results)), named(QStringLiteral("友"), 25, QStringLiteral("更多")));
+    EXPECT_TRUE(reachable(QStringLiteral("友-1")));
+}
+
+// --- A text that searches nothing ------------------------------------------------------
+
+TEST_F(NewTextTest, ATextOfOnlyFilterSyntaxShowsNoResultsOfTheOldOne)
+{
+    auto* hub = openHub();
+    SearchFriendsViewController* results = searchWithKeyboard(hub, QStringLiteral("友"));
+    ASSERT_EQ(joined(listed(results)), named(QStringLiteral("友"), 25, QStringLiteral("更多")));
+    ASSERT_TRUE(driver->key(QStringLiteral("delete")).ok);
+    settle();
+    ASSERT_TRUE(hub->searchBar()->text().isEmpty());
+    EXPECT_FALSE(results->isVisible());
+
+    ASSERT_TRUE(driver->type(QStringLiteral(";")).ok);
+    settle();
+    ASSERT_EQ(hub->searchBar()->text(), QStringLiteral(";"));
+    EXPECT_TRUE(results->isVisible());
+    EXPECT_EQ(joined(listed(results)), "");
+    EXPECT_TRUE(results->tableView()->visibleCells().isEmpty());
+    EXPECT_FALSE(reachable(QStringLiteral("友-1")));
+    EXPECT_FALSE(reachable(QStringLiteral("点击加载更多...")));
+    EXPECT_EQ(joined(asked), "友#1") << "nothing to look for";
 }
 
 TEST(SearchFriendsModelTest, TheFilterValueLosesOnlyTheFilterSyntax)

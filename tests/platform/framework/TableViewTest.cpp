@@ -471,6 +471,85 @@ TEST_F(TableViewTest, ReloadShowsTheNewRowsAndForgetsTheSelection)
     EXPECT_EQ(table->layout().contentHeight(), 0);
 }
 
+// Hears where the table scrolled to, and which rows it showed by then.
+class ScrollRecordingDelegate final : public RecordingDelegate
+{
+public:
+    QList<qreal> scrolledTo;
+    QList<int> rowsShownWhenScrolled;
+    void scrollViewDidScroll(TableView* tableView) override
+    {
+        scrolledTo.append(tableView->contentOffset().y());
+        rowsShownWhenScrolled.append(int(tableView->visibleCells().size()));
+    }
+};
+
+TEST_F(TableViewTest, AListThatGetsShorterAtRestComesToRestAtItsNewEnd)
+{
+    ScrollRecordingDelegate scrolls;
+    table->setDelegate(&scrolls);
+    const qreal end50 = 50 * 44 - kHeight;
+    const struct
+    {
+        const char* name;
+        qreal offset; ///< where the 50 rows rest
+        int rows; ///< how many replace them
+        bool byRows; ///< reloadRowsAtIndexPaths instead of reloadData
+        qreal expected;
+    } cases[] = {
+        { "at the end, fewer rows than fill the table", end50, 3, false, 0 },
+        { "at the end, fewer rows that still fill it", end50, 20, false, 20 * 44 - kHeight },
+        { "at the end, rows refreshed one by one", end50, 20, true, 20 * 44 - kHeight },
+        { "inside the new content", 100, 20, false, 100 },
+        { "pulled above the top", -60, 3, false, -60 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListDataSource source(textItems(50));
+        show(&source);
+        table->setContentOffset(QPointF(0, c.offset));
+        scrolls.scrolledTo.clear();
+        scrolls.rowsShownWhenScrolled.clear();
+        source.setItems(textItems(c.rows, QStringLiteral("new ")));
+        if (c.byRows)
+            table->reloadRowsAtIndexPaths({ { 0, 49 } });
+        else
+            table->reloadData();
+        EXPECT_DOUBLE_EQ(table->contentOffset().y(), c.expected);
+        const int first = std::max(0, int(c.expected / 44));
+        TableCell* cell = table->cellForRowAtIndexPath({ 0, first });
+        EXPECT_TRUE(cell && table->rect().intersects(cell->geometry())) << "row " << first;
+        EXPECT_EQ(textOf(cell), QStringLiteral("new %1").arg(first));
+        if (c.expected != c.offset) {
+            // Heard once the rows stand in their new place.
+            ASSERT_EQ(scrolls.scrolledTo.size(), 1);
+            EXPECT_DOUBLE_EQ(scrolls.scrolledTo.first(), c.expected);
+            EXPECT_EQ(scrolls.rowsShownWhenScrolled.value(0), table->visibleCells().size());
+        } else {
+            EXPECT_TRUE(scrolls.scrolledTo.isEmpty());
+        }
+        table->setDataSource(nullptr);
+    }
+}
+
+TEST_F(TableViewTest, AListThatGetsShorterWhileMovingIsLeftToItsMotion)
+{
+    FakeClock clock;
+    Animator::setTimeScale(1);
+    ListDataSource source(textItems(1000));
+    show(&source);
+    touch::flick(table.get(), QPointF(100, 400), QPointF(100, 300), 5, 1000, 10);
+    ASSERT_TRUE(table->isScrollAnimating());
+    clock.advance(Scroller::kFrameMs);
+    const qreal flying = table->contentOffset().y();
+    source.setItems(textItems(3));
+    table->reloadData();
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), flying) << "no jump while it coasts";
+    clock.advance(2000);
+    EXPECT_FALSE(table->isScrollAnimating());
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0) << "it comes to rest within the rows";
+}
+
 TEST_F(TableViewTest, ScrollToRowPutsTheRowWhereAsked)
 {
     ListDataSource source(textItems(100));
