@@ -9,6 +9,8 @@
 #include "platform/framework/table/TableObjectItem.h"
 #include "shell/list/QXBaseTableViewVarHeightDelegate.h"
 
+#include <utility>
+
 SearchFriendsViewController::SearchFriendsViewController(QWidget* parent)
     : TableScreen(parent)
     , m_flow(new FriendRequestFlow(this))
@@ -23,10 +25,16 @@ void SearchFriendsViewController::createModel()
     auto* source = new SearchFriendsDataSource(this);
     setDataSource(source);
     // A new list is read from its top; "更多" adds below the place the member reads at.
-    connect(source->searchModel(), &SearchFriendsModel::resultsReplaced, this, [this] {
-        if (hasTableView())
-            tableView()->setContentOffset(QPointF(0, tableView()->minimumContentOffsetY()));
-    });
+    connect(source->searchModel(), &SearchFriendsModel::resultsReplaced, this,
+        [this] { m_newList = true; });
+}
+
+void SearchFriendsViewController::didShowModel(bool firstTime)
+{
+    TableScreen::didShowModel(firstTime);
+    if (!std::exchange(m_newList, false))
+        return;
+    tableView()->setContentOffset(QPointF(0, tableView()->minimumContentOffsetY()));
 }
 
 TableViewDelegate* SearchFriendsViewController::createDelegate()

@@ -37,7 +37,9 @@ protected:
     [[nodiscard]] TableViewDelegate* createDelegate() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void didShowModel(bool firstTime) override;
 
 private:
     FriendRequestFlow* m_flow = nullptr;
+    bool m_newList = false; ///< the results were replaced since they were last shown
 };

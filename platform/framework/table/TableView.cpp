@@ -346,9 +346,11 @@ void TableView::setContentViewFrame(QWidget* view, const QRectF& frame)
 
 void TableView::reloadData()
 {
-    // Read before the touch ends: a drag or a fling comes to rest on its own.
+    // A drag or a fling comes to rest on its own, within the new content.
     const bool resting = m_scroller->state() == Scroller::State::Idle;
-    endTouch();
+    // A finger moving the content goes on moving it; a row pressed is another row now.
+    if (!m_dragging)
+        endTouch();
     m_selected = {};
     recycleAllCells();
     releaseHeaders();

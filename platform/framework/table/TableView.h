@@ -127,7 +127,7 @@ public:
     /// Asks the data source and the delegate again for everything and shows the rows
     /// at the current offset. The selection is cleared. Content that got shorter than a
     /// resting offset reaches comes to rest at its new end (the delegate hears the move);
-    /// a drag or a fling comes to rest on its own.
+    /// a drag goes on and, like a fling, comes to rest within the new content.
     void reloadData();
     /// Refreshes the given rows (new heights, new cells); a resting offset past the new
     /// end moves as in reloadData().

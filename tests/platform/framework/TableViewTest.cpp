@@ -550,6 +550,28 @@ TEST_F(TableViewTest, AListThatGetsShorterWhileMovingIsLeftToItsMotion)
     EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0) << "it comes to rest within the rows";
 }
 
+TEST_F(TableViewTest, AListThatGetsShorterUnderAFingerComesToRestWhenItLifts)
+{
+    FakeClock clock;
+    Animator::setTimeScale(1);
+    ListDataSource source(textItems(50));
+    show(&source);
+    table->setContentOffset(QPointF(0, 50 * 44 - kHeight));
+    touch::send(table.get(), QEvent::MouseButtonPress, QPointF(100, 300), Qt::LeftButton, 1000);
+    touch::send(table.get(), QEvent::MouseMove, QPointF(100, 250), Qt::LeftButton, 1100);
+    ASSERT_TRUE(table->isDragging());
+    source.setItems(textItems(3, QStringLiteral("new ")));
+    table->reloadData();
+    // The finger goes on moving the content, then lifts without a fling.
+    touch::send(table.get(), QEvent::MouseMove, QPointF(100, 240), Qt::LeftButton, 1200);
+    touch::send(table.get(), QEvent::MouseButtonRelease, QPointF(100, 240), Qt::NoButton, 1900);
+    EXPECT_FALSE(table->isDragging());
+    clock.advance(2000);
+    EXPECT_FALSE(table->isScrollAnimating());
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0);
+    EXPECT_EQ(textOf(table->cellForRowAtIndexPath({ 0, 0 })), QStringLiteral("new 0"));
+}
+
 TEST_F(TableViewTest, ScrollToRowPutsTheRowWhereAsked)
 {
     ListDataSource source(textItems(100));
