@@ -6,6 +6,25 @@
 
 #include <QSet>
 
+namespace {
+
+// The media of `reply` whose ids are not in `held`, in reply order; their ids join `held`
+// (the order of hot media moves between pages, so pages overlap).
+QList<QXMediaPtr> unheldMedia(const QJsonObject& reply, QSet<qint64>& held)
+{
+    QList<QXMediaPtr> media;
+    for (const QJsonObject& entry : QXJson::listItems(reply, u"medium")) {
+        const QXMediaPtr medium = QXMedia::objectWithDictionary(entry);
+        if (!medium || medium->id() <= 0 || held.contains(medium->id()))
+            continue;
+        held.insert(medium->id());
+        media.append(medium);
+    }
+    return media;
+}
+
+} // namespace
+
 MediaModel::MediaModel(int type, QObject* parent)
     : QXUrlRequestModel(parent)
     , m_type(type)
@@ -38,19 +57,6 @@ QXBaseRequestHandler::RequestSpec MediaModel::hotPageRequest(
         .add(QStringLiteral("session"), AppAccount::account().backendToken());
     spec.cachePolicy = CachePolicy::kNetwork;
     return spec;
-}
-
-QList<QXMediaPtr> MediaModel::unheldMedia(const QJsonObject& reply, QSet<qint64>& held)
-{
-    QList<QXMediaPtr> media;
-    for (const QJsonObject& entry : QXJson::listItems(reply, u"medium")) {
-        const QXMediaPtr medium = QXMedia::objectWithDictionary(entry);
-        if (!medium || medium->id() <= 0 || held.contains(medium->id()))
-            continue;
-        held.insert(medium->id());
-        media.append(medium);
-    }
-    return media;
 }
 
 bool MediaModel::didReceiveResponse(const QJsonValue& response, bool more)

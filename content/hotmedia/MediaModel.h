@@ -6,7 +6,6 @@
 
 #include <QJsonObject>
 #include <QList>
-#include <QSet>
 #include <QStringList>
 
 // The hot media of one kind (0 feelings, 1 photos), most popular first, 25 a page,
@@ -30,10 +29,6 @@ public:
     /// The request of one page of hot media of `word` ("photos", "emotions").
     [[nodiscard]] static QXBaseRequestHandler::RequestSpec hotPageRequest(
         const QString& word, unsigned pageNumber, unsigned pageSize);
-    /// The media of `reply` whose ids are not in `held`, in reply order; their ids join
-    /// `held` (the order of hot media moves between pages, so pages overlap).
-    [[nodiscard]] static QList<QXMediaPtr> unheldMedia(
-        const QJsonObject& reply, QSet<qint64>& held);
 
     [[nodiscard]] int type() const { return m_type; }
     [[nodiscard]] unsigned pageSize() const { return m_pageSize; }
