@@ -25,6 +25,9 @@ void SearchFriendsModel::search(const QString& text)
         return;
     cancel();
     m_text = text;
+    // An erased text sends nothing; the results stay, out of sight under the hub's list.
+    if (m_text.isEmpty())
+        return;
     load(RequestModel::kCachePolicyNetwork, false);
 }
 

@@ -10,8 +10,9 @@
 // request in flight and starts again from page 1. The pages belong to their text: until
 // the new text's first page has come, every load asks for that page (one that failed is
 // asked again by "更多" or the search key), and it replaces the old text's results, which
-// stay shown till then. A text with nothing to look for (an empty filter value) sends
-// nothing: the results are emptied and end there.
+// stay shown till then. An empty text sends nothing and keeps the results. Any other text
+// with nothing to look for (an empty filter value) sends nothing either: the results are
+// emptied and end there.
 //
 // The text goes to the server as the value of one filter clause: the characters that
 // separate clauses and values (";", "=", ",") are taken out of it, so no text can add

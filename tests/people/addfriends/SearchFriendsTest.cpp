@@ -121,12 +121,25 @@ TEST_F(SearchFriendsTest, SearchTextCanNeverAddAFilterClauseOrAQueryKey)
     EXPECT_EQ(searches.size(), 1);
 }
 
+TEST_F(SearchFriendsTest, AnEmptyTextSendsNothingAndKeepsTheResults)
+{
+    auto* hub = openHub();
+    type(hub, QStringLiteral("小"));
+    waitSearched(hub);
+    auto* model = qobject_cast<SearchFriendsModel*>(hub->searchResults()->model());
+    ASSERT_EQ(model->resultArray().size(), 3);
+    model->search(QString());
+    ASSERT_TRUE(waitForALaterReplyFrom(server.origin()));
+    EXPECT_EQ(searches.size(), 1);
+    EXPECT_EQ(model->resultArray().size(), 3);
+}
+
 TEST_F(SearchFriendsTest, ATextWithNothingToLookForSendsNothingAndEndsTheResults)
 {
     total = 30;
     auto* hub = openHub();
     auto* model = qobject_cast<SearchFriendsModel*>(hub->searchResults()->model());
-    for (const QString& text : { QString(), QStringLiteral(" ;= ") }) {
+    for (const QString& text : { QStringLiteral(";"), QStringLiteral(" ;= ") }) {
         SCOPED_TRACE(text.toStdString());
         model->search(QStringLiteral("小"));
         waitSearched(hub);
