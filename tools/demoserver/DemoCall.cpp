@@ -25,20 +25,29 @@ qint64 DemoCall::param(int index) const
 
 const DemoSession& DemoCall::session()
 {
-    if (m_session)
-        return *m_session;
+    const DemoSession* found = findSession();
+    if (!found)
+        demoFail(400, DemoCode::kBadCredentials);
+    return *found;
+}
+
+const DemoSession* DemoCall::findSession()
+{
+    if (m_sessionLooked)
+        return m_session ? &*m_session : nullptr;
+    m_sessionLooked = true;
     QString token = m_request.query.queryItemValue(QStringLiteral("session"), QUrl::FullyDecoded);
     if (token.isEmpty())
         token = m_request.query.queryItemValue(
             QStringLiteral("anonymitySession"), QUrl::FullyDecoded);
     if (token.isEmpty() || token.size() > 128)
-        demoFail(400, DemoCode::kBadCredentials);
+        return nullptr;
     const qint64 now = DemoStore::nowMs();
     QSqlQuery query = store().run(
         QStringLiteral("SELECT user_id, expires FROM sessions WHERE token = ? AND expires > ?"),
         { token, now });
     if (!query.next())
-        demoFail(400, DemoCode::kBadCredentials);
+        return nullptr;
     DemoSession session { token, query.value(0).toLongLong() };
     const qint64 expires = query.value(1).toLongLong();
     query.finish();
@@ -50,7 +59,16 @@ const DemoSession& DemoCall::session()
             { now + idle, token });
     }
     m_session = session;
-    return *m_session;
+    return &*m_session;
+}
+
+DemoUsers& DemoCall::users()
+{
+    if (!m_users) {
+        const DemoSession* own = findSession();
+        m_users.emplace(m_services.users.seenBy(own ? own->userId : 0));
+    }
+    return *m_users;
 }
 
 qint64 DemoCall::requireMember()

@@ -2,6 +2,7 @@
 
 #include "tools/demoserver/DemoJson.h"
 #include "tools/demoserver/DemoRequest.h"
+#include "tools/demoserver/DemoUsers.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -12,7 +13,6 @@
 class DemoChatAccounts;
 class DemoImages;
 class DemoStore;
-class DemoUsers;
 struct DemoConfig;
 
 // The services every handler reaches.
@@ -43,7 +43,9 @@ public:
     // The n-th number of the path ("users/{id}/friends/{id}.cn.json").
     [[nodiscard]] qint64 param(int index) const;
     [[nodiscard]] DemoStore& store() const { return m_services.store; }
-    [[nodiscard]] DemoUsers& users() const { return m_services.users; }
+    // The users as the caller sees them (DemoUsers' viewer): the session's member, else
+    // nobody, whether or not the handler asks for the session itself.
+    [[nodiscard]] DemoUsers& users();
     [[nodiscard]] DemoImages& images() const { return m_services.images; }
     [[nodiscard]] const DemoConfig& config() const { return m_services.config; }
     [[nodiscard]] DemoChatAccounts& chatAccounts() const { return m_services.chatAccounts; }
@@ -53,6 +55,8 @@ public:
     // The session named by "session" or "anonymitySession"; fails with 400/2009
     // when it is missing, unknown or expired.
     const DemoSession& session();
+    // The session when there is a valid one, else nothing; fails with nothing.
+    const DemoSession* findSession();
     // A member's session; a guest's token fails with 403.
     qint64 requireMember();
     // requireMember() and the path's user id must be the member's own.
@@ -81,5 +85,7 @@ private:
     QList<qint64> m_params;
     DemoServices m_services;
     std::optional<DemoSession> m_session;
+    bool m_sessionLooked = false;
+    std::optional<DemoUsers> m_users;
     std::optional<QJsonObject> m_body;
 };

@@ -2,7 +2,6 @@
 
 #include "tools/demoserver/DemoCall.h"
 #include "tools/demoserver/DemoDistance.h"
-#include "tools/demoserver/DemoJson.h"
 #include "tools/demoserver/DemoStore.h"
 #include "tools/demoserver/DemoUsers.h"
 
@@ -73,13 +72,13 @@ DemoReply users(DemoCall& call, const QMap<QString, QString>& filter)
         QStringLiteral("SELECT %1 FROM %2").arg(DemoUsers::columns(), where), values);
     QList<Found> found;
     while (rows.next()) {
-        QJsonObject user = call.users().briefFromRow(rows);
-        const QJsonObject at = DemoJson::object(DemoJson::object(user, u"location"), u"coordinate");
-        const double km
-            = demoDistanceKm(latitude, longitude, DemoJson::number(at, u"latitude").value_or(0),
-                DemoJson::number(at, u"longitude").value_or(0));
-        if (km <= radius)
+        // The distance is the server's, whether or not the caller may see the position.
+        const DemoUsers::Coordinate at = DemoUsers::coordinateFromRow(rows);
+        const double km = demoDistanceKm(latitude, longitude, at.latitude, at.longitude);
+        if (km <= radius) {
+            const QJsonObject user = call.users().briefFromRow(rows);
             found.append({ km, qint64(user.value(u"id").toDouble()), user });
+        }
     }
     std::sort(found.begin(), found.end(),
         [](const Found& a, const Found& b) { return a.km != b.km ? a.km < b.km : a.id < b.id; });

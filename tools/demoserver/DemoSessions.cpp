@@ -119,7 +119,8 @@ QJsonObject sessionPart(DemoCall& call, qint64 userId, const QString& token)
     const QJsonObject connect = DemoMicroBlogs(store).connectPart(userId);
     if (!connect.isEmpty())
         session.insert(QStringLiteral("connect"), connect);
-    session.insert(QStringLiteral("user"), users.full(userId));
+    // The reply opens the session: the member reads himself, whoever the call says.
+    session.insert(QStringLiteral("user"), users.seenBy(userId).full(userId));
     return session;
 }
 

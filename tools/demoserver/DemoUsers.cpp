@@ -37,6 +37,11 @@ enum Column {
     kFootprint,
 };
 
+// Who may see a user's places (the user's "footprint" setting).
+constexpr int kPlacesEveryone = 0;
+constexpr int kPlacesFriends = 1;
+constexpr int kPlacesNobody = 2;
+
 void putText(QJsonObject& object, const QString& key, const QVariant& value)
 {
     if (!value.isNull() && !value.toString().isEmpty())
@@ -81,12 +86,14 @@ QJsonObject DemoUsers::briefFromRow(const QSqlQuery& row) const
     QJsonObject location;
     putText(location, QStringLiteral("country"), row.value(kCountry));
     putText(location, QStringLiteral("state"), row.value(kState));
-    putText(location, QStringLiteral("city"), row.value(kCity));
-    putText(location, QStringLiteral("district"), row.value(kDistrict));
-    putText(location, QStringLiteral("street"), row.value(kStreet));
-    location.insert(QStringLiteral("coordinate"),
-        QJsonObject { { QStringLiteral("latitude"), row.value(kLatitude).toDouble() },
-            { QStringLiteral("longitude"), row.value(kLongitude).toDouble() } });
+    if (maySeePlaces(row.value(kId).toLongLong(), row.value(kFootprint).toInt())) {
+        putText(location, QStringLiteral("city"), row.value(kCity));
+        putText(location, QStringLiteral("district"), row.value(kDistrict));
+        putText(location, QStringLiteral("street"), row.value(kStreet));
+        location.insert(QStringLiteral("coordinate"),
+            QJsonObject { { QStringLiteral("latitude"), row.value(kLatitude).toDouble() },
+                { QStringLiteral("longitude"), row.value(kLongitude).toDouble() } });
+    }
     user.insert(QStringLiteral("location"), location);
     user.insert(QStringLiteral("settings"),
         QJsonObject { { QStringLiteral("system_recommend"), row.value(kRecommend).toInt() },
@@ -95,6 +102,32 @@ QJsonObject DemoUsers::briefFromRow(const QSqlQuery& row) const
     user.insert(QStringLiteral("isPrimaryAuthenticate"), row.value(kPrimaryAuth).toInt());
     user.insert(QStringLiteral("isAdvanceAuthenticate"), row.value(kAdvanceAuth).toInt());
     return user;
+}
+
+bool DemoUsers::maySeePlaces(qint64 owner, int privacy) const
+{
+    if (m_viewer != 0 && m_viewer == owner)
+        return true;
+    if (privacy == kPlacesEveryone)
+        return true;
+    // Friends only: a guest or a caller without a session is nobody's friend.
+    return privacy == kPlacesFriends && m_viewer != 0
+        && m_store.count(QStringLiteral("SELECT COUNT(*) FROM relations WHERE from_id = ?"
+                                        " AND to_id = ? AND kind = 'friend'"),
+               { owner, m_viewer })
+        > 0;
+}
+
+bool DemoUsers::maySeePlaces(qint64 owner) const
+{
+    const QVariant privacy
+        = m_store.scalar(QStringLiteral("SELECT set_footprint FROM users WHERE id = ?"), { owner });
+    return maySeePlaces(owner, privacy.isNull() ? kPlacesNobody : privacy.toInt());
+}
+
+DemoUsers::Coordinate DemoUsers::coordinateFromRow(const QSqlQuery& row)
+{
+    return { row.value(kLatitude).toDouble(), row.value(kLongitude).toDouble() };
 }
 
 QJsonObject DemoUsers::brief(qint64 id)

@@ -7,18 +7,43 @@
 
 class DemoStore;
 
-// Users as the API shows them: the profile fields, the counts and the
-// thumbnails the profile screen reads, and the relation sets of an account.
+// Users as the API shows them to one viewer: the profile fields, the counts and the
+// thumbnails the profile screen reads, and the relation sets of an account. A user's
+// position (coordinate, city, district, street) goes only to whom the user's footprint
+// setting lets see the footprints; every user object is written here, so no route
+// shows it to anyone else.
 class DemoUsers final
 {
 public:
-    explicit DemoUsers(DemoStore& store)
+    // viewer: the member asking, 0 for a guest or a caller without a session.
+    explicit DemoUsers(DemoStore& store, qint64 viewer = 0)
         : m_store(store)
+        , m_viewer(viewer)
     { }
+
+    /// The same users as `viewer` sees them.
+    [[nodiscard]] DemoUsers seenBy(qint64 viewer) const { return DemoUsers(m_store, viewer); }
+    [[nodiscard]] qint64 viewer() const { return m_viewer; }
+
+    /// Whether the viewer may see where `owner` is and has been, by the owner's
+    /// footprint setting `privacy`: everyone for 0, friends for 1, nobody else
+    /// otherwise. The owner always sees his own.
+    [[nodiscard]] bool maySeePlaces(qint64 owner, int privacy) const;
+    /// The same with the owner's stored setting.
+    [[nodiscard]] bool maySeePlaces(qint64 owner) const;
+
+    struct Coordinate
+    {
+        double latitude = 0;
+        double longitude = 0;
+    };
+    /// Where the user of a columns() row stands (0,0 when unknown), whoever asks:
+    /// for distances the server works out, never to be shown as it is.
+    [[nodiscard]] static Coordinate coordinateFromRow(const QSqlQuery& row);
 
     // The columns briefFromRow() reads, for "SELECT <columns> FROM users ...".
     static QString columns();
-    // The list form: profile fields, position and settings.
+    // The list form: profile fields, position (when the viewer may see it) and settings.
     [[nodiscard]] QJsonObject briefFromRow(const QSqlQuery& row) const;
     // The list form of one user; an empty object when there is no such user.
     [[nodiscard]] QJsonObject brief(qint64 id);
@@ -51,6 +76,7 @@ private:
     QList<qint64> ids(const QString& sql, qint64 id);
 
     DemoStore& m_store;
+    qint64 m_viewer = 0;
 };
 
 class DemoCall;

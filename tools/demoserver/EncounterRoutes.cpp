@@ -85,10 +85,9 @@ DemoReply encounter(DemoCall& call)
         Candidate candidate;
         candidate.user = call.users().briefFromRow(rows);
         candidate.id = qint64(candidate.user.value(u"id").toDouble());
-        const QJsonObject coordinate
-            = candidate.user.value(u"location").toObject().value(u"coordinate").toObject();
-        const std::optional<double> km = distanceKm(latitude, longitude,
-            coordinate.value(u"latitude").toDouble(), coordinate.value(u"longitude").toDouble());
+        // Near or far by where the stranger stands, which he may not show the caller.
+        const DemoUsers::Coordinate at = DemoUsers::coordinateFromRow(rows);
+        const std::optional<double> km = distanceKm(latitude, longitude, at.latitude, at.longitude);
         candidate.distanceKm = km.value_or(1e9);
         const qint64 shook = rows.value(extra).toLongLong();
         candidate.shookNearby = km && *km <= kNearKm && shook > 0 && now - shook <= kRecentShakeMs;

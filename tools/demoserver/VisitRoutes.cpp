@@ -8,10 +8,6 @@
 
 namespace {
 
-// Who may see a user's footprints (the user's "footprint" setting).
-constexpr int kFootprintsEveryone = 0;
-constexpr int kFootprintsFriends = 1;
-
 // Footprints recorded for the user and the places of the user's own media, newest first.
 const QString kPlaces = QStringLiteral(
     "(SELECT latitude, longitude, city, district, street, created FROM footprints"
@@ -44,27 +40,13 @@ DemoReply visiters(DemoCall& call)
     return DemoReply::list(QStringLiteral("visiter"), total, items);
 }
 
-bool maySeeFootprints(DemoCall& call, qint64 viewer, qint64 owner)
-{
-    if (viewer == owner)
-        return true;
-    const int privacy
-        = call.store()
-              .scalar(QStringLiteral("SELECT set_footprint FROM users WHERE id = ?"), { owner })
-              .toInt();
-    if (privacy == kFootprintsEveryone)
-        return true;
-    return privacy == kFootprintsFriends && viewer
-        && call.users().friendIds(owner).contains(viewer);
-}
-
 DemoReply footprints(DemoCall& call)
 {
-    const DemoSession& session = call.session();
+    call.session();
     const qint64 id = call.param(0);
     if (!call.users().exists(id))
         demoFail(404);
-    if (!maySeeFootprints(call, session.userId, id))
+    if (!call.users().maySeePlaces(id))
         demoFail(403);
     DemoStore& store = call.store();
     const qint64 total = store.count(QStringLiteral("SELECT COUNT(*) FROM ") + kPlaces, { id, id });
