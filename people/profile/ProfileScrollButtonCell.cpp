@@ -257,13 +257,18 @@ void ProfileScrollButtonCell::fillFootprints(const QXUser& user, bool show)
         parts(Tile::Footprints).button->setEnabled(false);
         return;
     }
+    // No position (left out for a viewer the member does not show it to; 0,0 is none):
+    // a plain tile rather than a pin at 0,0, still opening the footprints.
+    const QXLocationPtr& location = user.location();
+    if (!location || !location->isAvailable()) {
+        fillEmpty(Tile::Footprints);
+        return;
+    }
     auto* map = new MapView(content(Tile::Footprints));
     map->setMiniMode(true);
     map->setAttribute(Qt::WA_TransparentForMouseEvents);
     map->setGeometry(kMapFrame);
-    const QXLocationPtr& location = user.location();
-    const MapCoordinate centre { location ? location->latitude() : 0.0,
-        location ? location->longitude() : 0.0 };
+    const MapCoordinate centre { location->latitude(), location->longitude() };
     map->setRegion({ centre, kMapSpan, kMapSpan });
     map->setPins({ MapPin { centre, {}, {} } });
     map->show();

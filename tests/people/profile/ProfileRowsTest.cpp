@@ -15,6 +15,7 @@
 #include "tests/people/profile/ProfileTestSupport.h"
 
 #include <QDir>
+#include <optional>
 
 namespace {
 
@@ -325,6 +326,73 @@ TEST_F(ProfileTest, FootprintsMapOnlyWherePrivacyAllows)
             EXPECT_EQ(map->geometry(), QRect(-20, -8, 115, 90));
             ASSERT_EQ(map->pins().size(), 1);
             EXPECT_EQ(map->pins().first().coordinate, (MapCoordinate { 39.9, 116.4 }));
+        }
+    }
+}
+
+// The server leaves another member's position out for a viewer the member does not show
+// it to, and 0,0 is nobody's place: the profile then shows no place of him, neither a pin
+// at 0,0 on the footprints tile nor an empty or "(null)" place line.
+TEST_F(ProfileTest, AProfileWithoutAPositionShowsNoBogusPlace)
+{
+    // 6 is a friend by the list kept here, which the server no longer counts.
+    AppAccount::account().setFriendsId({ 6 });
+    const QJsonObject province { { "country", "中国" }, { "state", "北京" } };
+    QJsonObject nowhere = province;
+    nowhere.insert(
+        QStringLiteral("coordinate"), QJsonObject { { "latitude", 0 }, { "longitude", 0 } });
+    struct Case
+    {
+        const char* name;
+        qint64 id;
+        int privacy;
+        std::optional<QJsonObject> location;
+        bool tileOpens;
+    };
+    const Case cases[] = {
+        { "a stranger's, friends only", 5, 1, province, false },
+        { "a friend's by the old list, friends only", 6, 1, province, true },
+        { "never located, open to all", 5, 0, nowhere, true },
+        { "no location at all, open to all", 5, 0, std::nullopt, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject user = userJson(c.id, QStringLiteral("远方的人"));
+        user.insert(QStringLiteral("settings"), QJsonObject { { "footprint", c.privacy } });
+        if (c.location)
+            user.insert(QStringLiteral("location"), *c.location);
+        profiles.insert(c.id, user);
+        RecordingProfileScreen* screen = showProfile(c.id);
+        TableView* table = screen->tableView();
+        ProfileDetailsCell* details = nullptr;
+        ProfileScrollButtonCell* tiles = nullptr;
+        // The top of the profile shows both rows.
+        table->scrollToRowAtIndexPath(IndexPath { 0, 0 }, TableView::ScrollPosition::Top);
+        QCoreApplication::processEvents();
+        for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
+            TableCell* cell = table->cellForRowAtIndexPath(IndexPath { 0, row });
+            details = details ? details : qobject_cast<ProfileDetailsCell*>(cell);
+            tiles = tiles ? tiles : qobject_cast<ProfileScrollButtonCell*>(cell);
+        }
+        ASSERT_TRUE(details);
+        ASSERT_TRUE(tiles);
+        EXPECT_EQ(details->locationLabel()->text(), QStringLiteral("来自火星"));
+        EXPECT_TRUE(details->locationView()->isVisibleTo(details));
+        EXPECT_EQ(details->locationView()->y(),
+            ProfileDetailsCell::valueHeight(QStringLiteral("签名%1").arg(c.id)) + 10);
+        EXPECT_EQ(tiles->mapView(), nullptr);
+        EXPECT_EQ(tiles->tileButton(Tile::Footprints)->isEnabled(), c.tileOpens);
+        EXPECT_EQ(tiles->captionLabel(Tile::Footprints)->text(), QStringLiteral("足迹"));
+        const QString dir = qEnvironmentVariable("DUV_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            // The strip moved on to show the footprints tile.
+            tiles->scrollView()->setContentOffset(tiles->tileButton(Tile::Footprints)->x() - 95);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(m_window->grabPng(
+                QDir(dir).filePath(QStringLiteral("profile-no-place-%1-%2%3.png")
+                                       .arg(c.id)
+                                       .arg(c.privacy)
+                                       .arg(c.location ? QString() : QStringLiteral("-none")))));
         }
     }
 }
