@@ -23,7 +23,6 @@ public:
 
     /// The same users as `viewer` sees them.
     [[nodiscard]] DemoUsers seenBy(qint64 viewer) const { return DemoUsers(m_store, viewer); }
-    [[nodiscard]] qint64 viewer() const { return m_viewer; }
 
     /// Whether the viewer may see where `owner` is and has been, by the owner's
     /// footprint setting `privacy`: everyone for 0, friends for 1, nobody else
