@@ -117,8 +117,8 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
             sink(line + QByteArray::number(status));
     };
     if (reply.gate && !reply.gate->isOpen()) {
-        // Written once the gate opens, or the failure it gives instead; this connection
-        // waits, the others are served.
+        // Written once the gate opens, or the answer or failure it gives instead; this
+        // connection waits, the others are served.
         DemoHandedSocket::answerLater(socket);
         QPointer<QTcpSocket> waiting(socket);
         DemoReply later = reply;
@@ -126,8 +126,10 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         reply.gate->then([waiting, later, log, gate = std::weak_ptr(reply.gate)] {
             const auto opened = gate.lock();
             const auto refusal = opened ? opened->refusal() : std::nullopt;
-            const DemoReply sent
-                = refusal ? DemoReply::error(refusal->status, refusal->code) : later;
+            const DemoReply* answer = opened ? opened->answered() : nullptr;
+            const DemoReply sent = refusal ? DemoReply::error(refusal->status, refusal->code)
+                : answer                   ? *answer
+                                           : later;
             log(sent.status);
             if (waiting)
                 writeLater(*waiting, sent);
