@@ -123,7 +123,10 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         QPointer<QTcpSocket> waiting(socket);
         DemoReply later = reply;
         later.gate.reset();
-        reply.gate->then([waiting, later, log, gate = std::weak_ptr(reply.gate)] {
+        // An upload answered once its picture is worked trickles as it did when answered
+        // at once.
+        const int trickleMs = trickle && reply.gate->givesAnswer() ? m_trickleIntervalMs : 0;
+        reply.gate->then([waiting, later, log, trickleMs, gate = std::weak_ptr(reply.gate)] {
             const auto opened = gate.lock();
             const auto refusal = opened ? opened->refusal() : std::nullopt;
             const DemoReply* answer = opened ? opened->answered() : nullptr;
@@ -131,7 +134,9 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
                 : answer                   ? *answer
                                            : later;
             log(sent.status);
-            if (waiting)
+            if (waiting && trickleMs > 0)
+                DemoTrickle::send(waiting, sent, trickleMs);
+            else if (waiting)
                 writeLater(*waiting, sent);
         });
         return true;
