@@ -7,12 +7,34 @@
 #include <cstdio>
 
 namespace {
+
 const QString kStateFile = QStringLiteral("demo.sqlite");
+
+// Opens `gate` with `reply`, or once the reply's own gate opens, as it opens.
+void settle(const std::shared_ptr<DemoReplyGate>& gate, DemoReply reply)
+{
+    const std::shared_ptr<DemoReplyGate> own = std::exchange(reply.gate, nullptr);
+    if (!own || own->isOpen()) {
+        gate->answer(reply);
+        return;
+    }
+    own->then([gate, reply, weak = std::weak_ptr(own)] {
+        const auto opened = weak.lock();
+        if (opened && opened->refusal())
+            gate->refuse(opened->refusal()->status, opened->refusal()->code);
+        else if (opened && opened->answered())
+            gate->answer(*opened->answered());
+        else
+            gate->answer(reply);
+    });
 }
+
+} // namespace
 
 DemoApi::DemoApi(DemoConfig config)
     : m_config(std::move(config))
     , m_images(std::make_unique<DemoImages>(m_config.mediaDir()))
+    , m_pictureWork(std::make_unique<DemoPictureWork>())
 {
     installSessionRoutes(m_router);
     installAccountRoutes(m_router);
@@ -70,17 +92,54 @@ bool DemoApi::open(bool reset, DemoSeeder::Options seed)
 
 DemoReply DemoApi::handle(const DemoRequest& request)
 {
+    try {
+        return run(request);
+    } catch (const DemoPictureWanted& wanted) {
+        return workPicture(request, wanted.bytes);
+    }
+}
+
+DemoReply DemoApi::run(const DemoRequest& request)
+{
     const bool writes = request.method != "GET";
     if (writes)
         m_store.begin();
-    const DemoReply reply
-        = m_router.dispatch(request, { m_store, m_users, *m_images, m_config, m_chatAccounts });
+    DemoReply reply;
+    try {
+        reply = m_router.dispatch(
+            request, { m_store, m_users, *m_images, m_config, m_chatAccounts });
+    } catch (const DemoPictureWanted&) {
+        if (writes)
+            m_store.rollback();
+        throw;
+    }
     if (writes) {
         if (reply.status >= 200 && reply.status < 300)
             m_store.commit();
         else
             m_store.rollback();
     }
+    return reply;
+}
+
+DemoReply DemoApi::workPicture(const DemoRequest& request, QByteArray bytes)
+{
+    auto gate = DemoReplyGate::forAnswer();
+    const qint64 held = request.body.size() + bytes.size();
+    const bool started = m_pictureWork->work(std::move(bytes), held,
+        [this, gate, request](const QByteArray& jpeg) {
+            if (jpeg.isEmpty()) {
+                gate->answer(DemoReply::error(400, 400));
+                return;
+            }
+            DemoRequest worked = request;
+            worked.pictures.append(jpeg);
+            settle(gate, handle(worked));
+        });
+    if (!started)
+        return DemoReply::error(503, 503);
+    DemoReply reply;
+    reply.gate = gate;
     return reply;
 }
 

@@ -4,6 +4,7 @@
 #include "tools/demoserver/DemoConfig.h"
 #include "tools/demoserver/DemoImages.h"
 #include "tools/demoserver/DemoOAuth.h"
+#include "tools/demoserver/DemoPictureWork.h"
 #include "tools/demoserver/DemoRequest.h"
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoSeeder.h"
@@ -14,7 +15,9 @@
 
 // The demo world's API without the HTTP layer: opens (and on first start
 // seeds) the data folder and answers requests. Each request that may change
-// state runs in one transaction, rolled back when it fails.
+// state runs in one transaction, rolled back when it fails. A request that uploads
+// a picture is answered later (a reply gate that gives the answer): its picture is
+// worked off this thread (DemoPictureWork), then the request runs again to store it.
 class DemoApi final
 {
 public:
@@ -36,8 +39,12 @@ public:
     [[nodiscard]] DemoStore& store() { return m_store; }
     [[nodiscard]] DemoImages& images() { return *m_images; }
     [[nodiscard]] DemoChatAccounts& chatAccounts() { return m_chatAccounts; }
+    [[nodiscard]] DemoPictureWork& pictureWork() { return *m_pictureWork; }
 
 private:
+    [[nodiscard]] DemoReply run(const DemoRequest& request);
+    [[nodiscard]] DemoReply workPicture(const DemoRequest& request, QByteArray bytes);
+
     DemoConfig m_config;
     DemoStore m_store;
     DemoUsers m_users { m_store };
@@ -45,4 +52,6 @@ private:
     std::unique_ptr<DemoImages> m_images;
     DemoRouter m_router;
     QString m_error;
+    // Last: gone first, so no worked picture comes back to what is gone.
+    std::unique_ptr<DemoPictureWork> m_pictureWork;
 };

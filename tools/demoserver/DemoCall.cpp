@@ -1,6 +1,8 @@
 #include "tools/demoserver/DemoCall.h"
 
 #include "tools/demoserver/DemoConfig.h"
+#include "tools/demoserver/DemoImages.h"
+#include "tools/demoserver/DemoPictureWork.h"
 #include "tools/demoserver/DemoStore.h"
 
 #include <QJsonDocument>
@@ -69,6 +71,16 @@ DemoUsers& DemoCall::users()
         m_users.emplace(m_services.users.seenBy(own ? own->userId : 0));
     }
     return *m_users;
+}
+
+void DemoCall::saveUpload(const QString& name, const QString& base64)
+{
+    if (m_uploads < m_request.pictures.size()) {
+        if (!images().saveEncoded(name, m_request.pictures.at(m_uploads++)))
+            demoFail(500);
+        return;
+    }
+    throw DemoPictureWanted { DemoImages::uploadBytes(base64) };
 }
 
 qint64 DemoCall::requireMember()

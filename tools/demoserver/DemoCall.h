@@ -67,6 +67,12 @@ public:
     // The body parsed as an object (empty when there is no body); bad JSON fails with 400.
     QJsonObject bodyObject();
 
+    // Stores the request's next uploaded picture (Base64 of a JPEG or PNG) under `name`.
+    // The first time through the picture is only checked (400 when it is no picture or
+    // too large) and handed on to be worked (DemoPictureWanted): the request runs again
+    // with it worked, and nothing done before stays.
+    void saveUpload(const QString& name, const QString& base64);
+
     [[nodiscard]] QString queryText(const QString& key) const;
     // "ids=1,2,3": the ids that parse; any other text fails with 400.
     [[nodiscard]] QList<qint64> queryIds(const QString& key = QStringLiteral("ids")) const;
@@ -88,4 +94,5 @@ private:
     bool m_sessionLooked = false;
     std::optional<DemoUsers> m_users;
     std::optional<QJsonObject> m_body;
+    qsizetype m_uploads = 0;
 };

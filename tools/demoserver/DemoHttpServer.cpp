@@ -117,19 +117,26 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
             sink(line + QByteArray::number(status));
     };
     if (reply.gate && !reply.gate->isOpen()) {
-        // Written once the gate opens, or the failure it gives instead; this connection
-        // waits, the others are served.
+        // Written once the gate opens, or the answer or failure it gives instead; this
+        // connection waits, the others are served.
         DemoHandedSocket::answerLater(socket);
         QPointer<QTcpSocket> waiting(socket);
         DemoReply later = reply;
         later.gate.reset();
-        reply.gate->then([waiting, later, log, gate = std::weak_ptr(reply.gate)] {
+        // An upload answered once its picture is worked trickles as it did when answered
+        // at once.
+        const int trickleMs = trickle && reply.gate->givesAnswer() ? m_trickleIntervalMs : 0;
+        reply.gate->then([waiting, later, log, trickleMs, gate = std::weak_ptr(reply.gate)] {
             const auto opened = gate.lock();
             const auto refusal = opened ? opened->refusal() : std::nullopt;
-            const DemoReply sent
-                = refusal ? DemoReply::error(refusal->status, refusal->code) : later;
+            const DemoReply* answer = opened ? opened->answered() : nullptr;
+            const DemoReply sent = refusal ? DemoReply::error(refusal->status, refusal->code)
+                : answer                   ? *answer
+                                           : later;
             log(sent.status);
-            if (waiting)
+            if (waiting && trickleMs > 0)
+                DemoTrickle::send(waiting, sent, trickleMs);
+            else if (waiting)
                 writeLater(*waiting, sent);
         });
         return true;

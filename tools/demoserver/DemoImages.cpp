@@ -3,12 +3,15 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QRegularExpression>
 
 namespace {
 
 constexpr qsizetype kMaxUploadBytes = 4 * 1024 * 1024;
 constexpr int kMaxSide = 2048;
+// Larger uploads are refused; smaller ones are scaled down to kMaxSide.
+constexpr int kMaxUploadSide = 8192;
 const int kSizes[] = { 32, 64, 100, 200, 300, 400 };
 
 bool validName(const QString& name)
@@ -65,20 +68,40 @@ QByteArray DemoImages::encode(const QImage& image)
     return jpeg(image.convertToFormat(QImage::Format_RGB32));
 }
 
-void DemoImages::saveUpload(const QString& name, const QString& base64)
+QByteArray DemoImages::uploadBytes(const QString& base64)
 {
     if (base64.size() > kMaxUploadBytes * 4 / 3 + 8)
         demoFail(400);
     const auto decoded = QByteArray::fromBase64Encoding(base64.toLatin1());
     if (!decoded || decoded.decoded.isEmpty())
         demoFail(400);
-    QImage image;
-    if (!image.loadFromData(decoded.decoded) || image.width() > 8192 || image.height() > 8192)
+    QBuffer buffer;
+    buffer.setData(decoded.decoded);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxUploadSide || size.height() > kMaxUploadSide)
         demoFail(400);
+    // The most the decoder itself would allocate (QImageReader::allocationLimit), so that a
+    // picture it would refuse is refused before it is queued.
+    const QImage::Format format = reader.imageFormat();
+    const qint64 depth
+        = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (limit > 0 && qint64(size.width()) * size.height() * depth / 8 > limit)
+        demoFail(400);
+    return decoded.decoded;
+}
+
+QByteArray DemoImages::workUpload(const QByteArray& bytes)
+{
+    QImage image;
+    if (!image.loadFromData(bytes) || image.width() > kMaxUploadSide
+        || image.height() > kMaxUploadSide)
+        return {};
     if (image.width() > kMaxSide || image.height() > kMaxSide)
         image = image.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    if (!save(name, image))
-        demoFail(500);
+    return encode(image);
 }
 
 void DemoImages::remove(const QString& name)

@@ -22,9 +22,13 @@ public:
     bool saveEncoded(const QString& name, const QByteArray& jpeg);
     // JPEG bytes of a picture; safe on any thread.
     [[nodiscard]] static QByteArray encode(const QImage& image);
-    // Stores an uploaded picture (Base64 of a JPEG or PNG); fails with 400 when
-    // the text is not an image or too large.
-    void saveUpload(const QString& name, const QString& base64);
+    // The bytes of an uploaded picture (Base64 of a JPEG or PNG), checked by what its
+    // head tells alone: fails with 400 when the text is no picture, or one too large to
+    // decode. Cheap; nothing is decoded.
+    [[nodiscard]] static QByteArray uploadBytes(const QString& base64);
+    // The JPEG stored for bytes uploadBytes() passed, 2048 pixels a side at most; empty
+    // when they do not decode after all. Slow for a large picture; safe on any thread.
+    [[nodiscard]] static QByteArray workUpload(const QByteArray& bytes);
     void remove(const QString& name);
     // The reply to GET of a media path; 404 in the API's error shape when unknown.
     [[nodiscard]] DemoReply serve(const QString& urlPath);

@@ -63,6 +63,23 @@ void DemoReplyGate::refuse(int status, int code)
     open();
 }
 
+std::shared_ptr<DemoReplyGate> DemoReplyGate::forAnswer()
+{
+    auto gate = std::make_shared<DemoReplyGate>();
+    gate->m_givesAnswer = true;
+    return gate;
+}
+
+void DemoReplyGate::answer(const DemoReply& reply)
+{
+    if (m_open)
+        return;
+    auto kept = std::make_shared<DemoReply>(reply);
+    kept->gate.reset();
+    m_answer = std::move(kept);
+    open();
+}
+
 void DemoReplyGate::then(std::function<void()> fn)
 {
     if (m_open)

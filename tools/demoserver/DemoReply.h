@@ -17,21 +17,35 @@ struct DemoFailure
     int code;
 };
 
-// Opens once something the reply waits for has happened (a chat account made); what
-// waits on it runs then, or at once when it is open already. Main thread only.
+struct DemoReply;
+
+// Opens once something the reply waits for has happened (a chat account made, a
+// picture worked); what waits on it runs then, or at once when it is open already.
+// Main thread only.
 class DemoReplyGate final
 {
 public:
+    /// A gate whose reply is made only when it opens (answer()); until then the reply
+    /// that carries it is a stand-in.
+    [[nodiscard]] static std::shared_ptr<DemoReplyGate> forAnswer();
+
     void open();
     /// Opens with the reply given up: the API's failure shape goes out instead.
     void refuse(int status, int code);
+    /// Opens with `reply` going out in place of the one that carries the gate.
+    void answer(const DemoReply& reply);
     void then(std::function<void()> fn);
     [[nodiscard]] bool isOpen() const { return m_open; }
     [[nodiscard]] std::optional<DemoFailure> refusal() const { return m_refusal; }
+    [[nodiscard]] bool givesAnswer() const { return m_givesAnswer; }
+    /// What answer() gave; null before, and for a gate opened otherwise.
+    [[nodiscard]] const DemoReply* answered() const { return m_answer.get(); }
 
 private:
     bool m_open = false;
+    bool m_givesAnswer = false;
     std::optional<DemoFailure> m_refusal;
+    std::shared_ptr<const DemoReply> m_answer;
     std::vector<std::function<void()>> m_waiting;
 };
 

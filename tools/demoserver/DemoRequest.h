@@ -3,6 +3,7 @@
 #include "tools/demoserver/DemoReply.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QUrlQuery>
 
@@ -14,4 +15,7 @@ struct DemoRequest
     QString path; // below "/api/", leading slashes removed: "users/5.cn.json"
     QUrlQuery query;
     QByteArray body;
+    // The JPEGs of the request's uploads, in order, once worked off the server's thread
+    // (DemoPictureWork); the request is then run again to store them.
+    QList<QByteArray> pictures;
 };

@@ -1,5 +1,4 @@
 // Shake-to-meet encounters and the share card.
-#include "tools/demoserver/DemoImages.h"
 #include "tools/demoserver/DemoMicroBlogs.h"
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
@@ -125,7 +124,7 @@ DemoReply shareCard(DemoCall& call, const QString& platformName)
     const QString name = QStringLiteral("card-%1-%2")
                              .arg(me)
                              .arg(QString::fromLatin1(PasswordHasher::randomBytes(4).toHex()));
-    call.images().saveUpload(name, DemoJson::text(medium, u"data", true));
+    call.saveUpload(name, DemoJson::text(medium, u"data", true));
     const QString picture = DemoUsers::imagePath(name);
     call.store().run(QStringLiteral("INSERT INTO microblog_posts (connect_type, account, user_id,"
                                     " body, created) VALUES (?, ?, ?, ?, ?)"),

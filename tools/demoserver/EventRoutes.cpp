@@ -2,7 +2,6 @@
 // micro-blogs, comment on it (a photo may come along), and the list of those who
 // signed up.
 #include "tools/demoserver/DemoContent.h"
-#include "tools/demoserver/DemoImages.h"
 #include "tools/demoserver/DemoMicroBlogs.h"
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
@@ -143,7 +142,7 @@ DemoReply comment(DemoCall& call)
         picture = QStringLiteral("comment-%1-%2")
                       .arg(me)
                       .arg(QString::fromLatin1(PasswordHasher::randomBytes(6).toHex()));
-        call.images().saveUpload(picture, DemoJson::text(medium, u"data", true));
+        call.saveUpload(picture, DemoJson::text(medium, u"data", true));
     }
     const qint64 id = call.store().insert(
         QStringLiteral(

@@ -1,7 +1,6 @@
 // Publishing: a member's new moods, photos and events, and the member's own lists
 // of them that show what was published.
 #include "tools/demoserver/DemoContent.h"
-#include "tools/demoserver/DemoImages.h"
 #include "tools/demoserver/DemoMicroBlogs.h"
 #include "tools/demoserver/DemoPlace.h"
 #include "tools/demoserver/DemoRouter.h"
@@ -51,7 +50,7 @@ QString savePicture(DemoCall& call, const char* prefix, qint64 me, const QJsonOb
                              .arg(QLatin1String(prefix))
                              .arg(me)
                              .arg(QString::fromLatin1(PasswordHasher::randomBytes(6).toHex()));
-    call.images().saveUpload(name, DemoJson::text(medium, u"data", true));
+    call.saveUpload(name, DemoJson::text(medium, u"data", true));
     return name;
 }
 

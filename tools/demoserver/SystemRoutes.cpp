@@ -1,5 +1,4 @@
 // Micro-blog bindings and feedback.
-#include "tools/demoserver/DemoImages.h"
 #include "tools/demoserver/DemoMicroBlogs.h"
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
@@ -72,7 +71,7 @@ DemoReply feedback(DemoCall& call)
         picture = QStringLiteral("feedback-%1-%2")
                       .arg(session.userId)
                       .arg(QString::fromLatin1(PasswordHasher::randomBytes(6).toHex()));
-        call.images().saveUpload(picture, DemoJson::text(medium, u"data", true));
+        call.saveUpload(picture, DemoJson::text(medium, u"data", true));
     }
     call.store().run(QStringLiteral("INSERT INTO feedback (user_id, body, picture, created)"
                                     " VALUES (?, ?, ?, ?)"),

@@ -185,7 +185,7 @@ DemoReply uploadPicture(DemoCall& call, const char* column, const char* prefix)
                              .arg(QLatin1String(prefix))
                              .arg(me)
                              .arg(QString::fromLatin1(PasswordHasher::randomBytes(4).toHex()));
-    call.images().saveUpload(name, DemoJson::text(medium, u"data", true));
+    call.saveUpload(name, DemoJson::text(medium, u"data", true));
     const QString old
         = call.store()
               .scalar(

@@ -46,7 +46,16 @@ protected:
         request.path = path;
         request.query = QUrlQuery(query);
         request.body = body;
-        return m_api->handle(request);
+        const DemoReply reply = m_api->handle(request);
+        // A picture upload is answered once its picture is worked, as over HTTP.
+        if (reply.gate && reply.gate->givesAnswer()) {
+            EXPECT_TRUE(waitForGate(reply)) << "the picture was not worked";
+            if (const DemoReply* answer = reply.gate->answered())
+                return *answer;
+            if (const auto refusal = reply.gate->refusal())
+                return DemoReply::error(refusal->status, refusal->code);
+        }
+        return reply;
     }
 
     // Waits until the reply may go out (what the HTTP layer waits for); false when it
