@@ -269,7 +269,7 @@ TEST_F(MediaDetailViewControllerTest, CommentsFoundOnAPageReadAgainKeepTheServer
     QStringList expected;
     for (int id = 1; id <= 40; ++id)
         expected << QStringLiteral("评论%1").arg(id);
-    EXPECT_EQ(shown.join(u' '), expected.join(u' '));
+    EXPECT_EQ(shown.join(u' ').toStdString(), expected.join(u' ').toStdString());
 }
 
 TEST_F(MediaDetailViewControllerTest, OwnerDeletesAfterConfirmingAndTheListBelowReloads)
