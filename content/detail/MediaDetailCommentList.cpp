@@ -17,6 +17,7 @@ void MediaDetailCommentList::clear()
     m_entries.clear();
     m_position = {};
     m_started = false;
+    m_furthestPage = 0;
     m_goneElsewhere = 0;
     m_postedUnnumbered.clear();
 }
@@ -38,6 +39,7 @@ bool MediaDetailCommentList::hasMore() const
 void MediaDetailCommentList::pageAsked(unsigned page)
 {
     m_position.asked(page);
+    m_askedPage = page;
     m_pageOnItsWay = true;
     m_postedWhenAsked = m_postedUncounted;
 }
@@ -68,7 +70,11 @@ bool MediaDetailCommentList::pageArrived(const QJsonValue& reply)
         for (qint64 i = 0; i < gone; ++i)
             m_position.removed();
     }
-    m_entries.addPage(page);
+    const bool readAgain = m_started && m_askedPage <= m_furthestPage;
+    m_entries.addPage(page,
+        readAgain ? QXPagedEntries<QXCommentPtr>::Arrival::InPlace
+                  : QXPagedEntries<QXCommentPtr>::Arrival::AtTheEnd);
+    m_furthestPage = m_started ? std::max(m_furthestPage, m_askedPage) : m_askedPage;
     m_position.arrived(m_started, page.size());
     m_started = true;
     m_pageOnItsWay = false;

@@ -13,7 +13,8 @@
 // its length, its new comments are appended in its order, and the next page is the one
 // after the last read, or the one that now holds the first comment not read when comments
 // were deleted here (QXReadPosition). A comment without an id is left out and counted
-// once (QXPagedEntries).
+// once (QXPagedEntries). A page read again (the next one started early) puts the comments
+// it finds next to the held ones around them on it, so the list keeps the server's order.
 //
 // The list ends when the comments held, with those left out, reach the server's count
 // less the comments deleted here that the count still holds, or when a later page comes
@@ -80,6 +81,8 @@ private:
     qint64 m_count = 0; ///< the server's, as the last page said
     bool m_counted = false;
     bool m_started = false; ///< a page arrived since the list started over
+    unsigned m_askedPage = 0;
+    unsigned m_furthestPage = 0; ///< the furthest page arrived since the list started over
     bool m_pageOnItsWay = false;
     /// Posted here, and the last count may not hold them.
     QSet<qint64> m_postedUncounted;

@@ -32,6 +32,20 @@ void MediaGongDelegate::scrollViewDidScroll(TableView* tableView)
     const qreal scrollable = tableView->contentSize().height() - tableView->height();
     if (scrollable <= 0 || tableView->contentOffset().y() < scrollable - kRowHeight)
         return;
+    readOn();
+}
+
+void MediaGongDelegate::readOnWhileShort(TableView* tableView)
+{
+    if (tableView->contentSize().height() <= tableView->height())
+        readOn();
+}
+
+void MediaGongDelegate::readOn()
+{
+    RequestModel* model = this->model();
+    if (!model || model->isLoading() || !model->hasMore())
+        return;
     model->load(RequestModel::kCachePolicyNetwork, true);
     if (m_footer && model->isLoading())
         m_footer->activityIndicator()->startAnimating();

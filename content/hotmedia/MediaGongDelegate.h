@@ -8,7 +8,8 @@
 // The hot photo grid's table delegate: rows of 105 points, no pull-to-refresh, and
 // endless scrolling: once the grid is scrolled to its end the next page is asked for
 // (while none loads and the server has more), and the footer's indicator turns until
-// the page has arrived or failed.
+// the page has arrived or failed. Rows too few to fill the table leave nothing to
+// scroll: the next page is read at once.
 class MediaGongDelegate final : public TableViewDelegate
 {
     Q_OBJECT
@@ -24,6 +25,9 @@ public:
     qreal heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
     void scrollViewDidScroll(TableView* tableView) override;
     void attachToTableView(TableView* tableView) override;
+    /// The rows were rebuilt: while they do not fill the table there is nothing to scroll,
+    /// so the next page is read at once (while none loads and the server has more).
+    void readOnWhileShort(TableView* tableView);
 
 protected:
     void modelDidFinishLoad(RequestModel* model) override;
@@ -31,6 +35,8 @@ protected:
     void modelDidCancelLoad(RequestModel* model) override;
 
 private:
+    /// The next page, while none loads and the server has more; the footer turns.
+    void readOn();
     void stopIndicator();
 
     QPointer<WelcomeFooterView> m_footer;

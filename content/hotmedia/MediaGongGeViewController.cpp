@@ -48,6 +48,13 @@ void MediaGongGeViewController::viewDidLoad()
     table->setContentInset(QMarginsF());
 }
 
+void MediaGongGeViewController::didShowModel(bool firstTime)
+{
+    TableScreen::didShowModel(firstTime);
+    if (auto* delegate = qobject_cast<MediaGongDelegate*>(tableDelegate()))
+        delegate->readOnWhileShort(tableView());
+}
+
 void MediaGongGeViewController::viewWillAppear(bool animated)
 {
     TableScreen::viewWillAppear(animated);

@@ -32,5 +32,6 @@ protected:
     void createModel() override;
     [[nodiscard]] TableViewDelegate* createDelegate() override;
     void viewDidLoad() override;
+    void didShowModel(bool firstTime) override;
     void viewWillAppear(bool animated) override;
 };

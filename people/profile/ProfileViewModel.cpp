@@ -4,9 +4,15 @@
 #include "core/app/OwnUser.h"
 #include "core/model/QXJson.h"
 
+#include <algorithm>
+#include <limits>
+
 ProfileViewModel::ProfileViewModel(qint64 userId, QObject* parent)
     : QXUrlRequestModel(parent)
     , m_userId(userId)
+    // A post without an id could not be opened: no row for it.
+    , m_wall([](const QJsonObject& entry) { return QXMedia::objectWithDictionary(entry); },
+          [](const QXMediaPtr& medium) { return medium->id(); })
 {
     m_isOwn = isOwnUser(userId);
     if (m_isOwn) {
@@ -22,7 +28,9 @@ ProfileViewModel::~ProfileViewModel() = default;
 
 bool ProfileViewModel::hasMore() const
 {
-    return !m_waitingForWall && m_wall.size() < m_maxWallMessageCount;
+    return !m_waitingForWall
+        && !m_position.isComplete(
+            qint64(m_wall.entries().size()) + m_wall.leftOut(), m_maxWallMessageCount);
 }
 
 bool ProfileViewModel::isLoadingWallPage() const
@@ -56,10 +64,11 @@ std::optional<QXBaseRequestHandler::RequestSpec> ProfileViewModel::requestForLoa
         spec.query = withSession({});
         return spec;
     }
-    m_requestedPage = m_step == Step::FirstWallPage ? 1 : m_pageNumber + 1;
+    const unsigned page = m_position.pageFor(m_step == Step::NextWallPage);
+    m_position.asked(page);
     spec.path = QStringLiteral("users/%1/doodles.cn.json").arg(m_userId);
     spec.query = withSession(UrlQuery()
-                                 .add(QStringLiteral("pageNumber"), m_requestedPage)
+                                 .add(QStringLiteral("pageNumber"), page)
                                  .add(QStringLiteral("pageSize"), kWallPageSize));
     return spec;
 }
@@ -92,7 +101,7 @@ bool ProfileViewModel::applyProfile(const QJsonValue& response)
     else
         m_user->updateWithDictionary(json);
     m_wall.clear();
-    m_pageNumber = 1;
+    m_position = {};
     m_waitingForWall = true;
     return true;
 }
@@ -102,17 +111,16 @@ bool ProfileViewModel::applyWallPage(const QJsonValue& response)
     if (!response.isObject())
         return false;
     const QJsonObject reply = response.toObject();
-    if (m_step == Step::FirstWallPage) {
+    const bool first = m_step == Step::FirstWallPage;
+    if (first) {
         m_wall.clear();
         m_waitingForWall = false;
     }
-    for (const QJsonObject& entry : QXJson::listItems(reply, u"medium")) {
-        // A post without an id could not be opened: no row for it.
-        if (QXMediaPtr medium = QXMedia::objectWithDictionary(entry); medium->id() > 0)
-            m_wall.append(medium);
-    }
-    m_maxWallMessageCount = int(QXJson::count(reply));
-    m_pageNumber = m_requestedPage;
+    const QList<QJsonObject> posts = QXJson::listItems(reply, u"medium");
+    m_wall.addPage(posts);
+    m_position.arrived(!first, posts.size());
+    m_maxWallMessageCount = int(std::clamp<qint64>(
+        QXJson::count(reply), 0, std::numeric_limits<int>::max()));
     return true;
 }
 

@@ -4,8 +4,11 @@
 #include "core/model/QXUser.h"
 #include "platform/framework/table/RequestModelDelegate.h"
 #include "shell/base/QXUrlRequestModel.h"
+#include "shell/list/QXPagedEntries.h"
+#include "shell/list/QXReadPosition.h"
 
 #include <QList>
+#include <algorithm>
 
 // A user's profile and the pages of wall posts others left on it. A first load (and
 // every refresh) asks for the profile, shows it with a "Loading..." wall, then asks for
@@ -21,6 +24,12 @@
 // screen's reload after a relation change) is never held up by it: the refresh drops
 // that page's reply. A wall page that fails leaves the pages read as they were, so the
 // next "more" asks for the same page again.
+//
+// The wall is paged as the other lists are (QXPagedEntries, QXReadPosition): a page is
+// read whole, each post shows once (a post added on top between pages pushes the next
+// page down, and the post it repeats is not added again), one without an id is left out
+// and counted once, and the wall ends when the posts held and left out reach the count
+// or a later page comes back empty.
 class ProfileViewModel final : public QXUrlRequestModel, private RequestModelDelegate
 {
     Q_OBJECT
@@ -35,9 +44,9 @@ public:
     /// The shown user; for the own id the account object.
     [[nodiscard]] const QXUserPtr& user() const { return m_user; }
     /// The wall posts read, in server order.
-    [[nodiscard]] const QList<QXMediaPtr>& wallMessageList() const { return m_wall; }
+    [[nodiscard]] const QList<QXMediaPtr>& wallMessageList() const { return m_wall.entries(); }
     /// The last wall page read; 1 while none is.
-    [[nodiscard]] int pageNumber() const { return m_pageNumber; }
+    [[nodiscard]] int pageNumber() const { return int(std::max(1u, m_position.page())); }
     /// The wall's total ("@count") from the last wall reply.
     [[nodiscard]] int maxWallMessageCount() const { return m_maxWallMessageCount; }
     /// The profile has been refreshed and its first wall page is on the way.
@@ -71,10 +80,9 @@ private:
     qint64 m_userId;
     bool m_isOwn;
     QXUserPtr m_user;
-    QList<QXMediaPtr> m_wall;
-    int m_pageNumber = 1;
+    QXPagedEntries<QXMediaPtr> m_wall;
+    QXReadPosition m_position;
     int m_maxWallMessageCount = 0;
     bool m_waitingForWall = false;
     Step m_step = Step::Profile;
-    int m_requestedPage = 1;
 };

@@ -18,7 +18,9 @@
 // A page is merged in one pass against a hash of the ids held: an entry already held
 // stays where it is and is not added again, and the new ones are appended in the page's
 // order, a page read again included: a row put above what the member has read would never
-// be seen.
+// be seen. A list that keeps the server's order whatever was read (comments) asks for a
+// page read again to be merged in place instead: a new entry goes after the held entry
+// before it on the page or, with none before it, before the page's first held entry.
 //
 // Removals made here: an entry the server is asked to remove does not come back with a
 // page the server made before it dropped the entry, until the next refresh is asked for
@@ -133,17 +135,26 @@ public:
         m_leftOutTexts.clear();
     }
 
+    /// Where the new entries of a page go.
+    enum class Arrival {
+        AtTheEnd, ///< appended, in the page's order
+        InPlace, ///< next to the held entries around them on the page
+    };
+
     /// Takes in a page that arrived; returns the entries of it that could be rows, in
     /// order (those held already and those removed here too).
-    QList<T> addPage(const QList<QJsonObject>& page)
+    QList<T> addPage(const QList<QJsonObject>& page, Arrival arrival = Arrival::AtTheEnd)
     {
-        QSet<qint64> held;
-        held.reserve(m_entries.size() + page.size());
-        for (const T& entry : std::as_const(m_entries))
-            held.insert(idOf(entry));
+        QHash<qint64, qsizetype> heldAt; // -1: new on this page
+        heldAt.reserve(m_entries.size() + page.size());
+        for (qsizetype i = 0; i < m_entries.size(); ++i)
+            heldAt.insert(idOf(m_entries.at(i)), i);
         for (auto removal = m_removals.begin(); removal != m_removals.end(); ++removal)
             removal->inCount = false;
         QList<T> usable;
+        QList<std::pair<qsizetype, T>> arrivals; // (the held place it follows, entry)
+        qsizetype after = kNoneBefore;
+        qsizetype firstHeld = kNoneBefore;
         for (const QJsonObject& object : page) {
             T entry = m_read(object);
             const qint64 id = idOf(entry);
@@ -157,11 +168,29 @@ public:
                 if (removal->takenOut)
                     continue;
             }
-            if (held.contains(id))
+            if (const auto held = heldAt.constFind(id); held != heldAt.cend()) {
+                if (*held >= 0) {
+                    after = *held;
+                    if (firstHeld == kNoneBefore)
+                        firstHeld = *held;
+                }
                 continue;
-            held.insert(id);
-            m_entries.append(std::move(entry));
+            }
+            heldAt.insert(id, -1);
+            arrivals.append({ after, std::move(entry) });
         }
+        if (arrival == Arrival::AtTheEnd) {
+            for (auto& placed : arrivals)
+                m_entries.append(std::move(placed.second));
+            return usable;
+        }
+        // Those with no held entry before them go before the page's first held one.
+        const qsizetype lead = firstHeld == kNoneBefore ? m_entries.size() - 1 : firstHeld - 1;
+        for (auto& placed : arrivals) {
+            if (placed.first == kNoneBefore)
+                placed.first = lead;
+        }
+        insertArrivals(arrivals);
         return usable;
     }
 
@@ -183,6 +212,28 @@ private:
         bool takenOut = false; ///< its row has gone
         bool inCount = true; ///< the last count holds it
     };
+
+    static constexpr qsizetype kNoneBefore = -2;
+
+    // Puts the arrivals in, each after the held place it names (-1: before all), those
+    // after one place in the page's order; one pass over the entries.
+    void insertArrivals(QList<std::pair<qsizetype, T>>& arrivals)
+    {
+        if (arrivals.isEmpty())
+            return;
+        std::stable_sort(arrivals.begin(), arrivals.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+        QList<T> merged;
+        merged.reserve(m_entries.size() + arrivals.size());
+        qsizetype next = 0;
+        for (qsizetype i = -1; i < m_entries.size(); ++i) {
+            if (i >= 0)
+                merged.append(m_entries.at(i));
+            for (; next < arrivals.size() && arrivals.at(next).first == i; ++next)
+                merged.append(std::move(arrivals[next].second));
+        }
+        m_entries = std::move(merged);
+    }
 
     Read m_read;
     IdOf m_idOf;

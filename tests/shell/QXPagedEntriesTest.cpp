@@ -1,5 +1,6 @@
-// The entries a paged list holds: each once, new ones at the end in their page's order,
-// those that cannot be rows counted once, and those removed here kept away.
+// The entries a paged list holds: each once, new ones at the end in their page's order
+// (or, merged in place, next to the held ones around them on their page), those that
+// cannot be rows counted once, and those removed here kept away.
 
 #include "shell/list/QXPagedEntries.h"
 
@@ -78,6 +79,47 @@ TEST(QXPagedEntriesTest, PagesAddEachEntryOnceTheNewOnesAtTheEndInTheirOrder)
         EXPECT_EQ(ids(held), c.held);
         EXPECT_EQ(held.leftOut(), c.leftOut);
     }
+}
+
+// A list that keeps the server's order (comments) merges a page read again in place.
+TEST(QXPagedEntriesTest, APageMergedInPlacePutsItsNewEntriesNextToTheHeldOnesAroundThem)
+{
+    using Arrival = QXPagedEntries<Entry>::Arrival;
+    struct Case
+    {
+        const char* name;
+        QList<QJsonObject> first;
+        QList<QJsonObject> again;
+        QList<qint64> held;
+    };
+    const QList<Case> cases {
+        { "two that moved up follow the held one before them",
+            page({ 1, 2, 4, 5, 8, 9 }), page({ 4, 5, 6, 7 }), { 1, 2, 4, 5, 6, 7, 8, 9 } },
+        { "one between held ones", page({ 1, 2, 3, 4 }), page({ 2, 7, 3 }), { 1, 2, 7, 3, 4 } },
+        { "at the page's head: before its first held one", page({ 1, 2, 3 }),
+            page({ 8, 9, 2, 3 }), { 1, 8, 9, 2, 3 } },
+        { "after the last held one: at the end", page({ 1, 2, 3 }), page({ 3, 4, 5 }),
+            { 1, 2, 3, 4, 5 } },
+        { "a page with none held: at the end", page({ 1, 2 }), page({ 8, 9 }), { 1, 2, 8, 9 } },
+        { "one repeated on its page is added once", page({ 1, 2 }), page({ 1, 5, 5, 2 }),
+            { 1, 5, 2 } },
+        { "one without an id is left out", page({ 1, 2 }), page({ 1, -4, 6, 2 }), { 1, 6, 2 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QXPagedEntries<Entry> held = entries();
+        held.addPage(c.first);
+        held.addPage(c.again, Arrival::InPlace);
+        EXPECT_EQ(ids(held), c.held);
+    }
+
+    // An entry removed here does not come back, and places nothing after it.
+    QXPagedEntries<Entry> held = entries();
+    held.addPage(page({ 1, 2, 3 }));
+    ASSERT_TRUE(held.removalSent(2));
+    ASSERT_EQ(held.takeOut(std::make_shared<qint64>(2)), 1);
+    held.addPage(page({ 1, 2, 6, 3 }), Arrival::InPlace);
+    EXPECT_EQ(ids(held), (QList<qint64> { 1, 6, 3 }));
 }
 
 TEST(QXPagedEntriesTest, AnEntryRemovedHereStaysAwayAndTheCountKnowsIfItHoldsIt)

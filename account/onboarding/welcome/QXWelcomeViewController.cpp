@@ -51,6 +51,13 @@ void QXWelcomeViewController::viewDidLoad()
         AppMap::map()->addRoute(detail, this);
 }
 
+void QXWelcomeViewController::didShowModel(bool firstTime)
+{
+    TableScreen::didShowModel(firstTime);
+    if (auto* delegate = qobject_cast<WelocmeDelegate*>(tableDelegate()))
+        delegate->readOnWhileShort(tableView());
+}
+
 void QXWelcomeViewController::thumbnailSelected(const WelcomePhotoPtr& photo)
 {
     if (!photo || !photo->media() || photo->media()->id() == 0)

@@ -32,4 +32,5 @@ protected:
     void createModel() override;
     [[nodiscard]] TableViewDelegate* createDelegate() override;
     void viewDidLoad() override;
+    void didShowModel(bool firstTime) override;
 };

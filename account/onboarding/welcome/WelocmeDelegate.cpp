@@ -47,6 +47,20 @@ void WelocmeDelegate::scrollViewDidScroll(TableView* tableView)
     const qreal scrollable = tableView->contentSize().height() - tableView->height();
     if (scrollable <= 0 || tableView->contentOffset().y() / scrollable <= kLoadMoreRatio)
         return;
+    readOn();
+}
+
+void WelocmeDelegate::readOnWhileShort(TableView* tableView)
+{
+    if (tableView->contentSize().height() <= tableView->height())
+        readOn();
+}
+
+void WelocmeDelegate::readOn()
+{
+    RequestModel* model = this->model();
+    if (!model || model->isLoading() || !model->hasMore())
+        return;
     model->load(RequestModel::kCachePolicyNetwork, true);
     if (m_footer && model->isLoading())
         m_footer->activityIndicator()->startAnimating();

@@ -9,7 +9,8 @@
 // The wall's table delegate: rows of 105 points, the button block as the header of the
 // second section, and endless scrolling: once the content is scrolled past half of its
 // scrollable height, the next page is asked for (while none loads and the server has
-// more) and the footer's indicator turns until the page has arrived or failed.
+// more) and the footer's indicator turns until the page has arrived or failed. Rows
+// too few to fill the table leave nothing to scroll: the next page is read at once.
 class WelocmeDelegate final : public TableViewDelegate
 {
     Q_OBJECT
@@ -29,6 +30,9 @@ public:
     qreal heightForHeaderInSection(TableView* tableView, int section) override;
     void scrollViewDidScroll(TableView* tableView) override;
     void attachToTableView(TableView* tableView) override;
+    /// The rows were rebuilt: while they do not fill the table there is nothing to scroll,
+    /// so the next page is read at once (while none loads and the server has more).
+    void readOnWhileShort(TableView* tableView);
 
 protected:
     void modelDidFinishLoad(RequestModel* model) override;
@@ -36,6 +40,8 @@ protected:
     void modelDidCancelLoad(RequestModel* model) override;
 
 private:
+    /// The next page, while none loads and the server has more; the footer turns.
+    void readOn();
     void stopIndicator();
 
     QPointer<WelcomeFooterView> m_footer;

@@ -30,8 +30,9 @@ protected:
                     return FakeServerReply::json(fixedReply);
                 // Photos added on top after the first page push the later ones down.
                 const int added = page > 1 ? addedOnTop : 0;
-                const int first = (page - 1) * WelcomeModel::kPageSize - added;
-                const int count = qBound(0, total - first, int(WelcomeModel::kPageSize));
+                const int size = ownPageSize > 0 ? ownPageSize : int(WelcomeModel::kPageSize);
+                const int first = (page - 1) * size - added;
+                const int count = qBound(0, total - first, size);
                 return FakeServerReply::json(photoPage(first + 1, count, total + added));
             });
     }
@@ -68,6 +69,7 @@ protected:
 
     int total = 60;
     int addedOnTop = 0; // new photos the pages after the first count before photo 1
+    int ownPageSize = 0; // the server's own page size, whatever is asked (0: as asked)
     QByteArray fixedReply; // answers every page when set
     QList<int> pages;
     QSet<int> failingPages;
@@ -256,6 +258,50 @@ TEST_F(WelcomeWallTest, EachPhotoShowsOnceWhateverThePagesRepeat)
         EXPECT_EQ(model->numberOfPhotos(), c.photos);
         // Nine photos in the first section, three a row after them; no placeholder row.
         EXPECT_EQ(wall->dataSource()->numberOfRowsInSection(1), (c.photos - 9 + 2) / 3);
+        AppMap::map()->navigator()->closeAllScreens();
+        settle();
+    }
+}
+
+// Short pages may leave nothing to scroll: the wall reads on by itself until its rows fill
+// the screen. A page that adds nothing ends it, and a failed one is not asked again and
+// again; the wall then waits for a finger.
+TEST_F(WelcomeWallTest, AWallThatDoesNotFillTheScreenReadsOnUntilItDoes)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray fixedReply;
+        QSet<int> failingPages;
+        QList<int> pages;
+        int photos;
+        bool more;
+    } cases[] {
+        { "pages of 6 of 60", {}, {}, { 1, 2 }, 12, true },
+        { "a server that serves its first page again", photoPage(1, 6, 60), {}, { 1, 2 }, 6,
+            false },
+        { "page 2 fails", {}, { 2 }, { 1, 2 }, 6, true },
+    };
+    ownPageSize = 6;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixedReply = c.fixedReply;
+        failingPages = c.failingPages;
+        pages.clear();
+        QXWelcomeViewController* wall = openWall();
+        ASSERT_NE(wall, nullptr);
+        EXPECT_EQ(pages, c.pages);
+        const WelcomeModel* model = wall->welcomeModel();
+        EXPECT_EQ(model->items().size(), c.photos);
+        EXPECT_EQ(model->hasMore(), c.more);
+        TableView* table = wall->tableView();
+        EXPECT_EQ(table->contentOffset().y(), 0) << "no finger moved it";
+        if (c.photos == 12)
+            EXPECT_GT(table->contentSize().height(), table->height()) << "the rows fill it";
+        EXPECT_FALSE(delegateOf(wall)->footerView()->activityIndicator()->isAnimating());
+        ScreenDriver driver(window.get());
+        EXPECT_TRUE(driver.isShowing(QStringLiteral("照片6")));
+        EXPECT_EQ(driver.isShowing(QStringLiteral("照片7")), c.photos > 6);
         AppMap::map()->navigator()->closeAllScreens();
         settle();
     }

@@ -236,6 +236,7 @@ TEST(MediaDetailCommentListTest, ACountThatDroppedReadsFromWhereTheGapMayBegin)
 {
     MediaDetailCommentList list;
     Server server = Server::newestFirst(80, 25);
+    const QList<qint64> before = server.ids;
     readPage(list, server);
     readPage(list, server);
     // Three comments of page 1 deleted elsewhere: page 3 now starts three later.
@@ -244,13 +245,10 @@ TEST(MediaDetailCommentListTest, ACountThatDroppedReadsFromWhereTheGapMayBegin)
     server.ids.removeOne(60);
     EXPECT_EQ(readPage(list, server), 3u);
     EXPECT_EQ(list.nextPage(), 2u) << "the page the gap may begin in";
-    readOn(list, server);
-    QList<qint64> shown = ids(list);
-    shown.removeAll(79);
-    shown.removeAll(70);
-    shown.removeAll(60);
-    std::sort(shown.begin(), shown.end(), std::greater<>());
-    EXPECT_EQ(shown, server.ids);
+    EXPECT_EQ(readOn(list, server), (QList<unsigned> { 2, 3, 4 }));
+    // Those that moved up into page 2 go where it puts them, after 31 and before 27; the
+    // three deleted stay until a refresh, as nothing told of them.
+    EXPECT_EQ(ids(list), before);
 }
 
 TEST(MediaDetailCommentListTest, AnEmptyLaterPageEndsACountThatIsTooHigh)

@@ -14,6 +14,7 @@
 #include "core/app/QXBroadcasts.h"
 #include "people/profile/ProfileViewController.h"
 #include "platform/framework/image/PhotoBrowser.h"
+#include "platform/framework/table/SectionDataSource.h"
 #include "platform/framework/table/TableObjectItem.h"
 #include "platform/kit/ModalPresenter.h"
 #include "shell/alert/InstallShellAlerts.h"
@@ -235,6 +236,40 @@ TEST_F(MediaDetailViewControllerTest, ShortCommentPagesComeOneALoad)
     EXPECT_EQ(comments.pagesAsked, (QList<int> { 1, 2 }));
     EXPECT_EQ(detail->mediaModel()->comments().size(), 10);
     EXPECT_TRUE(scrollToTappable(kMoreRow));
+}
+
+// Two comments of page 1 are deleted elsewhere while the member reads: page 2 starts two
+// later, so "更多" reads page 1 again for 评论26 and 评论27, which moved up into it. They
+// go where the page puts them, after 评论25 and before 评论28, not under 评论40.
+TEST_F(MediaDetailViewControllerTest, CommentsFoundOnAPageReadAgainKeepTheServersOrder)
+{
+    for (qint64 id = 1; id <= 40; ++id)
+        comments.ids << id; // the server's order: 评论1 first
+    auto* detail
+        = open(MediaDetailViewController::initWithPhotoId(kMediaDetailViewControllerMedium));
+    ASSERT_EQ(detail->mediaModel()->comments().size(), 25);
+    comments.ids.removeOne(3);
+    comments.ids.removeOne(5);
+    for (int taps = 0; taps < 5 && scrollToTappable(kMoreRow); ++taps) {
+        ASSERT_TRUE(driver->tap(kMoreRow).ok);
+        waitIdle(detail);
+        settle();
+    }
+    EXPECT_EQ(comments.pagesAsked, (QList<int> { 1, 2, 1 }));
+    // The rows as shown; 评论3 and 评论5 stay until a refresh, as nothing told of them.
+    QStringList shown;
+    auto* source = qobject_cast<SectionDataSource*>(detail->dataSource());
+    ASSERT_NE(source, nullptr);
+    for (const TableSection& section : source->sections()) {
+        for (const TableItemPtr& item : section.items) {
+            if (const auto* row = dynamic_cast<const QXCommentTableViewItem*>(item.get()))
+                shown << row->object()->body();
+        }
+    }
+    QStringList expected;
+    for (int id = 1; id <= 40; ++id)
+        expected << QStringLiteral("评论%1").arg(id);
+    EXPECT_EQ(shown.join(u' ').toStdString(), expected.join(u' ').toStdString());
 }
 
 TEST_F(MediaDetailViewControllerTest, OwnerDeletesAfterConfirmingAndTheListBelowReloads)

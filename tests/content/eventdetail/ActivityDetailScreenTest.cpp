@@ -372,6 +372,29 @@ TEST_F(ActivityDetailScreenTest, CommentsPastAServersShorterPagesAreReadWithMore
     EXPECT_FALSE(scrollToTappable(kMoreRow));
 }
 
+// Two comments of page 1 are deleted elsewhere while the member reads: page 2 starts two
+// later, so "更多" reads page 1 again for comments 26 and 27, which moved up into it. They
+// go where the page puts them, after comment 25 and before comment 28, not under 40.
+TEST_F(ActivityDetailScreenTest, CommentsFoundOnAPageReadAgainKeepTheServersOrder)
+{
+    for (qint64 id = 1; id <= 40; ++id)
+        served.comments << id; // the server's order: comment 1 first
+    auto* screen = open();
+    served.comments.removeOne(3);
+    served.comments.removeOne(5);
+    for (int taps = 0; taps < 5 && scrollToTappable(kMoreRow); ++taps) {
+        ASSERT_TRUE(driver->tap(kMoreRow).ok);
+        waitIdle(screen);
+    }
+    EXPECT_EQ(served.asked,
+        (QStringList { "event", "comments 1", "comments 2", "comments 1" }));
+    // Comments 3 and 5 stay until a refresh, as nothing told of them.
+    QStringList all { "event", "[评论(38)]" };
+    for (int id = 1; id <= 40; ++id)
+        all << QStringLiteral("comment %1").arg(id);
+    EXPECT_EQ(str(rowsOf(screen).join(u' ')), str(all.join(u' ')));
+}
+
 // The server answers a comment with one that has no id: the screen reads its comments
 // again, so the member sees what was posted.
 TEST_F(ActivityDetailScreenTest, ACommentPostedAndAnsweredWithoutAnIdShowsAfterAReload)

@@ -16,14 +16,22 @@ struct ServedMedia
     QList<int> pagesAsked;
     // Ids the page after the first repeats from the one before (the order moved).
     bool repeatAcrossPages = false;
+    // The server's own page size, whatever is asked (0: the size asked).
+    int ownPageSize = 0;
+    // Every page asked is served as the first (a server that repeats itself).
+    bool firstPageAlways = false;
 
     FakeServerReply page(const FakeServerRequest& request)
     {
-        const int number = request.queryValue(QStringLiteral("pageNumber")).toInt();
-        const int size = request.queryValue(QStringLiteral("pageSize")).toInt();
+        int number = request.queryValue(QStringLiteral("pageNumber")).toInt();
+        const int size = ownPageSize > 0
+            ? ownPageSize
+            : request.queryValue(QStringLiteral("pageSize")).toInt();
         pagesAsked << number;
         if (failingPages.contains(number))
             return FakeServerReply::json("{}", 500);
+        if (firstPageAlways)
+            number = 1;
         QJsonArray items;
         int first = (number - 1) * size;
         if (repeatAcrossPages && number > 1)

@@ -115,6 +115,46 @@ TEST_F(MediaGridTest, ScrollingToTheEndBringsTheNextPageOnce)
     EXPECT_EQ(served.pagesAsked, (QList<int> { 1, 2, 3 }));
 }
 
+// Short pages may leave nothing to scroll: the grid reads on by itself until its rows fill
+// the screen. A page that adds nothing ends it, and a failed one is not asked again and
+// again; the grid then waits for a finger.
+TEST_F(MediaGridTest, AGridThatDoesNotFillTheScreenReadsOnUntilItDoes)
+{
+    const struct
+    {
+        const char* name;
+        bool firstPageAlways;
+        QSet<int> failingPages;
+        QList<int> pages;
+        int photos;
+        bool more;
+    } cases[] {
+        { "pages of 6 of 60", false, {}, { 1, 2 }, 12, true },
+        { "a server that serves its first page again", true, {}, { 1, 2 }, 6, false },
+        { "page 2 fails", false, { 2 }, { 1, 2 }, 6, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        served = {};
+        served.total = 60;
+        served.ownPageSize = 6;
+        served.firstPageAlways = c.firstPageAlways;
+        served.failingPages = c.failingPages;
+        auto* grid = show(new MediaGongGeViewController());
+        waitIdle(grid);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(served.pagesAsked, c.pages);
+        EXPECT_EQ(grid->photoSource()->items().size(), c.photos);
+        EXPECT_EQ(grid->gridDataSource()->hasMoreToLoad(), c.more);
+        EXPECT_EQ(grid->tableView()->contentOffset().y(), 0) << "no finger moved it";
+        const qreal content = grid->tableView()->contentSize().height();
+        if (c.photos == 12)
+            EXPECT_GT(content, grid->tableView()->height()) << "the rows fill the screen";
+        // Two empty frames at most: no row of them stays without more to come.
+        EXPECT_EQ(rowCount(grid), (c.photos + 2) / 3 + (c.more ? 1 : 0));
+    }
+}
+
 TEST_F(MediaGridTest, AFailedPageKeepsTheGridAndIsAskedForAgain)
 {
     served.total = 60;

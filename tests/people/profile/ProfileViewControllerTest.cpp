@@ -3,6 +3,9 @@
 #include "people/profile/ProfileFunctionCell.h"
 #include "people/profile/ProfileHeaderInfoCell.h"
 #include "people/profile/ProfileViewModel.h"
+#include "people/wall/QXLeaveWordTableViewItem.h"
+#include "platform/framework/table/SectionDataSource.h"
+#include "platform/framework/table/TableMoreButtonItem.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ScreenDriverSettle.h"
 #include "shell/style/TourManager.h"
@@ -506,6 +509,77 @@ TEST_F(ProfileViewControllerTapTest, ARelationChangeWhileCoveredKeepsTheWallRead
     EXPECT_EQ(model->wallMessageList().size(), 50);
     EXPECT_EQ(table->contentOffset().y(), place.y());
     EXPECT_TRUE(m_driver->isShowing(QStringLiteral("留言0")));
+}
+
+// A post left on top of the wall between its pages pushes page 2 down by one: it starts
+// with page 1's last post, which still shows once after "更多". The wall then falls one
+// short of the count, so "更多" stays until the empty page after the last ends it.
+TEST_F(ProfileViewControllerTapTest, APostAddedOnTopBetweenWallPagesShowsOnce)
+{
+    const QString wall = QStringLiteral("users/3003/doodles.cn.json");
+    QList<qint64> posts; // newest first
+    for (qint64 id = 9000; id < 9030; ++id)
+        posts << id;
+    m_server.route("GET", wall, [&posts](const FakeServerRequest& request) {
+        const int page = request.queryValue(QStringLiteral("pageNumber")).toInt();
+        const int size = request.queryValue(QStringLiteral("pageSize")).toInt();
+        QJsonArray items;
+        const qsizetype end = std::min<qsizetype>(posts.size(), qsizetype(page) * size);
+        for (qsizetype i = std::max(0, (page - 1) * size); i < end; ++i)
+            items.append(QJsonObject { { "id", posts.at(i) }, { "mediumType", 2 },
+                { "description", QStringLiteral("留言%1").arg(posts.at(i) - 9000) },
+                { "creator", QJsonObject { { "id", kFriend }, { "nickname", "写的人" } } } });
+        const QJsonObject reply { { "@count", int(posts.size()) }, { "medium", items } };
+        // Someone writes on the wall once page 1 has gone out.
+        if (page == 1 && !posts.contains(9999))
+            posts.prepend(9999);
+        return FakeServerReply::json(QJsonDocument(reply).toJson());
+    });
+    ProfileViewController* screen = openProfile(kInvited);
+    ASSERT_NE(screen, nullptr);
+    auto* model = qobject_cast<ProfileViewModel*>(screen->model());
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return model->wallMessageList().size() == 25 && !model->isLoadingWallPage(); },
+        5000));
+    settle();
+    // The wall's rows, as the screen shows them: the posts' texts, then "更多" if any.
+    const auto wallRows = [screen] {
+        QStringList rows;
+        auto* source = qobject_cast<SectionDataSource*>(screen->dataSource());
+        for (const TableSection& section : source ? source->sections() : QList<TableSection> {}) {
+            for (const TableItemPtr& item : section.items) {
+                if (const auto* post = dynamic_cast<QXLeaveWordTableViewItem*>(item.get()))
+                    rows << post->object()->body();
+                else if (dynamic_cast<TableMoreButtonItem*>(item.get()))
+                    rows << QStringLiteral("更多");
+            }
+        }
+        return rows;
+    };
+    const auto readMore = [&](int pagesAsked) {
+        TableView* table = screen->tableView();
+        table->scrollToRowAtIndexPath(
+            IndexPath { table->numberOfSections() - 1, 0 }, TableView::ScrollPosition::Bottom);
+        settle();
+        tap(QStringLiteral("点击加载更多..."));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return requestCount("GET", wall) == pagesAsked && !model->isLoadingWallPage(); },
+            5000));
+        settle();
+    };
+    QStringList expected;
+    for (int i = 0; i < 30; ++i)
+        expected << QStringLiteral("留言%1").arg(i);
+
+    readMore(2);
+    EXPECT_EQ(wallRows().join(u' ').toStdString(),
+        (expected + QStringList { QStringLiteral("更多") }).join(u' ').toStdString())
+        << "留言24 once, then 更多: 30 of 31 held";
+    readMore(3);
+    EXPECT_EQ(wallRows().join(u' ').toStdString(), expected.join(u' ').toStdString())
+        << "the empty page 3 ends the wall";
+    EXPECT_FALSE(model->hasMore());
 }
 
 // A refused request leaves the button as it was before the touch, ready for another go.
