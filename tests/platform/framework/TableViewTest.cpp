@@ -614,6 +614,12 @@ TEST_F(TableViewTest, AListThatGetsShorterWhileMovingComesToRestInsideIt)
         { "an animated pull above the top, 3 rows", Motion::AnimatedPull, 3, -60 },
     };
     quint64 ms = 1000; // touch times, apart from case to case
+    // A finger at height `y` on the table at time `at`.
+    const auto finger = [this](QEvent::Type type, qreal y, quint64 at) {
+        const Qt::MouseButtons buttons
+            = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        touch::send(table.get(), type, QPointF(100, y), buttons, at);
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ms += 10000;
@@ -624,9 +630,9 @@ TEST_F(TableViewTest, AListThatGetsShorterWhileMovingComesToRestInsideIt)
         case Motion::FingerDown:
         case Motion::FingerFlicks:
             table->setContentOffset(QPointF(0, end50));
-            touch::send(table.get(), QEvent::MouseButtonPress, QPointF(100, 400), Qt::LeftButton, ms);
-            touch::send(table.get(), QEvent::MouseMove, QPointF(100, 300), Qt::LeftButton, ms + 100);
-            touch::send(table.get(), QEvent::MouseMove, QPointF(100, 200), Qt::LeftButton, ms + 200);
+            finger(QEvent::MouseButtonPress, 400, ms);
+            finger(QEvent::MouseMove, 300, ms + 100);
+            finger(QEvent::MouseMove, 200, ms + 200);
             EXPECT_TRUE(table->isDragging());
             EXPECT_GT(table->contentOffset().y(), end50);
             break;
@@ -660,14 +666,12 @@ TEST_F(TableViewTest, AListThatGetsShorterWhileMovingComesToRestInsideIt)
         source.setItems(textItems(c.rows, QStringLiteral("new ")));
         table->reloadData();
         if (c.motion == Motion::FingerDown) {
-            touch::send(table.get(), QEvent::MouseMove, QPointF(100, 190), Qt::LeftButton, ms + 300);
-            touch::send(table.get(), QEvent::MouseButtonRelease, QPointF(100, 190), Qt::NoButton,
-                ms + 1000);
+            finger(QEvent::MouseMove, 190, ms + 300);
+            finger(QEvent::MouseButtonRelease, 190, ms + 1000);
         } else if (c.motion == Motion::FingerFlicks) {
-            touch::send(table.get(), QEvent::MouseMove, QPointF(100, 150), Qt::LeftButton, ms + 210);
-            touch::send(table.get(), QEvent::MouseMove, QPointF(100, 100), Qt::LeftButton, ms + 220);
-            touch::send(table.get(), QEvent::MouseButtonRelease, QPointF(100, 100), Qt::NoButton,
-                ms + 220);
+            finger(QEvent::MouseMove, 150, ms + 210);
+            finger(QEvent::MouseMove, 100, ms + 220);
+            finger(QEvent::MouseButtonRelease, 100, ms + 220);
         }
         EXPECT_FALSE(table->isDragging());
         for (int frame = 0; frame < 1000 && table->isScrollAnimating(); ++frame)
