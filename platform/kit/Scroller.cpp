@@ -39,6 +39,13 @@ void Scroller::setPosition(qreal position)
     m_position = position;
 }
 
+void Scroller::jumpTo(qreal position)
+{
+    if (m_state != State::Dragging)
+        stop();
+    m_position = position;
+}
+
 void Scroller::setBounds(qreal minimum, qreal maximum)
 {
     m_minimum = minimum;

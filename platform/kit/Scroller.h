@@ -51,6 +51,9 @@ public:
     [[nodiscard]] qreal position() const { return m_position; }
     /// Moves at once and stops any motion (no stopped() callback).
     void setPosition(qreal position);
+    /// Moves at once like setPosition(), but a drag goes on: the finger's next move
+    /// carries the content on from the new position.
+    void jumpTo(qreal position);
     [[nodiscard]] qreal minimum() const { return m_minimum; }
     [[nodiscard]] qreal maximum() const { return m_maximum; }
     /// A maximum below the minimum counts as the minimum. Nothing moves until asked.

@@ -166,7 +166,12 @@ void TableView::setContentOffset(const QPointF& offset, bool animated)
         m_scroller->scrollTo(offset.y(), kScrollAnimationMs);
         return;
     }
-    stopScrollAnimation();
+    // Under a finger the drag goes on from the new place; the next move must not carry
+    // the content back to where the scroller last had it.
+    if (m_dragging)
+        m_scroller->jumpTo(offset.y());
+    else
+        stopScrollAnimation();
     setOffsetNow(offset);
 }
 
@@ -374,13 +379,19 @@ void TableView::layoutAtNewEnd(bool resting)
     // Content that got shorter under a resting offset would leave the table empty until
     // a drag; a pulled offset above the top is the pull's business.
     const qreal end = maximumContentOffsetY();
-    const bool pastEnd = resting && m_contentOffset.y() > std::max<qreal>(0, end);
+    const qreal last = std::max<qreal>(0, end);
+    const bool pastEnd = resting && m_contentOffset.y() > last;
     if (pastEnd)
         m_contentOffset.setY(end);
     const QPointer<TableView> self(this);
     layoutContent();
     if (self && pastEnd && m_delegate)
         m_delegate->scrollViewDidScroll(this);
+    // So would a bounce back or an animated scroll heading for the old end: it heads for
+    // the new one from where it is. A drag or a fling rests within the new bounds anyway.
+    if (self && m_scroller->state() == Scroller::State::Animating
+        && m_scroller->animationTarget() > last)
+        m_scroller->scrollTo(end, kScrollAnimationMs);
 }
 
 void TableView::rebuildLayout()

@@ -91,6 +91,7 @@ public:
     /// Brings the offset back within the new bounds unless a drag is running.
     void setContentInset(const QMarginsF& inset, bool animated = false);
     [[nodiscard]] QPointF contentOffset() const { return m_contentOffset; }
+    /// Under a dragging finger the drag goes on from the new offset.
     void setContentOffset(const QPointF& offset, bool animated = false);
     [[nodiscard]] QSizeF contentSize() const;
     [[nodiscard]] qreal minimumContentOffsetY() const;
@@ -127,10 +128,11 @@ public:
     /// Asks the data source and the delegate again for everything and shows the rows
     /// at the current offset. The selection is cleared. Content that got shorter than a
     /// resting offset reaches comes to rest at its new end (the delegate hears the move);
+    /// a bounce back or an animated scroll heading past the new end heads for it instead;
     /// a drag goes on and, like a fling, comes to rest within the new content.
     void reloadData();
-    /// Refreshes the given rows (new heights, new cells); a resting offset past the new
-    /// end moves as in reloadData().
+    /// Refreshes the given rows (new heights, new cells); an offset past the new end
+    /// moves as in reloadData().
     void reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths);
     [[nodiscard]] int numberOfSections() const { return m_layout.sectionCount(); }
     [[nodiscard]] int numberOfRowsInSection(int section) const

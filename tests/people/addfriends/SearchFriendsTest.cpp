@@ -641,6 +641,41 @@ TEST_F(NewTextPlaceTest, TheFirstPageAskedAgainShowsFromTheTop)
     EXPECT_TRUE(reachable(QStringLiteral("友-1")));
 }
 
+// A finger drags the results of "友" while the first page of "友a" is on its way: the new
+// list comes in from its top, and the finger carries it on from there.
+TEST_F(NewTextPlaceTest, ANewTextsFirstPageUnderADraggingFingerShowsFromTheTop)
+{
+    auto* hub = openHub();
+    lists[QStringLiteral("友")].fill(10000, 100, QStringLiteral("友-"));
+    lists[QStringLiteral("友a")].fill(20000, 60, QStringLiteral("友a-"));
+    SearchFriendsViewController* results = searchWithKeyboard(hub, QStringLiteral("友"));
+    TableView* table = results->tableView();
+    wheelToTheEnd(results);
+    ASSERT_FALSE(reachable(QStringLiteral("友-1")));
+    FakeServerGate page;
+    lists[QStringLiteral("友a")].holdBy = &page;
+    ASSERT_TRUE(driver->type(QStringLiteral("a")).ok);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.contains(QStringLiteral("友a#1")); }, 5000));
+
+    const QPoint from = onResults(results);
+    finger(QEvent::MouseButtonPress, from);
+    finger(QEvent::MouseMove, from - QPoint(0, 20));
+    finger(QEvent::MouseMove, from - QPoint(0, 40));
+    ASSERT_TRUE(table->isDragging());
+    page.open();
+    waitSearched(hub);
+    ASSERT_EQ(joined(listed(results)), named(QStringLiteral("友a"), 25, QStringLiteral("更多")));
+    ASSERT_TRUE(table->isDragging());
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0);
+
+    finger(QEvent::MouseMove, from - QPoint(0, 70));
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 30) << "on from the top, not the old place";
+    finger(QEvent::MouseButtonRelease, from - QPoint(0, 70));
+    settle();
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 30);
+    EXPECT_TRUE(reachable(QStringLiteral("友a-2"))) << driver->describeWindow().toStdString();
+}
+
 // --- A text that searches nothing ------------------------------------------------------
 
 TEST_F(NewTextTest, ATextOfOnlyFilterSyntaxShowsNoResultsOfTheOldOne)

@@ -6,8 +6,11 @@
 #include "people/friends/FriendsListModel.h"
 #include "people/friends/QXDelegatedUserItem.h"
 #include "platform/framework/table/TableErrorBanner.h"
+#include "platform/framework/table/TableView.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/FakeClock.h"
 #include "platform/kit/Label.h"
+#include "platform/kit/Scroller.h"
 #include "shell/style/QXBarButtonItem.h"
 #include "tests/people/friends/FriendsTestSupport.h"
 #include "tests/support/MovedPages.h"
@@ -153,6 +156,67 @@ TEST_F(FriendsListTest, EmptyListsSayWhyAndTheOwnOneHasNoEditButton)
     stack->push(std::unique_ptr<Screen>(other), false);
     waitIdle(other);
     EXPECT_EQ(rows(other), (QStringList { QStringLiteral("悲剧了...这个人没有好友") }));
+}
+
+// Pulled down to refresh, read to its end while the refresh is on its way and dragged past
+// the end: the shorter list the refresh brings lands while the list bounces back.
+TEST_F(FriendsListTest, AShorterListLandingDuringTheBounceBackShowsItsRows)
+{
+    const struct
+    {
+        const char* name;
+        int friends;
+        QString shown; ///< a row that must be in view at rest
+    } cases[] = {
+        { "3 friends", 3, QStringLiteral("好友3") },
+        { "no friends", 0, QStringLiteral("悲剧了...这个人没有好友") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        friends = ServedList {};
+        friends.fill(3001, 25);
+        auto* screen = show(new FriendsListViewController(kOther));
+        ASSERT_EQ(userRows(screen), 25);
+        TableView* table = screen->tableView();
+        FakeClock clock;
+        Animator::setTimeScale(1);
+        const auto rest = [&] {
+            for (int frame = 0; frame < 1000 && table->isScrollAnimating(); ++frame)
+                clock.advance(Scroller::kFrameMs);
+            return !table->isScrollAnimating();
+        };
+        const QPoint middle = table->mapTo(window.get(), table->rect().center());
+        const QPoint up(0, -150);
+
+        FakeServerGate gate;
+        friends.users = friends.users.mid(0, c.friends);
+        friends.holdBy = &gate;
+        swipe(middle + up, middle - up);
+        ASSERT_TRUE(screen->model()->isLoading()) << "pulled down, it refreshes";
+        ASSERT_TRUE(rest());
+        for (int i = 0; i < 10 && table->contentOffset().y() < table->maximumContentOffsetY();
+             ++i) {
+            swipe(middle - up, middle + up);
+            ASSERT_TRUE(rest());
+        }
+        ASSERT_DOUBLE_EQ(table->contentOffset().y(), table->maximumContentOffsetY());
+        ASSERT_TRUE(screen->model()->isLoading());
+        swipe(middle - up, middle + up);
+        clock.advance(Scroller::kFrameMs);
+        ASSERT_EQ(table->scroller()->state(), Scroller::State::Animating) << "bouncing back";
+
+        gate.open();
+        waitIdle(screen);
+        friends.holdBy = nullptr;
+        EXPECT_EQ(userRows(screen), c.friends);
+        EXPECT_TRUE(table->isScrollAnimating()) << "the rows landed during the bounce";
+        EXPECT_TRUE(rest());
+        EXPECT_GE(table->contentOffset().y(), table->minimumContentOffsetY());
+        EXPECT_LE(table->contentOffset().y(), table->maximumContentOffsetY());
+        EXPECT_TRUE(driver->find(c.shown, true).has_value())
+            << driver->describeWindow().toStdString();
+        Animator::setTimeScale(0);
+    }
 }
 
 TEST_F(FriendsListTest, AFailedPageIsAskedForAgainAndAFailedRefreshKeepsTheRows)

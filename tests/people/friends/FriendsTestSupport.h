@@ -213,18 +213,24 @@ protected:
         }
     }
 
+    // One step of a finger at `pos` (window points), as the window system delivers it:
+    // a press, a move with the finger down, or the release.
+    void finger(QEvent::Type type, const QPointF& pos)
+    {
+        const Qt::MouseButtons buttons
+            = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(
+            type, pos, pos, window->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(window->windowHandle(), &event);
+    }
+
     // A finger drawn from `from` to `to` (window points), as the window system delivers it.
     void swipe(const QPointF& from, const QPointF& to)
     {
-        const auto send = [this](QEvent::Type type, const QPointF& pos, Qt::MouseButtons buttons) {
-            QMouseEvent event(
-                type, pos, pos, window->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
-            QApplication::sendEvent(window->windowHandle(), &event);
-        };
-        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        finger(QEvent::MouseButtonPress, from);
         for (int i = 1; i <= 8; ++i)
-            send(QEvent::MouseMove, from + (to - from) * i / 8, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+            finger(QEvent::MouseMove, from + (to - from) * i / 8);
+        finger(QEvent::MouseButtonRelease, to);
         QCoreApplication::processEvents();
     }
 

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
+#include <optional>
 
 using namespace tabletest;
 
@@ -522,9 +524,9 @@ TEST_F(TableViewTest, AListThatGetsShorterAtRestComesToRestAtItsNewEnd)
         EXPECT_EQ(textOf(cell), QStringLiteral("new %1").arg(first));
         if (c.expected != c.offset) {
             // Heard once the rows stand in their new place.
-            ASSERT_EQ(scrolls.scrolledTo.size(), 1);
-            EXPECT_DOUBLE_EQ(scrolls.scrolledTo.first(), c.expected);
-            EXPECT_EQ(scrolls.rowsShownWhenScrolled.value(0), table->visibleCells().size());
+            EXPECT_EQ(scrolls.scrolledTo.size(), 1);
+            EXPECT_DOUBLE_EQ(scrolls.scrolledTo.value(0, qQNaN()), c.expected);
+            EXPECT_EQ(scrolls.rowsShownWhenScrolled.value(0, -1), table->visibleCells().size());
         } else {
             EXPECT_TRUE(scrolls.scrolledTo.isEmpty());
         }
@@ -570,6 +572,124 @@ TEST_F(TableViewTest, AListThatGetsShorterUnderAFingerComesToRestWhenItLifts)
     EXPECT_FALSE(table->isScrollAnimating());
     EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0);
     EXPECT_EQ(textOf(table->cellForRowAtIndexPath({ 0, 0 })), QStringLiteral("new 0"));
+}
+
+// How the table moves when its 50 rows are replaced.
+enum class Motion {
+    FingerDown, ///< a finger holds the content pulled past the end, then lifts slowly
+    FingerFlicks, ///< a finger holds it past the end, then flicks on
+    Fling, ///< coasting towards the end
+    ShortFling, ///< coasting from the top, to rest 767 points down
+    Bounce, ///< coming back from past the end
+    AnimatedScroll, ///< moving to the end as code asked
+    AnimatedPull, ///< moving above the top as code asked (a refresh header coming into view)
+};
+
+TEST_F(TableViewTest, AListThatGetsShorterWhileMovingComesToRestInsideIt)
+{
+    FakeClock clock;
+    Animator::setTimeScale(1);
+    const qreal end50 = 50 * 44 - kHeight;
+    const struct
+    {
+        const char* name;
+        Motion motion;
+        int rows; ///< how many replace the 50
+        std::optional<qreal> rest; ///< where it comes to rest; none: the new end
+    } cases[] = {
+        { "a finger past the end, 3 rows", Motion::FingerDown, 3, {} },
+        { "a finger past the end, 20 rows", Motion::FingerDown, 20, {} },
+        { "a finger flicking past the end, 3 rows", Motion::FingerFlicks, 3, {} },
+        { "a fling, 3 rows", Motion::Fling, 3, {} },
+        { "a fling, 20 rows", Motion::Fling, 20, {} },
+        { "a fling, no rows", Motion::Fling, 0, {} },
+        { "the bounce back, 3 rows", Motion::Bounce, 3, {} },
+        { "the bounce back, 20 rows", Motion::Bounce, 20, {} },
+        { "the bounce back, no rows", Motion::Bounce, 0, {} },
+        { "an animated scroll, 3 rows", Motion::AnimatedScroll, 3, {} },
+        { "an animated scroll, 20 rows", Motion::AnimatedScroll, 20, {} },
+        // Left to their motion: a fling that ends inside the new rows, a pull above the top.
+        { "a fling that ends inside the new rows", Motion::ShortFling, 45,
+            100 + 2.0 * 2.0 / (2 * Scroller::kDeceleration) },
+        { "an animated pull above the top, 3 rows", Motion::AnimatedPull, 3, -60 },
+    };
+    quint64 ms = 1000; // touch times, apart from case to case
+    // A finger at height `y` on the table at time `at`.
+    const auto finger = [this](QEvent::Type type, qreal y, quint64 at) {
+        const Qt::MouseButtons buttons
+            = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        touch::send(table.get(), type, QPointF(100, y), buttons, at);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ms += 10000;
+        ListDataSource source(textItems(50));
+        show(&source);
+        table->setContentOffset(QPointF(0, 0));
+        switch (c.motion) {
+        case Motion::FingerDown:
+        case Motion::FingerFlicks:
+            table->setContentOffset(QPointF(0, end50));
+            finger(QEvent::MouseButtonPress, 400, ms);
+            finger(QEvent::MouseMove, 300, ms + 100);
+            finger(QEvent::MouseMove, 200, ms + 200);
+            EXPECT_TRUE(table->isDragging());
+            EXPECT_GT(table->contentOffset().y(), end50);
+            break;
+        case Motion::Fling:
+        case Motion::ShortFling:
+            // 100 points up in 50 ms: 2 points a millisecond, 667 points to go.
+            if (c.motion == Motion::Fling)
+                table->setContentOffset(QPointF(0, end50 - 400));
+            touch::flick(table.get(), QPointF(100, 400), QPointF(100, 300), 5, ms, 10);
+            clock.advance(Scroller::kFrameMs);
+            EXPECT_EQ(table->scroller()->state(), Scroller::State::Flinging);
+            break;
+        case Motion::Bounce:
+            table->setContentOffset(QPointF(0, end50));
+            drag(table.get(), QPointF(100, 400), QPointF(100, 200));
+            clock.advance(Scroller::kFrameMs);
+            EXPECT_EQ(table->scroller()->state(), Scroller::State::Animating);
+            EXPECT_GT(table->contentOffset().y(), end50);
+            break;
+        case Motion::AnimatedScroll:
+            table->setContentOffset(QPointF(0, end50), true);
+            clock.advance(Scroller::kFrameMs);
+            EXPECT_EQ(table->scroller()->state(), Scroller::State::Animating);
+            break;
+        case Motion::AnimatedPull:
+            table->setContentOffset(QPointF(0, -60), true);
+            clock.advance(Scroller::kFrameMs);
+            EXPECT_EQ(table->scroller()->state(), Scroller::State::Animating);
+            break;
+        }
+        source.setItems(textItems(c.rows, QStringLiteral("new ")));
+        table->reloadData();
+        if (c.motion == Motion::FingerDown) {
+            finger(QEvent::MouseMove, 190, ms + 300);
+            finger(QEvent::MouseButtonRelease, 190, ms + 1000);
+        } else if (c.motion == Motion::FingerFlicks) {
+            finger(QEvent::MouseMove, 150, ms + 210);
+            finger(QEvent::MouseMove, 100, ms + 220);
+            finger(QEvent::MouseButtonRelease, 100, ms + 220);
+        }
+        EXPECT_FALSE(table->isDragging());
+        for (int frame = 0; frame < 1000 && table->isScrollAnimating(); ++frame)
+            clock.advance(Scroller::kFrameMs);
+        EXPECT_FALSE(table->isScrollAnimating());
+        const qreal rest = c.rest.value_or(table->maximumContentOffsetY());
+        EXPECT_NEAR(table->contentOffset().y(), rest, 1);
+        clock.advance(1000);
+        EXPECT_NEAR(table->contentOffset().y(), rest, 1) << "and stays there";
+        if (c.rows > 0) {
+            // The row at the table's top edge, or the first one when pulled above it.
+            const int row = std::clamp(int(table->contentOffset().y() / 44), 0, c.rows - 1);
+            TableCell* cell = table->cellForRowAtIndexPath({ 0, row });
+            EXPECT_TRUE(cell && table->rect().intersects(cell->geometry())) << "row " << row;
+            EXPECT_EQ(textOf(cell), QStringLiteral("new %1").arg(row));
+        }
+        table->setDataSource(nullptr);
+    }
 }
 
 TEST_F(TableViewTest, ScrollToRowPutsTheRowWhereAsked)

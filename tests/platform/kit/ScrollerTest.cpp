@@ -178,6 +178,28 @@ TEST_F(ScrollerTest, ADragFlingsWithTheSpeedOfItsLastPart)
     EXPECT_TRUE(scroller.isDragging());
 }
 
+TEST_F(ScrollerTest, AJumpUnderAFingerKeepsTheDragGoingFromTheNewPlace)
+{
+    scroller.setPosition(500);
+    scroller.beginDrag(1000);
+    scroller.dragBy(50, 1010);
+    scroller.jumpTo(0);
+    EXPECT_TRUE(scroller.isDragging());
+    EXPECT_DOUBLE_EQ(scroller.dragBy(30, 1020), 30);
+    EXPECT_DOUBLE_EQ(scroller.position(), 30) << "on from the new place";
+    scroller.endDrag(1500);
+    EXPECT_EQ(scroller.state(), Scroller::State::Idle);
+    EXPECT_DOUBLE_EQ(scroller.position(), 30);
+
+    // Anything else stops where it jumped to.
+    scroller.fling(2);
+    clock.advance(Scroller::kFrameMs);
+    scroller.jumpTo(200);
+    EXPECT_EQ(scroller.state(), Scroller::State::Idle);
+    clock.advance(1000);
+    EXPECT_DOUBLE_EQ(scroller.position(), 200);
+}
+
 TEST_F(ScrollerTest, ASnapEndsOnTheSnappedPlaceOfTheFlingsRest)
 {
     scroller.setSnap({ [](qreal resting) { return std::round(resting / 36) * 36; }, 250, 900 });
