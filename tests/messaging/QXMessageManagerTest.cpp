@@ -501,7 +501,8 @@ TEST_F(QXMessageManagerTest, TheMembersOtherDevicesAreNoCorrespondentOfHis)
     EXPECT_EQ(manager->store().allUnreadCount(), 0);
 
     // Anyone else of the domain still is.
-    receive(chat(QStringLiteral("1002@chat.test/Android"), QStringLiteral("x"), QStringLiteral("hi")));
+    receive(
+        chat(QStringLiteral("1002@chat.test/Android"), QStringLiteral("x"), QStringLiteral("hi")));
     EXPECT_EQ(manager->store().conversationUserIds(), QStringList { "1002" });
 }
 

@@ -297,9 +297,8 @@ TEST_F(ChattingViewControllerTest, AMessageDeliveredLateGoesWhereItsDateBelongs)
     // Yesterday (day T) the chat went on; the peer's messages of the day before and of
     // that morning reach the open chat only now, stamped when the server took them.
     const QDate t = QDate::currentDate().addDays(-1);
-    const auto at = [](QDate day, int hour, int minute = 0) {
-        return QDateTime(day, QTime(hour, minute));
-    };
+    const auto at
+        = [](QDate day, int hour, int minute = 0) { return QDateTime(day, QTime(hour, minute)); };
     store(message(QStringLiteral("m1"), true, at(t, 10), QStringLiteral("上午好")));
     store(message(QStringLiteral("m2"), false, at(t, 10, 5), QStringLiteral("在开会")));
     ChattingViewController* screen = open();

@@ -15,8 +15,8 @@
 #include "platform/xmpp/XmppMessage.h"
 #include "shell/list/QXBaseSectionHeaderView.h"
 #include "shell/style/QXBarButtonItem.h"
-#include "shell/widgets/QXLinkLabel.h"
 #include "shell/widgets/QXBadgeView.h"
+#include "shell/widgets/QXLinkLabel.h"
 #include "tests/messaging/conversations/ConversationsTestSupport.h"
 
 using namespace convtest;
@@ -130,7 +130,8 @@ TEST_F(MessageListTest, ASessionsRequestsNamingNobodyOrTheMemberAreNotCountedNor
     const QByteArray reply = R"({"session": {"sessionToken": "S-2",
         "user": {"id": 1001, "nickname": "小明"},
         "relationship": {"unapproved": {"id": "0 3001 -5 1001 3002"}}}})";
-    ASSERT_TRUE(AppAccount::account().updateWithDictionary(QJsonDocument::fromJson(reply).object()));
+    ASSERT_TRUE(
+        AppAccount::account().updateWithDictionary(QJsonDocument::fromJson(reply).object()));
 
     auto* screen = show(new MessageViewController);
     EXPECT_EQ(shown(screen),
@@ -273,7 +274,8 @@ TEST_F(MessageListTest, APeerWritingAgainAfterADeletionIsCountedUnderATitledHead
     auto* screen = show(new MessageViewController);
     // The header as drawn: the title its band shows.
     const auto header = [screen]() -> QString {
-        auto* band = qobject_cast<QXBaseSectionHeaderView*>(screen->tableView()->headerViewForSection(1));
+        auto* band
+            = qobject_cast<QXBaseSectionHeaderView*>(screen->tableView()->headerViewForSection(1));
         return band && band->isVisible() ? band->title() : QStringLiteral("<no title>");
     };
     ASSERT_EQ(header(), QStringLiteral("2个会话"));
@@ -284,8 +286,9 @@ TEST_F(MessageListTest, APeerWritingAgainAfterADeletionIsCountedUnderATitledHead
     auto* newest = cellShowing<MessageCell>(screen, QStringLiteral("乙"));
     ASSERT_NE(newest, nullptr);
     ASSERT_TRUE(newest->isDeleteButtonShown());
-    ASSERT_TRUE(driver->tapAt(newest->deleteButton()->mapTo(window.get(),
-                                  newest->deleteButton()->rect().center()))
+    ASSERT_TRUE(driver
+                    ->tapAt(newest->deleteButton()->mapTo(
+                        window.get(), newest->deleteButton()->rect().center()))
                     .ok);
     barButton(screen)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return header() == QStringLiteral("1个会话"); }, 5000))
@@ -300,7 +303,8 @@ TEST_F(MessageListTest, APeerWritingAgainAfterADeletionIsCountedUnderATitledHead
     stanza.type = QStringLiteral("chat");
     stanza.body = QStringLiteral("我又来了");
     emit manager->xmppStream()->messageReceived(stanza);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(screen).contains(QStringLiteral("[2个会话]")); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return shown(screen).contains(QStringLiteral("[2个会话]")); }, 5000));
     waitIdle(screen);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();

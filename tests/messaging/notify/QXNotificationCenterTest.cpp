@@ -108,8 +108,7 @@ TEST_F(NotificationCenterTest, FriendEventsKeepTheBookkeepingAndTellWhoListens)
         { QXServerEventFriendAccepted, -4, { 2002 }, { 3003, 4004 }, {}, 1, 0, {}, false, false },
         // Nor does one naming the member himself.
         { QXServerEventFriendRequest, 1001, { 2002 }, { 3003, 4004 }, {}, 1, 0, {}, false, false },
-        { QXServerEventFriendAccepted, 1001, { 2002 }, { 3003, 4004 }, {}, 1, 0, {}, false,
-            false },
+        { QXServerEventFriendAccepted, 1001, { 2002 }, { 3003, 4004 }, {}, 1, 0, {}, false, false },
         { QXServerEventAtMe, 1001, { 2002 }, { 3003, 4004 }, {}, 1, 0, {}, false, false },
     };
     for (const EventCase& c : cases) {
