@@ -397,6 +397,9 @@ void QXMessageManager::handleMessage(const XmppMessage& message)
         qDebug() << "chat: message from an unknown sender dropped";
         return;
     }
+    // The member's other devices are no correspondent of his.
+    if (peerId == m_ownUserId || AppAccount::account().isMemberId(peerId))
+        return;
     if (!message.receiptRequested && message.isReceipt)
         handleReceipt(message, peerId);
     if (message.isChat()) {

@@ -304,6 +304,9 @@ void AppAccount::readRelationship(const QJsonObject& relationship)
         if (!isIdValue(ids))
             continue;
         *entry.set = toIdSet(QXJson::idTexts(ids));
+        // Nobody (0, below) and the member himself are no one's friend or request;
+        // the user fields were read first, so id() is the member's already.
+        entry.set->removeIf([this](qint64 id) { return id <= 0 || id == this->id(); });
         if (entry.set != &m_friendsId)
             entry.set->subtract(m_friendsId);
     }

@@ -441,6 +441,16 @@ void ChattingViewController::addChattingMessages(const std::vector<QXMessageEnti
     }
     if (!last)
         return;
+    // One dated before what is shown already (delivered late) goes where its date puts
+    // it: the list is rebuilt from the store, as opening the chat builds it.
+    QDateTime previous = last->createDate();
+    for (const QXMessageEntity& message : messages) {
+        if (message.createDate() < previous) {
+            reloadChat();
+            return;
+        }
+        previous = message.createDate();
+    }
     QList<TableItemPtr> added;
     QString lastDay = ChattingDataSource::dayOf(last->createDate());
     for (const QXMessageEntity& message : messages) {

@@ -305,10 +305,11 @@ void QXNotificationCenter::didReceiveMessage(const QXMessageEntity& message)
 
 void QXNotificationCenter::didReceiveEvent(QXServerEventType type, qint64 userId)
 {
-    // An event without a real user would book "0" as a friend or a request.
-    if (userId <= 0)
-        return;
+    // An event without a real other user would book "0" or the member himself as a
+    // friend or a request.
     AppAccount& account = AppAccount::account();
+    if (userId <= 0 || account.isMemberId(userId))
+        return;
     QSet<qint64> friends = account.friendsId();
     QSet<qint64> invited = account.friendsInvitedId();
     QSet<qint64> unapproved = account.friendsUnapprovedId();

@@ -211,6 +211,33 @@ TEST_F(AppAccountTest, RelationSetsAcceptEveryIdShapeAndKeepContentOtherwise)
     }
 }
 
+TEST_F(AppAccountTest, RelationSetsHoldNeitherNobodyNorTheMemberHimself)
+{
+    const struct
+    {
+        const char* name;
+        const char* relationship;
+    } cases[] = {
+        { "texts", R"({"friends": {"id": "0 12 -3 42"}, "invited": {"id": "-1 34 0 42"},
+                      "unapproved": {"id": "42 0 -9223372036854775808 56 78"}})" },
+        { "numbers", R"({"friends": {"id": [0, 12, -3, 42]}, "invited": {"id": [-1, 34, 0, 42]},
+                        "unapproved": {"id": [42, 0, -7, "56", 78]}})" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject reply = memberReply();
+        QJsonObject session = reply.value(u"session").toObject();
+        session.insert(QStringLiteral("relationship"), json(c.relationship));
+        reply.insert(QStringLiteral("session"), session);
+        ASSERT_TRUE(account().updateWithDictionary(reply));
+        account().setType(QXAccountTypeOwn);
+        EXPECT_EQ(account().friendsId(), set({ 12 }));
+        EXPECT_EQ(account().friendsInvitedId(), set({ 34 }));
+        EXPECT_EQ(account().friendsUnapprovedId(), set({ 56, 78 }));
+        EXPECT_EQ(account().relationByUserId(42), QXUserRelation::Self);
+    }
+}
+
 TEST_F(AppAccountTest, IdListsAreEmptyWhenTheirKeyIsMissing)
 {
     signInMember(

@@ -479,6 +479,33 @@ TEST_F(QXMessageManagerTest, MessagesFromStrangersAndOtherKindsAreDropped)
     EXPECT_TRUE(manager->store().conversationUserIds().isEmpty());
 }
 
+TEST_F(QXMessageManagerTest, TheMembersOtherDevicesAreNoCorrespondentOfHis)
+{
+    AppAccount::account().setType(QXAccountTypeOwn);
+    int n = 0;
+    for (const char* from : { "1001@chat.test/Android", "1001@chat.test", "1001@CHAT.test/pad" }) {
+        SCOPED_TRACE(from);
+        XmppMessage message
+            = chat(QString::fromUtf8(from), QStringLiteral("own%1").arg(++n), QStringLiteral("hi"));
+        message.chatState = XmppChatState::Composing;
+        message.receiptRequested = true;
+        receive(message);
+        XmppMessage receipt = chat(QString::fromUtf8(from), QStringLiteral("r%1").arg(n), {});
+        receipt.isReceipt = true;
+        receipt.receiptFor = QStringLiteral("own1");
+        receive(receipt);
+    }
+    AppAccount::account().setType(QXAccountTypeAnonymous);
+    EXPECT_TRUE(log.isEmpty()) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(manager->store().conversationUserIds().isEmpty());
+    EXPECT_EQ(manager->store().allUnreadCount(), 0);
+
+    // Anyone else of the domain still is.
+    receive(
+        chat(QStringLiteral("1002@chat.test/Android"), QStringLiteral("x"), QStringLiteral("hi")));
+    EXPECT_EQ(manager->store().conversationUserIds(), QStringList { "1002" });
+}
+
 TEST_F(QXMessageManagerTest, ServerEventsComeOnlyFromTheDomainAddress)
 {
     XmppMessage event;

@@ -14,6 +14,14 @@
 
 namespace {
 
+// A delegate that keeps its headers would hand a retired one out again before it is
+// deleted, and its section would keep an empty band once it is.
+void forgetHeader(QHash<QString, QPointer<QWidget>>& kept, const QWidget* view)
+{
+    for (auto it = kept.begin(); it != kept.end();)
+        it = it.value() == view ? kept.erase(it) : std::next(it);
+}
+
 const QColor kGroupBorder(171, 171, 171);
 const QColor kPlainBackground(Qt::white);
 const QColor kGroupedBackground(197, 204, 212);
@@ -734,6 +742,8 @@ void TableView::releaseHeaders()
             // Out of the table's books: its destroyed() must not reach a table that
             // may be gone by the time it is deleted (it is still our child meanwhile).
             disconnect(it.key(), &QObject::destroyed, this, nullptr);
+            if (m_delegate)
+                forgetHeader(m_delegate->headers(), it.key());
             it.key()->hide();
             it.key()->deleteLater();
             it = m_headerGenerations.erase(it);

@@ -292,6 +292,63 @@ TEST_F(ChattingViewControllerTest, ABurstOfMessagesIsShownAtOnceWithOneSound)
     EXPECT_EQ(chat.sounds.size(), 2);
 }
 
+TEST_F(ChattingViewControllerTest, AMessageDeliveredLateGoesWhereItsDateBelongs)
+{
+    // Yesterday (day T) the chat went on; the peer's messages of the day before and of
+    // that morning reach the open chat only now, stamped when the server took them.
+    const QDate t = QDate::currentDate().addDays(-1);
+    const auto at
+        = [](QDate day, int hour, int minute = 0) { return QDateTime(day, QTime(hour, minute)); };
+    store(message(QStringLiteral("m1"), true, at(t, 10), QStringLiteral("上午好")));
+    store(message(QStringLiteral("m2"), false, at(t, 10, 5), QStringLiteral("在开会")));
+    ChattingViewController* screen = open();
+    ASSERT_EQ(conversation(screen), (QStringList { "<day>", "上午好", "在开会" }));
+
+    const auto late = [&](const QString& id, const QString& body, const QDateTime& stamp) {
+        XmppMessage stanza;
+        stanza.from = QStringLiteral("7@chat.test/phone");
+        stanza.to = QStringLiteral("1001@chat.test/iPhoneClient");
+        stanza.id = id;
+        stanza.type = QStringLiteral("chat");
+        stanza.body = body;
+        stanza.delayStamp = stamp.toUTC();
+        emit manager->xmppStream()->messageReceived(stanza);
+    };
+    // Day rows by their dates, messages by their texts.
+    const auto shown = [](ChattingViewController* chat) {
+        QStringList out;
+        for (const TableItemPtr& item : chat->chattingDataSource()->sections().at(1).items) {
+            if (const auto message = ChattingMessageItem::objectOf(item))
+                out << message->content();
+            else if (const auto* day = dynamic_cast<ChattingDateItem*>(item.get()))
+                out << ChattingDataSource::dayOf(day->date());
+        }
+        return out;
+    };
+    const QString dayBefore = ChattingDataSource::dayOf(at(t.addDays(-1), 12));
+    const QString dayT = ChattingDataSource::dayOf(at(t, 12));
+    const QStringList inDateOrder { dayBefore, "前天晚上", dayT, "早上八点", "上午好", "在开会" };
+
+    late(QStringLiteral("l1"), QStringLiteral("前天晚上"), at(t.addDays(-1), 21));
+    QCoreApplication::processEvents();
+    late(QStringLiteral("l2"), QStringLiteral("早上八点"), at(t, 8));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(screen) == inDateOrder; }, 5000))
+        << shown(screen).join(u',').toStdString();
+    EXPECT_EQ(manager->store().unreadCount(kPeer), 0) << "read while shown";
+
+    // A later one still joins at the end; a burst out of order comes in date order too.
+    late(QStringLiteral("l3"), QStringLiteral("散会了"), at(t, 11));
+    late(QStringLiteral("l4"), QStringLiteral("九点半"), at(t, 9, 30));
+    const QStringList all { dayBefore, "前天晚上", dayT, "早上八点", "九点半", "上午好", "在开会",
+        "散会了" };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(screen) == all; }, 5000))
+        << shown(screen).join(u',').toStdString();
+
+    // As the chat opened again shows it.
+    ChattingViewController* again = open();
+    EXPECT_EQ(shown(again), all);
+}
+
 TEST_F(ChattingViewControllerTest, AReceiptMovesTheMarkerOnlyForward)
 {
     store(message(QStringLiteral("m1"), true, Clock::now().addSecs(-300), QStringLiteral("一")));

@@ -1,17 +1,22 @@
 #include "messaging/conversations/MessageViewController.h"
 
 #include "core/app/AppAccount.h"
+#include "core/app/AppContext.h"
 #include "core/app/QXBroadcasts.h"
 #include "core/cache/QXUserCacheManager.h"
 #include "messaging/conversations/FriendsRelationCell.h"
 #include "messaging/conversations/MessageCell.h"
 #include "messaging/conversations/MessageDataSource.h"
+#include "messaging/notify/QXNotificationBar.h"
 #include "messaging/notify/QXNotificationCenter.h"
 #include "platform/framework/table/TableStringItem.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/Label.h"
+#include "platform/xmpp/XmppMessage.h"
+#include "shell/list/QXBaseSectionHeaderView.h"
 #include "shell/style/QXBarButtonItem.h"
 #include "shell/widgets/QXBadgeView.h"
+#include "shell/widgets/QXLinkLabel.h"
 #include "tests/messaging/conversations/ConversationsTestSupport.h"
 
 using namespace convtest;
@@ -115,6 +120,31 @@ TEST_F(MessageListTest, RequestsAreCountedEvenWhenAUserCannotBeFound)
     EXPECT_EQ(row->acceptButton()->geometry(), QRect(220, 10, 44, 50));
     EXPECT_EQ(row->declineButton()->geometry(), QRect(264, 10, 44, 50));
     EXPECT_EQ(screen->rightBarItem(), nullptr) << "requests alone cannot be removed";
+}
+
+TEST_F(MessageListTest, ASessionsRequestsNamingNobodyOrTheMemberAreNotCountedNorListed)
+{
+    addUser(3001, QStringLiteral("小林"));
+    addUser(3002, QStringLiteral("小周"));
+    addUser(kOwnId, QStringLiteral("我自己"));
+    const QByteArray reply = R"({"session": {"sessionToken": "S-2",
+        "user": {"id": 1001, "nickname": "小明"},
+        "relationship": {"unapproved": {"id": "0 3001 -5 1001 3002"}}}})";
+    ASSERT_TRUE(
+        AppAccount::account().updateWithDictionary(QJsonDocument::fromJson(reply).object()));
+
+    auto* screen = show(new MessageViewController);
+    EXPECT_EQ(shown(screen),
+        (QStringList { QStringLiteral("找TA聊天"), QStringLiteral("[2个好友邀请]"),
+            QStringLiteral("小林"), QStringLiteral("小周") }));
+    EXPECT_EQ(cellShowing<FriendsRelationCell>(screen, QStringLiteral("我自己")), nullptr);
+
+    // The bar and the conversations tab count the same two.
+    QXNotificationCenter* center = QXNotificationCenter::sharedNotificationCenter();
+    EXPECT_EQ(center->checkNotificationCount(), 2);
+    EXPECT_EQ(center->messageCount(), 2);
+    EXPECT_EQ(center->notificationBar()->secondLineLabel()->label()->text(),
+        QStringLiteral("2个好友邀请/0条未读聊天信息"));
 }
 
 TEST_F(MessageListTest, UnreadConversationsComeFirstThenNewerOnes)
@@ -229,6 +259,57 @@ TEST_F(MessageListTest, TheRemoveButtonTogglesTheEditModeAndReloadsWhenDone)
     EXPECT_FALSE(shown(screen).contains(QStringLiteral("3002")));
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return shown(screen).contains(QStringLiteral("3002")); }, 5000));
+}
+
+TEST_F(MessageListTest, APeerWritingAgainAfterADeletionIsCountedUnderATitledHeader)
+{
+    AppContext::context().updateWithDictionary(QJsonObject { { "client",
+        QJsonObject { { "xmppHost", "127.0.0.1" }, { "xmppPort", 1 },
+            { "xmppDomain", QStringLiteral("chat.test") } } } });
+    (void)QXNotificationCenter::sharedNotificationCenter(); // posts the message broadcast
+    addUser(3001, QStringLiteral("甲"));
+    addUser(3002, QStringLiteral("乙"));
+    store(3001, QStringLiteral("一"), 5, true, true);
+    store(3002, QStringLiteral("二"), 1, true, true);
+    auto* screen = show(new MessageViewController);
+    // The header as drawn: the title its band shows.
+    const auto header = [screen]() -> QString {
+        auto* band
+            = qobject_cast<QXBaseSectionHeaderView*>(screen->tableView()->headerViewForSection(1));
+        return band && band->isVisible() ? band->title() : QStringLiteral("<no title>");
+    };
+    ASSERT_EQ(header(), QStringLiteral("2个会话"));
+
+    // The newest goes in the edit mode; "确认" rebuilds the list.
+    barButton(screen)->trigger();
+    QCoreApplication::processEvents();
+    auto* newest = cellShowing<MessageCell>(screen, QStringLiteral("乙"));
+    ASSERT_NE(newest, nullptr);
+    ASSERT_TRUE(newest->isDeleteButtonShown());
+    ASSERT_TRUE(driver
+                    ->tapAt(newest->deleteButton()->mapTo(
+                        window.get(), newest->deleteButton()->rect().center()))
+                    .ok);
+    barButton(screen)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return header() == QStringLiteral("1个会话"); }, 5000))
+        << header().toStdString();
+    waitIdle(screen);
+
+    // The peer writes again.
+    XmppMessage stanza;
+    stanza.from = QStringLiteral("3002@chat.test/phone");
+    stanza.to = QStringLiteral("1001@chat.test/iPhoneClient");
+    stanza.id = QStringLiteral("again");
+    stanza.type = QStringLiteral("chat");
+    stanza.body = QStringLiteral("我又来了");
+    emit manager->xmppStream()->messageReceived(stanza);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return shown(screen).contains(QStringLiteral("[2个会话]")); }, 5000));
+    waitIdle(screen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header(), QStringLiteral("2个会话"));
+    EXPECT_TRUE(driver->isShowing(QStringLiteral("2个会话")));
 }
 
 TEST_F(MessageListTest, AcceptingARequestMovesTheUserToTheFriends)

@@ -106,6 +106,10 @@ TEST_F(NotificationCenterTest, FriendEventsKeepTheBookkeepingAndTellWhoListens)
         // An event naming no real user changes nothing.
         { QXServerEventFriendRequest, 0, { 2002 }, { 3003, 4004 }, {}, 1, 0, {}, false, false },
         { QXServerEventFriendAccepted, -4, { 2002 }, { 3003, 4004 }, {}, 1, 0, {}, false, false },
+        // Nor does one naming the member himself.
+        { QXServerEventFriendRequest, 1001, { 2002 }, { 3003, 4004 }, {}, 1, 0, {}, false, false },
+        { QXServerEventFriendAccepted, 1001, { 2002 }, { 3003, 4004 }, {}, 1, 0, {}, false, false },
+        { QXServerEventAtMe, 1001, { 2002 }, { 3003, 4004 }, {}, 1, 0, {}, false, false },
     };
     for (const EventCase& c : cases) {
         QXNotificationCenter::cleanup();
