@@ -319,7 +319,21 @@ void XmppStream::onSocketReadyRead()
         return;
     if (m_phase == Phase::Ready && m_settings.idlePingIntervalMs > 0)
         m_idleTimer.start(m_settings.idlePingIntervalMs);
+    const QPointer<XmppStream> guard(this);
     handleEvents(m_parser->feed(data));
+    // Acknowledged at once: a session the server ends without resumption hands
+    // what we never acknowledged to its offline store, and we would get it twice.
+    if (guard && m_phase == Phase::Ready)
+        sendAck();
+}
+
+void XmppStream::sendAck()
+{
+    const std::optional<quint32> h = m_sm.takeAckToSend();
+    if (!h || !writeRaw("<a xmlns='urn:xmpp:sm:3' h='" + QByteArray::number(*h) + "'/>"))
+        return;
+    // On the wire now, not when the event loop next gets to it.
+    m_socket->flush();
 }
 
 void XmppStream::handleEvents(std::vector<XmlStreamParser::Event> events)
@@ -629,6 +643,7 @@ void XmppStream::becomeResumed(const XmlElement& answer)
     m_phase = Phase::Ready;
     m_readyTimer.stop();
     m_boundJid = m_resumeJid;
+    m_sm.setServerCounts();
     // The server has what it counted; the rest goes again, in order.
     for (const QByteArray& bytes : m_sm.unconfirmed())
         writeRaw(bytes);
@@ -660,6 +675,8 @@ void XmppStream::onStreamManagement(const XmlElement& element)
         return;
     }
     if (name == u"r") {
+        // Asked: answered even when the count is the one sent last.
+        (void)m_sm.takeAckToSend();
         writeRaw("<a xmlns='urn:xmpp:sm:3' h='" + QByteArray::number(m_sm.inbound()) + "'/>");
     } else if (name == u"a") {
         const std::optional<quint32> h = handledCount(element);

@@ -136,6 +136,7 @@ private:
     // is given up when no answer comes within `timeoutMs`.
     void askServer(int timeoutMs);
     void onServerAnswered();
+    void sendAck();
     void answerIq(const XmlElement& iq);
     void becomeReady();
     void onServerClosedStream();

@@ -10,6 +10,8 @@ void XmppStreamManagement::reset()
 void XmppStreamManagement::startCounting()
 {
     m_counting = true;
+    m_serverCounts = false;
+    m_ackSent.reset();
     m_inbound = 0;
     m_acked = 0;
 }
@@ -17,7 +19,17 @@ void XmppStreamManagement::startCounting()
 void XmppStreamManagement::serverEnabled(const QString& resumeId)
 {
     m_inbound = 0;
+    m_ackSent.reset();
+    m_serverCounts = true;
     m_resumeId = resumeId;
+}
+
+std::optional<quint32> XmppStreamManagement::takeAckToSend()
+{
+    if (!serverCounts() || m_ackSent == m_inbound)
+        return std::nullopt;
+    m_ackSent = m_inbound;
+    return m_inbound;
 }
 
 void XmppStreamManagement::stopCounting()
@@ -84,6 +96,8 @@ std::vector<XmppStreamManagement::Sent> XmppStreamManagement::takeForNewSession(
     }
     m_kept.clear();
     m_counting = false;
+    m_serverCounts = false;
+    m_ackSent.reset();
     m_inbound = 0;
     m_acked = 0;
     m_resumeId.clear();

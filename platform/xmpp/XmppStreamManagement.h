@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <deque>
+#include <optional>
 #include <vector>
 
 // What the client sent that the server has not confirmed yet, and the stanza counts
@@ -35,6 +36,11 @@ public:
     // <enabled/>: the server counts what it sends from here on; the session can be
     // resumed under `resumeId` when it is not empty.
     void serverEnabled(const QString& resumeId);
+    // The server counts what it sends (it said <enabled/>, or resumed).
+    [[nodiscard]] bool serverCounts() const { return m_counting && m_serverCounts; }
+    void setServerCounts() { m_serverCounts = true; }
+    // The count to acknowledge now, or nothing when the last one sent still holds.
+    [[nodiscard]] std::optional<quint32> takeAckToSend();
     [[nodiscard]] const QString& resumeId() const { return m_resumeId; }
     void forgetResume() { m_resumeId.clear(); }
 
@@ -62,7 +68,9 @@ public:
 private:
     std::deque<Sent> m_kept;
     bool m_counting = false;
+    bool m_serverCounts = false;
     quint32 m_inbound = 0;
+    std::optional<quint32> m_ackSent; // the last count we acknowledged
     quint32 m_acked = 0; // the server's last h
     QString m_resumeId;
 };
