@@ -728,7 +728,8 @@ void XmppStream::askServer(int timeoutMs)
     } else {
         writeRaw("<r xmlns='urn:xmpp:sm:3'/>");
     }
-    m_answerTimer.start(std::max(timeoutMs, 1));
+    if (timeoutMs > 0)
+        m_answerTimer.start(timeoutMs);
 }
 
 void XmppStream::onServerAnswered()

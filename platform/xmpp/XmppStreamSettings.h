@@ -27,9 +27,9 @@ struct XmppStreamSettings
     // comes. Stream management (XEP-0198) is used when the server offers it; else a
     // ping (XEP-0199) asks.
     bool streamManagement = true;
-    int ackTimeoutMs = 30000; // after a message is sent, its ack must come within this
+    int ackTimeoutMs = 30000; // after a message is sent, its ack must come within this; 0: no limit
     int idlePingIntervalMs = 150000; // nothing heard for this long: ask the server; 0: never
-    int pingTimeoutMs = 30000; // the answer to that must come within this
+    int pingTimeoutMs = 30000; // the answer to that must come within this; 0: no limit
     // Larger stanzas are not sent; servers commonly accept 256 KiB.
     qsizetype maxOutgoingStanzaBytes = 256 * 1024 - 1024;
     XmlStreamParser::Limits limits;
