@@ -15,4 +15,5 @@ inline constexpr const char* kReceipts = "urn:xmpp:receipts";
 inline constexpr const char* kDelay = "urn:xmpp:delay";
 inline constexpr const char* kLegacyDelay = "jabber:x:delay";
 inline constexpr const char* kPing = "urn:xmpp:ping";
+inline constexpr const char* kStreamManagement = "urn:xmpp:sm:3";
 } // namespace XmppNamespaces

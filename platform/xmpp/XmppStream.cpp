@@ -72,6 +72,26 @@ QString saslPayload(const QByteArray& data)
     return data.isEmpty() ? QStringLiteral("=") : QString::fromLatin1(data.toBase64());
 }
 
+// A stream management count from the server: a decimal of at most 32 bits.
+std::optional<quint32> handledCount(const XmlElement& element)
+{
+    bool ok = false;
+    const qulonglong h = element.attribute(u"h").trimmed().toULongLong(&ok);
+    if (!ok || h > 0xFFFFFFFFull)
+        return std::nullopt;
+    return quint32(h);
+}
+
+// Worth sending again when the server never confirmed it: what the member wrote
+// and receipts; a chat state alone is stale by then.
+bool isResendable(const XmlElement& stanza)
+{
+    if (stanza.name() != u"message" || stanza.attribute(u"type") == u"error")
+        return false;
+    return stanza.firstChild(u"body")
+        || stanza.firstChild(u"received", ns(XmppNamespaces::kReceipts));
+}
+
 } // namespace
 
 XmppStream::XmppStream(QObject* parent)
@@ -86,6 +106,18 @@ XmppStream::XmppStream(QObject* parent)
     });
     connect(&m_closeTimer, &QTimer::timeout, this, [this] { finish({}); });
     connect(&m_keepAliveTimer, &QTimer::timeout, this, &XmppStream::onKeepAlive);
+    m_answerTimer.setSingleShot(true);
+    m_idleTimer.setSingleShot(true);
+    connect(&m_answerTimer, &QTimer::timeout, this, [this] {
+        // No closing tag: the server may keep the session for resumption.
+        const XmppStreamError error { XmppStreamError::Kind::ConnectionLost,
+            QStringLiteral("connection-timeout"), QStringLiteral("the server stopped answering") };
+        const QPointer<XmppStream> guard(this);
+        emit errorOccurred(error);
+        if (guard)
+            finish(error);
+    });
+    connect(&m_idleTimer, &QTimer::timeout, this, [this] { askServer(m_settings.pingTimeoutMs); });
 }
 
 XmppStream::~XmppStream()
@@ -140,6 +172,12 @@ bool XmppStream::connectToServer()
     if (!jid.isValid() || jid.node().isEmpty() || m_settings.password.isEmpty()
         || m_settings.port == 0)
         return false;
+
+    // Unconfirmed messages belong to their account only.
+    if (m_smJid.bare() != jid.bare()) {
+        m_sm.reset();
+        m_smJid = jid;
+    }
 
     // A chat with its own authority trusts that one only: the system's store is then
     // neither copied nor searched during the handshake.
@@ -279,7 +317,23 @@ void XmppStream::onSocketReadyRead()
     const QByteArray data = m_socket->readAll();
     if (m_phase == Phase::TlsHandshake)
         return;
+    if (m_phase == Phase::Ready && m_settings.idlePingIntervalMs > 0)
+        m_idleTimer.start(m_settings.idlePingIntervalMs);
+    const QPointer<XmppStream> guard(this);
     handleEvents(m_parser->feed(data));
+    // Acknowledged at once: a session the server ends without resumption hands
+    // what we never acknowledged to its offline store, and we would get it twice.
+    if (guard && m_phase == Phase::Ready)
+        sendAck();
+}
+
+void XmppStream::sendAck()
+{
+    const std::optional<quint32> h = m_sm.takeAckToSend();
+    if (!h || !writeRaw("<a xmlns='urn:xmpp:sm:3' h='" + QByteArray::number(*h) + "'/>"))
+        return;
+    // On the wire now, not when the event loop next gets to it.
+    m_socket->flush();
 }
 
 void XmppStream::handleEvents(std::vector<XmlStreamParser::Event> events)
@@ -358,14 +412,21 @@ void XmppStream::onStanza(const XmlElement& stanza)
         onSaslElement(stanza);
         return;
     }
+    if (uri == ns(XmppNamespaces::kStreamManagement)
+        && (m_phase == Phase::Resume || m_phase == Phase::Ready)) {
+        onStreamManagement(stanza);
+        return;
+    }
     if (uri != ns(XmppNamespaces::kClient))
         return; // unknown namespaces are not ours to answer
     if (stanza.name() == u"iq" && (m_phase == Phase::Bind || m_phase == Phase::Session)) {
         onNegotiationIq(stanza);
         return;
     }
-    if (m_phase == Phase::Ready)
+    if (m_phase == Phase::Ready) {
+        m_sm.received();
         onReadyStanza(stanza);
+    }
 }
 
 void XmppStream::onFeatures(const XmlElement& features)
@@ -405,14 +466,30 @@ void XmppStream::onFeatures(const XmlElement& features)
         m_phase = Phase::Sasl;
         return;
     }
-    if (!features.firstChild(u"bind", ns(XmppNamespaces::kBind))) {
+    m_featuresHaveBind = features.firstChild(u"bind", ns(XmppNamespaces::kBind)) != nullptr;
+    // Servers that still need a session say so by not marking it optional.
+    const XmlElement* session = features.firstChild(u"session", ns(XmppNamespaces::kSession));
+    m_sessionRequired = session && !session->firstChild(u"optional");
+    m_smOffered = m_settings.streamManagement
+        && features.firstChild(u"sm", ns(XmppNamespaces::kStreamManagement));
+    if (m_smOffered && !m_sm.resumeId().isEmpty()) {
+        XmlElement resume(QStringLiteral("resume"), ns(XmppNamespaces::kStreamManagement));
+        resume.setAttribute(QStringLiteral("previd"), m_sm.resumeId());
+        resume.setAttribute(QStringLiteral("h"), QString::number(m_sm.inbound()));
+        writeRaw(resume.toXml(ns(XmppNamespaces::kClient)));
+        m_phase = Phase::Resume;
+        return;
+    }
+    startBinding();
+}
+
+void XmppStream::startBinding()
+{
+    if (!m_featuresHaveBind) {
         failAndClose({ XmppStreamError::Kind::BindFailed, {},
             QStringLiteral("the server offers no resource binding") });
         return;
     }
-    // Servers that still need a session say so by not marking it optional.
-    const XmlElement* session = features.firstChild(u"session", ns(XmppNamespaces::kSession));
-    m_sessionRequired = session && !session->firstChild(u"optional");
     m_bindId = generateId();
     XmlElement iq(QStringLiteral("iq"), ns(XmppNamespaces::kClient));
     iq.setAttribute(QStringLiteral("type"), QStringLiteral("set"));
@@ -528,25 +605,167 @@ void XmppStream::becomeReady()
 {
     m_phase = Phase::Ready;
     m_readyTimer.stop();
+    // What the last session never got confirmed goes again, ids unchanged, so a
+    // receiver that has it already can drop the copy.
+    std::vector<XmppStreamManagement::Sent> again = m_sm.takeForNewSession();
+    if (m_smOffered) {
+        writeRaw("<enable xmlns='urn:xmpp:sm:3' resume='true'/>");
+        m_sm.startCounting();
+    }
     // Offline messages are only handed over after the initial presence.
     if (m_settings.sendInitialPresence)
-        writeRaw("<presence/>");
+        writeStanza(XmlElement(QStringLiteral("presence"), ns(XmppNamespaces::kClient)));
+    for (const XmppStreamManagement::Sent& sent : again) {
+        if (writeRaw(sent.bytes))
+            m_sm.sent(sent.bytes, sent.id, true);
+    }
     if (m_settings.keepAliveIntervalMs > 0)
         m_keepAliveTimer.start(m_settings.keepAliveIntervalMs);
+    if (m_settings.idlePingIntervalMs > 0)
+        m_idleTimer.start(m_settings.idlePingIntervalMs);
     const QPointer<XmppStream> guard(this);
     setState(State::Ready);
     if (guard && m_state == State::Ready)
         emit authenticated();
+    if (guard && m_state == State::Ready && !again.empty())
+        askServer(m_settings.ackTimeoutMs);
+}
+
+void XmppStream::becomeResumed(const XmlElement& answer)
+{
+    const std::optional<quint32> h = handledCount(answer);
+    if (!h || !m_sm.acknowledge(*h)) {
+        failAndClose({ XmppStreamError::Kind::ProtocolError, QStringLiteral("undefined-condition"),
+                         QStringLiteral("the server resumed with a count we never sent") },
+            QStringLiteral("undefined-condition"));
+        return;
+    }
+    m_phase = Phase::Ready;
+    m_readyTimer.stop();
+    m_boundJid = m_resumeJid;
+    m_sm.setServerCounts();
+    // The server has what it counted; the rest goes again, in order.
+    for (const QByteArray& bytes : m_sm.unconfirmed())
+        writeRaw(bytes);
+    if (m_settings.keepAliveIntervalMs > 0)
+        m_keepAliveTimer.start(m_settings.keepAliveIntervalMs);
+    if (m_settings.idlePingIntervalMs > 0)
+        m_idleTimer.start(m_settings.idlePingIntervalMs);
+    const QPointer<XmppStream> guard(this);
+    setState(State::Ready);
+    if (guard && m_state == State::Ready)
+        emit resumed();
+    if (guard && m_state == State::Ready && m_sm.pending() > 0)
+        askServer(m_settings.ackTimeoutMs);
+}
+
+void XmppStream::onStreamManagement(const XmlElement& element)
+{
+    const QString& name = element.name();
+    if (m_phase == Phase::Resume) {
+        if (name == u"resumed") {
+            becomeResumed(element);
+        } else if (name == u"failed") {
+            // What the server says it got of the old session is not sent again.
+            if (const std::optional<quint32> h = handledCount(element))
+                (void)m_sm.acknowledge(*h);
+            m_sm.forgetResume();
+            startBinding();
+        }
+        return;
+    }
+    if (name == u"r") {
+        // Asked: answered even when the count is the one sent last.
+        (void)m_sm.takeAckToSend();
+        writeRaw("<a xmlns='urn:xmpp:sm:3' h='" + QByteArray::number(m_sm.inbound()) + "'/>");
+    } else if (name == u"a") {
+        const std::optional<quint32> h = handledCount(element);
+        if (!h || !m_sm.acknowledge(*h)) {
+            failAndClose(
+                { XmppStreamError::Kind::ProtocolError, QStringLiteral("undefined-condition"),
+                    QStringLiteral("the server acknowledged more than was sent") },
+                QStringLiteral("undefined-condition"));
+            return;
+        }
+        if (m_awaitingAnswer && !m_askedByPing)
+            onServerAnswered();
+    } else if (name == u"enabled") {
+        const QString resume = element.attribute(u"resume");
+        const bool resumable = resume == u"true" || resume == u"1";
+        m_sm.serverEnabled(resumable ? element.attribute(u"id") : QString());
+        m_resumeJid = m_boundJid;
+    } else if (name == u"failed") {
+        // Enabling was refused: a ping asks from now on.
+        m_sm.stopCounting();
+        if (m_awaitingAnswer && !m_askedByPing) {
+            m_awaitingAnswer = false;
+            m_answerTimer.stop();
+            askServer(m_settings.ackTimeoutMs);
+        }
+    }
+}
+
+void XmppStream::askServer(int timeoutMs)
+{
+    if (m_phase != Phase::Ready)
+        return;
+    if (m_awaitingAnswer) {
+        m_askAgain = true;
+        return;
+    }
+    m_awaitingAnswer = true;
+    m_askedByPing = !m_sm.isCounting();
+    if (m_askedByPing) {
+        // The answer confirms every message sent before the ping.
+        m_pingId = generateId();
+        m_pingCovers = m_sm.pending();
+        XmlElement iq(QStringLiteral("iq"), ns(XmppNamespaces::kClient));
+        iq.setAttribute(QStringLiteral("type"), QStringLiteral("get"));
+        iq.setAttribute(QStringLiteral("id"), m_pingId);
+        iq.setAttribute(QStringLiteral("to"), m_settings.jid.domain());
+        iq.appendChild(XmlElement(QStringLiteral("ping"), ns(XmppNamespaces::kPing)));
+        writeRaw(iq.toXml(ns(XmppNamespaces::kClient)));
+    } else {
+        writeRaw("<r xmlns='urn:xmpp:sm:3'/>");
+    }
+    if (timeoutMs > 0)
+        m_answerTimer.start(timeoutMs);
+}
+
+void XmppStream::onServerAnswered()
+{
+    m_awaitingAnswer = false;
+    m_answerTimer.stop();
+    if (std::exchange(m_askAgain, false) && m_sm.pending() > 0)
+        askServer(m_settings.ackTimeoutMs);
+}
+
+bool XmppStream::writeStanza(const XmlElement& stanza)
+{
+    const QByteArray bytes = stanza.toXml(ns(XmppNamespaces::kClient));
+    if (!writeRaw(bytes))
+        return false;
+    m_sm.sent(bytes, stanza.attribute(u"id"), isResendable(stanza));
+    return true;
 }
 
 void XmppStream::onReadyStanza(const XmlElement& stanza)
 {
     if (stanza.name() == u"message") {
+        if (stanza.attribute(u"type") == u"error")
+            m_sm.refuse(stanza.attribute(u"id")); // refused for good: never sent again
         emit messageReceived(XmppMessage::fromElement(stanza));
     } else if (stanza.name() == u"presence") {
         emit presenceReceived(XmppPresence::fromElement(stanza));
     } else if (stanza.name() == u"iq") {
         const QString type = stanza.attribute(u"type");
+        // Any answer to our ping, even an error, shows the server got what went before.
+        if (m_awaitingAnswer && m_askedByPing && stanza.attribute(u"id") == m_pingId
+            && (type == u"result" || type == u"error")) {
+            m_sm.confirmFirst(m_pingCovers);
+            onServerAnswered();
+            return;
+        }
         if (type == u"get" || type == u"set")
             answerIq(stanza);
         emit iqReceived(stanza);
@@ -571,7 +790,7 @@ void XmppStream::answerIq(const XmlElement& iq)
         error.appendChild(
             XmlElement(QStringLiteral("service-unavailable"), ns(XmppNamespaces::kStanzaErrors)));
     }
-    writeRaw(reply.toXml(ns(XmppNamespaces::kClient)));
+    writeStanza(reply);
 }
 
 void XmppStream::onServerClosedStream()
@@ -624,7 +843,14 @@ bool XmppStream::send(const XmlElement& stanza)
     // the caller learns this one was not sent and the connection stays up.
     if (bytes.size() > m_settings.maxOutgoingStanzaBytes)
         return false;
-    return writeRaw(bytes);
+    if (!writeRaw(bytes))
+        return false;
+    const bool resendable = isResendable(stanza);
+    m_sm.sent(bytes, stanza.attribute(u"id"), resendable);
+    // Whether it arrived is known only once the server answers.
+    if (resendable)
+        askServer(m_settings.ackTimeoutMs);
+    return true;
 }
 
 QString XmppStream::sendMessage(XmppMessage message)
@@ -658,12 +884,17 @@ void XmppStream::disconnectFromServer()
         finish({});
         return;
     }
-    if (m_state == State::Ready)
-        writeRaw("<presence type='unavailable'/>");
+    if (m_state == State::Ready) {
+        XmlElement presence(QStringLiteral("presence"), ns(XmppNamespaces::kClient));
+        presence.setAttribute(QStringLiteral("type"), QStringLiteral("unavailable"));
+        writeStanza(presence);
+    }
     writeRaw("</stream:stream>");
     m_closingTagSent = true;
     m_readyTimer.stop();
     m_keepAliveTimer.stop();
+    m_idleTimer.stop();
+    m_answerTimer.stop();
     setState(State::Closing);
     m_closeTimer.start(std::max(m_settings.closeTimeoutMs, 0));
 }
@@ -704,6 +935,14 @@ void XmppStream::finish(const XmppStreamError& reason)
     m_readyTimer.stop();
     m_keepAliveTimer.stop();
     m_closeTimer.stop();
+    m_idleTimer.stop();
+    m_answerTimer.stop();
+    m_awaitingAnswer = false;
+    m_askAgain = false;
+    // A close the app asked for ends the server's session too; unconfirmed messages
+    // still go with the next one.
+    if (!reason.isError())
+        m_sm.forgetResume();
     releaseSocket();
     m_parser.reset();
     m_sasl.reset();

@@ -6,6 +6,7 @@
 #include "platform/xmpp/XmppMessage.h"
 #include "platform/xmpp/XmppPresence.h"
 #include "platform/xmpp/XmppStreamError.h"
+#include "platform/xmpp/XmppStreamManagement.h"
 #include "platform/xmpp/XmppStreamSettings.h"
 
 #include <QElapsedTimer>
@@ -25,6 +26,15 @@ class QSslSocket;
 //
 // A failure at any point emits errorOccurred() and then disconnected(); a close the
 // app asked for emits only disconnected() with kind None.
+//
+// A message sent is not lost with a dead link: with stream management the stream
+// asks the server for an ack after each message, answers the server's asks, and
+// after a lost connection resumes the session, sending again what the server never
+// acknowledged (the server does the same). Where resumption fails, and without
+// stream management (then a ping confirms what went before it), the new session
+// sends again the unconfirmed messages with their ids; a message the server refused
+// (an error for its id) is not sent again. An ask that goes unanswered ends the
+// connection, so the reconnection starts; an idle link is asked now and then.
 class XmppStream final : public QObject
 {
     Q_OBJECT
@@ -53,6 +63,9 @@ public:
     [[nodiscard]] bool isSecure() const { return m_secure; }
     // The full address the server bound; invalid until ready.
     [[nodiscard]] const Jid& boundJid() const { return m_boundJid; }
+    // Sent stanzas the server has not confirmed yet (with stream management every
+    // stanza, else the messages worth sending again).
+    [[nodiscard]] qsizetype unconfirmedCount() const { return m_sm.pending(); }
 
     // Sending works only when ready and for stanzas within maxOutgoingStanzaBytes;
     // false (or an empty id) otherwise.
@@ -72,6 +85,7 @@ signals:
     void connected(); // TCP up and the server's stream opened
     void secured(); // TLS up, the server's certificate verified
     void authenticated(); // authenticated, bound, session started, initial presence sent
+    void resumed(); // ready again on the previous session (no presence sent: it kept it)
     void disconnected(const XmppStreamError& reason);
     void errorOccurred(const XmppStreamError& error);
     void messageReceived(const XmppMessage& message);
@@ -89,6 +103,7 @@ private:
         Sasl,
         Bind,
         Session,
+        Resume,
         Ready,
     };
 
@@ -112,6 +127,16 @@ private:
     void onSaslElement(const XmlElement& element);
     void onNegotiationIq(const XmlElement& iq);
     void onReadyStanza(const XmlElement& stanza);
+    void onStreamManagement(const XmlElement& element);
+    void startBinding();
+    void becomeResumed(const XmlElement& answer);
+    // Writes a stanza, keeping it until the server confirms it.
+    bool writeStanza(const XmlElement& stanza);
+    // Asks the server whether it is there (an ack request, or a ping); the connection
+    // is given up when no answer comes within `timeoutMs`.
+    void askServer(int timeoutMs);
+    void onServerAnswered();
+    void sendAck();
     void answerIq(const XmlElement& iq);
     void becomeReady();
     void onServerClosedStream();
@@ -136,6 +161,18 @@ private:
     bool m_streamOpenedOnce = false;
     bool m_closingTagSent = false;
     bool m_sessionRequired = false;
+    bool m_featuresHaveBind = false;
+    bool m_smOffered = false;
+    XmppStreamManagement m_sm;
+    Jid m_smJid; // whose messages m_sm keeps
+    Jid m_resumeJid; // the address the resumable session was bound to
+    bool m_awaitingAnswer = false;
+    bool m_askAgain = false;
+    bool m_askedByPing = false;
+    QString m_pingId;
+    qsizetype m_pingCovers = 0;
+    QTimer m_answerTimer;
+    QTimer m_idleTimer;
     QString m_bindId;
     QString m_sessionId;
     Jid m_boundJid;

@@ -22,6 +22,14 @@ struct XmppStreamSettings
     int readyTimeoutMs = 20000; // from connecting until ready
     int keepAliveIntervalMs = 60000; // a space is sent after this long without writing; 0: off
     int closeTimeoutMs = 2000; // wait for the server's closing tag
+    // A link can die without a word (a changed network, a relay that stops passing
+    // bytes): the stream asks the server and gives the connection up when no answer
+    // comes. Stream management (XEP-0198) is used when the server offers it; else a
+    // ping (XEP-0199) asks.
+    bool streamManagement = true;
+    int ackTimeoutMs = 30000; // after a message is sent, its ack must come within this; 0: no limit
+    int idlePingIntervalMs = 150000; // nothing heard for this long: ask the server; 0: never
+    int pingTimeoutMs = 30000; // the answer to that must come within this; 0: no limit
     // Larger stanzas are not sent; servers commonly accept 256 KiB.
     qsizetype maxOutgoingStanzaBytes = 256 * 1024 - 1024;
     XmlStreamParser::Limits limits;

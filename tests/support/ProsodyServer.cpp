@@ -53,6 +53,13 @@ QStringList ProsodyServer::missingPrograms()
     return missing;
 }
 
+QStringList ProsodyServer::defaultModules()
+{
+    return { QStringLiteral("roster"), QStringLiteral("saslauth"), QStringLiteral("tls"),
+        QStringLiteral("disco"), QStringLiteral("ping"), QStringLiteral("smacks"),
+        QStringLiteral("offline"), QStringLiteral("admin_shell") };
+}
+
 QString ProsodyServer::caFile() const
 {
     return m_dir.filePath(QStringLiteral("certs/ca.crt"));
@@ -175,11 +182,13 @@ bool ProsodyServer::writeConfig()
     config += QStringLiteral("interfaces = { \"127.0.0.1\" }\n"
                              "c2s_interfaces = { \"127.0.0.1\" }\n");
     config += QStringLiteral("c2s_ports = { %1 }\n").arg(m_port);
+    QString modules;
+    for (const QString& module : m_modules)
+        modules += luaString(module) + QStringLiteral("; ");
+    config += QStringLiteral("c2s_direct_tls_ports = { }\n"
+                             "modules_disabled = { \"s2s\", \"s2s_auth_certs\" }\n");
+    config += QStringLiteral("modules_enabled = { %1}\n").arg(modules);
     config += QStringLiteral(
-        "c2s_direct_tls_ports = { }\n"
-        "modules_disabled = { \"s2s\", \"s2s_auth_certs\" }\n"
-        "modules_enabled = { \"roster\"; \"saslauth\"; \"tls\"; \"disco\"; \"ping\"; "
-        "\"offline\"; \"admin_shell\"; }\n"
         "authentication = \"internal_hashed\"\n"
         "storage = \"internal\"\n"
         "c2s_require_encryption = true\n"

@@ -9,7 +9,8 @@
 // log and freshly made certificates (a test CA and a "localhost" server certificate
 // it signed) in a temporary folder, listening on a free port of 127.0.0.1 only.
 // Encryption is required before authentication, accounts use SCRAM, offline storage
-// is on. The server is stopped, killed if it will not stop, when this object goes.
+// is on, and so are stream management (smacks) and ping unless the module list says
+// otherwise. The server is stopped, killed if it will not stop, when this object goes.
 class ProsodyServer final
 {
 public:
@@ -17,6 +18,10 @@ public:
     ~ProsodyServer();
     ProsodyServer(const ProsodyServer&) = delete;
     ProsodyServer& operator=(const ProsodyServer&) = delete;
+
+    // The modules a test server loads; set before start().
+    [[nodiscard]] static QStringList defaultModules();
+    void setModules(const QStringList& modules) { m_modules = modules; }
 
     // Starts and waits (bounded) until the server answers. On failure `error` says
     // why, including missing programs.
@@ -54,4 +59,5 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
     quint16 m_port = 0;
+    QStringList m_modules = defaultModules();
 };

@@ -6,6 +6,7 @@
 #include "platform/xmpp/XmppNamespaces.h"
 #include "support/ProsodyServer.h"
 #include "support/SqliteTestSupport.h"
+#include "support/TcpRelay.h"
 #include "support/XmppPeerProcess.h"
 
 #include <QCryptographicHash>
@@ -70,9 +71,13 @@ public:
 class ChatIntegrationTest : public testing::Test
 {
 protected:
+    // The server's modules; a test class may leave some out.
+    virtual QStringList serverModules() const { return ProsodyServer::defaultModules(); }
+
     void SetUp() override
     {
         QString error;
+        server.setModules(serverModules());
         ASSERT_TRUE(server.start(&error)) << error.toStdString();
         ASSERT_TRUE(server.registerUser(QStringLiteral("1001"), chatPassword("secret1")));
         ASSERT_TRUE(server.registerUser(QStringLiteral("1002"), chatPassword("secret2")));
@@ -176,6 +181,49 @@ protected:
         EXPECT_FALSE(first->xmppStream()->sendMessage(word).isEmpty());
         EXPECT_TRUE(QTest::qWaitFor([&] { return arrived; }, 5000));
         QObject::disconnect(watch);
+    }
+
+    // The member's chat goes through `relay`, with short limits for a silent link.
+    static void throughRelay(QXMessageManager& manager, const TcpRelay& relay, int idlePingMs)
+    {
+        XmppStreamSettings settings = manager.xmppStream()->settings();
+        settings.port = relay.port();
+        settings.ackTimeoutMs = 3000;
+        settings.idlePingIntervalMs = idlePingMs;
+        settings.pingTimeoutMs = 3000;
+        manager.xmppStream()->setSettings(settings);
+        manager.xmppReconnect()->setDelays(100, 1000);
+    }
+
+    // How often the store holds `content` in the conversation with `peer`.
+    static int storedCount(QXMessageManager& manager, qint64 peer, const QString& content)
+    {
+        const std::vector<QXMessageEntity> messages = manager.store().conversation(peer);
+        return int(std::count_if(messages.begin(), messages.end(),
+            [&](const QXMessageEntity& m) { return m.content() == content; }));
+    }
+
+    // 1001 and 1002 exchange a word each way and wait for both, and for the receipt:
+    // anything on its way before has arrived by then.
+    void exchangeMarkers(const QString& word)
+    {
+        ASSERT_TRUE(first->sendMessage(word + QStringLiteral(" to 1002"), 1002, false));
+        ASSERT_TRUE(second->sendMessage(word + QStringLiteral(" to 1001"), 1001, false));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return secondRecorder.countOf(word + QStringLiteral(" to 1002")) == 1; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return firstRecorder.countOf(word + QStringLiteral(" to 1001")) == 1; }, 30000));
+    }
+
+    // The member (1001, through the relay) and the peer say hello; once the receipt
+    // is back the sessions are fully set up.
+    void helloThroughRelay()
+    {
+        signInBoth();
+        const auto hello = first->sendMessage(QStringLiteral("hello"), 1002);
+        ASSERT_TRUE(hello);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return firstRecorder.delivered.contains(hello->messageId()); }, 10000));
     }
 
     static QString luaString(const QString& text)
@@ -617,4 +665,103 @@ TEST_F(ChatIntegrationTest, AnUntrustedServerIsReportedOnceAndNotWaitedFor)
         << "said once, not at every try";
     EXPECT_EQ(scheduled.count(), 0) << "no reconnect is scheduled for a certificate";
     EXPECT_FALSE(manager->sendMessage(QStringLiteral("hello"), 1002));
+}
+
+TEST_F(ChatIntegrationTest, ASilentLinkIsNoticedAfterASendAndTheResumedSessionLosesNothing)
+{
+    TcpRelay relay(server.port());
+    throughRelay(*first, relay, 600000);
+    helloThroughRelay();
+    QSignalSpy resumed(first->xmppStream(), &XmppStream::resumed);
+
+    relay.freezeAll();
+    // The peer's message goes into the dead link: the server has routed it once it
+    // has acknowledged it to the peer.
+    ASSERT_TRUE(second->sendMessage(QStringLiteral("into the dead link"), 1001));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return second->xmppStream()->unconfirmedCount() == 0; }, 10000));
+    const auto sent = first->sendMessage(QStringLiteral("sent on a dead link"), 1002);
+    ASSERT_TRUE(sent);
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return secondRecorder.countOf("sent on a dead link") >= 1; }, 30000))
+        << "the member's message never reached the peer";
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return firstRecorder.countOf("into the dead link") >= 1; }, 30000))
+        << "the peer's message never reached the member";
+    EXPECT_GE(relay.connectionCount(), 2);
+    EXPECT_GE(resumed.count(), 1);
+    // The peer's receipt marks it delivered.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return first->store().messageById(sent->messageId())->hasBeenDelivered(); }, 10000));
+
+    exchangeMarkers(QStringLiteral("after"));
+    EXPECT_EQ(secondRecorder.countOf("sent on a dead link"), 1);
+    EXPECT_EQ(firstRecorder.countOf("into the dead link"), 1);
+    EXPECT_EQ(storedCount(*second, 1001, QStringLiteral("sent on a dead link")), 1);
+    EXPECT_EQ(storedCount(*first, 1002, QStringLiteral("sent on a dead link")), 1);
+    EXPECT_EQ(storedCount(*first, 1002, QStringLiteral("into the dead link")), 1);
+    EXPECT_EQ(server.offlineMessageCount(QStringLiteral("1001")), 0);
+}
+
+TEST_F(ChatIntegrationTest, AQuietSilentLinkIsNoticedByItselfAndWhatWasWrittenIntoItArrivesOnce)
+{
+    TcpRelay relay(server.port());
+    throughRelay(*first, relay, 1000);
+    helloThroughRelay();
+    const int connections = relay.connectionCount();
+
+    relay.freezeAll();
+    ASSERT_TRUE(second->sendMessage(QStringLiteral("while the member is quiet"), 1001));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return firstRecorder.countOf("while the member is quiet") >= 1; }, 30000))
+        << "nothing noticed the dead link";
+    EXPECT_GT(relay.connectionCount(), connections);
+
+    exchangeMarkers(QStringLiteral("after"));
+    EXPECT_EQ(firstRecorder.countOf("while the member is quiet"), 1);
+    EXPECT_EQ(storedCount(*first, 1002, QStringLiteral("while the member is quiet")), 1);
+}
+
+namespace {
+
+class ChatWithoutStreamManagementTest : public ChatIntegrationTest
+{
+protected:
+    QStringList serverModules() const override
+    {
+        QStringList modules = ProsodyServer::defaultModules();
+        modules.removeAll(QStringLiteral("smacks"));
+        return modules;
+    }
+};
+
+} // namespace
+
+TEST_F(ChatWithoutStreamManagementTest, AMessageSentOnASilentLinkIsSentAgainAndArrivesOnce)
+{
+    TcpRelay relay(server.port());
+    throughRelay(*first, relay, 600000);
+    helloThroughRelay();
+    QSignalSpy resumed(first->xmppStream(), &XmppStream::resumed);
+
+    relay.freezeAll();
+    const auto sent = first->sendMessage(QStringLiteral("sent on a dead link"), 1002);
+    ASSERT_TRUE(sent);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return secondRecorder.countOf("sent on a dead link") >= 1; }, 30000))
+        << "the member's message never reached the peer";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return first->store().messageById(sent->messageId())->hasBeenDelivered(); }, 10000));
+
+    exchangeMarkers(QStringLiteral("after"));
+    EXPECT_EQ(secondRecorder.countOf("sent on a dead link"), 1);
+    EXPECT_EQ(storedCount(*second, 1001, QStringLiteral("sent on a dead link")), 1);
+    EXPECT_EQ(storedCount(*first, 1002, QStringLiteral("sent on a dead link")), 1);
+    EXPECT_EQ(resumed.count(), 0);
+    // Sent again under its own id.
+    const auto got = std::find_if(secondRecorder.messages.begin(), secondRecorder.messages.end(),
+        [](const QXMessageEntity& m) { return m.content() == u"sent on a dead link"; });
+    ASSERT_NE(got, secondRecorder.messages.end());
+    EXPECT_EQ(got->messageId(), sent->messageId());
 }

@@ -138,6 +138,10 @@ TEST_F(ProsodyChatTest, KickedClientComesBackOnScheduleWithoutLosingOrDuplicatin
     for (int i = 0; i < 3; ++i)
         sent.append(bob->sendChat(alice->fullJid(), QStringLiteral("before %1").arg(i)));
     ASSERT_TRUE(alice->waitFor([&] { return hasId(alice->messages, sent.last()); }));
+    // The server forgets what it delivered once Alice acknowledges it; a word from
+    // her that reached Bob went after that ack.
+    const QString word = alice->sendChat(bob->fullJid(), QStringLiteral("got them"));
+    ASSERT_TRUE(bob->waitFor([&] { return hasId(bob->messages, word); }));
 
     ASSERT_TRUE(server.kick(alice->fullJid(), QStringLiteral("policy-violation"),
         QStringLiteral("kicked by the test")));

@@ -1,5 +1,5 @@
 #include "ProsodyFixture.h"
-#include "TcpRelay.h"
+#include "support/TcpRelay.h"
 
 #include <QTest>
 

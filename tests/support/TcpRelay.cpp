@@ -17,29 +17,37 @@ void TcpRelay::onNewConnection()
             client->deleteLater();
             continue;
         }
+        ++m_connections;
         auto* server = new QTcpSocket(this);
+        auto frozen = std::make_shared<bool>(false);
         // Bytes from the client wait in its socket until the server side is up.
-        connect(server, &QTcpSocket::connected, client, [this, client, server] {
+        connect(server, &QTcpSocket::connected, client, [this, client, server, frozen] {
             const QByteArray early = client->readAll();
+            if (*frozen)
+                return;
             m_fromClients += early.size();
             server->write(early);
         });
-        connect(client, &QTcpSocket::readyRead, server, [this, client, server] {
+        connect(client, &QTcpSocket::readyRead, server, [this, client, server, frozen] {
             if (server->state() != QAbstractSocket::ConnectedState)
                 return;
             const QByteArray bytes = client->readAll();
+            if (*frozen)
+                return;
             m_fromClients += bytes.size();
             server->write(bytes);
         });
-        connect(server, &QTcpSocket::readyRead, client, [this, client, server] {
+        connect(server, &QTcpSocket::readyRead, client, [this, client, server, frozen] {
             const QByteArray bytes = server->readAll();
+            if (*frozen)
+                return;
             m_fromServer += bytes.size();
             client->write(bytes);
         });
         connect(client, &QTcpSocket::disconnected, server, &QTcpSocket::disconnectFromHost);
         connect(server, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
         server->connectToHost(QHostAddress::LocalHost, m_targetPort);
-        m_pairs.push_back({ client, server });
+        m_pairs.push_back({ client, server, frozen });
     }
 }
 
@@ -52,4 +60,10 @@ void TcpRelay::dropAll()
             pair.server->abort();
     }
     m_pairs.clear();
+}
+
+void TcpRelay::freezeAll()
+{
+    for (Pair& pair : m_pairs)
+        *pair.frozen = true;
 }

@@ -4,11 +4,14 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <memory>
 #include <vector>
 
 // Sits between a client and the test server on 127.0.0.1, passing bytes both ways and
 // counting them. It can cut every connection without a word (as a dead network
-// does) and turn new connections away, so tests can see what the client makes of it.
+// does), freeze them (bytes stop passing both ways, swallowed, while both sides stay
+// open, as a changed network or a stuck relay leaves them) and turn new connections
+// away, so tests can see what the client makes of it.
 class TcpRelay final : public QObject
 {
     Q_OBJECT
@@ -22,6 +25,10 @@ public:
 
     // Aborts both sides of every relayed connection.
     void dropAll();
+    // The connections open now stop passing bytes for good, and close nothing;
+    // what either side writes into them is lost. Later connections pass.
+    void freezeAll();
+    [[nodiscard]] int connectionCount() const { return m_connections; }
     // While false, a new connection is closed as soon as it is accepted.
     void setAccepting(bool accepting) { m_accepting = accepting; }
 
@@ -30,6 +37,7 @@ private:
     {
         QPointer<QTcpSocket> client;
         QPointer<QTcpSocket> server;
+        std::shared_ptr<bool> frozen;
     };
 
     void onNewConnection();
@@ -39,5 +47,6 @@ private:
     bool m_accepting = true;
     qint64 m_fromClients = 0;
     qint64 m_fromServer = 0;
+    int m_connections = 0;
     std::vector<Pair> m_pairs;
 };

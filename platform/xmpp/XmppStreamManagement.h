@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <deque>
+#include <optional>
+#include <vector>
+
+// What the client sent that the server has not confirmed yet, and the stanza counts
+// of stream management (XEP-0198) both ways.
+//
+// While counting (stream management enabled), every stanza sent is kept until an
+// ack covers it, and a resumed session sends them all again. Without it, only
+// messages worth sending again are kept, and an answered ping confirms the ones
+// sent before it. A new session sends again the kept messages the server never
+// confirmed and never refused. Counts are 32-bit and wrap, as on the wire.
+class XmppStreamManagement final
+{
+public:
+    struct Sent
+    {
+        QByteArray bytes;
+        QString id;
+        bool resendable = false; // a message with a body or a receipt
+        bool refused = false; // the server answered it with an error
+    };
+
+    // Forgets everything: another account, or the app closed the stream.
+    void reset();
+
+    // <enable/> went out: from now on every stanza sent counts.
+    void startCounting();
+    // The server refused to enable: keep only what plain resending needs.
+    void stopCounting();
+    [[nodiscard]] bool isCounting() const { return m_counting; }
+    // <enabled/>: the server counts what it sends from here on; the session can be
+    // resumed under `resumeId` when it is not empty.
+    void serverEnabled(const QString& resumeId);
+    // The server counts what it sends (it said <enabled/>, or resumed).
+    [[nodiscard]] bool serverCounts() const { return m_counting && m_serverCounts; }
+    void setServerCounts() { m_serverCounts = true; }
+    // The count to acknowledge now, or nothing when the last one sent still holds.
+    [[nodiscard]] std::optional<quint32> takeAckToSend();
+    [[nodiscard]] const QString& resumeId() const { return m_resumeId; }
+    void forgetResume() { m_resumeId.clear(); }
+
+    void sent(const QByteArray& bytes, const QString& id, bool resendable);
+    // A stanza from the server arrived (counted while counting).
+    void received();
+    [[nodiscard]] quint32 inbound() const { return m_inbound; }
+
+    // The server has handled `h` stanzas of this session (mod 2^32). False when that
+    // is more than was sent: nothing is dropped then.
+    [[nodiscard]] bool acknowledge(quint32 h);
+    // Without counting: the first `count` kept messages reached the server.
+    void confirmFirst(qsizetype count);
+    [[nodiscard]] qsizetype pending() const { return qsizetype(m_kept.size()); }
+
+    // The server refused the message with this id for good.
+    void refuse(const QString& id);
+
+    // Everything kept, oldest first, to send again on a resumed session (still kept).
+    [[nodiscard]] std::vector<QByteArray> unconfirmed() const;
+    // A new session: the messages to send again, oldest first; the rest is forgotten
+    // and the counts start over.
+    [[nodiscard]] std::vector<Sent> takeForNewSession();
+
+private:
+    std::deque<Sent> m_kept;
+    bool m_counting = false;
+    bool m_serverCounts = false;
+    quint32 m_inbound = 0;
+    std::optional<quint32> m_ackSent; // the last count we acknowledged
+    quint32 m_acked = 0; // the server's last h
+    QString m_resumeId;
+};

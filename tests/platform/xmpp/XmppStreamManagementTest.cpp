@@ -1,0 +1,112 @@
+#include "platform/xmpp/XmppStreamManagement.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList idsOf(const std::vector<XmppStreamManagement::Sent>& sent)
+{
+    QStringList ids;
+    for (const auto& s : sent)
+        ids << s.id;
+    return ids;
+}
+
+// Counting, with a presence and three messages sent ("p", "m1".."m3").
+XmppStreamManagement countingWithFour()
+{
+    XmppStreamManagement sm;
+    sm.startCounting();
+    sm.sent("<presence/>", QString(), false);
+    for (const char* id : { "m1", "m2", "m3" })
+        sm.sent(QByteArray("<message id='") + id + "'/>", QLatin1String(id), true);
+    return sm;
+}
+
+} // namespace
+
+TEST(XmppStreamManagementTest, AnAckDropsWhatItCoversAndACountBeyondWhatWasSentIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<quint32> acks;
+        std::vector<bool> accepted;
+        qsizetype left;
+    };
+    const Case cases[] = {
+        { "nothing yet", { 0 }, { true }, 4 },
+        { "two", { 2 }, { true }, 2 },
+        { "all", { 4 }, { true }, 0 },
+        { "step by step", { 1, 3, 4 }, { true, true, true }, 0 },
+        { "one more than sent", { 5 }, { false }, 4 },
+        { "the largest count", { 0xFFFFFFFFu }, { false }, 4 },
+        // Going back looks like almost 2^32 new ones: more than sent, so refused.
+        { "backwards", { 3, 2 }, { true, false }, 1 },
+        { "the same again", { 2, 2 }, { true, true }, 2 },
+    };
+    for (const Case& c : cases) {
+        XmppStreamManagement sm = countingWithFour();
+        for (std::size_t i = 0; i < c.acks.size(); ++i)
+            EXPECT_EQ(sm.acknowledge(c.acks[i]), c.accepted[i]) << c.name << " ack " << i;
+        EXPECT_EQ(sm.pending(), c.left) << c.name;
+    }
+}
+
+TEST(XmppStreamManagementTest, AResumedSessionSendsTheUnacknowledgedTailInOrder)
+{
+    XmppStreamManagement sm = countingWithFour();
+    ASSERT_TRUE(sm.acknowledge(2)); // the presence and m1
+    const std::vector<QByteArray> again = sm.unconfirmed();
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[0], "<message id='m2'/>");
+    EXPECT_EQ(again[1], "<message id='m3'/>");
+    EXPECT_EQ(sm.pending(), 2); // still kept until the server counts them
+}
+
+TEST(XmppStreamManagementTest, ANewSessionSendsAgainOnlyMessagesNeitherConfirmedNorRefused)
+{
+    XmppStreamManagement sm = countingWithFour();
+    sm.received();
+    sm.serverEnabled(QStringLiteral("session"));
+    EXPECT_EQ(sm.inbound(), 0u) << "counted from <enabled/> on";
+    sm.received();
+    EXPECT_EQ(sm.inbound(), 1u);
+    ASSERT_TRUE(sm.acknowledge(2));
+    sm.refuse(QStringLiteral("m3"));
+    EXPECT_EQ(idsOf(sm.takeForNewSession()), QStringList { "m2" });
+    EXPECT_EQ(sm.pending(), 0);
+    EXPECT_FALSE(sm.isCounting());
+    EXPECT_TRUE(sm.resumeId().isEmpty());
+    EXPECT_EQ(sm.inbound(), 0u);
+}
+
+TEST(XmppStreamManagementTest, WithoutCountingOnlyMessagesAreKeptAndAPingConfirmsThoseBeforeIt)
+{
+    XmppStreamManagement sm;
+    sm.sent("<presence/>", QString(), false);
+    sm.sent("<message id='a'/>", QStringLiteral("a"), true);
+    sm.sent("<message id='state'/>", QStringLiteral("state"), false);
+    sm.sent("<message id='b'/>", QStringLiteral("b"), true);
+    sm.received();
+    EXPECT_EQ(sm.inbound(), 0u); // nothing is counted
+    EXPECT_EQ(sm.pending(), 2);
+    sm.confirmFirst(1);
+    EXPECT_EQ(sm.pending(), 1);
+    sm.confirmFirst(-3);
+    sm.confirmFirst(0);
+    EXPECT_EQ(sm.pending(), 1);
+    sm.confirmFirst(10);
+    EXPECT_EQ(sm.pending(), 0);
+}
+
+TEST(XmppStreamManagementTest, ARefusedEnableKeepsOnlyTheMessagesWorthSendingAgain)
+{
+    XmppStreamManagement sm = countingWithFour();
+    sm.serverEnabled(QStringLiteral("x"));
+    sm.stopCounting();
+    EXPECT_FALSE(sm.isCounting());
+    EXPECT_TRUE(sm.resumeId().isEmpty());
+    EXPECT_EQ(sm.pending(), 3);
+    EXPECT_EQ(idsOf(sm.takeForNewSession()), (QStringList { "m1", "m2", "m3" }));
+}
