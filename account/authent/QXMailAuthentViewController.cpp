@@ -71,12 +71,11 @@ void QXMailAuthentViewController::sendMail()
 }
 
 void QXMailAuthentViewController::requestHandlerDidFinishAuthenticateRequest(
-    QXAuthenticateRequestHandler*, const QString& requestData)
+    QXAuthenticateRequestHandler*, const QString&)
 {
     QXAlertViewManager::sharedAlertViewManager()->dismissWithFailedTitle(
         QStringLiteral("提示"), QStringLiteral("请到邮箱中根据邮件提示完成认证"), this);
-    // The badge waits for the member to open the mail; the address is kept now.
-    AppAccount::account().setEmail(requestData);
+    // The handler has kept the address; the badge waits for the member to open the mail.
     if (NavigationStack* stack = navigationStack())
         stack->pop(true);
 }

@@ -262,15 +262,10 @@ void QXPhoneAuthentViewController::validatePhone()
 }
 
 void QXPhoneAuthentViewController::requestHandlerDidFinishVerificationRequest(
-    QXAuthenticateRequestHandler*, const QString& requestData)
+    QXAuthenticateRequestHandler*, const QString&)
 {
     m_verifying = false;
-    AppAccount& account = AppAccount::account();
-    account.setIsAdvanceAuthenticate(true);
-    // A code verified before any was asked for here proves the number the server holds.
-    const QString phone = requestData.isEmpty() ? m_requestedPhone : requestData;
-    if (!phone.isEmpty())
-        account.setPhone(phone);
+    // The handler has made the account phone-authenticated with the number.
     auto finish = std::make_unique<QXAuthentFinishViewController>(this);
     // The plain title: the header's first line stays empty here.
     finish->setTitle(kTitle);

@@ -167,11 +167,7 @@ void QXPrivateSettingViewController::saveChanges()
 
 void QXPrivateSettingViewController::saveFinished()
 {
-    AppAccount& account = AppAccount::account();
-    if (!account.settings())
-        account.setSettings(std::make_shared<QXSetting>());
-    account.settings()->setFootprint(m_footPrint);
-    account.settings()->setEncounter(m_encounter);
+    // The handler has given the account the values sent.
     if (NavigationStack* stack = navigationStack())
         stack->pop(true);
 }

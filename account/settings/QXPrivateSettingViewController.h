@@ -15,8 +15,9 @@ class QXSettingsRequestHandler;
 //   1. a changed tone is stored at once under "RecommendType" (the device's own setting);
 //   2. unchanged footprint and encounter: back, nothing sent;
 //   3. else the three codes go to the server; on success the account takes footprint
-//      and encounter and the screen goes back. A failure is told ("保存失败") and the
-//      screen stays with the choices made.
+//      and encounter (even when the member has left the screen meanwhile) and the
+//      screen goes back. A failure is told ("保存失败") and the screen stays with the
+//      choices made.
 class QXPrivateSettingViewController final : public QXTableViewController
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "core/app/AppAccount.h"
 #include "core/model/QXEncoding.h"
+#include "core/model/QXSetting.h"
 
 #include <QJsonObject>
 #include <utility>
@@ -27,6 +28,14 @@ bool QXSettingsRequestHandler::updatePrivacy(
         = { { QStringLiteral("user"), QJsonObject { { QStringLiteral("settings"), settings } } } };
     // The reply is not read; an empty one is a success too.
     spec.reply = ReplyUse::ReadIfAny;
+    // The account takes what the server took, whether or not the screen is still there.
+    spec.booking = QXAccountBooking([footprint, encounter](const QJsonValue&) {
+        AppAccount& account = AppAccount::account();
+        if (!account.settings())
+            account.setSettings(std::make_shared<QXSetting>());
+        account.settings()->setFootprint(footprint);
+        account.settings()->setEncounter(encounter);
+    });
     return start(std::move(spec), std::move(finished), std::move(failed));
 }
 

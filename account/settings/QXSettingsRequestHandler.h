@@ -12,6 +12,10 @@
 //   password:  PUT accounts.cn.json?session=<token>
 //              {"account":{"oldPassword":Base64,"newPassword":Base64}}
 //
+// A privacy write that the server took gives the account's settings its footprint and
+// encounter when the answer comes, also when the screen has gone meanwhile (the
+// continuations then do not run).
+//
 // One write at a time: a second one while the first travels is refused (false), so a
 // double tap sends nothing twice. Exactly one continuation runs per accepted write,
 // never after the owner (the handler's parent) is gone.

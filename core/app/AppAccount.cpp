@@ -124,6 +124,7 @@ void AppAccount::installModelHooks()
 void AppAccount::resetAll()
 {
     QXUser::cleanup();
+    ++m_sessionCount;
     m_type = QXAccountTypeAnonymous;
     m_accessId.clear();
     m_accessToken.clear();

@@ -68,6 +68,10 @@ public:
         return memberId() > 0 && userId == memberId();
     }
     [[nodiscard]] QXUserRelation relationByUserId(qint64 userId) const;
+    /// Goes up at every reset (sign-out, a refused saved sign-in): what was asked under an
+    /// earlier count belongs to a session that is over, even when the same member is
+    /// back.
+    [[nodiscard]] quint64 sessionCount() const { return m_sessionCount; }
 
     // Records a stranger met now (friends, the account itself and unknown ids are not
     // recorded); written at once.
@@ -173,6 +177,7 @@ private:
     void updateMessageTokenFromPassword();
 
     QXAccountType m_type = QXAccountTypeAnonymous;
+    quint64 m_sessionCount = 0;
     QString m_accessId;
     QString m_accessToken;
     QString m_accessTokenSecret;

@@ -45,8 +45,27 @@ void QXAuthenticateRequestHandler::sendCredential(HttpMethod method, const QStri
     spec.requestType = type;
     spec.context = QVariantMap { { kVerifyKey, isVerify }, { kDataKey, data } };
     spec.reply = ReplyUse::Unread;
+    spec.booking = booking(type, isVerify, data);
     m_lastIsVerify = isVerify;
     send(spec);
+}
+
+QXAccountBooking QXAuthenticateRequestHandler::booking(int type, bool isVerify, const QString& data)
+{
+    if (isVerify) {
+        // A right code proves the number it was sent to.
+        return QXAccountBooking([data](const QJsonValue&) {
+            AppAccount& account = AppAccount::account();
+            account.setIsAdvanceAuthenticate(true);
+            if (!data.isEmpty())
+                account.setPhone(data);
+        });
+    }
+    if (type == Email)
+        return QXAccountBooking(
+            [data](const QJsonValue&) { AppAccount::account().setEmail(data); });
+    // A code sent changes nothing yet.
+    return {};
 }
 
 bool QXAuthenticateRequestHandler::isVerify() const

@@ -41,7 +41,11 @@ public:
 // verification always reports the number its code was sent to. Each request
 // keeps whether it is a verification, so an answer always reaches the callback
 // pair of the request that was sent. The reply body is not read.
-// Main thread only.
+//
+// The account takes what the server took when the answer comes, whether or not the
+// asking screen is still there: a verified code makes it phone-authenticated
+// (isAdvanceAuthenticate, phone = the number the code went to), an accepted e-mail
+// authentication sets its e-mail address. Main thread only.
 class QXAuthenticateRequestHandler final : public QXBaseRequestHandler
 {
     Q_OBJECT
@@ -70,6 +74,9 @@ protected:
 private:
     void sendCredential(HttpMethod method, const QString& key, const QString& value, int type,
         bool isVerify, const QString& data);
+    // What a success changes in the account: a right code makes it phone-authenticated
+    // with the number the code went to; an e-mail sent becomes its address.
+    [[nodiscard]] static QXAccountBooking booking(int type, bool isVerify, const QString& data);
 
     WeakDelegate<QXAuthenticateRequestDelegate> m_delegate;
     QString m_requestData;

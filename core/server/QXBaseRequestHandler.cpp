@@ -1,6 +1,7 @@
 #include "core/server/QXBaseRequestHandler.h"
 
 #include "core/model/QXJson.h"
+#include "core/server/QXAccountReplyKeeper.h"
 #include "platform/net/NetError.h"
 #include "platform/net/RequestQueue.h"
 
@@ -50,6 +51,10 @@ QXBaseRequestHandler::QXBaseRequestHandler(QObject* parent)
 
 QXBaseRequestHandler::~QXBaseRequestHandler()
 {
+    // What the server has taken, the account keeps: such answers outlive the asker.
+    const auto requests = findChildren<Request*>(Qt::FindDirectChildrenOnly);
+    for (Request* request : requests)
+        QXAccountReplyKeeper::adopt(this, request);
     cancelAllRequests();
 }
 
@@ -89,6 +94,11 @@ Request* QXBaseRequestHandler::createRequest(const RequestSpec& spec, QObject* o
     request->setProperty(kObjectIdKey, spec.objectId);
     request->setProperty(kContextKey, spec.context);
     request->setProperty(kReplyUseKey, int(spec.reply));
+    if (!spec.booking.isEmpty()) {
+        QXAccountBooking booking = spec.booking;
+        booking.bindToSession();
+        QXAccountBooking::attach(request, booking);
+    }
     return request;
 }
 
@@ -139,11 +149,33 @@ QVariant QXBaseRequestHandler::currentContext() const
     return m_current ? m_current->property(kContextKey) : QVariant();
 }
 
+bool QXBaseRequestHandler::book(Request* request, const std::optional<QJsonValue>& response)
+{
+    const QXAccountBooking booking = QXAccountBooking::of(request);
+    if (booking.isEmpty())
+        return true;
+    // The bookkeeping's broadcasts may reach observers that end this handler or send
+    // another operation with it.
+    QPointer<QXBaseRequestHandler> self(this);
+    if (response)
+        booking.bookFinished(*response);
+    else
+        booking.bookFailed();
+    if (!self)
+        return false;
+    m_requestType = request->property(kRequestTypeKey).toInt();
+    m_objectId = request->property(kObjectIdKey).toLongLong();
+    return true;
+}
+
 void QXBaseRequestHandler::requestFinished(Request* request)
 {
     Scope scope(this, request);
     const auto use = ReplyUse(request->property(kReplyUseKey).toInt());
-    if (const auto response = parseReply(request->responseData(), use)) {
+    const auto response = parseReply(request->responseData(), use);
+    if (!book(request, response))
+        return;
+    if (response) {
         handleResponse(*response);
         return;
     }
@@ -153,5 +185,7 @@ void QXBaseRequestHandler::requestFinished(Request* request)
 void QXBaseRequestHandler::requestFailed(Request* request, const NetError& error)
 {
     Scope scope(this, request);
+    if (!book(request, std::nullopt))
+        return;
     handleError(QXError(error));
 }

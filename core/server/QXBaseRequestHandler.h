@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/server/QXAccountBooking.h"
 #include "core/server/QXError.h"
 #include "platform/net/CachePolicy.h"
 #include "platform/net/Request.h"
@@ -20,13 +21,18 @@
 // operation and send()s it; the reply comes back as handleResponse() with the
 // parsed JSON or handleError() with a QXError, on the main thread.
 //
+// An operation whose answer changes the member's own account carries that change as a
+// QXAccountBooking: it is booked first, then the handler hears. When the handler goes
+// while such a request travels, the request travels on (QXAccountReplyKeeper) and its
+// answer is booked with nobody told.
+//
 // Each request carries its own operation type, object id and context, and
 // requestType()/objectId() are set to the reply's own values before every
 // handle call, so a second operation never relabels the first one's reply.
 // What a 2xx reply must be depends on the operation's ReplyUse: one that reads its
 // reply fails with code NetErrorCode::kBadServerResponse on a body that is not a JSON
 // object or array; one that does not read it succeeds whatever the body. The
-// handler owns its requests: destroying it aborts them without any callback.
+// handler owns its requests: destroying it aborts the others without any callback.
 class QXBaseRequestHandler : public QObject, public RequestDelegate
 {
     Q_OBJECT
@@ -63,6 +69,9 @@ public:
         qint64 objectId = 0;
         QVariant context;
         ReplyUse reply = ReplyUse::Read;
+        // What the answer changes in the member's own account: booked before
+        // handleResponse()/handleError(), and also after the handler has gone.
+        QXAccountBooking booking;
     };
 
     explicit QXBaseRequestHandler(QObject* parent = nullptr);
@@ -108,6 +117,10 @@ protected:
 
 private:
     struct Scope;
+
+    // Books the answer's account change (nullopt: it failed); false when the handler
+    // went meanwhile.
+    bool book(Request* request, const std::optional<QJsonValue>& response);
 
     int m_requestType = 0;
     qint64 m_objectId = 0;

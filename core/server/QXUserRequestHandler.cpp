@@ -6,16 +6,13 @@
 #include "core/model/QXEncoding.h"
 #include "core/model/QXJson.h"
 
-#include <QPointer>
 #include <QVariantMap>
 #include <algorithm>
 
 namespace {
 
 // Per-request context keys.
-const QString kOwnIdKey = QStringLiteral("ownId");
 const QString kIdsKey = QStringLiteral("ids");
-const QString kOldPictureKey = QStringLiteral("oldPicture");
 
 QString idText(qint64 id)
 {
@@ -147,6 +144,28 @@ bool readsReply(int type)
     return type == QXUserRequestTypeUpdateAvatar || type == QXUserRequestTypeUpdateProfile;
 }
 
+// After a failed deletion; true when the old picture was put back.
+bool restorePicture(int type, const QString& old)
+{
+    AppAccount& account = AppAccount::account();
+    if (old.isEmpty())
+        return false;
+    // Only when nothing else has set a picture since.
+    if (type == QXUserRequestTypeDeleteAvatar) {
+        if (!account.avatar().isEmpty())
+            return false;
+        account.setAvatar(old);
+        return true;
+    }
+    if (type == QXUserRequestTypeDeleteBackground) {
+        if (!account.background().isEmpty())
+            return false;
+        account.setBackground(old);
+        return true;
+    }
+    return false;
+}
+
 bool isRelationOperation(int type)
 {
     return (type >= QXUserRequestTypeRemoveFriend && type <= QXUserRequestTypeAcceptFriend)
@@ -202,13 +221,31 @@ void QXUserRequestHandler::sendOperation(const Operation& operation)
     // A new picture's address and the updated profile are read; the rest is told by
     // the status alone.
     spec.reply = readsReply(operation.type) ? ReplyUse::ReadIfAny : ReplyUse::Unread;
-    spec.context = QVariantMap {
-        { kOwnIdKey, AppAccount::account().id() },
-        { kIdsKey, operation.ids },
-        { kOldPictureKey, operation.oldPicture },
-    };
+    spec.context = QVariantMap { { kIdsKey, operation.ids } };
+    spec.booking = booking(operation);
     m_tmpUserIdArray = operation.ids;
     send(spec);
+}
+
+QXAccountBooking QXUserRequestHandler::booking(const Operation& operation)
+{
+    const int type = operation.type;
+    const qint64 userId = operation.userId;
+    const QStringList ids = operation.ids;
+    const QString oldPicture = operation.oldPicture;
+    auto finished = [type, userId, ids](const QJsonValue& response) {
+        Effects effects;
+        if (isRelationOperation(type))
+            effects = bookRelation(type, userId, ids);
+        else if (isProfileOperation(type))
+            effects = bookProfile(type, response);
+        announce(effects, userId);
+    };
+    auto failed = [type, userId, oldPicture] {
+        if (restorePicture(type, oldPicture))
+            QXBroadcasts::kProfileUpdate.post(userId);
+    };
+    return QXAccountBooking(finished, failed);
 }
 
 void QXUserRequestHandler::removeFriend(qint64 userId)
@@ -367,69 +404,17 @@ void QXUserRequestHandler::dismissBlockUser(qint64 userId)
         .path = relationPath("users/%1/blocklist/%2.cn.json", userId) });
 }
 
-void QXUserRequestHandler::handleResponse(const QJsonValue& response)
+void QXUserRequestHandler::handleResponse(const QJsonValue&)
 {
-    const int type = requestType();
-    const qint64 userId = objectId();
-    const QVariantMap context = currentContext().toMap();
-    const QStringList ids = context.value(kIdsKey).toStringList();
-    m_tmpUserIdArray = ids;
-
-    // A reply for an account that has since signed out is not booked.
-    if (AppAccount::account().id() == context.value(kOwnIdKey).toLongLong()) {
-        Effects effects;
-        if (isRelationOperation(type))
-            effects = bookRelation(type, userId, ids);
-        else if (isProfileOperation(type))
-            effects = bookProfile(type, response);
-        QPointer<QXUserRequestHandler> self(this);
-        announce(effects, userId);
-        if (!self)
-            return;
-        // An observer may have started another operation meanwhile.
-        setRequestType(type);
-        setObjectId(userId);
-        m_tmpUserIdArray = ids;
-    }
+    // The account has booked the answer already (see booking()).
+    m_tmpUserIdArray = currentContext().toMap().value(kIdsKey).toStringList();
     notifyFinished();
 }
 
 void QXUserRequestHandler::handleError(const QXError& error)
 {
     m_tmpUserIdArray = currentContext().toMap().value(kIdsKey).toStringList();
-    const int type = requestType();
-    const qint64 userId = objectId();
-    const bool isDeletion
-        = type == QXUserRequestTypeDeleteAvatar || type == QXUserRequestTypeDeleteBackground;
-    if (isDeletion && restorePicture()) {
-        QPointer<QXUserRequestHandler> self(this);
-        QXBroadcasts::kProfileUpdate.post(userId);
-        if (!self)
-            return;
-        setRequestType(type);
-        setObjectId(userId);
-    }
     notifyFailed(error);
-}
-
-bool QXUserRequestHandler::restorePicture()
-{
-    const QVariantMap context = currentContext().toMap();
-    AppAccount& account = AppAccount::account();
-    const QString old = context.value(kOldPictureKey).toString();
-    if (old.isEmpty() || account.id() != context.value(kOwnIdKey).toLongLong())
-        return false;
-    // Only when nothing else has set a picture since.
-    if (requestType() == QXUserRequestTypeDeleteAvatar) {
-        if (!account.avatar().isEmpty())
-            return false;
-        account.setAvatar(old);
-    } else {
-        if (!account.background().isEmpty())
-            return false;
-        account.setBackground(old);
-    }
-    return true;
 }
 
 void QXUserRequestHandler::notifyFinished()

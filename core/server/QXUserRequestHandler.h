@@ -51,9 +51,11 @@ public:
 // decimal text) and tells the notification center; then the delegate hears.
 // A failure changes nothing and posts nothing.
 //
-// Each reply is booked under its own operation, so operations may overlap. A
-// reply that arrives after the account changed (sign-out, another member) is
-// reported to the delegate but not booked. Main thread only.
+// Each reply is booked under its own operation, so operations may overlap. The
+// booking belongs to the account, not to the delegate's screen: it is done when the
+// answer comes even after the handler has gone (the delegate is then not told). A
+// reply that arrives after a sign-out is reported to the delegate but not booked.
+// Main thread only.
 class QXUserRequestHandler final : public QXBaseRequestHandler
 {
     Q_OBJECT
@@ -101,8 +103,8 @@ private:
     struct Operation;
 
     void sendOperation(const Operation& operation);
-    // After a failed deletion; true when the old picture was put back.
-    [[nodiscard]] bool restorePicture();
+    // What the answer changes in the account, and the broadcasts that say so.
+    [[nodiscard]] static QXAccountBooking booking(const Operation& operation);
     void notifyFinished();
     void notifyFailed(const QXError& error);
 

@@ -1,6 +1,10 @@
 #include "core/server/QXAuthenticateRequestHandler.h"
 
 #include "SessionTestFixture.h"
+#include "core/server/QXAccountReplyKeeper.h"
+#include "tools/fakeserver/FakeServerGate.h"
+
+#include <functional>
 
 namespace {
 
@@ -180,5 +184,70 @@ TEST_F(AuthenticateRequestHandlerTest, DemoServerAcceptsBothSteps)
     EXPECT_EQ(
         delegate.events, QStringList({ "finishAuth:13800138000", "finishVerify:13800138000" }));
 }
+
+// The asking screen (and its handler) went while the server answered: what the server
+// took, the account keeps; a refusal changes nothing.
+struct GoneCase
+{
+    const char* name;
+    std::function<void(QXAuthenticateRequestHandler&)> call;
+    QByteArray method;
+    FakeServerReply reply;
+    bool advance;
+    const char* phone;
+    const char* email;
+};
+
+void PrintTo(const GoneCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AuthenticateHandlerGoneTest : public AuthenticateRequestHandlerTest,
+                                    public ::testing::WithParamInterface<GoneCase>
+{
+};
+
+TEST_P(AuthenticateHandlerGoneTest, TheAccountBooksTheAnswer)
+{
+    const GoneCase& c = GetParam();
+    auto gone = std::make_unique<QXAuthenticateRequestHandler>(&delegate);
+    gone->authenticate(QStringLiteral("13800000001"), QXAuthenticateRequestHandler::Phone);
+    ASSERT_TRUE(waitForEvents(1));
+    FakeServerGate gate;
+    FakeServerReply held = c.reply;
+    held.heldBy = &gate;
+    answer(c.method, held);
+    c.call(*gone);
+    ASSERT_TRUE(waitForRequests(2));
+    gone.reset();
+    gate.open();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QXAccountReplyKeeper::keptCount() == 0; }, 5000));
+    QCoreApplication::processEvents();
+    const AppAccount& account = AppAccount::account();
+    EXPECT_EQ(account.isAdvanceAuthenticate(), c.advance);
+    EXPECT_EQ(account.phone(), QString::fromUtf8(c.phone));
+    EXPECT_EQ(account.email(), QString::fromUtf8(c.email));
+    EXPECT_EQ(delegate.events, QStringList { "finishAuth:13800000001" });
+}
+
+INSTANTIATE_TEST_SUITE_P(HandlerGone, AuthenticateHandlerGoneTest,
+    ::testing::Values(GoneCase { "verified",
+                          [](auto& h) {
+                              h.verify(
+                                  QStringLiteral("123456"), QXAuthenticateRequestHandler::Phone);
+                          },
+                          "PUT", FakeServerReply::json(""), true, "13800000001", "" },
+        GoneCase { "wrongCode",
+            [](auto& h) {
+                h.verify(QStringLiteral("123456"), QXAuthenticateRequestHandler::Phone);
+            },
+            "PUT", FakeServerReply::json("", 412), false, "", "" },
+        GoneCase { "mailSent",
+            [](auto& h) {
+                h.authenticate(QStringLiteral("a@duv.local"), QXAuthenticateRequestHandler::Email);
+            },
+            "POST", FakeServerReply::json(""), false, "", "a@duv.local" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "core/server/QXUserRequestHandler.h"
 
 #include "ServerTestFixture.h"
+#include "core/server/QXAccountReplyKeeper.h"
 #include "platform/net/NetError.h"
 #include "tests/support/LaterReply.h"
+#include "tools/fakeserver/FakeServerGate.h"
 
 #include <QJsonDocument>
 #include <QPointer>
@@ -501,17 +503,127 @@ TEST_F(UserHandlerTest, DestroyedDelegateHearsNothingButTheReplyIsBooked)
     EXPECT_EQ(handler->delegate(), nullptr);
 }
 
-TEST_F(UserHandlerTest, DestroyedHandlerHearsNothing)
+// The screen that owned the handler has gone while the server worked: nobody hears,
+// but what the server took, the account keeps, and the broadcasts still say so.
+struct OrphanCase
 {
-    server.route("POST", QStringLiteral("users/1001/friends/3000.cn.json"), slowReply("{}", 100));
-    handler->addFriend(3000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 1; }, 5000));
-    handler.reset();
-    ASSERT_TRUE(waitForALaterReply(
-        QUrl(server.baseUrl() + QStringLiteral("users/1001/friends/3000.cn.json")), "POST"));
-    EXPECT_TRUE(log->isEmpty());
-    EXPECT_EQ(AppAccount::account().friendsInvitedId(), ids({ 2007 }));
+    const char* name;
+    Call call;
+    QByteArray method;
+    QString path;
+    FakeServerReply reply;
+    QStringList log;
+    std::function<void()> check;
+};
+
+void PrintTo(const OrphanCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
+
+class OrphanedAnswerTest : public UserHandlerTest, public ::testing::WithParamInterface<OrphanCase>
+{
+};
+
+TEST_P(OrphanedAnswerTest, IsBookedWithNobodyTold)
+{
+    const OrphanCase& c = GetParam();
+    FakeServerGate gate;
+    FakeServerReply held = c.reply;
+    held.heldBy = &gate;
+    server.route(c.method, c.path, held);
+    c.call(*handler);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 1; }, 5000));
+    const qsizetype before = log->size();
+    handler.reset();
+    delegate.reset();
+    gate.open();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QXAccountReplyKeeper::keptCount() == 0; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(logFrom(before), c.log);
+    c.check();
+}
+
+INSTANTIATE_TEST_SUITE_P(HandlerGone, OrphanedAnswerTest,
+    ::testing::Values(
+        OrphanCase { "friendRequest", [](auto& h) { h.addFriend(3000); }, "POST",
+            "users/1001/friends/3000.cn.json", FakeServerReply::json("{}"),
+            { kRelation + "3000", kDirty },
+            [] {
+                EXPECT_EQ(AppAccount::account().friendsInvitedId(), ids({ 2007, 3000 }));
+            } },
+        OrphanCase { "profile",
+            [](auto& h) {
+                h.updateProfile({ { "user", QJsonObject { { "nickname", "晴天" } } } });
+            },
+            "PUT", "users/1001.cn.json", FakeServerReply::json(R"({"id":1001,"nickname":"晴天"})"),
+            { "broadcast QXProfileUpdateNotification 1001" },
+            [] { EXPECT_EQ(AppAccount::account().nickname(), QStringLiteral("晴天")); } },
+        OrphanCase { "failedAvatarDeletion", [](auto& h) { h.deleteAvatar(); }, "DELETE",
+            "users/1001/avatar.cn.json", FakeServerReply::error(500, 500),
+            { "broadcast QXProfileUpdateNotification 1001" },
+            [] {
+                EXPECT_EQ(AppAccount::account().avatar(), QStringLiteral("/avatar/1001/1.jpg"));
+            } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Signed out while the answer travelled: it belongs to a session that is over, even when
+// the same member has signed in again, whether or not the asking screen is still there.
+struct SignOutCase
+{
+    const char* name;
+    qint64 nextMember;
+    bool handlerGone;
+};
+
+void PrintTo(const SignOutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AnswerAcrossSignOutTest : public UserHandlerTest,
+                                public ::testing::WithParamInterface<SignOutCase>
+{
+};
+
+TEST_P(AnswerAcrossSignOutTest, IsNotBookedForTheNextSession)
+{
+    const SignOutCase& c = GetParam();
+    FakeServerGate gate;
+    FakeServerReply held = FakeServerReply::json(R"({"id":1001,"nickname":"晴天"})");
+    held.heldBy = &gate;
+    server.route("PUT", QStringLiteral("users/1001.cn.json"), held);
+    handler->updateProfile({ { "user", QJsonObject { { "nickname", "晴天" } } } });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 1; }, 5000));
+    if (c.handlerGone)
+        handler.reset();
+
+    AppAccount& account = AppAccount::account();
+    account.cleanAccount();
+    account.setType(QXAccountTypeOwn);
+    account.setId(c.nextMember);
+    account.setNickname(QStringLiteral("小雨"));
+    const qsizetype before = log->size();
+    gate.open();
+    if (c.handlerGone) {
+        ASSERT_TRUE(QTest::qWaitFor([] { return QXAccountReplyKeeper::keptCount() == 0; }, 5000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(logFrom(before), QStringList());
+    } else {
+        ASSERT_TRUE(waitForLog(before));
+        // The screen that asked still hears; the account is not touched.
+        EXPECT_EQ(logFrom(before), QStringList({ "finish type 9 id 1001" }));
+    }
+    EXPECT_EQ(account.nickname(), QStringLiteral("小雨"));
+    EXPECT_EQ(account.id(), c.nextMember);
+}
+
+INSTANTIATE_TEST_SUITE_P(SignOut, AnswerAcrossSignOutTest,
+    ::testing::Values(SignOutCase { "sameMemberBackHandlerGone", 1001, true },
+        SignOutCase { "sameMemberBackHandlerKept", 1001, false },
+        SignOutCase { "otherMemberHandlerGone", 5005, true },
+        SignOutCase { "otherMemberHandlerKept", 5005, false }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UserHandlerTest, ObserverThatDestroysTheHandlerEndsTheReplyQuietly)
 {

@@ -7,6 +7,7 @@
 #include "core/navigation/AppMap.h"
 #include "platform/framework/table/TableSettingsItem.h"
 #include "shell/menu/MenuScreenHooks.h"
+#include "tools/fakeserver/FakeServerGate.h"
 
 namespace {
 
@@ -79,6 +80,53 @@ TEST_F(AuthentOverviewTest, ScreensAreReachableByClassAndThroughTheMenuHook)
     auto* screen = qobject_cast<QXPhoneAuthentViewController*>(phone.get());
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->controller(), nullptr);
+}
+
+// The member verifies, then gives the screen up before the server answers: the server
+// has proved the number, so the account is phone-authenticated all the same.
+TEST_F(AuthentOverviewTest, AVerificationAnsweredAfterTheScreenWentStillAuthenticates)
+{
+    const QString path = QStringLiteral("accounts/authentication.cn.json");
+    m_server.route("POST", path, FakeServerReply::json("{}"));
+    FakeServerGate gate;
+    FakeServerReply held = FakeServerReply::json("{}");
+    held.heldBy = &gate;
+    m_server.route("PUT", path, held);
+    openOverview();
+    tap(QStringLiteral("手机认证"));
+    QPointer<QXPhoneAuthentViewController> phone
+        = qobject_cast<QXPhoneAuthentViewController*>(m_stack->topScreen());
+    ASSERT_NE(phone, nullptr);
+
+    typeInto(QStringLiteral("请输入手机号码"), QStringLiteral("13912345678"));
+    tap(QStringLiteral("发送验证码"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return phone->isCountingDown(); }, 5000));
+    typeInto(QStringLiteral("请输入六位验证码"), QStringLiteral("123456"));
+    tap(QStringLiteral("立即验证"));
+    ASSERT_TRUE(waitForRequests(2));
+    tapBarItem(phone->leftBarItem());
+    EXPECT_EQ(topAlert(), QStringLiteral("确认|是否确定放弃手机认证?"));
+    answer(QStringLiteral("确定"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return phone.isNull(); }, 5000));
+    EXPECT_EQ(m_stack->topScreen(), m_screen);
+
+    gate.open();
+    const AppAccount& account = AppAccount::account();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return account.isAdvanceAuthenticate(); }, 5000));
+    EXPECT_EQ(account.phone(), QStringLiteral("13912345678"));
+    settle();
+    EXPECT_EQ(topAlert(), QString());
+
+    // Opened again, the overview says so, and the row leads to the proven number.
+    m_stack->pop(false);
+    settle();
+    openOverview();
+    EXPECT_EQ(m_screen->itemPhone()->text(), QStringLiteral("已认证"));
+    const qsizetype before = m_server.requestCount();
+    tap(QStringLiteral("手机认证"));
+    ASSERT_NE(qobject_cast<QXAuthentFinishViewController*>(m_stack->topScreen()), nullptr);
+    EXPECT_TRUE(m_driver->isShowing(QStringLiteral("13912345678")));
+    EXPECT_EQ(m_server.requestCount(), before);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "account/settings/QXPrivateSettingViewController.h"
 
 #include "SettingsTestSupport.h"
+#include "tools/fakeserver/FakeServerGate.h"
 
 namespace {
 
@@ -153,6 +154,74 @@ TEST_P(PrivateSettingFailureTest, IsToldAndKeepsTheChoices)
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, PrivateSettingFailureTest, ::testing::ValuesIn(failureReplies()),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The member leaves the screen before the server answers: what the server took, the
+// account keeps, so the screen opened again shows it, and going back to the old choice
+// is a change that is sent.
+struct LeftEarlyCase
+{
+    const char* name;
+    const char* footprint; // the choice made
+    int footprintCode;
+    const char* encounter; // null: left as it was
+    int encounterCode;
+};
+
+void PrintTo(const LeftEarlyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PrivateSettingLeftEarlyTest : public PrivateSettingTest,
+                                    public ::testing::WithParamInterface<LeftEarlyCase>
+{
+};
+
+TEST_P(PrivateSettingLeftEarlyTest, TheAnswerStillSetsTheAccount)
+{
+    const LeftEarlyCase& c = GetParam();
+    FakeServerGate gate;
+    m_server.route("PUT", QStringLiteral("users/1001.cn.json"), [&gate](const FakeServerRequest&) {
+        FakeServerReply reply = FakeServerReply::json("{}");
+        reply.heldBy = &gate;
+        return reply;
+    });
+    open();
+    choose(QStringLiteral("分享足迹"), QString::fromUtf8(c.footprint));
+    if (c.encounter)
+        choose(QStringLiteral("邂逅"), QString::fromUtf8(c.encounter));
+    tapSave(m_screen);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_server.requestCount() == 1; }, 8000));
+    const DriverResult back = m_driver->back();
+    ASSERT_TRUE(back.ok) << qPrintable(back.message);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_screen.isNull(); }, 8000));
+
+    gate.open();
+    const QXSettingPtr& settings = AppAccount::account().settings();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settings->footprint() == c.footprintCode; }, 8000))
+        << "the account kept " << settings->footprint();
+    EXPECT_EQ(settings->encounter(), c.encounterCode);
+    EXPECT_EQ(topAlert(), QString());
+
+    open();
+    EXPECT_EQ(m_screen->footPrint(), c.footprintCode);
+    EXPECT_TRUE(m_driver->isShowing(QString::fromUtf8(c.footprint)));
+    choose(QStringLiteral("分享足迹"), QStringLiteral("仅好友"));
+    tapSave(m_screen);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !isOpen(); }, 8000));
+    ASSERT_EQ(m_server.requestCount(), 2);
+    const QJsonObject sent
+        = m_server.lastRequest().jsonBody().value(u"user").toObject().value(u"settings").toObject();
+    EXPECT_EQ(sent.value(u"footprint"), QStringLiteral("1"));
+    EXPECT_EQ(sent.value(u"encounter"), QString::number(c.encounterCode));
+    EXPECT_EQ(settings->footprint(), QXFootprintFriendsOnly);
+}
+
+INSTANTIATE_TEST_SUITE_P(LeftEarly, PrivateSettingLeftEarlyTest,
+    ::testing::Values(LeftEarlyCase { "Nobody", "全部禁止", 2, nullptr, 0 },
+        LeftEarlyCase { "Everyone", "所有人", 0, nullptr, 0 },
+        LeftEarlyCase { "EveryoneAndNoEncounters", "所有人", 0, "不允许", 1 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

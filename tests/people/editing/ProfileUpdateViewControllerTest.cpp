@@ -3,7 +3,13 @@
 #include "core/navigation/AppMap.h"
 #include "people/editing/GenderEditingViewController.h"
 #include "people/editing/InstallEditing.h"
+#include "people/editing/NicknameEditingViewController.h"
 #include "platform/kit/SegmentedControl.h"
+#include "shell/menu/MenuItemController.h"
+#include "shell/menu/MenuViewController.h"
+#include "shell/menu/QXMenuDataSource.h"
+#include "shell/menu/QXMenuInfoItem.h"
+#include "tools/fakeserver/FakeServerGate.h"
 
 namespace {
 
@@ -273,6 +279,103 @@ TEST_F(ProfileEditingTest, TheFormIsRegisteredByClassName)
         = AppMap::map()->createScreen(QStringLiteral("ProfileUpdateViewController"));
     ASSERT_NE(dynamic_cast<ProfileUpdateViewController*>(screen.get()), nullptr);
     AppMap::resetForTests();
+}
+
+// The member goes back before the server answers: the form goes, the answer does not.
+// What the server took, the account keeps: the menu and the form opened again show it,
+// and the old nickname is a change again.
+class ProfileLeftEarlyTest : public ProfileEditingTest
+{
+protected:
+    void holdUpdates(FakeServerGate& gate)
+    {
+        m_server.route("PUT", kUpdatePath, [&gate](const FakeServerRequest& request) {
+            FakeServerReply reply
+                = FakeServerReply::json(QJsonDocument(updatedUser(request)).toJson());
+            reply.heldBy = &gate;
+            return reply;
+        });
+    }
+
+    /// Types `nickname` into the nickname editor and confirms it.
+    void typeNickname(const QString& nickname)
+    {
+        auto* editor = openEditor<NicknameEditingViewController>(QStringLiteral("昵称"));
+        ASSERT_NE(editor, nullptr);
+        editor->textField()->clear();
+        ASSERT_TRUE(m_driver->type(nickname).ok);
+        QTest::keyClick(editor->textField(), Qt::Key_Return);
+        settle();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return isFormOnTop(); }, 3000));
+        settle();
+    }
+
+    static QString menuNickname(MenuItemController& menu)
+    {
+        const QXMenuInfoItemPtr item = menu.menuDataSource()->userInfoItem();
+        return item ? item->text() : QString();
+    }
+};
+
+TEST_F(ProfileLeftEarlyTest, TheAnswerStillReachesTheAccountAndTheMenu)
+{
+    MenuItemController menu(nullptr);
+    ASSERT_EQ(menuNickname(menu), QStringLiteral("小明"));
+    FakeServerGate gate;
+    holdUpdates(gate);
+    openForm();
+    typeNickname(QStringLiteral("大明"));
+    confirm(m_form);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_server.requestCount() == 1; }, 8000));
+    const DriverResult back = m_driver->back();
+    ASSERT_TRUE(back.ok) << qPrintable(back.message);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_form.isNull(); }, 8000));
+    EXPECT_EQ(AppAccount::account().nickname(), QStringLiteral("小明"));
+
+    gate.open();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return AppAccount::account().nickname() == QStringLiteral("大明"); }, 8000))
+        << "the account kept " << qPrintable(AppAccount::account().nickname());
+    settle();
+    EXPECT_EQ(m_profileUpdates, 1);
+    EXPECT_EQ(menuNickname(menu), QStringLiteral("大明"));
+    // The form's own callbacks went with it.
+    EXPECT_EQ(m_profile->reloads, 0);
+    EXPECT_EQ(topAlert(), QString());
+
+    openForm();
+    EXPECT_EQ(formRows().value(0), QStringLiteral("昵称=大明"));
+    typeNickname(QStringLiteral("小明"));
+    confirm(m_form);
+    waitForAnswer();
+    ASSERT_EQ(m_server.requestCount(), 2);
+    EXPECT_EQ(sentUser(), QJsonObject({ { "nickname", "小明" } }));
+    EXPECT_EQ(AppAccount::account().nickname(), QStringLiteral("小明"));
+    EXPECT_EQ(menuNickname(menu), QStringLiteral("小明"));
+    EXPECT_EQ(topScreen(), m_profile);
+}
+
+// Signed out, and signed in again, while the answer travelled: it is not the new
+// session's to keep.
+TEST_F(ProfileLeftEarlyTest, AnAnswerAcrossASignOutIsNotKept)
+{
+    FakeServerGate gate;
+    holdUpdates(gate);
+    openForm();
+    typeNickname(QStringLiteral("大明"));
+    confirm(m_form);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_server.requestCount() == 1; }, 8000));
+    ASSERT_TRUE(m_driver->back().ok);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_form.isNull(); }, 8000));
+
+    AppAccount::account().cleanAccount();
+    signInMember();
+    const int updatesBefore = m_profileUpdates;
+    gate.open();
+    EXPECT_EQ(requestsBeforeALaterOne(), 1);
+    settle();
+    EXPECT_EQ(AppAccount::account().nickname(), QStringLiteral("小明"));
+    EXPECT_EQ(m_profileUpdates, updatesBefore);
 }
 
 } // namespace
