@@ -1,11 +1,13 @@
 // The audio module itself: built as its own shared object, loaded by AudioModuleLoader.
 #include "platform/audio/AudioModuleApi.h"
+#include "platform/audio/SoundServer.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSource>
 #include <QMediaDevices>
 #include <QPointer>
+#include <QProcessEnvironment>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -20,8 +22,17 @@ QAudioFormat monoFormat(int sampleRate)
     return format;
 }
 
+// Asked before anything asks Qt about audio devices: without a server that asking
+// is what warns on the console.
+bool soundServerReachable()
+{
+    return SoundServer::reachable(QProcessEnvironment::systemEnvironment());
+}
+
 bool deviceRecords(int sampleRate)
 {
+    if (!soundServerReachable())
+        return false;
     const QAudioDevice device = QMediaDevices::defaultAudioInput();
     return !device.isNull() && device.isFormatSupported(monoFormat(sampleRate));
 }
@@ -73,8 +84,12 @@ private:
 class MultimediaAudio final : public AudioModuleApi
 {
 public:
+    // Without a sound server the effect is a plain object, which play() passes over:
+    // a sound decides once, when made, and playing never asks again.
     QObject* createSoundEffect(const QString& file, QObject* parent) override
     {
+        if (!soundServerReachable())
+            return new QObject(parent);
         auto* effect = new QSoundEffect(parent);
         effect->setSource(QUrl::fromLocalFile(file));
         return effect;
@@ -82,10 +97,17 @@ public:
 
     void play(QObject* effect) override
     {
-        if (auto* sound = qobject_cast<QSoundEffect*>(effect)) {
-            sound->stop();
-            sound->play();
-        }
+        auto* sound = qobject_cast<QSoundEffect*>(effect);
+        if (!sound)
+            return;
+        // A sink without an output device only warns.
+        const QAudioDevice output = QMediaDevices::defaultAudioOutput();
+        if (output.isNull())
+            return;
+        if (sound->audioDevice().isNull())
+            sound->setAudioDevice(output);
+        sound->stop();
+        sound->play();
     }
 
     bool microphoneAvailable(int sampleRate) override { return deviceRecords(sampleRate); }

@@ -16,12 +16,14 @@ class AudioModuleApi
 public:
     virtual ~AudioModuleApi() = default;
 
-    // A sound effect for `file`, owned by `parent`; played with play(). Never null.
+    // A sound effect for `file`, owned by `parent`; played with play(). Never null;
+    // silent where there is no sound server.
     virtual QObject* createSoundEffect(const QString& file, QObject* parent) = 0;
     // Plays an effect made by createSoundEffect() from its start.
     virtual void play(QObject* effect) = 0;
 
-    // Whether the default microphone records mono signed 16-bit at `sampleRate`.
+    // Whether the default microphone records mono signed 16-bit at `sampleRate`
+    // (never without a sound server).
     virtual bool microphoneAvailable(int sampleRate) = 0;
     // Starts recording from the default microphone: chunks go to `pcm`, and `ended`
     // is called once the device stops on an error. The returned recorder, owned by

@@ -14,6 +14,7 @@ namespace {
 
 double g_timeScale = 1.0;
 const char* const kKindProperty = "duvAnimationKind";
+const char* const kOpacityKind = "opacity";
 
 // The snapshot that flies out in place of the real widget.
 class FlyOutView final : public QWidget
@@ -66,13 +67,23 @@ QAbstractAnimation* runningOfKind(const QWidget* widget, const char* kind)
     return nullptr;
 }
 
+void finish(QAbstractAnimation* animation)
+{
+    animation->setCurrentTime(animation->totalDuration());
+}
+
+void finishRunning(QWidget* widget, const char* kind)
+{
+    if (QAbstractAnimation* previous = runningOfKind(widget, kind))
+        finish(previous);
+}
+
 // Starts `animation` (already parented to `widget`) or, at time scale 0, applies
 // `applyEnd` at once and queues the completion.
 void run(QWidget* widget, QVariantAnimation* animation, const char* kind,
     const std::function<void()>& applyEnd, AnimationOptions options)
 {
-    if (QAbstractAnimation* previous = runningOfKind(widget, kind))
-        previous->setCurrentTime(previous->totalDuration());
+    finishRunning(widget, kind);
 
     const int duration = scaledDuration(options.durationMs);
     if (options.started)
@@ -137,11 +148,29 @@ void Animator::setGeometry(QWidget* widget, const QRect& to, AnimationOptions op
 void Animator::fadeTo(QWidget* widget, qreal opacity, AnimationOptions options)
 {
     Q_ASSERT(widget);
+    // The fade running now ends first: its completion may drop or replace the effect.
+    finishRunning(widget, kOpacityKind);
     QGraphicsOpacityEffect* effect = opacityEffect(widget);
-    auto* animation = new QPropertyAnimation(effect, "opacity", widget);
+    auto* animation = new QVariantAnimation(widget);
+    animation->setStartValue(effect->opacity());
     animation->setEndValue(opacity);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, effect,
+        [effect](const QVariant& value) { effect->setOpacity(value.toReal()); });
+    // An effect replaced, dropped or deleted meanwhile ends the fade. Queued: when the
+    // widget itself dies, its children go first and take the fade and the call along.
+    QObject::connect(effect, &QObject::destroyed, animation, [animation] {
+        MainQueue::post(animation, [animation] {
+            if (animation->state() == QAbstractAnimation::Running)
+                finish(animation);
+        });
+    });
+    const QPointer<QGraphicsOpacityEffect> end(effect);
     run(
-        widget, animation, "opacity", [effect, opacity] { effect->setOpacity(opacity); },
+        widget, animation, kOpacityKind,
+        [end, opacity] {
+            if (end)
+                end->setOpacity(opacity);
+        },
         std::move(options));
 }
 

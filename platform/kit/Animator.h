@@ -40,7 +40,9 @@ public:
 
     static void moveTo(QWidget* widget, const QPoint& to, AnimationOptions options = {});
     static void setGeometry(QWidget* widget, const QRect& to, AnimationOptions options = {});
-    /// Fades to `opacity` in [0, 1] through a graphics opacity effect.
+    /// Fades to `opacity` in [0, 1] through a graphics opacity effect. The fade ends
+    /// with its effect: one replaced, dropped or deleted meanwhile ends it on the next
+    /// turn of the main loop; the completion runs, and the widget keeps the effect it has then.
     static void fadeTo(QWidget* widget, qreal opacity, AnimationOptions options = {});
     static constexpr int kFlyOutMs = 1000;
     /// The widget grows and fades away, then stays hidden.

@@ -1,5 +1,8 @@
 #include "platform/kit/Animator.h"
 
+#include "support/WarningLog.h"
+
+#include <QGraphicsOpacityEffect>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -80,6 +83,65 @@ TEST_F(AnimatorTest, NoCompletionAfterTheWidgetDied)
         ASSERT_TRUE(QTest::qWaitFor([&] { return twinDone; }, 2000)) << "time scale " << scale;
         EXPECT_FALSE(done) << "time scale " << scale;
     }
+}
+
+TEST_F(AnimatorTest, AFadeEndsWithItsEffect)
+{
+    // What happens to the effect of a long fade out while it runs.
+    const struct
+    {
+        const char* name;
+        std::function<void(QWidget*)> meanwhile;
+        qreal opacity; // the widget's opacity once the fade has ended
+    } cases[] = {
+        { "replaced",
+            [](QWidget* w) {
+                auto* effect = new QGraphicsOpacityEffect(w);
+                effect->setOpacity(0.6);
+                w->setGraphicsEffect(effect);
+            },
+            0.6 },
+        { "dropped", [](QWidget* w) { w->setGraphicsEffect(nullptr); }, 1.0 },
+        { "deleted", [](QWidget* w) { delete w->graphicsEffect(); }, 1.0 },
+        { "faded again",
+            [](QWidget* w) { Animator::fadeTo(w, 0.5, AnimationOptions::lasting(50)); }, 0.5 },
+    };
+    for (const auto& c : cases) {
+        m_child->show();
+        Animator::setOpacity(m_child, 1);
+        WarningLog log;
+        bool done = false;
+        Animator::fadeTo(m_child, 0, AnimationOptions::lasting(10'000, [&] {
+            done = true;
+            m_child->hide();
+        }));
+        c.meanwhile(m_child);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done && !Animator::isAnimating(m_child); }, 3000))
+            << c.name;
+        EXPECT_FALSE(m_child->isVisible()) << c.name;
+        EXPECT_DOUBLE_EQ(Animator::opacity(m_child), c.opacity) << c.name;
+        EXPECT_TRUE(log.messages().isEmpty())
+            << c.name << ": " << log.messages().join('\n').toStdString();
+    }
+}
+
+TEST_F(AnimatorTest, AFadeStartedWhileTheLastOneDropsItsEffectRunsOnANewOne)
+{
+    // A fade in that leaves the widget without an effect, the way a bar drops it once
+    // shown, then a fade out before it ended.
+    WarningLog log;
+    Animator::setOpacity(m_child, 0);
+    QStringList done;
+    Animator::fadeTo(m_child, 1, AnimationOptions::lasting(10'000, [&] {
+        done << "in";
+        m_child->setGraphicsEffect(nullptr);
+    }));
+    Animator::fadeTo(m_child, 0.25, AnimationOptions::lasting(50, [&] { done << "out"; }));
+    EXPECT_EQ(done, QStringList({ "in" }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Animator::isAnimating(m_child); }, 3000));
+    EXPECT_EQ(done, QStringList({ "in", "out" }));
+    EXPECT_DOUBLE_EQ(Animator::opacity(m_child), 0.25);
+    EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join('\n').toStdString();
 }
 
 TEST_F(AnimatorTest, FlyOutHidesTheWidgetAndLeavesNothingBehind)
