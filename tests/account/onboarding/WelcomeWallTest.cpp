@@ -296,8 +296,9 @@ TEST_F(WelcomeWallTest, AWallThatDoesNotFillTheScreenReadsOnUntilItDoes)
         EXPECT_EQ(model->hasMore(), c.more);
         TableView* table = wall->tableView();
         EXPECT_EQ(table->contentOffset().y(), 0) << "no finger moved it";
-        if (c.photos == 12)
+        if (c.photos == 12) {
             EXPECT_GT(table->contentSize().height(), table->height()) << "the rows fill it";
+        }
         EXPECT_FALSE(delegateOf(wall)->footerView()->activityIndicator()->isAnimating());
         ScreenDriver driver(window.get());
         EXPECT_TRUE(driver.isShowing(QStringLiteral("照片6")));

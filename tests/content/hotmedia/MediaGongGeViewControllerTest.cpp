@@ -148,8 +148,9 @@ TEST_F(MediaGridTest, AGridThatDoesNotFillTheScreenReadsOnUntilItDoes)
         EXPECT_EQ(grid->gridDataSource()->hasMoreToLoad(), c.more);
         EXPECT_EQ(grid->tableView()->contentOffset().y(), 0) << "no finger moved it";
         const qreal content = grid->tableView()->contentSize().height();
-        if (c.photos == 12)
+        if (c.photos == 12) {
             EXPECT_GT(content, grid->tableView()->height()) << "the rows fill the screen";
+        }
         // Two empty frames at most: no row of them stays without more to come.
         EXPECT_EQ(rowCount(grid), (c.photos + 2) / 3 + (c.more ? 1 : 0));
     }
