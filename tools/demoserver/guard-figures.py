@@ -11,13 +11,12 @@ is sent each second and its time noted ("closed" when the server shut it out). E
 loop is bounded; each server is stopped at the end.
 """
 import argparse
-import os
 import selectors
 import socket
-import subprocess
 import sys
-import tempfile
 import time
+
+from demo_process import DemoProcess
 
 HOST = "127.0.0.1"
 NORMAL = b"GET /api/nowhere.cn.json HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n"
@@ -61,38 +60,12 @@ def summary(times):
             + (f", {failed} shut out" if failed else ""))
 
 
-class Server:
+class Server(DemoProcess):
     def __init__(self, binary):
-        self.dir = tempfile.TemporaryDirectory(prefix="guard-figures-")
-        port_file = os.path.join(self.dir.name, "port")
-        self.process = subprocess.Popen(
-            [binary, "--data-dir", os.path.join(self.dir.name, "data"), "--port", "0",
-             "--port-file", port_file, "--quiet"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.port = 0
-        for _ in range(1200):  # seeding takes a few seconds; 120 s at most
-            if os.path.exists(port_file) and open(port_file).read().strip():
-                self.port = int(open(port_file).read().strip())
-                break
-            if self.process.poll() is not None:
-                break
-            time.sleep(0.1)
-        if not self.port:
-            self.stop()
-            raise SystemExit(f"{binary} did not start")
+        super().__init__(binary, "guard-figures-")
 
     def rss(self):
         return rss_mb(self.process.pid)
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-        self.dir.cleanup()
 
 
 def slow_heads(server, count, seconds_per_byte=2.0, opening_s=15.0):

@@ -11,13 +11,12 @@ Every wait is bounded; each server is stopped at the end.
 """
 import argparse
 import json
-import os
 import socket
 import struct
-import subprocess
-import tempfile
 import time
 import zlib
+
+from demo_process import DemoProcess
 
 HOST = "127.0.0.1"
 PLAIN = b"GET /api/nowhere.cn.json HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n"
@@ -56,25 +55,9 @@ def answer(sock, deadline):
     return data.split(b" ", 2)[1].decode() if data.startswith(b"HTTP/1.1 ") else "closed"
 
 
-class Server:
+class Server(DemoProcess):
     def __init__(self, binary):
-        self.dir = tempfile.TemporaryDirectory(prefix="picture-figures-")
-        port_file = os.path.join(self.dir.name, "port")
-        self.process = subprocess.Popen(
-            [binary, "--data-dir", os.path.join(self.dir.name, "data"), "--port", "0",
-             "--port-file", port_file, "--quiet"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.port = 0
-        for _ in range(1200):  # seeding takes a few seconds; 120 s at most
-            if os.path.exists(port_file) and open(port_file).read().strip():
-                self.port = int(open(port_file).read().strip())
-                break
-            if self.process.poll() is not None:
-                break
-            time.sleep(0.1)
-        if not self.port:
-            self.stop()
-            raise SystemExit(f"{binary} did not start")
+        super().__init__(binary, "picture-figures-")
 
     def guest(self):
         with socket.create_connection((HOST, self.port), timeout=10) as s:
@@ -87,15 +70,6 @@ class Server:
                     break
                 data += piece
         return json.loads(data.split(b"\r\n\r\n", 1)[1])["anonymitySessionToken"]
-
-    def stop(self):
-        self.process.terminate()
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-        self.dir.cleanup()
 
 
 def run(server, token, body, count):
