@@ -619,16 +619,7 @@ void XmppStream::becomeReady()
         if (writeRaw(sent.bytes))
             m_sm.sent(sent.bytes, sent.id, true);
     }
-    if (m_settings.keepAliveIntervalMs > 0)
-        m_keepAliveTimer.start(m_settings.keepAliveIntervalMs);
-    if (m_settings.idlePingIntervalMs > 0)
-        m_idleTimer.start(m_settings.idlePingIntervalMs);
-    const QPointer<XmppStream> guard(this);
-    setState(State::Ready);
-    if (guard && m_state == State::Ready)
-        emit authenticated();
-    if (guard && m_state == State::Ready && !again.empty())
-        askServer(m_settings.ackTimeoutMs);
+    announceReady(&XmppStream::authenticated, !again.empty());
 }
 
 void XmppStream::becomeResumed(const XmlElement& answer)
@@ -647,6 +638,11 @@ void XmppStream::becomeResumed(const XmlElement& answer)
     // The server has what it counted; the rest goes again, in order.
     for (const QByteArray& bytes : m_sm.unconfirmed())
         writeRaw(bytes);
+    announceReady(&XmppStream::resumed, m_sm.pending() > 0);
+}
+
+void XmppStream::announceReady(void (XmppStream::*announce)(), bool askForAck)
+{
     if (m_settings.keepAliveIntervalMs > 0)
         m_keepAliveTimer.start(m_settings.keepAliveIntervalMs);
     if (m_settings.idlePingIntervalMs > 0)
@@ -654,8 +650,9 @@ void XmppStream::becomeResumed(const XmlElement& answer)
     const QPointer<XmppStream> guard(this);
     setState(State::Ready);
     if (guard && m_state == State::Ready)
-        emit resumed();
-    if (guard && m_state == State::Ready && m_sm.pending() > 0)
+        emit(this->*announce)();
+    // What went out again is confirmed only once the server answers.
+    if (guard && m_state == State::Ready && askForAck)
         askServer(m_settings.ackTimeoutMs);
 }
 

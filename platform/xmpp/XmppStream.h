@@ -130,6 +130,9 @@ private:
     void onStreamManagement(const XmlElement& element);
     void startBinding();
     void becomeResumed(const XmlElement& answer);
+    // Timers on, state Ready, then `announce` (authenticated or resumed); an ack is asked
+    // for when something went out again.
+    void announceReady(void (XmppStream::*announce)(), bool askForAck);
     // Writes a stanza, keeping it until the server confirms it.
     bool writeStanza(const XmlElement& stanza);
     // Asks the server whether it is there (an ack request, or a ping); the connection
