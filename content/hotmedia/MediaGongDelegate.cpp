@@ -1,5 +1,6 @@
 #include "content/hotmedia/MediaGongDelegate.h"
 
+#include "shell/photowall/PhotoWallPaging.h"
 #include "platform/framework/table/TableView.h"
 #include "platform/kit/ActivityIndicator.h"
 
@@ -32,24 +33,14 @@ void MediaGongDelegate::scrollViewDidScroll(TableView* tableView)
     const qreal scrollable = tableView->contentSize().height() - tableView->height();
     if (scrollable <= 0 || tableView->contentOffset().y() < scrollable - kRowHeight)
         return;
-    readOn();
+    PhotoWallPaging::readOn(model, m_footer);
 }
 
 void MediaGongDelegate::readOnWhileShort(TableView* tableView)
 {
-    if (tableView->contentSize().height() <= tableView->height())
-        readOn();
+    PhotoWallPaging::readOnWhileShort(tableView, model(), m_footer);
 }
 
-void MediaGongDelegate::readOn()
-{
-    RequestModel* model = this->model();
-    if (!model || model->isLoading() || !model->hasMore())
-        return;
-    model->load(RequestModel::kCachePolicyNetwork, true);
-    if (m_footer && model->isLoading())
-        m_footer->activityIndicator()->startAnimating();
-}
 
 void MediaGongDelegate::modelDidFinishLoad(RequestModel* model)
 {

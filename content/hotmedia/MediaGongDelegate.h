@@ -35,8 +35,6 @@ protected:
     void modelDidCancelLoad(RequestModel* model) override;
 
 private:
-    /// The next page, while none loads and the server has more; the footer turns.
-    void readOn();
     void stopIndicator();
 
     QPointer<WelcomeFooterView> m_footer;

@@ -2,6 +2,7 @@
 
 #include "account/onboarding/welcome/WelcomeActionView.h"
 #include "shell/photowall/WelcomeFooterView.h"
+#include "shell/photowall/PhotoWallPaging.h"
 #include "platform/framework/table/TableView.h"
 #include "platform/kit/ActivityIndicator.h"
 
@@ -47,24 +48,14 @@ void WelocmeDelegate::scrollViewDidScroll(TableView* tableView)
     const qreal scrollable = tableView->contentSize().height() - tableView->height();
     if (scrollable <= 0 || tableView->contentOffset().y() / scrollable <= kLoadMoreRatio)
         return;
-    readOn();
+    PhotoWallPaging::readOn(model, m_footer);
 }
 
 void WelocmeDelegate::readOnWhileShort(TableView* tableView)
 {
-    if (tableView->contentSize().height() <= tableView->height())
-        readOn();
+    PhotoWallPaging::readOnWhileShort(tableView, model(), m_footer);
 }
 
-void WelocmeDelegate::readOn()
-{
-    RequestModel* model = this->model();
-    if (!model || model->isLoading() || !model->hasMore())
-        return;
-    model->load(RequestModel::kCachePolicyNetwork, true);
-    if (m_footer && model->isLoading())
-        m_footer->activityIndicator()->startAnimating();
-}
 
 void WelocmeDelegate::modelDidFinishLoad(RequestModel* model)
 {

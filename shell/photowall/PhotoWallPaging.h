@@ -1,0 +1,15 @@
+#pragma once
+
+class RequestModel;
+class TableView;
+class WelcomeFooterView;
+
+// How a photo wall (the guest's wall, the hot photo grid) reads its next page: only
+// when more is to load and no load runs, with the footer's indicator turning meanwhile.
+class PhotoWallPaging final
+{
+public:
+    static void readOn(RequestModel* model, WelcomeFooterView* footer);
+    // Rows that do not fill the table leave nothing to scroll, so nothing else would ask.
+    static void readOnWhileShort(TableView* table, RequestModel* model, WelcomeFooterView* footer);
+};
