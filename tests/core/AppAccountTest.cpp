@@ -50,6 +50,12 @@ protected:
         return QJsonDocument::fromJson(text).object();
     }
 
+    // A member sign-in reply whose session holds `relationship` (JSON text).
+    static QJsonObject memberReplyWithRelationship(const char* relationship)
+    {
+        return memberReply(QByteArray("\"relationship\": ").append(relationship).constData());
+    }
+
     // As the account manager signs a member in: the reply, then the account's type.
     void signInMember(const char* extraSessionKeys = "")
     {
@@ -200,11 +206,7 @@ TEST_F(AppAccountTest, RelationSetsAcceptEveryIdShapeAndKeepContentOtherwise)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QJsonObject reply = memberReply();
-        QJsonObject session = reply.value(u"session").toObject();
-        session.insert(QStringLiteral("relationship"), json(c.relationship));
-        reply.insert(QStringLiteral("session"), session);
-        ASSERT_TRUE(account().updateWithDictionary(reply));
+        ASSERT_TRUE(account().updateWithDictionary(memberReplyWithRelationship(c.relationship)));
         EXPECT_EQ(account().friendsId(), c.friends);
         EXPECT_EQ(account().friendsInvitedId(), c.invited);
         EXPECT_EQ(account().friendsUnapprovedId(), set({ 4 }));
@@ -225,11 +227,7 @@ TEST_F(AppAccountTest, RelationSetsHoldNeitherNobodyNorTheMemberHimself)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QJsonObject reply = memberReply();
-        QJsonObject session = reply.value(u"session").toObject();
-        session.insert(QStringLiteral("relationship"), json(c.relationship));
-        reply.insert(QStringLiteral("session"), session);
-        ASSERT_TRUE(account().updateWithDictionary(reply));
+        ASSERT_TRUE(account().updateWithDictionary(memberReplyWithRelationship(c.relationship)));
         account().setType(QXAccountTypeOwn);
         EXPECT_EQ(account().friendsId(), set({ 12 }));
         EXPECT_EQ(account().friendsInvitedId(), set({ 34 }));

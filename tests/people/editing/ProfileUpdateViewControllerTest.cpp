@@ -310,6 +310,18 @@ protected:
         settle();
     }
 
+    /// Opens the form, confirms `nickname` and goes back while the server holds the answer.
+    void sendAndLeave(const QString& nickname)
+    {
+        openForm();
+        typeNickname(nickname);
+        confirm(m_form);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_server.requestCount() == 1; }, 8000));
+        const DriverResult back = m_driver->back();
+        ASSERT_TRUE(back.ok) << qPrintable(back.message);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_form.isNull(); }, 8000));
+    }
+
     static QString menuNickname(MenuItemController& menu)
     {
         const QXMenuInfoItemPtr item = menu.menuDataSource()->userInfoItem();
@@ -323,13 +335,9 @@ TEST_F(ProfileLeftEarlyTest, TheAnswerStillReachesTheAccountAndTheMenu)
     ASSERT_EQ(menuNickname(menu), QStringLiteral("小明"));
     FakeServerGate gate;
     holdUpdates(gate);
-    openForm();
-    typeNickname(QStringLiteral("大明"));
-    confirm(m_form);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_server.requestCount() == 1; }, 8000));
-    const DriverResult back = m_driver->back();
-    ASSERT_TRUE(back.ok) << qPrintable(back.message);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_form.isNull(); }, 8000));
+    sendAndLeave(QStringLiteral("大明"));
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(AppAccount::account().nickname(), QStringLiteral("小明"));
 
     gate.open();
@@ -361,12 +369,9 @@ TEST_F(ProfileLeftEarlyTest, AnAnswerAcrossASignOutIsNotKept)
 {
     FakeServerGate gate;
     holdUpdates(gate);
-    openForm();
-    typeNickname(QStringLiteral("大明"));
-    confirm(m_form);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_server.requestCount() == 1; }, 8000));
-    ASSERT_TRUE(m_driver->back().ok);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_form.isNull(); }, 8000));
+    sendAndLeave(QStringLiteral("大明"));
+    if (HasFatalFailure())
+        return;
 
     AppAccount::account().cleanAccount();
     signInMember();
