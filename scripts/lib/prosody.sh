@@ -25,11 +25,13 @@ _prosody_certs() {
       -CAcreateserial -days 3650 -extfile "$certs/server.ext" -out "$certs/server.crt" 2>/dev/null
 }
 
-# A port nobody answers on; prosody_start retries when it is taken meanwhile.
+# A port nobody answers on; prosody_start retries when it is taken meanwhile. Below the
+# kernel's ephemeral range (32768 up), where every server on port 0 (the tests' own, the
+# demo server) lands, so those cannot take it between this look and Prosody's bind.
 _prosody_free_port() {
   local port
   for _ in $(seq 50); do
-    port=$((20000 + RANDOM % 40000))
+    port=$((20000 + RANDOM % 12000))
     if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
       echo "$port"
       return 0
@@ -66,6 +68,18 @@ VirtualHost "$PROSODY_DOMAIN"
 CFG
 }
 
+# True when process PID itself listens on TCP PORT: a connection that goes through may
+# reach another server that took the port first, and then ours failed to bind.
+_prosody_owns_port() {
+  local pid=$1 hex inode
+  hex=$(printf '%04X' "$2")
+  for inode in $(awk -v port=":$hex" '$2 ~ port"$" && $4 == "0A" { print $10 }' \
+    /proc/net/tcp /proc/net/tcp6 2>/dev/null); do
+    [[ -e "/proc/$pid/fd" ]] && ls -l "/proc/$pid/fd" 2>/dev/null | grep -q "socket:\[$inode\]" && return 0
+  done
+  return 1
+}
+
 prosody_start() {
   local dir
   dir=$(mkdir -p "$1" && cd "$1" && pwd) || return 1
@@ -83,11 +97,11 @@ prosody_start() {
     : >"$dir/prosody.log"
     prosody -F --config "$dir/prosody.cfg.lua" >"$dir/prosody.stdout" 2>&1 &
     PROSODY_PID=$!
-    # Ready when the client port takes connections.
+    # Ready when our Prosody itself listens on the client port.
     for _ in $(seq 100); do
       kill -0 "$PROSODY_PID" 2>/dev/null || break
       grep -q "Failed to open server port" "$dir/prosody.log" 2>/dev/null && break
-      if (exec 3<>"/dev/tcp/127.0.0.1/$PROSODY_PORT") 2>/dev/null; then
+      if _prosody_owns_port "$PROSODY_PID" "$PROSODY_PORT"; then
         return 0
       fi
       sleep 0.05
