@@ -1,15 +1,20 @@
 #pragma once
 
-#include <cmath>
-
 // The great-circle distance between two points in degrees, in kilometres.
-inline double demoDistanceKm(double lat1, double lon1, double lat2, double lon2)
+double demoDistanceKm(double lat1, double lon1, double lat2, double lon2);
+
+struct DemoPoint
 {
-    constexpr double kEarthRadiusKm = 6371.0;
-    const double rad = M_PI / 180.0;
-    const double dLat = (lat2 - lat1) * rad;
-    const double dLon = (lon2 - lon1) * rad;
-    const double a = std::sin(dLat / 2) * std::sin(dLat / 2)
-        + std::cos(lat1 * rad) * std::cos(lat2 * rad) * std::sin(dLon / 2) * std::sin(dLon / 2);
-    return 2 * kEarthRadiusKm * std::asin(std::sqrt(a));
-}
+    double latitude = 0;
+    double longitude = 0;
+};
+
+// The middle of the square of a fixed grid, about a kilometre a side, that holds a
+// point: where a user stands for whom may not see his places. The grid does not move
+// with who asks or from where, so readings from any number of points agree on that
+// middle and tell nothing finer.
+DemoPoint demoGridMiddle(double latitude, double longitude);
+
+// A distance in whole hundreds of metres, as those who may not see a user's places
+// get it.
+double demoRoundedKm(double km);

@@ -1,13 +1,13 @@
 #include "tools/demoserver/DemoFeed.h"
 
 #include "tools/demoserver/DemoContent.h"
-#include "tools/demoserver/DemoDistance.h"
 #include "tools/demoserver/DemoSeedData.h"
 #include "tools/demoserver/DemoStore.h"
 #include "tools/demoserver/DemoUsers.h"
 
 #include <QSet>
 #include <QSqlQuery>
+#include <optional>
 
 namespace {
 
@@ -201,13 +201,13 @@ QList<qint64> DemoFeed::sharingTags(qint64 viewer)
 QList<qint64> DemoFeed::near(qint64 viewer, double latitude, double longitude, double km)
 {
     QList<qint64> ids;
-    QSqlQuery rows
-        = m_store.run(QStringLiteral("SELECT id, latitude, longitude FROM users WHERE id != ? AND"
-                                     " (latitude != 0 OR longitude != 0)"),
-            { viewer });
+    QSqlQuery rows = m_store.run(
+        QStringLiteral("SELECT %1 FROM users WHERE users.id != ?").arg(DemoUsers::columns()),
+        { viewer });
     while (rows.next()) {
-        if (demoDistanceKm(latitude, longitude, rows.value(1).toDouble(), rows.value(2).toDouble())
-            <= km)
+        // As far as the viewer may know, as in the nearby list.
+        const std::optional<double> away = m_users.distanceKmFromRow(rows, latitude, longitude);
+        if (away && *away <= km)
             ids.append(rows.value(0).toLongLong());
     }
     return ids;

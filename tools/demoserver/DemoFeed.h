@@ -59,7 +59,8 @@ public:
 
     // The members whose tags share one with `viewer`'s, the viewer left out.
     [[nodiscard]] QList<qint64> sharingTags(qint64 viewer);
-    // The users within `km` of a position, `viewer` left out.
+    // The users within `km` of a position as the users object's viewer may know it
+    // (DemoUsers::distanceKmFromRow), `viewer` left out.
     [[nodiscard]] QList<qint64> near(qint64 viewer, double latitude, double longitude, double km);
 
 private:

@@ -1,13 +1,14 @@
 #include "tools/demoserver/DemoNearby.h"
 
 #include "tools/demoserver/DemoCall.h"
-#include "tools/demoserver/DemoDistance.h"
 #include "tools/demoserver/DemoStore.h"
 #include "tools/demoserver/DemoUsers.h"
 
 #include <QJsonArray>
 #include <QSqlQuery>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -72,12 +73,11 @@ DemoReply users(DemoCall& call, const QMap<QString, QString>& filter)
         QStringLiteral("SELECT %1 FROM %2").arg(DemoUsers::columns(), where), values);
     QList<Found> found;
     while (rows.next()) {
-        // The distance is the server's, whether or not the caller may see the position.
-        const DemoUsers::Coordinate at = DemoUsers::coordinateFromRow(rows);
-        const double km = demoDistanceKm(latitude, longitude, at.latitude, at.longitude);
-        if (km <= radius) {
+        // As far as the caller may know: the radius, the order and the figure all go by it.
+        const std::optional<double> km = call.users().distanceKmFromRow(rows, latitude, longitude);
+        if (km && *km <= radius) {
             const QJsonObject user = call.users().briefFromRow(rows);
-            found.append({ km, qint64(user.value(u"id").toDouble()), user });
+            found.append({ *km, qint64(user.value(u"id").toDouble()), user });
         }
     }
     std::sort(found.begin(), found.end(),

@@ -1,6 +1,7 @@
 #include "tools/demoserver/DemoUsers.h"
 
 #include "tools/demoserver/DemoCall.h"
+#include "tools/demoserver/DemoDistance.h"
 #include "tools/demoserver/DemoStore.h"
 #include "tools/demoserver/DemoText.h"
 #include "tools/demoserver/DemoUserQuery.h"
@@ -125,9 +126,17 @@ bool DemoUsers::maySeePlaces(qint64 owner) const
     return maySeePlaces(owner, privacy.isNull() ? kPlacesNobody : privacy.toInt());
 }
 
-DemoUsers::Coordinate DemoUsers::coordinateFromRow(const QSqlQuery& row)
+std::optional<double> DemoUsers::distanceKmFromRow(
+    const QSqlQuery& row, double latitude, double longitude) const
 {
-    return { row.value(kLatitude).toDouble(), row.value(kLongitude).toDouble() };
+    const double userLatitude = row.value(kLatitude).toDouble();
+    const double userLongitude = row.value(kLongitude).toDouble();
+    if (userLatitude == 0 && userLongitude == 0)
+        return std::nullopt;
+    if (maySeePlaces(row.value(kId).toLongLong(), row.value(kFootprint).toInt()))
+        return demoDistanceKm(latitude, longitude, userLatitude, userLongitude);
+    const DemoPoint middle = demoGridMiddle(userLatitude, userLongitude);
+    return demoRoundedKm(demoDistanceKm(latitude, longitude, middle.latitude, middle.longitude));
 }
 
 QJsonObject DemoUsers::brief(qint64 id)

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
+#include <optional>
 
 class DemoStore;
 
@@ -11,7 +12,8 @@ class DemoStore;
 // thumbnails the profile screen reads, and the relation sets of an account. A user's
 // position (coordinate, city, district, street) goes only to whom the user's footprint
 // setting lets see the footprints; every user object is written here, so no route
-// shows it to anyone else.
+// shows it to anyone else, and every distance to a user is worked out here, so no
+// route places him closer for anyone else.
 class DemoUsers final
 {
 public:
@@ -31,14 +33,13 @@ public:
     /// The same with the owner's stored setting.
     [[nodiscard]] bool maySeePlaces(qint64 owner) const;
 
-    struct Coordinate
-    {
-        double latitude = 0;
-        double longitude = 0;
-    };
-    /// Where the user of a columns() row stands (0,0 when unknown), whoever asks:
-    /// for distances the server works out, never to be shown as it is.
-    [[nodiscard]] static Coordinate coordinateFromRow(const QSqlQuery& row);
+    /// How far the user of a columns() row is from a point, in kilometres, as the viewer
+    /// may know it: from where he stands when the viewer may see his places, else from
+    /// the middle of his square of the kilometre grid and in whole hundreds of metres, so
+    /// that readings from any number of points place him no closer than that square.
+    /// Nothing for a user without a position (0,0).
+    [[nodiscard]] std::optional<double> distanceKmFromRow(
+        const QSqlQuery& row, double latitude, double longitude) const;
 
     // The columns briefFromRow() reads, for "SELECT <columns> FROM users ...".
     static QString columns();

@@ -6,8 +6,6 @@
 #include "tools/demoserver/DemoUsers.h"
 #include "tools/demoserver/PasswordHasher.h"
 
-#include <cmath>
-#include <numbers>
 #include <optional>
 
 namespace {
@@ -15,7 +13,6 @@ namespace {
 // Two members shaking within this long of each other, this close, meet each other.
 constexpr qint64 kRecentShakeMs = 60 * 1000;
 constexpr double kNearKm = 10.0;
-constexpr double kEarthRadiusKm = 6371.0;
 
 struct Candidate
 {
@@ -25,19 +22,6 @@ struct Candidate
     qint64 offered = 0; // 0: never offered to the caller
     double distanceKm = 0;
 };
-
-std::optional<double> distanceKm(double lat1, double lon1, double lat2, double lon2)
-{
-    // 0,0 is where users without a position stand.
-    if ((lat1 == 0 && lon1 == 0) || (lat2 == 0 && lon2 == 0))
-        return std::nullopt;
-    const auto rad = [](double degrees) { return degrees * std::numbers::pi / 180.0; };
-    const double dLat = rad(lat2 - lat1);
-    const double dLon = rad(lon2 - lon1);
-    const double a = std::sin(dLat / 2) * std::sin(dLat / 2)
-        + std::cos(rad(lat1)) * std::cos(rad(lat2)) * std::sin(dLon / 2) * std::sin(dLon / 2);
-    return 2 * kEarthRadiusKm * std::asin(std::min(1.0, std::sqrt(a)));
-}
 
 // Whom the caller meets: a member near him who also shook a moment ago, else the
 // stranger offered to him least lately (never before first), nearest first.
@@ -84,9 +68,12 @@ DemoReply encounter(DemoCall& call)
         Candidate candidate;
         candidate.user = call.users().briefFromRow(rows);
         candidate.id = qint64(candidate.user.value(u"id").toDouble());
-        // Near or far by where the stranger stands, which he may not show the caller.
-        const DemoUsers::Coordinate at = DemoUsers::coordinateFromRow(rows);
-        const std::optional<double> km = distanceKm(latitude, longitude, at.latitude, at.longitude);
+        // Near or far as the caller may know it: a stranger who hides his places from
+        // him is as near as his square of the kilometre grid. 0,0 is where users without
+        // a position stand.
+        const std::optional<double> km = latitude == 0 && longitude == 0
+            ? std::nullopt
+            : call.users().distanceKmFromRow(rows, latitude, longitude);
         candidate.distanceKm = km.value_or(1e9);
         const qint64 shook = rows.value(extra).toLongLong();
         candidate.shookNearby = km && *km <= kNearKm && shook > 0 && now - shook <= kRecentShakeMs;

@@ -3,6 +3,7 @@
 #include "DemoServerTestSupport.h"
 
 #include <QJsonArray>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -289,11 +290,19 @@ TEST_F(DemoPositionPrivacyTest, EveryRouteShowsThePositionOnlyToWhomTheFootprint
                     expectShown(*seen.user);
                 else
                     expectHidden(seen);
-                // The nearby list keeps the server's distance, whoever may see the place.
+                // The nearby list keeps a distance: to the metre for whom may see the
+                // place (asked from where the member stands), else from the middle of
+                // his square of the kilometre grid, in hundreds of metres.
                 if (QLatin1String(route.name) == "nearby") {
+                    const double distance = seen.user->value(u"distance").toDouble(-1);
                     EXPECT_TRUE(seen.user->value(u"distance").isDouble());
-                    EXPECT_LT(seen.user->value(u"distance").toDouble(-1), 0.01);
-                    EXPECT_GE(seen.user->value(u"distance").toDouble(-1), 0);
+                    EXPECT_GE(distance, 0);
+                    if (shown) {
+                        EXPECT_LT(distance, 0.001);
+                    } else {
+                        EXPECT_LE(distance, 0.8);
+                        EXPECT_NEAR(distance * 10, std::round(distance * 10), 1e-9);
+                    }
                 }
                 // What the member chose to show travels with him.
                 if (seen.user->contains(u"settings")) {
