@@ -442,11 +442,14 @@ void ChattingViewController::addChattingMessages(const std::vector<QXMessageEnti
     if (!last)
         return;
     // One dated before what is shown already (delivered late) goes where its date puts
-    // it: the list is rebuilt from the store, as opening the chat builds it.
+    // it among the rows shown. Read again from the store, the chat would hold only
+    // what opening reads, and the late one could be older than all of that.
     QDateTime previous = last->createDate();
     for (const QXMessageEntity& message : messages) {
         if (message.createDate() < previous) {
-            reloadChat();
+            source->insertMessagesByDate(messages);
+            tableView()->reloadData();
+            scrollToBottomAnimated(true);
             return;
         }
         previous = message.createDate();
