@@ -282,7 +282,7 @@ void ChattingViewController::sendMessage()
     }
     m_composingTimestamp = 0;
     showArrived();
-    if (conversationRowCount() > 0)
+    if (rowsTakeMessages())
         addChattingMessages({ *sent });
     else
         reloadChat();
@@ -381,12 +381,15 @@ void ChattingViewController::showArrived()
     std::vector<QXMessageEntity> read = std::move(m_arrived);
     m_arrived.clear();
     showComposing(false);
-    if (QXMessageManager* chat = manager())
-        chat->store().markRead(read);
-    if (conversationRowCount() > 0)
+    if (rowsTakeMessages()) {
+        if (QXMessageManager* chat = manager())
+            chat->store().markRead(read);
         addChattingMessages(read);
-    else
+    } else {
+        // Read from the store as unread, they are shown all, however many, and marked
+        // read by the load.
         reloadChat();
+    }
     m_chat->playSystemSound(QXSoundTypeReceivedChat);
 }
 
@@ -418,6 +421,14 @@ int ChattingViewController::conversationRowCount() const
     if (!source || source->numberOfSections() < 2)
         return 0;
     return source->numberOfRowsInSection(ChattingDataSource::kConversationSection);
+}
+
+bool ChattingViewController::rowsTakeMessages()
+{
+    // Without rows, or while a load waits to lay the rows out again from what it read,
+    // a message goes through a load, which reads it with the rest.
+    const RequestModel* chatModel = model();
+    return conversationRowCount() > 0 && !(chatModel && chatModel->isLoading());
 }
 
 void ChattingViewController::addChattingMessages(const std::vector<QXMessageEntity>& messages)

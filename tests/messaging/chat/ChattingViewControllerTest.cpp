@@ -17,6 +17,7 @@
 #include "shell/widgets/QXEmojiView.h"
 #include "tests/messaging/chat/ChatTestSupport.h"
 #include "tests/support/TapScreen.h"
+#include "tools/fakeserver/FakeServerGate.h"
 
 #include <QAbstractAnimation>
 #include <QLineEdit>
@@ -425,6 +426,74 @@ TEST_F(ChattingViewControllerTest, ALateMessageInALongChatJoinsEveryRowTheChatSh
         QStringLiteral("7@chat.test/phone"), QStringLiteral("live11"), QStringLiteral("第11条"));
     EXPECT_EQ(datedRows(screen).last(), QStringLiteral("第11条"));
     EXPECT_EQ(joined(datedRows(screen)), joined(storedRows(neverShown)));
+    EXPECT_EQ(manager->store().unreadCount(kPeer), 0);
+}
+
+TEST_F(ChattingViewControllerTest, ABurstIntoAnEmptyOpenChatShowsEveryMessage)
+{
+    // An open chat without messages hears ten in one turn of the loop, as a resumed
+    // stream hands over what the server held: more than a chat opens with.
+    ChattingViewController* screen = open();
+    ASSERT_TRUE(datedRows(screen).isEmpty());
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 1; i <= 10; ++i) {
+        deliverLate(QStringLiteral("h%1").arg(i), QStringLiteral("第%1条").arg(i),
+            now.addSecs(-600 + 60 * i));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !datedRows(screen).isEmpty(); }, 3000));
+    waitIdle(screen);
+    EXPECT_EQ(joined(datedRows(screen)), joined(storedRows()));
+    EXPECT_EQ(manager->store().unreadCount(kPeer), 0);
+    EXPECT_EQ(chat.sounds, QList<int> { QXSoundTypeReceivedChat });
+}
+
+TEST_F(ChattingViewControllerTest, WhatArrivesWhileTheChatWaitsForThePeersProfileShowsWithTheRest)
+{
+    // The peer's profile is slow to come, and not found: every load of the chat waits
+    // for the answer. Ten unread messages wait for the member.
+    QPointer<FakeServerGate> profile;
+    server.route("GET", QStringLiteral("users.cn.json"), [&](const FakeServerRequest&) {
+        FakeServerReply reply = FakeServerReply::json(QByteArrayLiteral(R"({"user":[]})"));
+        reply.heldBy = profile;
+        return reply;
+    });
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 1; i <= 10; ++i) {
+        store(message(QStringLiteral("u%1").arg(i), false, now.addSecs(-600 + 30 * i),
+            QStringLiteral("第%1条").arg(i), false));
+    }
+    const auto waitForProfile = [&](qsizetype asked) {
+        return QTest::qWaitFor(
+            [&] { return requestsTo(QStringLiteral("users.cn.json")).size() == asked; }, 5000);
+    };
+
+    // Opened; while it waits, one more comes.
+    FakeServerGate first;
+    profile = &first;
+    stack = new NavigationStack(std::make_unique<Screen>());
+    window->setRootScreen(stack);
+    window->makeKeyAndVisible();
+    auto* screen = new ChattingViewController(kPeer, recordingChat());
+    stack->push(std::unique_ptr<Screen>(screen), false);
+    ASSERT_TRUE(waitForProfile(1));
+    receive(QStringLiteral("7@chat.test/phone"), QStringLiteral("u11"), QStringLiteral("第11条"));
+    first.open();
+    waitIdle(screen);
+    EXPECT_EQ(joined(datedRows(screen)), joined(storedRows()));
+    EXPECT_EQ(manager->store().unreadCount(kPeer), 0);
+
+    // Back from a screen on top, the chat reads itself again and waits again; what
+    // comes meanwhile stays.
+    FakeServerGate again;
+    profile = &again;
+    stack->push(std::make_unique<Screen>(), false);
+    stack->pop(false);
+    ASSERT_TRUE(waitForProfile(2));
+    receive(QStringLiteral("7@chat.test/phone"), QStringLiteral("u12"), QStringLiteral("第12条"));
+    again.open();
+    waitIdle(screen);
+    EXPECT_EQ(datedRows(screen).value(datedRows(screen).size() - 1).toStdString(), "第12条")
+        << joined(datedRows(screen));
     EXPECT_EQ(manager->store().unreadCount(kPeer), 0);
 }
 
