@@ -349,6 +349,32 @@ TEST_F(MessageListTest, ALongNicknameIsCutWithAnEllipsisWhereTheRowsOtherPartsBe
     EXPECT_EQ(drawn(shortRow->descriptionLabel()), QStringList { QStringLiteral("早") });
 }
 
+TEST_F(MessageListTest, ALongNicknameOfARequestIsCutWithAnEllipsisBeforeItsButtons)
+{
+    const QString longName = QStringLiteral("一个名字特别特别特别特别长的用户昵称");
+    addUser(3001, longName);
+    addUser(3002, QStringLiteral("小林"));
+    AppAccount::account().setFriendsUnapprovedId({ 3001, 3002 });
+    auto* screen = show(new MessageViewController);
+    keepScreenshot(QStringLiteral("message-list-long-request.png"));
+
+    auto* row = cellShowing<FriendsRelationCell>(screen, longName);
+    ASSERT_NE(row, nullptr);
+    const QRect name = row->nameLabel()->geometry();
+    EXPECT_EQ(name.topLeft(), QPoint(84, 25));
+    EXPECT_LT(name.right(), row->acceptButton()->x());
+    const QString nameDrawn = drawn(row->nameLabel()).value(0);
+    EXPECT_TRUE(nameDrawn.endsWith(QStringLiteral("…"))) << nameDrawn.toStdString();
+    EXPECT_TRUE(longName.startsWith(nameDrawn.chopped(1))) << nameDrawn.toStdString();
+
+    // A name that fits is shown whole, sized to its text.
+    auto* shortRow = cellShowing<FriendsRelationCell>(screen, QStringLiteral("小林"));
+    ASSERT_NE(shortRow, nullptr);
+    EXPECT_EQ(drawn(shortRow->nameLabel()), QStringList { QStringLiteral("小林") });
+    EXPECT_EQ(shortRow->nameLabel()->width(),
+        int(std::ceil(shortRow->nameLabel()->sizeThatFits(QSizeF()).width())));
+}
+
 TEST_F(MessageListTest, ASwipedAwayConversationLeavesTheStoreButTheTitleKeepsItsCount)
 {
     addUser(3001, QStringLiteral("甲"));
