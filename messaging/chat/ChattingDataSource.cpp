@@ -14,6 +14,7 @@
 #include "messaging/chat/ChattingModel.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -101,15 +102,22 @@ void ChattingDataSource::insertMessagesByDate(const std::vector<QXMessageEntity>
         else if (dynamic_cast<ChattingComposingItem*>(row.get()))
             typing = row;
     }
-    // After every message shown of the same time: the store's order for what came later.
-    for (const QXMessageEntity& message : messages) {
-        const auto at = std::upper_bound(shown.begin(), shown.end(), message.createDate(),
-            [](const QDateTime& date, const std::shared_ptr<QXMessageEntity>& other) {
-                return date < other->createDate();
-            });
-        shown.insert(at, std::make_shared<QXMessageEntity>(message));
-    }
-    rows = conversationRows(shown);
+    // By date, each after every message shown of the same time (the store's order for
+    // what came later); one pass, however many came.
+    const auto earlier
+        = [](const std::shared_ptr<QXMessageEntity>& a, const std::shared_ptr<QXMessageEntity>& b) {
+              return a->createDate() < b->createDate();
+          };
+    ChattingModel::Messages arrived;
+    arrived.reserve(messages.size());
+    for (const QXMessageEntity& message : messages)
+        arrived.push_back(std::make_shared<QXMessageEntity>(message));
+    std::stable_sort(arrived.begin(), arrived.end(), earlier);
+    ChattingModel::Messages merged;
+    merged.reserve(shown.size() + arrived.size());
+    std::merge(shown.begin(), shown.end(), arrived.begin(), arrived.end(),
+        std::back_inserter(merged), earlier);
+    rows = conversationRows(merged);
     if (typing)
         rows.append(typing);
 }
