@@ -114,12 +114,11 @@ void MessageCell::layoutNameLine()
     if (isDeleteButtonShown())
         lineEnd = std::min(lineEnd, deleteButton()->x() - kMessageCellGap);
 
-    // The name is sized to its text up to its own frame's width, and less when "新消息"
-    // needs the room whole; the label cuts it there with "…", as the friend rows do.
+    // The name is sized to its text up to the line's end, less the gap after it and the
+    // room "新消息" needs whole; the label cuts it there with "…", as the friend rows do.
     m_myDescription->sizeToFit();
-    const int reserved = m_showsNewMessage ? kMessageCellGap + m_myDescription->width() : 0;
-    const int nameRoom = std::min(
-        kMessageCellNameFrame.width(), lineEnd - kMessageCellNameFrame.left() - reserved);
+    const int reserved = kMessageCellGap + (m_showsNewMessage ? m_myDescription->width() : 0);
+    const int nameRoom = lineEnd - kMessageCellNameFrame.left() - reserved;
     m_myName->sizeToFit();
     m_myName->setGeometry(QRect(kMessageCellNameFrame.topLeft(),
         QSize(std::min(m_myName->width(), std::max(0, nameRoom)), m_myName->height())));

@@ -278,6 +278,10 @@ TEST_F(MessageListTest, ALongNicknameIsCutWithAnEllipsisWhereTheRowsOtherPartsBe
     }
     addUser(3005, QStringLiteral("甲"));
     store(3005, QStringLiteral("早"), 30, false, true);
+    // Wider than the name's first frame, yet it fits the line: shown whole.
+    const QString wideName = QStringLiteral("名字有十三个字的一位用户呀");
+    addUser(3006, wideName);
+    store(3006, QStringLiteral("晚"), 31, false, true);
     auto* screen = show(new MessageViewController);
 
     // The name is drawn from its start and cut with "…" before what follows it on its
@@ -347,6 +351,11 @@ TEST_F(MessageListTest, ALongNicknameIsCutWithAnEllipsisWhereTheRowsOtherPartsBe
         int(std::ceil(shortRow->nameLabel()->sizeThatFits(QSizeF()).width())));
     EXPECT_EQ(shortRow->descriptionLabel()->x(), shortRow->nameLabel()->geometry().right() + 1 + 5);
     EXPECT_EQ(drawn(shortRow->descriptionLabel()), QStringList { QStringLiteral("早") });
+    MessageCell* wideRow = rowOf(screen, 3006);
+    ASSERT_NE(wideRow, nullptr);
+    EXPECT_GT(wideRow->nameLabel()->width(), 170);
+    EXPECT_EQ(drawn(wideRow->nameLabel()), QStringList { wideName });
+    EXPECT_EQ(wideRow->descriptionLabel()->x(), wideRow->nameLabel()->geometry().right() + 1 + 5);
 }
 
 TEST_F(MessageListTest, ALongNicknameOfARequestIsCutWithAnEllipsisBeforeItsButtons)
