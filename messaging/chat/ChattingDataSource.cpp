@@ -13,6 +13,38 @@
 #include "messaging/chat/ChattingMessageItem.h"
 #include "messaging/chat/ChattingModel.h"
 
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// The conversation's rows for `messages` (oldest first): a day row before the first
+// message of each day, the messages, the marker after the last delivered one sent.
+QList<TableItemPtr> conversationRows(const ChattingModel::Messages& messages)
+{
+    QList<TableItemPtr> rows;
+    if (messages.empty())
+        return rows;
+    rows.append(std::make_shared<ChattingDateItem>(messages.front()->createDate()));
+    QString lastDay = ChattingDataSource::dayOf(messages.front()->createDate());
+    qsizetype lastDelivered = -1;
+    for (const auto& message : messages) {
+        const QString day = ChattingDataSource::dayOf(message->createDate());
+        if (day != lastDay) {
+            lastDay = day;
+            rows.append(std::make_shared<ChattingDateItem>(message->createDate()));
+        }
+        rows.append(std::make_shared<ChattingMessageItem>(message));
+        if (message->isOutbound() && message->hasBeenDelivered())
+            lastDelivered = rows.size() - 1;
+    }
+    if (lastDelivered >= 0)
+        rows.insert(lastDelivered + 1, std::make_shared<ChattingDeliveredItem>());
+    return rows;
+}
+
+} // namespace
+
 ChattingDataSource::ChattingDataSource(qint64 userId, QXMessageManager* manager, QObject* parent)
     : QXSectionDataSource(parent)
     , m_userId(userId)
@@ -52,27 +84,42 @@ void ChattingDataSource::tableViewDidLoadModel(TableView*)
     const qsizetype count = list ? qsizetype(list->size()) : 0;
     built.append(
         TableSection { QString(), { std::make_shared<ChattingHeadItem>(m_userId, count) } });
-
-    if (count > 0) {
-        QList<TableItemPtr> rows;
-        rows.append(std::make_shared<ChattingDateItem>(list->front()->createDate()));
-        QString lastDay = dayOf(list->front()->createDate());
-        qsizetype lastDelivered = -1;
-        for (const auto& message : *list) {
-            const QString day = dayOf(message->createDate());
-            if (day != lastDay) {
-                lastDay = day;
-                rows.append(std::make_shared<ChattingDateItem>(message->createDate()));
-            }
-            rows.append(std::make_shared<ChattingMessageItem>(message));
-            if (message->isOutbound() && message->hasBeenDelivered())
-                lastDelivered = rows.size() - 1;
-        }
-        if (lastDelivered >= 0)
-            rows.insert(lastDelivered + 1, std::make_shared<ChattingDeliveredItem>());
-        built.append(TableSection { QString(), rows });
-    }
+    if (count > 0)
+        built.append(TableSection { QString(), conversationRows(*list) });
     setSections(built);
+}
+
+void ChattingDataSource::insertMessagesByDate(const std::vector<QXMessageEntity>& messages)
+{
+    if (sections().size() < 2)
+        return;
+    QList<TableItemPtr>& rows = sections()[kConversationSection].items;
+    ChattingModel::Messages shown;
+    TableItemPtr typing;
+    for (const TableItemPtr& row : std::as_const(rows)) {
+        if (auto message = ChattingMessageItem::objectOf(row))
+            shown.push_back(std::move(message));
+        else if (dynamic_cast<ChattingComposingItem*>(row.get()))
+            typing = row;
+    }
+    // By date, each after every message shown of the same time (the store's order for
+    // what came later); one pass, however many came.
+    const auto earlier
+        = [](const std::shared_ptr<QXMessageEntity>& a, const std::shared_ptr<QXMessageEntity>& b) {
+              return a->createDate() < b->createDate();
+          };
+    ChattingModel::Messages arrived;
+    arrived.reserve(messages.size());
+    for (const QXMessageEntity& message : messages)
+        arrived.push_back(std::make_shared<QXMessageEntity>(message));
+    std::stable_sort(arrived.begin(), arrived.end(), earlier);
+    ChattingModel::Messages merged;
+    merged.reserve(shown.size() + arrived.size());
+    std::merge(shown.begin(), shown.end(), arrived.begin(), arrived.end(),
+        std::back_inserter(merged), earlier);
+    rows = conversationRows(merged);
+    if (typing)
+        rows.append(typing);
 }
 
 std::optional<std::pair<int, int>> ChattingDataSource::updateDataSourceWithDeliveredMessageId(

@@ -5,8 +5,10 @@
 #include <QString>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class ChattingModel;
+class QXMessageEntity;
 class QXMessageManager;
 
 // The rows of a chat: section 0 holds the head row; section 1 (the conversation), only
@@ -39,6 +41,13 @@ public:
     /// marker. Nothing without a conversation section.
     [[nodiscard]] std::optional<std::pair<int, int>> updateDataSourceWithDeliveredMessageId(
         const QString& messageId);
+
+    /// Puts `messages` among the messages shown where their dates put them, after any
+    /// of the same time, and lays the conversation out again as a load does: every
+    /// message shown stays, day rows follow the dates, the marker stays after the last
+    /// delivered message the member sent, a typing row stays last. Nothing without a
+    /// conversation section.
+    void insertMessagesByDate(const std::vector<QXMessageEntity>& messages);
 
     /// "yyyy-MM-dd" in the device's time zone: what separates day rows.
     [[nodiscard]] static QString dayOf(const QDateTime& date);

@@ -2,7 +2,9 @@
 
 #include "messaging/QXMessageManager.h"
 
+#include <QSet>
 #include <algorithm>
+#include <utility>
 
 ChattingModel::ChattingModel(qint64 userId, QXMessageManager* manager, QObject* parent)
     : UserCacheRequestModel(parent)
@@ -20,10 +22,11 @@ QXMessageManager* ChattingModel::manager() const
     return m_ownManager ? m_manager.data() : QXMessageManager::existingMessageManager();
 }
 
-void ChattingModel::readMessages()
+void ChattingModel::readMessages(bool keepListed)
 {
     Messages list;
-    if (QXMessageManager* chat = manager()) {
+    QXMessageManager* chat = manager();
+    if (chat) {
         QXMessageStore& store = chat->store();
         std::vector<QXMessageEntity> unread = store.unreadMessages(m_userId);
         store.markRead(unread);
@@ -34,7 +37,27 @@ void ChattingModel::readMessages()
         for (QXMessageEntity& message : history)
             list.push_back(std::make_shared<QXMessageEntity>(std::move(message)));
     }
+    // Only what the same store gave: a sign-in in between brings another member's.
+    if (keepListed && m_messageList && chat && chat == m_listedFrom)
+        keep(list, *m_messageList);
     m_messageList = std::move(list);
+    m_listedFrom = chat;
+}
+
+void ChattingModel::keep(Messages& list, const Messages& listed)
+{
+    QSet<qint64> read;
+    for (const auto& message : list)
+        read.insert(message->rowId());
+    for (const auto& message : listed) {
+        if (!read.contains(message->rowId()))
+            list.push_back(message);
+    }
+    // The store's order: by date, then as stored.
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+        return std::pair(a->createDateMsecs(), a->rowId())
+            < std::pair(b->createDateMsecs(), b->rowId());
+    });
 }
 
 void ChattingModel::load(int, bool)
@@ -42,7 +65,9 @@ void ChattingModel::load(int, bool)
     const bool waiting = isLoading();
     if (!waiting)
         didStartLoad(false);
-    readMessages();
+    // A load asked for while one waits keeps what that one read: its unread messages
+    // are marked read already, for being shown by it.
+    readMessages(waiting);
     if (waiting)
         return; // the pending answer finishes this load too
 

@@ -14,8 +14,8 @@ class QXMessageManager;
 // up to six read ones before them, oldest first. A load marks the unread ones read.
 // Every load is a full load from the member's message store; it finishes once the
 // user cache has the peer's profile, or has failed to fetch it, so it always ends.
-// A load asked for while one waits for the cache rebuilds the list at once and
-// finishes with the same answer.
+// A load asked for while one waits for the cache rebuilds the list at once, keeping
+// what the waiting one listed, and finishes with the same answer.
 class ChattingModel final : public UserCacheRequestModel
 {
     Q_OBJECT
@@ -39,10 +39,14 @@ public:
 
 private:
     [[nodiscard]] QXMessageManager* manager() const;
-    void readMessages();
+    /// `keepListed`: what the list holds stays in it too.
+    void readMessages(bool keepListed);
+    /// Adds to `list` what of `listed` it lacks, in the store's order.
+    static void keep(Messages& list, const Messages& listed);
 
     qint64 m_userId = 0;
     QPointer<QXMessageManager> m_manager;
     bool m_ownManager = false;
     std::optional<Messages> m_messageList;
+    QPointer<QXMessageManager> m_listedFrom; ///< whose store the list was read from
 };

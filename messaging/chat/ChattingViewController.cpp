@@ -282,7 +282,7 @@ void ChattingViewController::sendMessage()
     }
     m_composingTimestamp = 0;
     showArrived();
-    if (conversationRowCount() > 0)
+    if (rowsTakeMessages())
         addChattingMessages({ *sent });
     else
         reloadChat();
@@ -381,12 +381,15 @@ void ChattingViewController::showArrived()
     std::vector<QXMessageEntity> read = std::move(m_arrived);
     m_arrived.clear();
     showComposing(false);
-    if (QXMessageManager* chat = manager())
-        chat->store().markRead(read);
-    if (conversationRowCount() > 0)
+    if (rowsTakeMessages()) {
+        if (QXMessageManager* chat = manager())
+            chat->store().markRead(read);
         addChattingMessages(read);
-    else
+    } else {
+        // Read from the store as unread, they are shown all, however many, and marked
+        // read by the load.
         reloadChat();
+    }
     m_chat->playSystemSound(QXSoundTypeReceivedChat);
 }
 
@@ -420,6 +423,14 @@ int ChattingViewController::conversationRowCount() const
     return source->numberOfRowsInSection(ChattingDataSource::kConversationSection);
 }
 
+bool ChattingViewController::rowsTakeMessages()
+{
+    // Without rows, or while a load waits to lay the rows out again from what it read,
+    // a message goes through a load, which reads it with the rest.
+    const RequestModel* chatModel = model();
+    return conversationRowCount() > 0 && !(chatModel && chatModel->isLoading());
+}
+
 void ChattingViewController::addChattingMessages(const std::vector<QXMessageEntity>& messages)
 {
     ChattingDataSource* source = chattingDataSource();
@@ -442,11 +453,14 @@ void ChattingViewController::addChattingMessages(const std::vector<QXMessageEnti
     if (!last)
         return;
     // One dated before what is shown already (delivered late) goes where its date puts
-    // it: the list is rebuilt from the store, as opening the chat builds it.
+    // it among the rows shown. Read again from the store, the chat would hold only
+    // what opening reads, and the late one could be older than all of that.
     QDateTime previous = last->createDate();
     for (const QXMessageEntity& message : messages) {
         if (message.createDate() < previous) {
-            reloadChat();
+            source->insertMessagesByDate(messages);
+            tableView()->reloadData();
+            scrollToBottomAnimated(true);
             return;
         }
         previous = message.createDate();

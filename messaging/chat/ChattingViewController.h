@@ -105,6 +105,8 @@ private:
     void setChatState(int state);
     void textEditorDidChange();
     void textEditorDidEndEditing();
+    /// Whether a message is added to the rows shown (else the chat is read again).
+    [[nodiscard]] bool rowsTakeMessages();
     void addChattingMessages(const std::vector<QXMessageEntity>& messages);
     void showArrived();
     void showComposing(bool composing);

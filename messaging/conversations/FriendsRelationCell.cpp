@@ -8,6 +8,8 @@
 #include "platform/kit/Control.h"
 #include "platform/kit/Label.h"
 
+#include <algorithm>
+
 namespace {
 
 const QRect kNameFrame(84, 25, 170, 15);
@@ -74,9 +76,12 @@ void FriendsRelationCell::setObject(const TableItemPtr& object)
         return;
     QXBaseTableViewCell::setObject(object);
     updateCellWithUser(user, kRowHeight);
+    // Sized to the text, up to the buttons: a longer name is cut there with "…".
     m_myName->setText(user->nickname());
     m_myName->sizeToFit();
-    m_myName->move(kNameFrame.topLeft());
+    m_myName->setGeometry(QRect(kNameFrame.topLeft(),
+        QSize(std::min(m_myName->width(), kAcceptFrame.left() - kGap - kNameFrame.left()),
+            m_myName->height())));
     m_myCity->setText(user->location() ? user->location()->city() : QString());
     m_myCity->sizeToFit();
     m_myCity->move(kNameFrame.left(), kNameFrame.bottom() + 1 + kGap);

@@ -11,6 +11,8 @@
 #include "shell/list/QXRowDeleteControl.h"
 #include "shell/widgets/QXBadgeView.h"
 
+#include <algorithm>
+
 namespace {
 
 const QColor kGrey(160, 160, 160);
@@ -18,6 +20,8 @@ const QColor kNewMessageRed(224, 18, 4);
 const QRect kCreateTimeFrame(85, 6, 225, 10);
 const QRect kMessageCellNameFrame(84, 25, 170, 15);
 constexpr int kMessageCellGap = 5;
+// The row's texts end this far from the row's right side.
+constexpr int kLineInset = 15;
 
 int unreadCount(qint64 userId)
 {
@@ -47,6 +51,7 @@ MessageCell::MessageCell(CellStyle style, QWidget* parent)
     m_myMark->hide();
 
     m_delete = new QXRowDeleteControl(this, content);
+    m_delete->setShownChanged([this](bool) { layoutNameLine(); });
 }
 
 MessageCell::~MessageCell() = default;
@@ -72,28 +77,20 @@ void MessageCell::setObject(const TableItemPtr& object)
         fetchMissingUser(message->userId());
 
     m_myName->setText(user ? user->nickname() : QString());
-    m_myName->sizeToFit();
-    m_myName->move(kMessageCellNameFrame.topLeft());
-    const int descriptionLeft = m_myName->geometry().right() + 1 + kMessageCellGap;
-
     const int unread = unreadCount(message->userId());
-    if (unread > 0) {
+    m_showsNewMessage = unread > 0;
+    if (m_showsNewMessage) {
         m_myDescription->setText(kNewMessageText);
         m_myDescription->setTextColor(kNewMessageRed);
-        m_myDescription->sizeToFit();
-        m_myDescription->move(descriptionLeft, kMessageCellNameFrame.top());
         placeMark(QString::number(unread));
     } else {
         m_myDescription->setText(message->content());
         m_myDescription->setTextColor(kGrey);
-        m_myDescription->sizeToFit();
-        // The latest message takes what the row has left and is cut at its end.
-        m_myDescription->setGeometry(descriptionLeft, kMessageCellNameFrame.top(),
-            qMax(0, 320 - descriptionLeft - 15), m_myDescription->height());
         m_myMark->hide();
     }
     if (user && user->isEncounterUser())
         placeMark(kEncounterMark);
+    layoutNameLine();
 
     m_myCreateTime->setText(message->createDate().isValid()
             ? message->createDate().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
@@ -106,6 +103,33 @@ void MessageCell::setObject(const TableItemPtr& object)
     m_myCity->sizeToFit();
     m_myCity->move(
         kMessageCellNameFrame.left(), kMessageCellNameFrame.bottom() + 1 + kMessageCellGap);
+}
+
+void MessageCell::layoutNameLine()
+{
+    // The line ends before the badge and the 删除 button, whichever shows.
+    int lineEnd = 320 - kLineInset;
+    if (!m_myMark->isHidden())
+        lineEnd = std::min(lineEnd, m_myMark->x() - kMessageCellGap);
+    if (isDeleteButtonShown())
+        lineEnd = std::min(lineEnd, deleteButton()->x() - kMessageCellGap);
+
+    // The name is sized to its text up to the line's end, less the gap after it and the
+    // room "新消息" needs whole; the label cuts it there with "…", as the friend rows do.
+    m_myDescription->sizeToFit();
+    const int reserved = kMessageCellGap + (m_showsNewMessage ? m_myDescription->width() : 0);
+    const int nameRoom = lineEnd - kMessageCellNameFrame.left() - reserved;
+    m_myName->sizeToFit();
+    m_myName->setGeometry(QRect(kMessageCellNameFrame.topLeft(),
+        QSize(std::min(m_myName->width(), std::max(0, nameRoom)), m_myName->height())));
+
+    const int descriptionLeft = m_myName->geometry().right() + 1 + kMessageCellGap;
+    // "新消息" keeps its size; the latest message takes what the line has left and is
+    // cut at its end.
+    const int descriptionWidth
+        = m_showsNewMessage ? m_myDescription->width() : std::max(0, lineEnd - descriptionLeft);
+    m_myDescription->setGeometry(
+        descriptionLeft, kMessageCellNameFrame.top(), descriptionWidth, m_myDescription->height());
 }
 
 void MessageCell::fetchMissingUser(qint64 userId)

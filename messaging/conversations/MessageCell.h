@@ -61,6 +61,9 @@ public:
 
 private:
     void placeMark(const QString& title);
+    /// Lays out the name and what follows it on its line within what the row leaves
+    /// them: short of the badge and the 删除 button.
+    void layoutNameLine();
     void fetchMissingUser(qint64 userId);
 
     Label* m_myCreateTime = nullptr;
@@ -69,4 +72,5 @@ private:
     Label* m_myCity = nullptr;
     QXBadgeView* m_myMark = nullptr;
     QXRowDeleteControl* m_delete = nullptr;
+    bool m_showsNewMessage = false; ///< "新消息" rather than the latest message
 };

@@ -17,11 +17,13 @@
 #include "shell/widgets/QXEmojiView.h"
 #include "tests/messaging/chat/ChatTestSupport.h"
 #include "tests/support/TapScreen.h"
+#include "tools/fakeserver/FakeServerGate.h"
 
 #include <QAbstractAnimation>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
 
 using namespace chattest;
 
@@ -63,7 +65,9 @@ protected:
         return top ? top->message() : QString();
     }
 
-    static QStringList conversation(ChattingViewController* screen)
+    // The conversation as text: messages by their texts, day rows as "<day>" or, when
+    // `dated`, by their dates, then "送达" and "typing".
+    static QStringList conversation(ChattingViewController* screen, bool dated = false)
     {
         QStringList out;
         ChattingDataSource* source = screen->chattingDataSource();
@@ -72,8 +76,8 @@ protected:
         for (const TableItemPtr& item : source->sections().at(1).items) {
             if (const auto message = ChattingMessageItem::objectOf(item))
                 out << message->content();
-            else if (dynamic_cast<ChattingDateItem*>(item.get()))
-                out << QStringLiteral("<day>");
+            else if (const auto* day = dynamic_cast<ChattingDateItem*>(item.get()))
+                out << (dated ? ChattingDataSource::dayOf(day->date()) : QStringLiteral("<day>"));
             else if (dynamic_cast<ChattingDeliveredItem*>(item.get()))
                 out << QStringLiteral("送达");
             else if (dynamic_cast<ChattingComposingItem*>(item.get()))
@@ -81,9 +85,12 @@ protected:
         }
         return out;
     }
+    static QStringList datedRows(ChattingViewController* screen)
+    {
+        return conversation(screen, true);
+    }
 
-    // What the chat server would hand the member's stream.
-    void receive(const QString& from, const QString& id, const QString& body)
+    static XmppMessage chatStanza(const QString& from, const QString& id, const QString& body)
     {
         XmppMessage stanza;
         stanza.from = from;
@@ -91,8 +98,50 @@ protected:
         stanza.id = id;
         stanza.type = QStringLiteral("chat");
         stanza.body = body;
-        emit manager->xmppStream()->messageReceived(stanza);
+        return stanza;
+    }
+
+    // What the chat server would hand the member's stream.
+    void receive(const QString& from, const QString& id, const QString& body)
+    {
+        emit manager->xmppStream()->messageReceived(chatStanza(from, id, body));
         QCoreApplication::processEvents();
+    }
+
+    // What the chat server hands over late: stamped when it took the message.
+    void deliverLate(const QString& id, const QString& body, const QDateTime& stamp)
+    {
+        XmppMessage stanza = chatStanza(QStringLiteral("7@chat.test/phone"), id, body);
+        stanza.delayStamp = stamp.toUTC();
+        emit manager->xmppStream()->messageReceived(stanza);
+    }
+
+    static std::string joined(const QStringList& rows) { return rows.join(u',').toStdString(); }
+
+    // The rows of every stored message with the peer but `unshown`, as a chat built
+    // from them shows them: by date, a day row before each day's first message, the
+    // marker after the last delivered one the member sent.
+    QStringList storedRows(const QStringList& unshown = {}) const
+    {
+        std::vector<QXMessageEntity> all = manager->store().history(kPeer, 0);
+        std::reverse(all.begin(), all.end());
+        QStringList out;
+        QString lastDay;
+        qsizetype marker = -1;
+        for (const QXMessageEntity& message : all) {
+            if (unshown.contains(message.content()))
+                continue;
+            const QString day = ChattingDataSource::dayOf(message.createDate());
+            if (day != lastDay)
+                out << day;
+            lastDay = day;
+            out << message.content();
+            if (message.isOutbound() && message.hasBeenDelivered())
+                marker = out.size();
+        }
+        if (marker >= 0)
+            out.insert(marker, QStringLiteral("送达"));
+        return out;
     }
 
     void type(ChattingViewController* screen, const QString& text)
@@ -304,41 +353,21 @@ TEST_F(ChattingViewControllerTest, AMessageDeliveredLateGoesWhereItsDateBelongs)
     ChattingViewController* screen = open();
     ASSERT_EQ(conversation(screen), (QStringList { "<day>", "上午好", "在开会" }));
 
-    const auto late = [&](const QString& id, const QString& body, const QDateTime& stamp) {
-        XmppMessage stanza;
-        stanza.from = QStringLiteral("7@chat.test/phone");
-        stanza.to = QStringLiteral("1001@chat.test/iPhoneClient");
-        stanza.id = id;
-        stanza.type = QStringLiteral("chat");
-        stanza.body = body;
-        stanza.delayStamp = stamp.toUTC();
-        emit manager->xmppStream()->messageReceived(stanza);
-    };
-    // Day rows by their dates, messages by their texts.
-    const auto shown = [](ChattingViewController* chat) {
-        QStringList out;
-        for (const TableItemPtr& item : chat->chattingDataSource()->sections().at(1).items) {
-            if (const auto message = ChattingMessageItem::objectOf(item))
-                out << message->content();
-            else if (const auto* day = dynamic_cast<ChattingDateItem*>(item.get()))
-                out << ChattingDataSource::dayOf(day->date());
-        }
-        return out;
-    };
+    const auto shown = [](ChattingViewController* chat) { return datedRows(chat); };
     const QString dayBefore = ChattingDataSource::dayOf(at(t.addDays(-1), 12));
     const QString dayT = ChattingDataSource::dayOf(at(t, 12));
     const QStringList inDateOrder { dayBefore, "前天晚上", dayT, "早上八点", "上午好", "在开会" };
 
-    late(QStringLiteral("l1"), QStringLiteral("前天晚上"), at(t.addDays(-1), 21));
+    deliverLate(QStringLiteral("l1"), QStringLiteral("前天晚上"), at(t.addDays(-1), 21));
     QCoreApplication::processEvents();
-    late(QStringLiteral("l2"), QStringLiteral("早上八点"), at(t, 8));
+    deliverLate(QStringLiteral("l2"), QStringLiteral("早上八点"), at(t, 8));
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown(screen) == inDateOrder; }, 5000))
         << shown(screen).join(u',').toStdString();
     EXPECT_EQ(manager->store().unreadCount(kPeer), 0) << "read while shown";
 
     // A later one still joins at the end; a burst out of order comes in date order too.
-    late(QStringLiteral("l3"), QStringLiteral("散会了"), at(t, 11));
-    late(QStringLiteral("l4"), QStringLiteral("九点半"), at(t, 9, 30));
+    deliverLate(QStringLiteral("l3"), QStringLiteral("散会了"), at(t, 11));
+    deliverLate(QStringLiteral("l4"), QStringLiteral("九点半"), at(t, 9, 30));
     const QStringList all { dayBefore, "前天晚上", dayT, "早上八点", "九点半", "上午好", "在开会",
         "散会了" };
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown(screen) == all; }, 5000))
@@ -347,6 +376,125 @@ TEST_F(ChattingViewControllerTest, AMessageDeliveredLateGoesWhereItsDateBelongs)
     // As the chat opened again shows it.
     ChattingViewController* again = open();
     EXPECT_EQ(shown(again), all);
+}
+
+TEST_F(ChattingViewControllerTest, ALateMessageInALongChatJoinsEveryRowTheChatShowed)
+{
+    // Eight older messages, the last the member's own and delivered: the chat opens on
+    // the newest six. Ten more arrive while it is open, one at a time.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime firstShown = now.addSecs(-5 * 3600 + 60 * 3);
+    for (int i = 1; i <= 8; ++i) {
+        store(message(QStringLiteral("o%1").arg(i), i == 8, now.addSecs(-5 * 3600 + 60 * i),
+            QStringLiteral("旧%1").arg(i), true, i == 8));
+    }
+    const QStringList neverShown { QStringLiteral("旧1"), QStringLiteral("旧2") };
+    ChattingViewController* screen = open();
+    ASSERT_EQ(joined(datedRows(screen)), joined(storedRows(neverShown)));
+    for (int i = 1; i <= 10; ++i) {
+        receive(QStringLiteral("7@chat.test/phone"), QStringLiteral("live%1").arg(i),
+            QStringLiteral("第%1条").arg(i));
+    }
+    ASSERT_EQ(joined(datedRows(screen)), joined(storedRows(neverShown)));
+    ASSERT_EQ(datedRows(screen).size(), 19) << "day, 旧3..旧8, 送达, day, 第1条..第10条";
+
+    const auto arrives = [&](const QString& id, const QString& body, const QDateTime& stamp) {
+        deliverLate(id, body, stamp);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return datedRows(screen).contains(body); }, 3000))
+            << body.toStdString() << " missing from " << joined(datedRows(screen));
+        EXPECT_EQ(joined(datedRows(screen)), joined(storedRows(neverShown)));
+    };
+    // The peer's word of two hours ago, held by the server, comes now: between the
+    // member's delivered message and the ten, the rows around it kept.
+    arrives(QStringLiteral("l1"), QStringLiteral("两小时前"), now.addSecs(-2 * 3600));
+    // Older than every row, on the first row's day: first, under that day's row.
+    arrives(QStringLiteral("l2"), QStringLiteral("更早"), firstShown.addSecs(-30));
+    // Older than every row, of a day before: first, under a day row of its own.
+    const QDateTime dayBefore(now.date().addDays(-2), QTime(12, 0));
+    arrives(QStringLiteral("l3"), QStringLiteral("前天中午"), dayBefore);
+    EXPECT_EQ(joined(datedRows(screen).mid(0, 5)),
+        joined({ ChattingDataSource::dayOf(dayBefore), QStringLiteral("前天中午"),
+            ChattingDataSource::dayOf(firstShown), QStringLiteral("更早"),
+            QStringLiteral("旧3") }));
+
+    // Each was read as it showed, and sounded once.
+    EXPECT_EQ(manager->store().unreadCount(kPeer), 0);
+    EXPECT_EQ(chat.sounds.size(), 13);
+
+    // A message in order still joins at the bottom.
+    receive(
+        QStringLiteral("7@chat.test/phone"), QStringLiteral("live11"), QStringLiteral("第11条"));
+    EXPECT_EQ(datedRows(screen).last(), QStringLiteral("第11条"));
+    EXPECT_EQ(joined(datedRows(screen)), joined(storedRows(neverShown)));
+    EXPECT_EQ(manager->store().unreadCount(kPeer), 0);
+}
+
+TEST_F(ChattingViewControllerTest, ABurstIntoAnEmptyOpenChatShowsEveryMessage)
+{
+    // An open chat without messages hears ten in one turn of the loop, as a resumed
+    // stream hands over what the server held: more than a chat opens with.
+    ChattingViewController* screen = open();
+    ASSERT_TRUE(datedRows(screen).isEmpty());
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 1; i <= 10; ++i) {
+        deliverLate(QStringLiteral("h%1").arg(i), QStringLiteral("第%1条").arg(i),
+            now.addSecs(-600 + 60 * i));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !datedRows(screen).isEmpty(); }, 3000));
+    waitIdle(screen);
+    EXPECT_EQ(joined(datedRows(screen)), joined(storedRows()));
+    EXPECT_EQ(manager->store().unreadCount(kPeer), 0);
+    EXPECT_EQ(chat.sounds, QList<int> { QXSoundTypeReceivedChat });
+}
+
+TEST_F(ChattingViewControllerTest, WhatArrivesWhileTheChatWaitsForThePeersProfileShowsWithTheRest)
+{
+    // The peer's profile is slow to come, and not found: every load of the chat waits
+    // for the answer. Ten unread messages wait for the member.
+    QPointer<FakeServerGate> profile;
+    server.route("GET", QStringLiteral("users.cn.json"), [&](const FakeServerRequest&) {
+        FakeServerReply reply = FakeServerReply::json(QByteArrayLiteral(R"({"user":[]})"));
+        reply.heldBy = profile;
+        return reply;
+    });
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 1; i <= 10; ++i) {
+        store(message(QStringLiteral("u%1").arg(i), false, now.addSecs(-600 + 30 * i),
+            QStringLiteral("第%1条").arg(i), false));
+    }
+    const auto waitForProfile = [&](qsizetype asked) {
+        return QTest::qWaitFor(
+            [&] { return requestsTo(QStringLiteral("users.cn.json")).size() == asked; }, 5000);
+    };
+
+    // Opened; while it waits, one more comes.
+    FakeServerGate first;
+    profile = &first;
+    stack = new NavigationStack(std::make_unique<Screen>());
+    window->setRootScreen(stack);
+    window->makeKeyAndVisible();
+    auto* screen = new ChattingViewController(kPeer, recordingChat());
+    stack->push(std::unique_ptr<Screen>(screen), false);
+    ASSERT_TRUE(waitForProfile(1));
+    receive(QStringLiteral("7@chat.test/phone"), QStringLiteral("u11"), QStringLiteral("第11条"));
+    first.open();
+    waitIdle(screen);
+    EXPECT_EQ(joined(datedRows(screen)), joined(storedRows()));
+    EXPECT_EQ(manager->store().unreadCount(kPeer), 0);
+
+    // Back from a screen on top, the chat reads itself again and waits again; what
+    // comes meanwhile stays.
+    FakeServerGate again;
+    profile = &again;
+    stack->push(std::make_unique<Screen>(), false);
+    stack->pop(false);
+    ASSERT_TRUE(waitForProfile(2));
+    receive(QStringLiteral("7@chat.test/phone"), QStringLiteral("u12"), QStringLiteral("第12条"));
+    again.open();
+    waitIdle(screen);
+    EXPECT_EQ(datedRows(screen).value(datedRows(screen).size() - 1).toStdString(), "第12条")
+        << joined(datedRows(screen));
+    EXPECT_EQ(manager->store().unreadCount(kPeer), 0);
 }
 
 TEST_F(ChattingViewControllerTest, AReceiptMovesTheMarkerOnlyForward)

@@ -12,12 +12,16 @@
 #include "platform/framework/table/TableStringItem.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/Label.h"
+#include "platform/kit/TextPainter.h"
 #include "platform/xmpp/XmppMessage.h"
 #include "shell/list/QXBaseSectionHeaderView.h"
 #include "shell/style/QXBarButtonItem.h"
 #include "shell/widgets/QXBadgeView.h"
 #include "shell/widgets/QXLinkLabel.h"
 #include "tests/messaging/conversations/ConversationsTestSupport.h"
+
+#include <QDir>
+#include <cmath>
 
 using namespace convtest;
 
@@ -78,6 +82,49 @@ protected:
                 return row;
         }
         return nullptr;
+    }
+
+    // The conversation row of `peer`, scrolled into view.
+    static MessageCell* rowOf(MessageViewController* screen, qint64 peer)
+    {
+        const QList<TableSection>& sections = screen->messageDataSource()->sections();
+        for (int s = 0; s < sections.size(); ++s) {
+            for (int r = 0; r < sections.at(s).items.size(); ++r) {
+                const auto message
+                    = TableObjectItem<QXMessageEntity>::objectOf(sections.at(s).items.at(r));
+                if (message && message->userId() == peer) {
+                    screen->tableView()->scrollToRowAtIndexPath(
+                        { s, r }, TableView::ScrollPosition::Middle, false);
+                    QCoreApplication::processEvents();
+                }
+            }
+        }
+        for (TableCell* cell : screen->tableView()->visibleCells()) {
+            auto* row = qobject_cast<MessageCell*>(cell);
+            const auto message
+                = row ? TableObjectItem<QXMessageEntity>::objectOf(row->object()) : nullptr;
+            if (message && message->userId() == peer)
+                return row;
+        }
+        return nullptr;
+    }
+
+    // What `label` draws in its frame, a line a string.
+    static QStringList drawn(const Label* label)
+    {
+        return TextPainter::layout(
+            label->text(), label->attributes(), label->width(), label->height())
+            .lines;
+    }
+
+    /// Saves the window for a person to look at when DUV_SCREENSHOT_DIR is set.
+    void keepScreenshot(const QString& name)
+    {
+        QCoreApplication::processEvents();
+        const QString dir = qEnvironmentVariable("DUV_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            EXPECT_TRUE(window->grabPng(QDir(dir).filePath(name)));
+        }
     }
 
     static QXBarButtonItem* barButton(Screen* screen)
@@ -207,6 +254,134 @@ TEST_F(MessageListTest, AnEncounterShowsItsMarkOverTheUnreadCount)
     EXPECT_EQ(row->descriptionLabel()->text(), QStringLiteral("新消息"));
     EXPECT_EQ(row->markView()->title(), QStringLiteral("邂逅"));
     EXPECT_TRUE(row->markView()->isVisible());
+}
+
+TEST_F(MessageListTest, ALongNicknameIsCutWithAnEllipsisWhereTheRowsOtherPartsBegin)
+{
+    // One long name on four rows: three unread with the count, read with the latest
+    // message, and an encounter ("邂逅") of each kind; a short name below them.
+    const QString longName = QStringLiteral("一个名字特别特别特别特别长的用户昵称");
+    struct Row
+    {
+        qint64 peer;
+        bool unread;
+        bool encounter;
+    };
+    const QList<Row> rows { { 3001, true, false }, { 3002, false, false }, { 3003, true, true },
+        { 3004, false, true } };
+    for (const Row& row : rows) {
+        addUser(row.peer, longName);
+        if (row.encounter)
+            AppAccount::account().addEncounterId(row.peer);
+        for (int i = 0; i < (row.unread ? 3 : 1); ++i)
+            store(row.peer, QStringLiteral("好的，明天下午三点见"), 10 - i, false, !row.unread);
+    }
+    addUser(3005, QStringLiteral("甲"));
+    store(3005, QStringLiteral("早"), 30, false, true);
+    // Wider than the name's first frame, yet it fits the line: shown whole.
+    const QString wideName = QStringLiteral("名字有十三个字的一位用户呀");
+    addUser(3006, wideName);
+    store(3006, QStringLiteral("晚"), 31, false, true);
+    auto* screen = show(new MessageViewController);
+
+    // The name is drawn from its start and cut with "…" before what follows it on its
+    // line: "新消息" whole, or the latest message; both end before the badge, the 删除
+    // button when it shows, and the row's edge.
+    const auto expectFits = [&](const Row& shown, const char* when) {
+        SCOPED_TRACE(testing::Message() << shown.peer << " " << when);
+        MessageCell* row = rowOf(screen, shown.peer);
+        ASSERT_NE(row, nullptr);
+        const QRect name = row->nameLabel()->geometry();
+        const QRect description = row->descriptionLabel()->geometry();
+        EXPECT_EQ(name.topLeft(), QPoint(84, 25));
+        const QString nameDrawn = drawn(row->nameLabel()).value(0);
+        EXPECT_TRUE(nameDrawn.endsWith(QStringLiteral("…"))) << nameDrawn.toStdString();
+        EXPECT_TRUE(longName.startsWith(nameDrawn.chopped(1))) << nameDrawn.toStdString();
+        EXPECT_GE(nameDrawn.size(), 4) << "a name cut to nothing";
+        EXPECT_EQ(description.left(), name.right() + 1 + 5);
+        if (shown.unread) {
+            EXPECT_EQ(drawn(row->descriptionLabel()), QStringList { QStringLiteral("新消息") });
+        }
+        int lineEnd = 305;
+        QXBadgeView* mark = row->markView();
+        EXPECT_EQ(mark->isVisible(), shown.unread || shown.encounter);
+        if (mark->isVisible()) {
+            EXPECT_EQ(
+                mark->title(), shown.encounter ? QStringLiteral("邂逅") : QStringLiteral("3"));
+            lineEnd = std::min(lineEnd, mark->x() - 1);
+        }
+        if (row->isDeleteButtonShown())
+            lineEnd = std::min(lineEnd, row->deleteButton()->x() - 1);
+        EXPECT_LE(name.right(), lineEnd);
+        EXPECT_LE(description.right(), lineEnd);
+    };
+    for (const Row& row : rows)
+        expectFits(row, "listed");
+    keepScreenshot(QStringLiteral("message-list-long-name.png"));
+
+    // The swipe's 删除 on the unread row: the name gives way to it.
+    MessageCell* swiped = rowOf(screen, 3001);
+    ASSERT_NE(swiped, nullptr);
+    const QPoint middle = swiped->mapTo(window.get(), QPoint(200, 35));
+    swipe(middle, middle - QPoint(120, 0));
+    ASSERT_TRUE(swiped->isDeleteButtonShown());
+    expectFits(rows.at(0), "swiped");
+    keepScreenshot(QStringLiteral("message-list-long-name-swiped.png"));
+    swipe(middle - QPoint(120, 0), middle);
+    ASSERT_FALSE(swiped->isDeleteButtonShown());
+    expectFits(rows.at(0), "swiped back");
+
+    // Edit mode: 删除 on every row.
+    barButton(screen)->trigger();
+    QCoreApplication::processEvents();
+    for (const Row& row : rows) {
+        ASSERT_TRUE(rowOf(screen, row.peer)->isDeleteButtonShown());
+        expectFits(row, "editing");
+    }
+    rowOf(screen, 3001);
+    keepScreenshot(QStringLiteral("message-list-long-name-editing.png"));
+    barButton(screen)->trigger();
+    QCoreApplication::processEvents();
+
+    // A name that fits is shown whole, sized to its text, the message right after it.
+    MessageCell* shortRow = rowOf(screen, 3005);
+    ASSERT_NE(shortRow, nullptr);
+    EXPECT_EQ(drawn(shortRow->nameLabel()), QStringList { QStringLiteral("甲") });
+    EXPECT_EQ(shortRow->nameLabel()->width(),
+        int(std::ceil(shortRow->nameLabel()->sizeThatFits(QSizeF()).width())));
+    EXPECT_EQ(shortRow->descriptionLabel()->x(), shortRow->nameLabel()->geometry().right() + 1 + 5);
+    EXPECT_EQ(drawn(shortRow->descriptionLabel()), QStringList { QStringLiteral("早") });
+    MessageCell* wideRow = rowOf(screen, 3006);
+    ASSERT_NE(wideRow, nullptr);
+    EXPECT_GT(wideRow->nameLabel()->width(), 170);
+    EXPECT_EQ(drawn(wideRow->nameLabel()), QStringList { wideName });
+    EXPECT_EQ(wideRow->descriptionLabel()->x(), wideRow->nameLabel()->geometry().right() + 1 + 5);
+}
+
+TEST_F(MessageListTest, ALongNicknameOfARequestIsCutWithAnEllipsisBeforeItsButtons)
+{
+    const QString longName = QStringLiteral("一个名字特别特别特别特别长的用户昵称");
+    addUser(3001, longName);
+    addUser(3002, QStringLiteral("小林"));
+    AppAccount::account().setFriendsUnapprovedId({ 3001, 3002 });
+    auto* screen = show(new MessageViewController);
+    keepScreenshot(QStringLiteral("message-list-long-request.png"));
+
+    auto* row = cellShowing<FriendsRelationCell>(screen, longName);
+    ASSERT_NE(row, nullptr);
+    const QRect name = row->nameLabel()->geometry();
+    EXPECT_EQ(name.topLeft(), QPoint(84, 25));
+    EXPECT_LT(name.right(), row->acceptButton()->x());
+    const QString nameDrawn = drawn(row->nameLabel()).value(0);
+    EXPECT_TRUE(nameDrawn.endsWith(QStringLiteral("…"))) << nameDrawn.toStdString();
+    EXPECT_TRUE(longName.startsWith(nameDrawn.chopped(1))) << nameDrawn.toStdString();
+
+    // A name that fits is shown whole, sized to its text.
+    auto* shortRow = cellShowing<FriendsRelationCell>(screen, QStringLiteral("小林"));
+    ASSERT_NE(shortRow, nullptr);
+    EXPECT_EQ(drawn(shortRow->nameLabel()), QStringList { QStringLiteral("小林") });
+    EXPECT_EQ(shortRow->nameLabel()->width(),
+        int(std::ceil(shortRow->nameLabel()->sizeThatFits(QSizeF()).width())));
 }
 
 TEST_F(MessageListTest, ASwipedAwayConversationLeavesTheStoreButTheTitleKeepsItsCount)
