@@ -18,6 +18,7 @@ void MediaDetailCommentList::clear()
     m_position = {};
     m_started = false;
     m_furthestPage = 0;
+    m_pageSeenOn.clear();
     m_goneElsewhere = 0;
     m_postedUnnumbered.clear();
 }
@@ -66,14 +67,18 @@ bool MediaDetailCommentList::pageArrived(const QJsonValue& reply)
         if (gone > 0) {
             m_position.raced();
             m_goneElsewhere += gone;
+            m_pageSeenOn.clear();
         }
         for (qint64 i = 0; i < gone; ++i)
             m_position.removed();
     }
     const bool readAgain = m_started && m_askedPage <= m_furthestPage;
-    m_entries.addPage(page,
+    const QList<QXCommentPtr> seen = m_entries.addPage(page,
         readAgain ? QXPagedEntries<QXCommentPtr>::Arrival::InPlace
-                  : QXPagedEntries<QXCommentPtr>::Arrival::AtTheEnd);
+                  : QXPagedEntries<QXCommentPtr>::Arrival::AtTheEnd,
+        readAgain ? firstSeenAfter(m_askedPage) : -1);
+    for (const QXCommentPtr& comment : seen)
+        m_pageSeenOn.insert(comment->id(), m_askedPage);
     m_furthestPage = m_started ? std::max(m_furthestPage, m_askedPage) : m_askedPage;
     m_position.arrived(m_started, page.size());
     m_started = true;
@@ -132,6 +137,17 @@ qsizetype MediaDetailCommentList::commentWasRemoved(qint64 commentId)
         if (m_pageOnItsWay)
             m_position.raced();
         m_position.removed();
+        m_pageSeenOn.clear();
     }
     return index;
+}
+
+qsizetype MediaDetailCommentList::firstSeenAfter(unsigned page) const
+{
+    const QList<QXCommentPtr>& held = m_entries.entries();
+    for (qsizetype i = 0; i < held.size(); ++i) {
+        if (m_pageSeenOn.value(held.at(i)->id(), 0) > page)
+            return i;
+    }
+    return -1;
 }

@@ -4,6 +4,7 @@
 #include "shell/list/QXPagedEntries.h"
 #include "shell/list/QXReadPosition.h"
 
+#include <QHash>
 #include <QJsonValue>
 #include <QList>
 #include <QSet>
@@ -15,6 +16,9 @@
 // were deleted here (QXReadPosition). A comment without an id is left out and counted
 // once (QXPagedEntries). A page read again (the next one started early) puts the comments
 // it finds next to the held ones around them on it, so the list keeps the server's order.
+// When a page's worth or more was deleted, a page read again may hold none of those held:
+// it lies before the later pages read since the server's list last moved up, so its
+// comments go before theirs (at the end when none was read since).
 //
 // The list ends when the comments held, with those left out, reach the server's count
 // less the comments deleted here that the count still holds, or when a later page comes
@@ -76,6 +80,9 @@ public:
     qsizetype commentWasRemoved(qint64 commentId);
 
 private:
+    /// Where the first comment held that was seen on a page after `page` is; -1: none.
+    [[nodiscard]] qsizetype firstSeenAfter(unsigned page) const;
+
     QXPagedEntries<QXCommentPtr> m_entries;
     QXReadPosition m_position;
     qint64 m_count = 0; ///< the server's, as the last page said
@@ -83,6 +90,9 @@ private:
     bool m_started = false; ///< a page arrived since the list started over
     unsigned m_askedPage = 0;
     unsigned m_furthestPage = 0; ///< the furthest page arrived since the list started over
+    /// The page each comment was last seen on since the server's list last moved up (the
+    /// pages read before number it otherwise).
+    QHash<qint64, unsigned> m_pageSeenOn;
     bool m_pageOnItsWay = false;
     /// Posted here, and the last count may not hold them.
     QSet<qint64> m_postedUncounted;

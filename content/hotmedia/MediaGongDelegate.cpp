@@ -26,14 +26,11 @@ qreal MediaGongDelegate::heightForRowAtIndexPath(TableView*, const IndexPath&)
 void MediaGongDelegate::scrollViewDidScroll(TableView* tableView)
 {
     TableViewDelegate::scrollViewDidScroll(tableView);
-    RequestModel* model = this->model();
-    if (!model || model->isLoading() || !model->hasMore())
-        return;
     // At the end: the last row of empty frames (and the footer) has come into view.
     const qreal scrollable = tableView->contentSize().height() - tableView->height();
     if (scrollable <= 0 || tableView->contentOffset().y() < scrollable - kRowHeight)
         return;
-    PhotoWallPaging::readOn(model, m_footer);
+    PhotoWallPaging::readOn(model(), m_footer);
 }
 
 void MediaGongDelegate::readOnWhileShort(TableView* tableView)

@@ -19,14 +19,15 @@ QXAccountReplyKeeper* QXAccountReplyKeeper::keeper()
     return s_keeper;
 }
 
-bool QXAccountReplyKeeper::adopt(const QXBaseRequestHandler* handler, Request* request)
+// The keeper's side of the seam: every handler that goes offers its requests here.
+bool QXAnswerHandOver::offer(const QXBaseRequestHandler& handler, Request* request)
 {
     if (!request->isInFlight() || QXAccountBooking::of(request).isEmpty())
         return false;
     // The keeper's own requests end with it.
-    if (handler == s_keeper.data())
+    if (&handler == QXAccountReplyKeeper::s_keeper.data())
         return false;
-    QXAccountReplyKeeper* kept = keeper();
+    QXAccountReplyKeeper* kept = QXAccountReplyKeeper::keeper();
     request->setParent(kept);
     request->setDelegate(kept);
     return true;

@@ -1,29 +1,29 @@
 #pragma once
 
+#include "core/server/QXAnswerHandOver.h"
 #include "core/server/QXBaseRequestHandler.h"
 
 #include <QPointer>
 
-class QXBaseRequestHandler;
 class Request;
 
-// Takes over the requests of a handler that goes while they travel when their
-// answer has account bookkeeping (QXAccountBooking): the answer is still booked, and
-// nobody is told. Every other request of a dying handler ends with it.
+// Answers the hand-over of a handler that goes while its requests travel
+// (QXAnswerHandOver): it takes over a request whose answer has account bookkeeping
+// (QXAccountBooking), and the answer is still booked with nobody told. Every other
+// request of a dying handler ends with it, as do the keeper's own when it goes.
 // Main thread only.
 class QXAccountReplyKeeper final : public QXBaseRequestHandler
 {
     Q_OBJECT
 
 public:
-    /// Adopts `request` of `handler` when its answer has something to book; false when
-    /// it has not (or the keeper itself is going).
-    static bool adopt(const QXBaseRequestHandler* handler, Request* request);
     /// The requests kept so far that have not answered yet.
     [[nodiscard]] static int keptCount();
     static void resetForTests();
 
 private:
+    friend bool QXAnswerHandOver::offer(const QXBaseRequestHandler& handler, Request* request);
+
     explicit QXAccountReplyKeeper(QObject* parent);
     static QXAccountReplyKeeper* keeper();
 

@@ -1,7 +1,7 @@
 #include "core/server/QXBaseRequestHandler.h"
 
 #include "core/model/QXJson.h"
-#include "core/server/QXAccountReplyKeeper.h"
+#include "core/server/QXAnswerHandOver.h"
 #include "platform/net/NetError.h"
 #include "platform/net/RequestQueue.h"
 
@@ -54,7 +54,7 @@ QXBaseRequestHandler::~QXBaseRequestHandler()
     // What the server has taken, the account keeps: such answers outlive the asker.
     const auto requests = findChildren<Request*>(Qt::FindDirectChildrenOnly);
     for (Request* request : requests)
-        QXAccountReplyKeeper::adopt(this, request);
+        QXAnswerHandOver::offer(*this, request);
     cancelAllRequests();
 }
 

@@ -23,8 +23,8 @@
 //
 // An operation whose answer changes the member's own account carries that change as a
 // QXAccountBooking: it is booked first, then the handler hears. When the handler goes
-// while such a request travels, the request travels on (QXAccountReplyKeeper) and its
-// answer is booked with nobody told.
+// while such a request travels, the request is handed over and travels on
+// (QXAnswerHandOver), and its answer is booked with nobody told.
 //
 // Each request carries its own operation type, object id and context, and
 // requestType()/objectId() are set to the reply's own values before every

@@ -20,7 +20,8 @@
 // order, a page read again included: a row put above what the member has read would never
 // be seen. A list that keeps the server's order whatever was read (comments) asks for a
 // page read again to be merged in place instead: a new entry goes after the held entry
-// before it on the page or, with none before it, before the page's first held entry.
+// before it on the page or, with none before it, before the page's first held entry. A
+// page that holds no entry held has nothing to go by: the list says where it lies.
 //
 // Removals made here: an entry the server is asked to remove does not come back with a
 // page the server made before it dropped the entry, until the next refresh is asked for
@@ -142,8 +143,11 @@ public:
     };
 
     /// Takes in a page that arrived; returns the entries of it that could be rows, in
-    /// order (those held already and those removed here too).
-    QList<T> addPage(const QList<QJsonObject>& page, Arrival arrival = Arrival::AtTheEnd)
+    /// order (those held already and those removed here too). Merged in place, a page that
+    /// holds no entry held puts its new ones before the entry at `noneHeldBefore` (at the
+    /// end when there is none there).
+    QList<T> addPage(const QList<QJsonObject>& page, Arrival arrival = Arrival::AtTheEnd,
+        qsizetype noneHeldBefore = -1)
     {
         QHash<qint64, qsizetype> heldAt; // -1: new on this page
         heldAt.reserve(m_entries.size() + page.size());
@@ -184,8 +188,13 @@ public:
                 m_entries.append(std::move(placed.second));
             return usable;
         }
-        // Those with no held entry before them go before the page's first held one.
-        const qsizetype lead = firstHeld == kNoneBefore ? m_entries.size() - 1 : firstHeld - 1;
+        // Those with no held entry before them go before the page's first held one or, on
+        // a page with none held, where the list said.
+        qsizetype lead = m_entries.size() - 1;
+        if (firstHeld != kNoneBefore)
+            lead = firstHeld - 1;
+        else if (noneHeldBefore >= 0 && noneHeldBefore < m_entries.size())
+            lead = noneHeldBefore - 1;
         for (auto& placed : arrivals) {
             if (placed.first == kNoneBefore)
                 placed.first = lead;

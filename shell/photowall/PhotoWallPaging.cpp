@@ -7,10 +7,11 @@
 
 void PhotoWallPaging::readOn(RequestModel* model, WelcomeFooterView* footer)
 {
-    if (!model || model->isLoading() || !model->hasMore())
+    if (!model)
         return;
+    // The model starts a next page only while it has more and no load runs.
     model->load(RequestModel::kCachePolicyNetwork, true);
-    if (footer && model->isLoading())
+    if (footer && model->isLoadingMore())
         footer->activityIndicator()->startAnimating();
 }
 

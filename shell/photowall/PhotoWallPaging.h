@@ -4,8 +4,9 @@ class RequestModel;
 class TableView;
 class WelcomeFooterView;
 
-// How a photo wall (the guest's wall, the hot photo grid) reads its next page: only
-// when more is to load and no load runs, with the footer's indicator turning meanwhile.
+// How a photo wall (the guest's wall, the hot photo grid) reads its next page: it asks
+// its model, which starts one only when more is to load and no load runs (a paged photo
+// model, QXPagedPhotoModel), and the footer's indicator turns while that page travels.
 class PhotoWallPaging final
 {
 public:

@@ -91,6 +91,7 @@ TEST(QXPagedEntriesTest, APageMergedInPlacePutsItsNewEntriesNextToTheHeldOnesAro
         QList<QJsonObject> first;
         QList<QJsonObject> again;
         QList<qint64> held;
+        qsizetype noneHeldBefore = -1;
     };
     const QList<Case> cases {
         { "two that moved up follow the held one before them",
@@ -101,6 +102,12 @@ TEST(QXPagedEntriesTest, APageMergedInPlacePutsItsNewEntriesNextToTheHeldOnesAro
         { "after the last held one: at the end", page({ 1, 2, 3 }), page({ 3, 4, 5 }),
             { 1, 2, 3, 4, 5 } },
         { "a page with none held: at the end", page({ 1, 2 }), page({ 8, 9 }), { 1, 2, 8, 9 } },
+        { "a page with none held: where the list says", page({ 1, 2, 3 }), page({ 8, 9 }),
+            { 1, 8, 9, 2, 3 }, 1 },
+        { "a page with none held, the place past the last: at the end", page({ 1, 2 }),
+            page({ 8, 9 }), { 1, 2, 8, 9 }, 2 },
+        { "a page with held ones goes by them", page({ 1, 2, 3 }), page({ 8, 3 }),
+            { 1, 2, 8, 3 }, 0 },
         { "one repeated on its page is added once", page({ 1, 2 }), page({ 1, 5, 5, 2 }),
             { 1, 5, 2 } },
         { "one without an id is left out", page({ 1, 2 }), page({ 1, -4, 6, 2 }), { 1, 6, 2 } },
@@ -109,7 +116,7 @@ TEST(QXPagedEntriesTest, APageMergedInPlacePutsItsNewEntriesNextToTheHeldOnesAro
         SCOPED_TRACE(c.name);
         QXPagedEntries<Entry> held = entries();
         held.addPage(c.first);
-        held.addPage(c.again, Arrival::InPlace);
+        held.addPage(c.again, Arrival::InPlace, c.noneHeldBefore);
         EXPECT_EQ(ids(held), c.held);
     }
 

@@ -42,13 +42,10 @@ qreal WelocmeDelegate::heightForHeaderInSection(TableView*, int section)
 void WelocmeDelegate::scrollViewDidScroll(TableView* tableView)
 {
     TableViewDelegate::scrollViewDidScroll(tableView);
-    RequestModel* model = this->model();
-    if (!model || model->isLoading() || !model->hasMore())
-        return;
     const qreal scrollable = tableView->contentSize().height() - tableView->height();
     if (scrollable <= 0 || tableView->contentOffset().y() / scrollable <= kLoadMoreRatio)
         return;
-    PhotoWallPaging::readOn(model, m_footer);
+    PhotoWallPaging::readOn(model(), m_footer);
 }
 
 void WelocmeDelegate::readOnWhileShort(TableView* tableView)

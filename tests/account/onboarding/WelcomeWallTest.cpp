@@ -186,6 +186,22 @@ TEST_F(WelcomeWallTest, ScrollingPastHalfLoadsTheNextPageUntilTheLastOne)
     EXPECT_FALSE(wall->welcomeModel()->isLoading());
 }
 
+// The model alone refuses a next page while a load runs; the footer turns only for a next
+// page on its way, not for a first page read again.
+TEST_F(WelcomeWallTest, AScrollWhileTheWallReloadsAsksNothingMoreAndTheFooterStaysStill)
+{
+    QXWelcomeViewController* wall = openWall();
+    ASSERT_NE(wall, nullptr);
+    WelocmeDelegate* delegate = delegateOf(wall);
+    ASSERT_NE(delegate, nullptr);
+    wall->welcomeModel()->load(RequestModel::kCachePolicyNetwork, false);
+    ASSERT_TRUE(wall->welcomeModel()->isLoading());
+    scrollPastHalf(wall);
+    EXPECT_FALSE(delegate->footerView()->activityIndicator()->isAnimating());
+    waitForLoad(wall);
+    EXPECT_EQ(pages, (QList<int> { 1, 1 }));
+}
+
 TEST_F(WelcomeWallTest, AnEmptyNextPageEndsTheWallWhateverTheCountSays)
 {
     QXWelcomeViewController* wall = openWall();

@@ -2,9 +2,11 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -50,6 +52,15 @@ QList<qint64> ids(const MediaDetailCommentList& list)
     for (const QXCommentPtr& c : list.comments())
         out << c->id();
     return out;
+}
+
+// Ids as one line, so a failure shows the whole order.
+std::string text(const QList<qint64>& ids)
+{
+    QStringList out;
+    for (const qint64 id : ids)
+        out << QString::number(id);
+    return out.join(u' ').toStdString();
 }
 
 // Asks for the next page and takes in the server's answer; returns the page asked.
@@ -249,6 +260,50 @@ TEST(MediaDetailCommentListTest, ACountThatDroppedReadsFromWhereTheGapMayBegin)
     // Those that moved up into page 2 go where it puts them, after 31 and before 27; the
     // three deleted stay until a refresh, as nothing told of them.
     EXPECT_EQ(ids(list), before);
+}
+
+// Comments deleted after some pages of 25 were read: the next page starts late, so the
+// list reads back from where the gap may begin. When a page's worth or more went, a page
+// read again may hold no comment shown; it still lies before a later page read since the
+// server's list moved up, so its comments go before that page's. A page read before the
+// list moved up numbers it otherwise and tells nothing of where a page lies.
+TEST(MediaDetailCommentListTest, APageReadAgainGoesBeforeThePagesReadAfterIt)
+{
+    // 100 comments, newest first; those from `newest` down to `oldest` are deleted.
+    const struct
+    {
+        const char* name;
+        int pagesBefore;
+        qint64 newest;
+        qint64 oldest;
+        bool here; // deleted by the member, who is told of each
+        QList<unsigned> pages;
+    } cases[] {
+        { "three of page 1", 2, 100, 98, false, { 3, 2, 3, 4 } },
+        { "all of page 1", 2, 100, 76, false, { 3, 2 } },
+        { "page 1 and one of page 2", 2, 100, 75, false, { 3, 1, 2 } },
+        { "31 from the middle of page 1 on", 2, 90, 60, false, { 3, 1, 2 } },
+        { "both pages read", 2, 100, 51, false, { 3, 1, 2 } },
+        { "two pages of three deleted here", 3, 100, 51, true, { 2 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MediaDetailCommentList list;
+        Server server = Server::newestFirst(100, 25);
+        QList<qint64> expected = server.ids;
+        for (int page = 0; page < c.pagesBefore; ++page)
+            readPage(list, server);
+        for (qint64 id = c.newest; id >= c.oldest; --id) {
+            server.ids.removeOne(id);
+            if (c.here) {
+                list.commentWasRemoved(id);
+                expected.removeOne(id);
+            }
+        }
+        EXPECT_EQ(readOn(list, server), c.pages);
+        // Those deleted elsewhere stay until a refresh, as nothing told of them.
+        EXPECT_EQ(text(ids(list)), text(expected));
+    }
 }
 
 TEST(MediaDetailCommentListTest, AnEmptyLaterPageEndsACountThatIsTooHigh)

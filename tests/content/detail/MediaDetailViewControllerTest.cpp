@@ -238,25 +238,52 @@ TEST_F(MediaDetailViewControllerTest, ShortCommentPagesComeOneALoad)
     EXPECT_TRUE(scrollToTappable(kMoreRow));
 }
 
-// Two comments of page 1 are deleted elsewhere while the member reads: page 2 starts two
-// later, so "更多" reads page 1 again for 评论26 and 评论27, which moved up into it. They
-// go where the page puts them, after 评论25 and before 评论28, not under 评论40.
-TEST_F(MediaDetailViewControllerTest, CommentsFoundOnAPageReadAgainKeepTheServersOrder)
+// Comments deleted elsewhere while the member reads: the next page starts late, so "更多"
+// reads back from where the gap may begin. What a page read again finds goes where the
+// server's order puts it, as the member would read the list from the top.
+struct ReadAgainCase
 {
-    for (qint64 id = 1; id <= 40; ++id)
-        comments.ids << id; // the server's order: 评论1 first
+    const char* name;
+    int comments; // 评论1 first
+    int pagesBefore; // read before the deletion
+    qint64 firstDeleted;
+    qint64 lastDeleted;
+    QList<int> pagesAsked;
+};
+
+void PrintTo(const ReadAgainCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MediaDetailCommentsReadAgain : public MediaDetailViewControllerTest,
+                                     public ::testing::WithParamInterface<ReadAgainCase>
+{
+};
+
+TEST_P(MediaDetailCommentsReadAgain, KeepTheServersOrder)
+{
+    const ReadAgainCase& c = GetParam();
+    for (qint64 id = 1; id <= c.comments; ++id)
+        comments.ids << id;
     auto* detail
         = open(MediaDetailViewController::initWithPhotoId(kMediaDetailViewControllerMedium));
-    ASSERT_EQ(detail->mediaModel()->comments().size(), 25);
-    comments.ids.removeOne(3);
-    comments.ids.removeOne(5);
-    for (int taps = 0; taps < 5 && scrollToTappable(kMoreRow); ++taps) {
+    const auto tapMore = [&] {
         ASSERT_TRUE(driver->tap(kMoreRow).ok);
         waitIdle(detail);
         settle();
+    };
+    for (int page = 1; page < c.pagesBefore; ++page) {
+        ASSERT_TRUE(scrollToTappable(kMoreRow));
+        tapMore();
     }
-    EXPECT_EQ(comments.pagesAsked, (QList<int> { 1, 2, 1 }));
-    // The rows as shown; 评论3 and 评论5 stay until a refresh, as nothing told of them.
+    ASSERT_EQ(detail->mediaModel()->comments().size(), 25 * c.pagesBefore);
+    for (qint64 id = c.firstDeleted; id <= c.lastDeleted; ++id)
+        comments.ids.removeOne(id);
+    for (int taps = 0; taps < 8 && scrollToTappable(kMoreRow); ++taps)
+        tapMore();
+    EXPECT_EQ(comments.pagesAsked, c.pagesAsked);
+    // The rows as shown; the deleted ones stay until a refresh, as nothing told of them.
     QStringList shown;
     auto* source = qobject_cast<SectionDataSource*>(detail->dataSource());
     ASSERT_NE(source, nullptr);
@@ -267,10 +294,21 @@ TEST_F(MediaDetailViewControllerTest, CommentsFoundOnAPageReadAgainKeepTheServer
         }
     }
     QStringList expected;
-    for (int id = 1; id <= 40; ++id)
+    for (int id = 1; id <= c.comments; ++id)
         expected << QStringLiteral("评论%1").arg(id);
     EXPECT_EQ(shown.join(u' ').toStdString(), expected.join(u' ').toStdString());
 }
+
+INSTANTIATE_TEST_SUITE_P(Deletions, MediaDetailCommentsReadAgain,
+    ::testing::Values(
+        // 评论26 and 评论27 move up into page 1: after 评论25, not under 评论40.
+        ReadAgainCase { "TwoOfPage1", 40, 1, 3, 4, { 1, 2, 1 } },
+        // More than a page goes: page 3 brings 评论77..评论100, then pages 1 and 2 read
+        // again bring 评论51 and 评论52..评论76, which lie before them.
+        ReadAgainCase { "MoreThanAPage", 100, 2, 1, 26, { 1, 2, 3, 1, 2 } }),
+    [](const ::testing::TestParamInfo<ReadAgainCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(MediaDetailViewControllerTest, OwnerDeletesAfterConfirmingAndTheListBelowReloads)
 {

@@ -372,28 +372,69 @@ TEST_F(ActivityDetailScreenTest, CommentsPastAServersShorterPagesAreReadWithMore
     EXPECT_FALSE(scrollToTappable(kMoreRow));
 }
 
-// Two comments of page 1 are deleted elsewhere while the member reads: page 2 starts two
-// later, so "更多" reads page 1 again for comments 26 and 27, which moved up into it. They
-// go where the page puts them, after comment 25 and before comment 28, not under 40.
-TEST_F(ActivityDetailScreenTest, CommentsFoundOnAPageReadAgainKeepTheServersOrder)
+// Comments deleted elsewhere while the member reads: the next page starts late, so "更多"
+// reads back from where the gap may begin. What a page read again finds goes where the
+// server's order puts it, as the member would read the list from the top.
+struct ReadAgainCase
 {
-    for (qint64 id = 1; id <= 40; ++id)
-        served.comments << id; // the server's order: comment 1 first
+    const char* name;
+    int comments; // comment 1 first
+    int pagesBefore; // read before the deletion
+    qint64 firstDeleted;
+    qint64 lastDeleted;
+    QStringList asked;
+};
+
+void PrintTo(const ReadAgainCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ActivityDetailCommentsReadAgain : public ActivityDetailScreenTest,
+                                        public ::testing::WithParamInterface<ReadAgainCase>
+{
+};
+
+TEST_P(ActivityDetailCommentsReadAgain, KeepTheServersOrder)
+{
+    const ReadAgainCase& c = GetParam();
+    for (qint64 id = 1; id <= c.comments; ++id)
+        served.comments << id;
     auto* screen = open();
-    served.comments.removeOne(3);
-    served.comments.removeOne(5);
-    for (int taps = 0; taps < 5 && scrollToTappable(kMoreRow); ++taps) {
+    const auto tapMore = [&] {
         ASSERT_TRUE(driver->tap(kMoreRow).ok);
         waitIdle(screen);
+    };
+    for (int page = 1; page < c.pagesBefore; ++page) {
+        ASSERT_TRUE(scrollToTappable(kMoreRow));
+        tapMore();
     }
-    EXPECT_EQ(served.asked,
-        (QStringList { "event", "comments 1", "comments 2", "comments 1" }));
-    // Comments 3 and 5 stay until a refresh, as nothing told of them.
-    QStringList all { "event", "[评论(38)]" };
-    for (int id = 1; id <= 40; ++id)
+    ASSERT_EQ(screen->activityModel()->activity()->comments().size(), 25 * c.pagesBefore);
+    for (qint64 id = c.firstDeleted; id <= c.lastDeleted; ++id)
+        served.comments.removeOne(id);
+    for (int taps = 0; taps < 8 && scrollToTappable(kMoreRow); ++taps)
+        tapMore();
+    EXPECT_EQ(served.asked, c.asked);
+    // The deleted ones stay until a refresh, as nothing told of them.
+    QStringList all { "event",
+        QStringLiteral("[评论(%1)]").arg(c.comments - (c.lastDeleted - c.firstDeleted + 1)) };
+    for (int id = 1; id <= c.comments; ++id)
         all << QStringLiteral("comment %1").arg(id);
     EXPECT_EQ(str(rowsOf(screen).join(u' ')), str(all.join(u' ')));
 }
+
+INSTANTIATE_TEST_SUITE_P(Deletions, ActivityDetailCommentsReadAgain,
+    ::testing::Values(
+        // Comments 26 and 27 move up into page 1: after comment 25, not under 40.
+        ReadAgainCase {
+            "TwoOfPage1", 40, 1, 3, 4, { "event", "comments 1", "comments 2", "comments 1" } },
+        // More than a page goes: page 3 brings comments 77..100, then pages 1 and 2 read
+        // again bring comments 51 and 52..76, which lie before them.
+        ReadAgainCase { "MoreThanAPage", 100, 2, 1, 26,
+            { "event", "comments 1", "comments 2", "comments 3", "comments 1", "comments 2" } }),
+    [](const ::testing::TestParamInfo<ReadAgainCase>& info) {
+        return std::string(info.param.name);
+    });
 
 // The server answers a comment with one that has no id: the screen reads its comments
 // again, so the member sees what was posted.
