@@ -96,6 +96,7 @@ bool isResendable(const XmlElement& stanza)
 
 XmppStream::XmppStream(QObject* parent)
     : QObject(parent)
+    , m_liveness([this] { onServerSilent(); }, [this] { askServer(m_settings.pingTimeoutMs); })
 {
     m_readyTimer.setSingleShot(true);
     m_closeTimer.setSingleShot(true);
@@ -106,18 +107,6 @@ XmppStream::XmppStream(QObject* parent)
     });
     connect(&m_closeTimer, &QTimer::timeout, this, [this] { finish({}); });
     connect(&m_keepAliveTimer, &QTimer::timeout, this, &XmppStream::onKeepAlive);
-    m_answerTimer.setSingleShot(true);
-    m_idleTimer.setSingleShot(true);
-    connect(&m_answerTimer, &QTimer::timeout, this, [this] {
-        // No closing tag: the server may keep the session for resumption.
-        const XmppStreamError error { XmppStreamError::Kind::ConnectionLost,
-            QStringLiteral("connection-timeout"), QStringLiteral("the server stopped answering") };
-        const QPointer<XmppStream> guard(this);
-        emit errorOccurred(error);
-        if (guard)
-            finish(error);
-    });
-    connect(&m_idleTimer, &QTimer::timeout, this, [this] { askServer(m_settings.pingTimeoutMs); });
 }
 
 XmppStream::~XmppStream()
@@ -317,8 +306,8 @@ void XmppStream::onSocketReadyRead()
     const QByteArray data = m_socket->readAll();
     if (m_phase == Phase::TlsHandshake)
         return;
-    if (m_phase == Phase::Ready && m_settings.idlePingIntervalMs > 0)
-        m_idleTimer.start(m_settings.idlePingIntervalMs);
+    if (m_phase == Phase::Ready)
+        m_liveness.heard(m_settings.idlePingIntervalMs);
     const QPointer<XmppStream> guard(this);
     handleEvents(m_parser->feed(data));
     // Acknowledged at once: a session the server ends without resumption hands
@@ -645,8 +634,7 @@ void XmppStream::announceReady(void (XmppStream::*announce)(), bool askForAck)
 {
     if (m_settings.keepAliveIntervalMs > 0)
         m_keepAliveTimer.start(m_settings.keepAliveIntervalMs);
-    if (m_settings.idlePingIntervalMs > 0)
-        m_idleTimer.start(m_settings.idlePingIntervalMs);
+    m_liveness.heard(m_settings.idlePingIntervalMs);
     const QPointer<XmppStream> guard(this);
     setState(State::Ready);
     if (guard && m_state == State::Ready)
@@ -684,7 +672,7 @@ void XmppStream::onStreamManagement(const XmlElement& element)
                 QStringLiteral("undefined-condition"));
             return;
         }
-        if (m_awaitingAnswer && !m_askedByPing)
+        if (m_liveness.awaitsAck())
             onServerAnswered();
     } else if (name == u"enabled") {
         const QString resume = element.attribute(u"resume");
@@ -694,47 +682,46 @@ void XmppStream::onStreamManagement(const XmlElement& element)
     } else if (name == u"failed") {
         // Enabling was refused: a ping asks from now on.
         m_sm.stopCounting();
-        if (m_awaitingAnswer && !m_askedByPing) {
-            m_awaitingAnswer = false;
-            m_answerTimer.stop();
+        if (m_liveness.forgetAckAsk())
             askServer(m_settings.ackTimeoutMs);
-        }
     }
 }
 
 void XmppStream::askServer(int timeoutMs)
 {
-    if (m_phase != Phase::Ready)
+    if (m_phase != Phase::Ready || !m_liveness.mayAsk())
         return;
-    if (m_awaitingAnswer) {
-        m_askAgain = true;
-        return;
-    }
-    m_awaitingAnswer = true;
-    m_askedByPing = !m_sm.isCounting();
-    if (m_askedByPing) {
-        // The answer confirms every message sent before the ping.
-        m_pingId = generateId();
-        m_pingCovers = m_sm.pending();
-        XmlElement iq(QStringLiteral("iq"), ns(XmppNamespaces::kClient));
-        iq.setAttribute(QStringLiteral("type"), QStringLiteral("get"));
-        iq.setAttribute(QStringLiteral("id"), m_pingId);
-        iq.setAttribute(QStringLiteral("to"), m_settings.jid.domain());
-        iq.appendChild(XmlElement(QStringLiteral("ping"), ns(XmppNamespaces::kPing)));
-        writeRaw(iq.toXml(ns(XmppNamespaces::kClient)));
-    } else {
+    if (m_sm.isCounting()) {
         writeRaw("<r xmlns='urn:xmpp:sm:3'/>");
+        m_liveness.askedForAck(timeoutMs);
+        return;
     }
-    if (timeoutMs > 0)
-        m_answerTimer.start(timeoutMs);
+    // The answer confirms every message sent before the ping.
+    const QString pingId = generateId();
+    XmlElement iq(QStringLiteral("iq"), ns(XmppNamespaces::kClient));
+    iq.setAttribute(QStringLiteral("type"), QStringLiteral("get"));
+    iq.setAttribute(QStringLiteral("id"), pingId);
+    iq.setAttribute(QStringLiteral("to"), m_settings.jid.domain());
+    iq.appendChild(XmlElement(QStringLiteral("ping"), ns(XmppNamespaces::kPing)));
+    writeRaw(iq.toXml(ns(XmppNamespaces::kClient)));
+    m_liveness.askedByPing(pingId, m_sm.pending(), timeoutMs);
 }
 
 void XmppStream::onServerAnswered()
 {
-    m_awaitingAnswer = false;
-    m_answerTimer.stop();
-    if (std::exchange(m_askAgain, false) && m_sm.pending() > 0)
+    if (m_liveness.answered() && m_sm.pending() > 0)
         askServer(m_settings.ackTimeoutMs);
+}
+
+void XmppStream::onServerSilent()
+{
+    // No closing tag: the server may keep the session for resumption.
+    const XmppStreamError error { XmppStreamError::Kind::ConnectionLost,
+        QStringLiteral("connection-timeout"), QStringLiteral("the server stopped answering") };
+    const QPointer<XmppStream> guard(this);
+    emit errorOccurred(error);
+    if (guard)
+        finish(error);
 }
 
 bool XmppStream::writeStanza(const XmlElement& stanza)
@@ -757,9 +744,11 @@ void XmppStream::onReadyStanza(const XmlElement& stanza)
     } else if (stanza.name() == u"iq") {
         const QString type = stanza.attribute(u"type");
         // Any answer to our ping, even an error, shows the server got what went before.
-        if (m_awaitingAnswer && m_askedByPing && stanza.attribute(u"id") == m_pingId
-            && (type == u"result" || type == u"error")) {
-            m_sm.confirmFirst(m_pingCovers);
+        const std::optional<qsizetype> covers = type == u"result" || type == u"error"
+            ? m_liveness.pingAnswered(stanza.attribute(u"id"))
+            : std::nullopt;
+        if (covers) {
+            m_sm.confirmFirst(*covers);
             onServerAnswered();
             return;
         }
@@ -890,8 +879,7 @@ void XmppStream::disconnectFromServer()
     m_closingTagSent = true;
     m_readyTimer.stop();
     m_keepAliveTimer.stop();
-    m_idleTimer.stop();
-    m_answerTimer.stop();
+    m_liveness.stopTimers();
     setState(State::Closing);
     m_closeTimer.start(std::max(m_settings.closeTimeoutMs, 0));
 }
@@ -932,10 +920,7 @@ void XmppStream::finish(const XmppStreamError& reason)
     m_readyTimer.stop();
     m_keepAliveTimer.stop();
     m_closeTimer.stop();
-    m_idleTimer.stop();
-    m_answerTimer.stop();
-    m_awaitingAnswer = false;
-    m_askAgain = false;
+    m_liveness.stop();
     // A close the app asked for ends the server's session too; unconfirmed messages
     // still go with the next one.
     if (!reason.isError())

@@ -3,6 +3,7 @@
 #include "platform/xmpp/Jid.h"
 #include "platform/xmpp/Sasl.h"
 #include "platform/xmpp/XmlStreamParser.h"
+#include "platform/xmpp/XmppLiveness.h"
 #include "platform/xmpp/XmppMessage.h"
 #include "platform/xmpp/XmppPresence.h"
 #include "platform/xmpp/XmppStreamError.h"
@@ -139,6 +140,7 @@ private:
     // is given up when no answer comes within `timeoutMs`.
     void askServer(int timeoutMs);
     void onServerAnswered();
+    void onServerSilent();
     void sendAck();
     void answerIq(const XmlElement& iq);
     void becomeReady();
@@ -169,13 +171,7 @@ private:
     XmppStreamManagement m_sm;
     Jid m_smJid; // whose messages m_sm keeps
     Jid m_resumeJid; // the address the resumable session was bound to
-    bool m_awaitingAnswer = false;
-    bool m_askAgain = false;
-    bool m_askedByPing = false;
-    QString m_pingId;
-    qsizetype m_pingCovers = 0;
-    QTimer m_answerTimer;
-    QTimer m_idleTimer;
+    XmppLiveness m_liveness;
     QString m_bindId;
     QString m_sessionId;
     Jid m_boundJid;

@@ -94,12 +94,6 @@ std::vector<XmppStreamManagement::Sent> XmppStreamManagement::takeForNewSession(
         if (sent.resendable && !sent.refused)
             again.push_back(std::move(sent));
     }
-    m_kept.clear();
-    m_counting = false;
-    m_serverCounts = false;
-    m_ackSent.reset();
-    m_inbound = 0;
-    m_acked = 0;
-    m_resumeId.clear();
+    reset();
     return again;
 }
