@@ -72,16 +72,6 @@ QString saslPayload(const QByteArray& data)
     return data.isEmpty() ? QStringLiteral("=") : QString::fromLatin1(data.toBase64());
 }
 
-// A stream management count from the server: a decimal of at most 32 bits.
-std::optional<quint32> handledCount(const XmlElement& element)
-{
-    bool ok = false;
-    const qulonglong h = element.attribute(u"h").trimmed().toULongLong(&ok);
-    if (!ok || h > 0xFFFFFFFFull)
-        return std::nullopt;
-    return quint32(h);
-}
-
 // Worth sending again when the server never confirmed it: what the member wrote
 // and receipts; a chat state alone is stale by then.
 bool isResendable(const XmlElement& stanza)
@@ -613,13 +603,8 @@ void XmppStream::becomeReady()
 
 void XmppStream::becomeResumed(const XmlElement& answer)
 {
-    const std::optional<quint32> h = handledCount(answer);
-    if (!h || !m_sm.acknowledge(*h)) {
-        failAndClose({ XmppStreamError::Kind::ProtocolError, QStringLiteral("undefined-condition"),
-                         QStringLiteral("the server resumed with a count we never sent") },
-            QStringLiteral("undefined-condition"));
+    if (!takeHandledCount(answer, true))
         return;
-    }
     m_phase = Phase::Ready;
     m_readyTimer.stop();
     m_boundJid = m_resumeJid;
@@ -652,8 +637,9 @@ void XmppStream::onStreamManagement(const XmlElement& element)
             becomeResumed(element);
         } else if (name == u"failed") {
             // What the server says it got of the old session is not sent again.
-            if (const std::optional<quint32> h = handledCount(element))
-                (void)m_sm.acknowledge(*h);
+            const XmppStreamManagement::Count count = XmppStreamManagement::readCount(element);
+            if (count.fault == XmppStreamManagement::Count::Fault::None)
+                (void)m_sm.acknowledge(count.value);
             m_sm.forgetResume();
             startBinding();
         }
@@ -664,14 +650,8 @@ void XmppStream::onStreamManagement(const XmlElement& element)
         (void)m_sm.takeAckToSend();
         writeRaw("<a xmlns='urn:xmpp:sm:3' h='" + QByteArray::number(m_sm.inbound()) + "'/>");
     } else if (name == u"a") {
-        const std::optional<quint32> h = handledCount(element);
-        if (!h || !m_sm.acknowledge(*h)) {
-            failAndClose(
-                { XmppStreamError::Kind::ProtocolError, QStringLiteral("undefined-condition"),
-                    QStringLiteral("the server acknowledged more than was sent") },
-                QStringLiteral("undefined-condition"));
+        if (!takeHandledCount(element, false))
             return;
-        }
         if (m_liveness.awaitsAck())
             onServerAnswered();
     } else if (name == u"enabled") {
@@ -685,6 +665,27 @@ void XmppStream::onStreamManagement(const XmlElement& element)
         if (m_liveness.forgetAckAsk())
             askServer(m_settings.ackTimeoutMs);
     }
+}
+
+bool XmppStream::takeHandledCount(const XmlElement& element, bool resuming)
+{
+    using Fault = XmppStreamManagement::Count::Fault;
+    const XmppStreamManagement::Count count = XmppStreamManagement::readCount(element);
+    const QString told = resuming ? QStringLiteral("resumed") : QStringLiteral("acknowledged");
+    QString fault;
+    if (count.fault == Fault::Missing)
+        fault = QStringLiteral("the server %1 without a count").arg(told);
+    else if (count.fault == Fault::NotANumber)
+        fault = QStringLiteral("the server %1 with a count that is no number").arg(told);
+    else if (!m_sm.acknowledge(count.value))
+        fault = resuming ? QStringLiteral("the server resumed with a count we never sent")
+                         : QStringLiteral("the server acknowledged more than was sent");
+    if (fault.isEmpty())
+        return true;
+    failAndClose(
+        { XmppStreamError::Kind::ProtocolError, QStringLiteral("undefined-condition"), fault },
+        QStringLiteral("undefined-condition"));
+    return false;
 }
 
 void XmppStream::askServer(int timeoutMs)

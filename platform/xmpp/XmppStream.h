@@ -136,6 +136,9 @@ private:
     void announceReady(void (XmppStream::*announce)(), bool askForAck);
     // Writes a stanza, keeping it until the server confirms it.
     bool writeStanza(const XmlElement& stanza);
+    // Takes the count in an <a/> or a <resumed/>; false, the stream ended saying what was
+    // wrong, when it is missing, no number or more than was sent.
+    [[nodiscard]] bool takeHandledCount(const XmlElement& element, bool resuming);
     // Asks the server whether it is there (an ack request, or a ping); the connection
     // is given up when no answer comes within `timeoutMs`.
     void askServer(int timeoutMs);

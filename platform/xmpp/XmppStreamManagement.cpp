@@ -1,6 +1,19 @@
 #include "platform/xmpp/XmppStreamManagement.h"
 
+#include "platform/xmpp/XmlElement.h"
+
 #include <algorithm>
+
+XmppStreamManagement::Count XmppStreamManagement::readCount(const XmlElement& element)
+{
+    if (!element.hasAttribute(u"h"))
+        return { Count::Fault::Missing, 0 };
+    bool ok = false;
+    const qulonglong h = element.attribute(u"h").trimmed().toULongLong(&ok);
+    if (!ok || h > 0xFFFFFFFFull)
+        return { Count::Fault::NotANumber, 0 };
+    return { Count::Fault::None, quint32(h) };
+}
 
 void XmppStreamManagement::reset()
 {

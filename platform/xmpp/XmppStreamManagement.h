@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+class XmlElement;
+
 // What the client sent that the server has not confirmed yet, and the stanza counts
 // of stream management (XEP-0198) both ways.
 //
@@ -24,6 +26,15 @@ public:
         bool resendable = false; // a message with a body or a receipt
         bool refused = false; // the server answered it with an error
     };
+
+    // The count in a server's `h`: a decimal of at most 32 bits, or why it is none.
+    struct Count
+    {
+        enum class Fault { None, Missing, NotANumber };
+        Fault fault = Fault::None;
+        quint32 value = 0;
+    };
+    [[nodiscard]] static Count readCount(const XmlElement& element);
 
     // Forgets everything: another account, or the app closed the stream.
     void reset();

@@ -1,5 +1,7 @@
 #include "platform/xmpp/XmppStreamManagement.h"
 
+#include "platform/xmpp/XmlElement.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,4 +111,35 @@ TEST(XmppStreamManagementTest, ARefusedEnableKeepsOnlyTheMessagesWorthSendingAga
     EXPECT_TRUE(sm.resumeId().isEmpty());
     EXPECT_EQ(sm.pending(), 3);
     EXPECT_EQ(idsOf(sm.takeForNewSession()), (QStringList { "m1", "m2", "m3" }));
+}
+
+TEST(XmppStreamManagementTest, ACountIsADecimalOfAtMost32Bits)
+{
+    using Fault = XmppStreamManagement::Count::Fault;
+    struct Case
+    {
+        const char* h; // nullptr: no attribute
+        Fault fault;
+        quint32 value;
+    };
+    const Case cases[] = {
+        { nullptr, Fault::Missing, 0 },
+        { "", Fault::NotANumber, 0 },
+        { "many", Fault::NotANumber, 0 },
+        { "-1", Fault::NotANumber, 0 },
+        { "0x10", Fault::NotANumber, 0 },
+        { "4294967296", Fault::NotANumber, 0 },
+        { "99999999999999999999999", Fault::NotANumber, 0 },
+        { "0", Fault::None, 0 },
+        { " 7 ", Fault::None, 7 },
+        { "4294967295", Fault::None, 4294967295u },
+    };
+    for (const Case& c : cases) {
+        XmlElement a(QStringLiteral("a"), QStringLiteral("urn:xmpp:sm:3"));
+        if (c.h)
+            a.setAttribute(QStringLiteral("h"), QString::fromLatin1(c.h));
+        const XmppStreamManagement::Count count = XmppStreamManagement::readCount(a);
+        EXPECT_EQ(count.fault, c.fault) << (c.h ? c.h : "(none)");
+        EXPECT_EQ(count.value, c.value) << (c.h ? c.h : "(none)");
+    }
 }
