@@ -455,8 +455,10 @@ void QXMessageManager::handleChatMessage(const XmppMessage& message, qint64 peer
 
         // Older kept messages go first, so the store keeps the order they came in.
         const bool storeTakes = storeUnsavedMessages();
-        if (!storeTakes && isUnsaved(received.entity)) {
+        if (Unsaved* kept = storeTakes ? nullptr : unsavedCopyOf(received.entity)) {
             // Redelivered while still waiting: neither kept twice nor confirmed yet.
+            if (const quint64 hold = m_stream->holdCurrentStanza())
+                kept->holds.push_back(hold);
         } else {
             const QXMessageStore::InsertResult result = storeTakes
                 ? m_store.insert(received.entity)
@@ -473,8 +475,11 @@ void QXMessageManager::handleChatMessage(const XmppMessage& message, qint64 peer
                     sendReceipt(message);
                 break;
             case QXMessageStore::InsertResult::Failed:
-                // Kept in memory and confirmed once it is written.
+                // Kept in memory and confirmed once it is written; the server keeps
+                // it too until then.
                 fresh = received.entity;
+                if (const quint64 hold = m_stream->holdCurrentStanza())
+                    received.holds.push_back(hold);
                 keepUnsaved(std::move(received));
                 break;
             }
@@ -498,10 +503,11 @@ void QXMessageManager::handleChatMessage(const XmppMessage& message, qint64 peer
     }
 }
 
-bool QXMessageManager::isUnsaved(const QXMessageEntity& entity) const
+QXMessageManager::Unsaved* QXMessageManager::unsavedCopyOf(const QXMessageEntity& entity)
 {
-    return std::any_of(m_unsaved.begin(), m_unsaved.end(),
+    const auto kept = std::find_if(m_unsaved.begin(), m_unsaved.end(),
         [&entity](const Unsaved& u) { return QXMessageStore::isRedelivery(entity, u.entity); });
+    return kept == m_unsaved.end() ? nullptr : &*kept;
 }
 
 void QXMessageManager::keepUnsaved(Unsaved unsaved)
@@ -537,6 +543,8 @@ bool QXMessageManager::storeUnsavedMessages()
         // Written now (or already there), so it may be confirmed.
         if (unsaved.receiptRequested)
             sendReceipt(unsaved.from, unsaved.id);
+        for (const quint64 hold : unsaved.holds)
+            m_stream->releaseStanza(hold);
     }
     m_unsaved.erase(m_unsaved.begin(), m_unsaved.begin() + std::ptrdiff_t(done));
     if (done > 0)

@@ -300,8 +300,8 @@ void XmppStream::onSocketReadyRead()
         m_liveness.heard(m_settings.idlePingIntervalMs);
     const QPointer<XmppStream> guard(this);
     handleEvents(m_parser->feed(data));
-    // Acknowledged at once: a session the server ends without resumption hands
-    // what we never acknowledged to its offline store, and we would get it twice.
+    // Acknowledged at once, as far as handled: a session the server ends without
+    // resumption hands what we never acknowledged to its offline store, to come again.
     if (guard && m_phase == Phase::Ready)
         sendAck();
 }
@@ -403,8 +403,11 @@ void XmppStream::onStanza(const XmlElement& stanza)
         return;
     }
     if (m_phase == Phase::Ready) {
-        m_sm.received();
+        m_reporting = m_sm.received();
+        const QPointer<XmppStream> guard(this);
         onReadyStanza(stanza);
+        if (guard)
+            m_reporting = 0;
     }
 }
 
@@ -454,7 +457,7 @@ void XmppStream::onFeatures(const XmlElement& features)
     if (m_smOffered && !m_sm.resumeId().isEmpty()) {
         XmlElement resume(QStringLiteral("resume"), ns(XmppNamespaces::kStreamManagement));
         resume.setAttribute(QStringLiteral("previd"), m_sm.resumeId());
-        resume.setAttribute(QStringLiteral("h"), QString::number(m_sm.inbound()));
+        resume.setAttribute(QStringLiteral("h"), QString::number(m_sm.countForResume()));
         writeRaw(resume.toXml(ns(XmppNamespaces::kClient)));
         m_phase = Phase::Resume;
         return;
@@ -648,7 +651,7 @@ void XmppStream::onStreamManagement(const XmlElement& element)
     if (name == u"r") {
         // Asked: answered even when the count is the one sent last.
         (void)m_sm.takeAckToSend();
-        writeRaw("<a xmlns='urn:xmpp:sm:3' h='" + QByteArray::number(m_sm.inbound()) + "'/>");
+        writeRaw("<a xmlns='urn:xmpp:sm:3' h='" + QByteArray::number(m_sm.handled()) + "'/>");
     } else if (name == u"a") {
         if (!takeHandledCount(element, false))
             return;
@@ -852,6 +855,20 @@ QString XmppStream::sendMessage(XmppMessage message)
 bool XmppStream::sendPresence(const XmppPresence& presence)
 {
     return send(presence.toElement());
+}
+
+quint64 XmppStream::holdCurrentStanza()
+{
+    return m_reporting == 0 ? 0 : m_sm.hold(m_reporting);
+}
+
+void XmppStream::releaseStanza(quint64 mark)
+{
+    if (mark == 0)
+        return;
+    m_sm.release(mark);
+    if (m_state == State::Ready)
+        sendAck();
 }
 
 void XmppStream::disconnectFromServer()

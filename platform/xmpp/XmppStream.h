@@ -36,6 +36,10 @@ class QSslSocket;
 // sends again the unconfirmed messages with their ids; a message the server refused
 // (an error for its id) is not sent again. An ask that goes unanswered ends the
 // connection, so the reconnection starts; an idle link is asked now and then.
+//
+// What arrives is acknowledged to the server once handled: a listener that cannot
+// keep a stanza yet holds it (holdCurrentStanza()), and the server keeps it, and all
+// after it, until it is released.
 class XmppStream final : public QObject
 {
     Q_OBJECT
@@ -74,6 +78,14 @@ public:
     // Gives the message a new id when it has none and answers the id sent.
     [[nodiscard]] QString sendMessage(XmppMessage message);
     [[nodiscard]] bool sendPresence(const XmppPresence& presence);
+
+    // While messageReceived() (or another report of a received stanza) runs: the stanza
+    // is not handled yet, so neither it nor any after it is acknowledged to the server
+    // until releaseStanza(). Answers its mark; 0 (nothing held) outside a report or
+    // without stream management.
+    [[nodiscard]] quint64 holdCurrentStanza();
+    // The held stanza is handled now; a mark of an earlier session is let be.
+    void releaseStanza(quint64 mark);
 
     [[nodiscard]] static QString generateId();
     /// Loads and sets up the TLS library (Qt's backend plugin and OpenSSL, about 15 ms)
@@ -174,6 +186,7 @@ private:
     XmppStreamManagement m_sm;
     Jid m_smJid; // whose messages m_sm keeps
     Jid m_resumeJid; // the address the resumable session was bound to
+    quint64 m_reporting = 0; // the mark of the received stanza being reported
     XmppLiveness m_liveness;
     QString m_bindId;
     QString m_sessionId;

@@ -17,7 +17,10 @@ XmppStreamManagement::Count XmppStreamManagement::readCount(const XmlElement& el
 
 void XmppStreamManagement::reset()
 {
+    const quint64 lastMark = m_lastMark;
     *this = XmppStreamManagement();
+    // Marks held before stay stale: the next count starts after them.
+    m_lastMark = m_countFrom = lastMark;
 }
 
 void XmppStreamManagement::startCounting()
@@ -25,30 +28,46 @@ void XmppStreamManagement::startCounting()
     m_counting = true;
     m_serverCounts = false;
     m_ackSent.reset();
-    m_inbound = 0;
     m_acked = 0;
+    m_countFrom = m_lastMark;
+    m_countBase = 0;
+    m_held.clear();
 }
 
 void XmppStreamManagement::serverEnabled(const QString& resumeId)
 {
-    m_inbound = 0;
     m_ackSent.reset();
     m_serverCounts = true;
     m_resumeId = resumeId;
+    m_countFrom = m_lastMark;
+    m_countBase = 0;
+    m_held.clear();
 }
 
 std::optional<quint32> XmppStreamManagement::takeAckToSend()
 {
-    if (!serverCounts() || m_ackSent == m_inbound)
+    const quint32 h = handled();
+    if (!serverCounts() || m_ackSent == h)
         return std::nullopt;
-    m_ackSent = m_inbound;
-    return m_inbound;
+    m_ackSent = h;
+    return h;
+}
+
+quint32 XmppStreamManagement::countForResume()
+{
+    const quint32 h = handled();
+    m_countBase = h;
+    m_countFrom = m_lastMark;
+    m_held.clear();
+    m_ackSent = h;
+    return h;
 }
 
 void XmppStreamManagement::stopCounting()
 {
     m_counting = false;
     m_resumeId.clear();
+    m_held.clear();
     std::erase_if(m_kept, [](const Sent& s) { return !s.resendable; });
 }
 
@@ -58,10 +77,33 @@ void XmppStreamManagement::sent(const QByteArray& bytes, const QString& id, bool
         m_kept.push_back({ bytes, id, resendable, false });
 }
 
-void XmppStreamManagement::received()
+quint64 XmppStreamManagement::received()
 {
-    if (m_counting)
-        ++m_inbound;
+    ++m_lastMark;
+    // Nothing is counted then: the count starts after what came before.
+    if (!m_counting)
+        m_countFrom = m_lastMark;
+    return m_lastMark;
+}
+
+quint64 XmppStreamManagement::hold(quint64 mark)
+{
+    if (!m_counting || mark <= m_countFrom || mark > m_lastMark)
+        return 0;
+    m_held.insert(mark);
+    return mark;
+}
+
+void XmppStreamManagement::release(quint64 mark)
+{
+    m_held.erase(mark);
+}
+
+quint32 XmppStreamManagement::handled() const
+{
+    const quint64 lastHandled = m_held.empty() ? m_lastMark : *m_held.begin() - 1;
+    // Unsigned arithmetic wraps as the counter does.
+    return m_countBase + quint32(lastHandled - m_countFrom);
 }
 
 bool XmppStreamManagement::acknowledge(quint32 h)

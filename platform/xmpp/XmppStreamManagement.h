@@ -4,6 +4,7 @@
 #include <QString>
 #include <deque>
 #include <optional>
+#include <set>
 #include <vector>
 
 class XmlElement;
@@ -16,6 +17,10 @@ class XmlElement;
 // messages worth sending again are kept, and an answered ping confirms the ones
 // sent before it. A new session sends again the kept messages the server never
 // confirmed and never refused. Counts are 32-bit and wrap, as on the wire.
+//
+// What the client acknowledges counts only the stanzas it has handled, in order: one
+// it holds (the app could not keep it yet) holds the count at itself, so the server
+// keeps it and everything after it until it is released.
 class XmppStreamManagement final
 {
 public:
@@ -54,11 +59,20 @@ public:
     [[nodiscard]] std::optional<quint32> takeAckToSend();
     [[nodiscard]] const QString& resumeId() const { return m_resumeId; }
     void forgetResume() { m_resumeId.clear(); }
+    // A resume is asked for: the count to tell the server. The count goes on from it, and
+    // what is held now comes again from the server, to be held anew.
+    [[nodiscard]] quint32 countForResume();
 
     void sent(const QByteArray& bytes, const QString& id, bool resendable);
-    // A stanza from the server arrived (counted while counting).
-    void received();
-    [[nodiscard]] quint32 inbound() const { return m_inbound; }
+    // A stanza from the server arrived: answers its mark, for hold().
+    quint64 received();
+    // The stanza of `mark` is not handled yet: neither it nor any after it is acknowledged
+    // until release(). Answers the mark held, or 0 when nothing is held (not counting,
+    // or a mark from before the server's count started).
+    [[nodiscard]] quint64 hold(quint64 mark);
+    void release(quint64 mark);
+    // The stanzas handled in order since the server's count started (mod 2^32).
+    [[nodiscard]] quint32 handled() const;
 
     // The server has handled `h` stanzas of this session (mod 2^32). False when that
     // is more than was sent: nothing is dropped then.
@@ -80,8 +94,13 @@ private:
     std::deque<Sent> m_kept;
     bool m_counting = false;
     bool m_serverCounts = false;
-    quint32 m_inbound = 0;
     std::optional<quint32> m_ackSent; // the last count we acknowledged
     quint32 m_acked = 0; // the server's last h
     QString m_resumeId;
+    // Stanzas received are marked 1, 2, ... over this object's whole life, so a mark held
+    // under an earlier count is never taken for one of a later count.
+    quint64 m_lastMark = 0;
+    quint64 m_countFrom = 0; // the last mark before the server's count started
+    quint32 m_countBase = 0; // the count at that point
+    std::set<quint64> m_held;
 };

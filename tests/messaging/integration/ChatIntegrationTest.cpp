@@ -226,6 +226,37 @@ protected:
             [&] { return firstRecorder.delivered.contains(hello->messageId()); }, 10000));
     }
 
+    // The xmpp.js client signed in as 1002 on the app's resource, its presence sent.
+    void startPeer(XmppPeerProcess& peer)
+    {
+        QString error;
+        ASSERT_TRUE(XmppPeerProcess::prepare(QStringLiteral(DUV_XMPP_PEER_SOURCE_DIR),
+            QStringLiteral(DUV_XMPP_PEER_WORK_DIR), &error))
+            << error.toStdString();
+        const auto login
+            = XmppPeerProcess::Login::to(server, QStringLiteral("1002"), chatPassword("secret2"));
+        ASSERT_TRUE(peer.start(QStringLiteral(DUV_XMPP_PEER_WORK_DIR), login, &error))
+            << error.toStdString();
+        const QJsonObject online = peer.waitForEvent(
+            [](const QJsonObject& e) { return e.value(u"event") == QLatin1String("online"); },
+            20000);
+        ASSERT_FALSE(online.isEmpty()) << peer.errorOutput().toStdString();
+    }
+
+    // 1001 says `word` to the peer and waits until it arrives: whatever 1001 sent before
+    // has arrived by then.
+    void sayToPeer(XmppPeerProcess& peer, const QString& word)
+    {
+        const auto said = first->sendMessage(word, 1002, false);
+        ASSERT_TRUE(said);
+        ASSERT_FALSE(peer.waitForEvent([&](const QJsonObject& e) {
+                             return e.value(u"event") == QLatin1String("message")
+                                 && e.value(u"id") == said->messageId();
+                         })
+                         .isEmpty())
+            << word.toStdString();
+    }
+
     static QString luaString(const QString& text)
     {
         QString out = QStringLiteral("\"");
@@ -626,6 +657,57 @@ TEST_F(ChatIntegrationTest, APeerOnTwoDevicesOfAnotherClientIsHeardFromEach)
     for (const QXMessageEntity& m : first->store().conversation(1002))
         stored.prepend(m.content());
     EXPECT_EQ(stored, (QStringList { "好", "好", "phone done", "computer done" }));
+}
+
+// The store cannot take a message when it arrives, and the app ends before the store
+// is back: the server still holds the message, so the next start gets it (from the
+// server's offline store) and keeps it, once.
+TEST_F(ChatIntegrationTest, AMessageTheStoreCouldNotTakeArrivesAgainAfterTheAppEnded)
+{
+    const QString path = dir.filePath(QStringLiteral("1001.sqlite"));
+    first.reset();
+    runSql(path, "ALTER TABLE message RENAME TO elsewhere");
+    first = makeMember(1001, &firstRecorder);
+    ASSERT_TRUE(signIn(*first, 1001, "secret1"));
+    XmppPeerProcess peer;
+    ASSERT_NO_FATAL_FAILURE(startPeer(peer));
+
+    const QString text = QStringLiteral("while the store is away");
+    peer.command({ { "cmd", "send" }, { "to", "1001@localhost/iPhoneClient" }, { "id", "s1" },
+        { "body", text }, { "state", "active" }, { "receipt", true } });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->unsavedMessages().size() == 1; }, 10000));
+    // Whatever the member's app wrote before this word has reached the server.
+    XmppMessage word;
+    word.to = QStringLiteral("1002@localhost/iPhoneClient");
+    word.type = QStringLiteral("chat");
+    word.id = QStringLiteral("w1");
+    word.body = QStringLiteral("over");
+    EXPECT_EQ(first->xmppStream()->sendMessage(word), QStringLiteral("w1"));
+    ASSERT_FALSE(peer.waitForEvent(
+                         [](const QJsonObject& e) { return e.value(u"id") == QLatin1String("w1"); })
+                     .isEmpty());
+
+    first.reset();
+    runSql(path, "ALTER TABLE elsewhere RENAME TO message");
+    first = makeMember(1001, &firstRecorder);
+    ASSERT_TRUE(signIn(*first, 1001, "secret1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedCount(*first, 1002, text) == 1; }, 15000))
+        << "the message the store could not take is gone";
+    EXPECT_EQ(first->store().messageById(QStringLiteral("s1"))->userId(), 1002);
+
+    // A word from the peer after it: any copy would have come first.
+    peer.command({ { "cmd", "send" }, { "to", "1001@localhost/iPhoneClient" }, { "id", "s2" },
+        { "body", "later" }, { "state", "active" }, { "receipt", false } });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstRecorder.countOf("later") == 1; }, 10000));
+    EXPECT_EQ(storedCount(*first, 1002, text), 1);
+    EXPECT_EQ(firstRecorder.countOf(text), 2) << "told when it came, and when it was kept";
+    EXPECT_TRUE(first->unsavedMessages().empty());
+    // Confirmed to the peer once, when it was kept at last.
+    ASSERT_NO_FATAL_FAILURE(sayToPeer(peer, QStringLiteral("done")));
+    int receipts = 0;
+    for (const QJsonObject& e : peer.events())
+        receipts += e.value(u"receiptFor") == QLatin1String("s1");
+    EXPECT_EQ(receipts, 1);
 }
 
 TEST_F(ChatIntegrationTest, DisconnectSignsOutAndStaysOut)
