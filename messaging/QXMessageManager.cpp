@@ -116,6 +116,9 @@ void QXMessageManager::setupStream(std::unique_ptr<XmppTimer> reconnectTimer)
     QObject::connect(
         m_stream, &XmppStream::messageReceived, this, &QXMessageManager::handleMessage);
     QObject::connect(m_stream, &XmppStream::disconnected, this, &QXMessageManager::streamEnded);
+    QObject::connect(m_stream, &XmppStream::authenticated, this, &QXMessageManager::sendUnsettled);
+    QObject::connect(m_stream, &XmppStream::messagesSettled, this,
+        [this](const QStringList& ids) { (void)m_store.markSettled(ids); });
     QObject::connect(m_stream, &XmppStream::stateChanged, this, [this](XmppStream::State state) {
         if (state == XmppStream::State::Connecting)
             m_givenUp = false;
@@ -192,6 +195,7 @@ bool QXMessageManager::connect()
     const qint64 userId = AppAccount::account().id();
     settings.jid = userId > 0 ? Jid::fromString(fullJIDStringFromUserId(userId)) : Jid();
     settings.password = AppAccount::account().messageToken();
+    settings.serverClockAheadSeconds = context.differentFromServerTimeSeconds();
     if (settings.host.isEmpty())
         settings.tlsPeerName = context.xmppDomain();
     m_stream->setSettings(settings);
@@ -313,6 +317,7 @@ std::optional<QXMessageEntity> QXMessageManager::sendMessage(
     entity.setIsOutbound(true);
     entity.setHasBeenRead(true);
     entity.setHasBeenDelivered(false);
+    entity.setUnsettled(true); // until the server confirms it
     entity.setCreateDate(QDateTime::currentDateTimeUtc());
     // Stored before it goes out, so the receipt finds it.
     if (m_store.insert(entity) == QXMessageStore::InsertResult::Failed)
@@ -324,6 +329,23 @@ std::optional<QXMessageEntity> QXMessageManager::sendMessage(
         return std::nullopt;
     }
     return entity;
+}
+
+void QXMessageManager::sendUnsettled()
+{
+    if (!m_store.isOpen())
+        return;
+    // The stream sends what this run kept by itself; what an earlier run left goes
+    // under its own id, dated when it was written, so a receiver that has it keeps one.
+    for (const QXMessageEntity& entity : m_store.unsettledMessages()) {
+        XmppMessage message = messageTemplate(QStringLiteral("chat"), entity.userId());
+        message.id = entity.messageId();
+        message.body = entity.content();
+        message.chatState = XmppChatState::Active;
+        message.receiptRequested = true;
+        if (!m_stream->sendAgain(message, entity.createDate()) && !m_stream->isReady())
+            return; // the session is gone: the next one sends them
+    }
 }
 
 void QXMessageManager::sendChatStateUpdate(QXChatState state, qint64 userId)

@@ -33,6 +33,10 @@
 // not confirmed, and the server is not told it arrived (with stream management it
 // keeps it, and hands it over again if the app ends first). The member is told once
 // that messages cannot be saved. Nothing received is dropped.
+//
+// A sent message is stored unsettled until the server confirms or refuses it; each new
+// session sends the unsettled ones of earlier runs again, with their own ids and the
+// time they were written.
 // Main thread only.
 class QXMessageManager final : public QObject
 {
@@ -137,6 +141,8 @@ private:
     void handleReceipt(const XmppMessage& message, qint64 peerId);
     void handleChatMessage(const XmppMessage& message, qint64 peerId);
     void handleServerEvent(const XmppMessage& message);
+    // A new session: what earlier runs sent and the server never confirmed goes again.
+    void sendUnsettled();
     void sendReceipt(const XmppMessage& message);
     void sendReceipt(const QString& to, const QString& id);
     [[nodiscard]] QDateTime receivedDate(const XmppMessage& message) const;

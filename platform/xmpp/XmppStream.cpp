@@ -1,5 +1,6 @@
 #include "platform/xmpp/XmppStream.h"
 
+#include "platform/xmpp/XmppDateTime.h"
 #include "platform/xmpp/XmppNamespaces.h"
 
 #include <QHash>
@@ -598,8 +599,8 @@ void XmppStream::becomeReady()
     if (m_settings.sendInitialPresence)
         writeStanza(XmlElement(QStringLiteral("presence"), ns(XmppNamespaces::kClient)));
     for (const XmppStreamManagement::Sent& sent : again) {
-        if (writeRaw(sent.bytes))
-            m_sm.sent(sent.bytes, sent.id, true);
+        if (writeRaw(sent.again()))
+            m_sm.sent(sent.again(), sent.id, true);
     }
     announceReady(&XmppStream::authenticated, !again.empty());
 }
@@ -607,6 +608,10 @@ void XmppStream::becomeReady()
 void XmppStream::becomeResumed(const XmlElement& answer)
 {
     if (!takeHandledCount(answer, true))
+        return;
+    const QPointer<XmppStream> guard(this);
+    reportSettled();
+    if (!guard || m_state == State::Disconnected)
         return;
     m_phase = Phase::Ready;
     m_readyTimer.stop();
@@ -644,7 +649,10 @@ void XmppStream::onStreamManagement(const XmlElement& element)
             if (count.fault == XmppStreamManagement::Count::Fault::None)
                 (void)m_sm.acknowledge(count.value);
             m_sm.forgetResume();
-            startBinding();
+            const QPointer<XmppStream> guard(this);
+            reportSettled();
+            if (guard && m_state != State::Disconnected)
+                startBinding();
         }
         return;
     }
@@ -655,7 +663,9 @@ void XmppStream::onStreamManagement(const XmlElement& element)
     } else if (name == u"a") {
         if (!takeHandledCount(element, false))
             return;
-        if (m_liveness.awaitsAck())
+        const QPointer<XmppStream> guard(this);
+        reportSettled();
+        if (guard && m_state != State::Disconnected && m_liveness.awaitsAck())
             onServerAnswered();
     } else if (name == u"enabled") {
         const QString resume = element.attribute(u"resume");
@@ -689,6 +699,13 @@ bool XmppStream::takeHandledCount(const XmlElement& element, bool resuming)
         { XmppStreamError::Kind::ProtocolError, QStringLiteral("undefined-condition"), fault },
         QStringLiteral("undefined-condition"));
     return false;
+}
+
+void XmppStream::reportSettled()
+{
+    const QStringList ids = m_sm.takeSettled();
+    if (!ids.isEmpty())
+        emit messagesSettled(ids);
 }
 
 void XmppStream::askServer(int timeoutMs)
@@ -733,15 +750,42 @@ bool XmppStream::writeStanza(const XmlElement& stanza)
     const QByteArray bytes = stanza.toXml(ns(XmppNamespaces::kClient));
     if (!writeRaw(bytes))
         return false;
-    m_sm.sent(bytes, stanza.attribute(u"id"), isResendable(stanza));
+    keep(stanza, bytes);
     return true;
+}
+
+void XmppStream::keep(const XmlElement& stanza, const QByteArray& bytes)
+{
+    const bool resendable = isResendable(stanza);
+    // What the member wrote goes again with the time it was first sent, so a receiver
+    // that has it can tell the copy however late it comes.
+    QByteArray late;
+    if (resendable && stanza.firstChild(u"body")
+        && !stanza.firstChild(u"delay", ns(XmppNamespaces::kDelay)))
+        late = stamped(stanza, QDateTime::currentDateTimeUtc()).toXml(ns(XmppNamespaces::kClient));
+    m_sm.sent(bytes, stanza.attribute(u"id"), resendable, std::move(late));
+}
+
+XmlElement XmppStream::stamped(const XmlElement& stanza, const QDateTime& sentAt) const
+{
+    XmlElement late = stanza;
+    XmlElement& delay
+        = late.appendChild(XmlElement(QStringLiteral("delay"), ns(XmppNamespaces::kDelay)));
+    delay.setAttribute(QStringLiteral("stamp"),
+        XmppDateTime::format(sentAt.addSecs(m_settings.serverClockAheadSeconds)));
+    return late;
 }
 
 void XmppStream::onReadyStanza(const XmlElement& stanza)
 {
     if (stanza.name() == u"message") {
-        if (stanza.attribute(u"type") == u"error")
+        if (stanza.attribute(u"type") == u"error") {
             m_sm.refuse(stanza.attribute(u"id")); // refused for good: never sent again
+            const QPointer<XmppStream> guard(this);
+            reportSettled();
+            if (!guard || m_state == State::Disconnected)
+                return;
+        }
         emit messageReceived(XmppMessage::fromElement(stanza));
     } else if (stanza.name() == u"presence") {
         emit presenceReceived(XmppPresence::fromElement(stanza));
@@ -753,7 +797,10 @@ void XmppStream::onReadyStanza(const XmlElement& stanza)
             : std::nullopt;
         if (covers) {
             m_sm.confirmFirst(*covers);
-            onServerAnswered();
+            const QPointer<XmppStream> guard(this);
+            reportSettled();
+            if (guard && m_state != State::Disconnected)
+                onServerAnswered();
             return;
         }
         if (type == u"get" || type == u"set")
@@ -835,10 +882,9 @@ bool XmppStream::send(const XmlElement& stanza)
         return false;
     if (!writeRaw(bytes))
         return false;
-    const bool resendable = isResendable(stanza);
-    m_sm.sent(bytes, stanza.attribute(u"id"), resendable);
+    keep(stanza, bytes);
     // Whether it arrived is known only once the server answers.
-    if (resendable)
+    if (isResendable(stanza))
         askServer(m_settings.ackTimeoutMs);
     return true;
 }
@@ -850,6 +896,15 @@ QString XmppStream::sendMessage(XmppMessage message)
     if (message.id.isEmpty())
         message.id = generateId();
     return send(message.toElement()) ? message.id : QString();
+}
+
+bool XmppStream::sendAgain(const XmppMessage& message, const QDateTime& sentAt)
+{
+    if (m_state != State::Ready || message.id.isEmpty())
+        return false;
+    if (m_sm.keeps(message.id))
+        return true;
+    return send(stamped(message.toElement(), sentAt));
 }
 
 bool XmppStream::sendPresence(const XmppPresence& presence)

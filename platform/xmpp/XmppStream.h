@@ -34,8 +34,10 @@ class QSslSocket;
 // acknowledged (the server does the same). Where resumption fails, and without
 // stream management (then a ping confirms what went before it), the new session
 // sends again the unconfirmed messages with their ids; a message the server refused
-// (an error for its id) is not sent again. An ask that goes unanswered ends the
-// connection, so the reconnection starts; an idle link is asked now and then.
+// (an error for its id) is not sent again. A message that goes again carries the time
+// it was first sent (a delay stamp), so a receiver that has it can tell the copy. An
+// ask that goes unanswered ends the connection, so the reconnection starts; an idle
+// link is asked now and then.
 //
 // What arrives is acknowledged to the server once handled: a listener that cannot
 // keep a stanza yet holds it (holdCurrentStanza()), and the server keeps it, and all
@@ -77,6 +79,11 @@ public:
     [[nodiscard]] bool send(const XmlElement& stanza);
     // Gives the message a new id when it has none and answers the id sent.
     [[nodiscard]] QString sendMessage(XmppMessage message);
+    // Sends a message that went out before (in an earlier run of the app) and was never
+    // confirmed: under its own id, stamped with `sentAt` (when it was first sent, on
+    // this device's clock). True without sending when this stream keeps that message
+    // already (it goes again by itself).
+    [[nodiscard]] bool sendAgain(const XmppMessage& message, const QDateTime& sentAt);
     [[nodiscard]] bool sendPresence(const XmppPresence& presence);
 
     // While messageReceived() (or another report of a received stanza) runs: the stanza
@@ -102,6 +109,8 @@ signals:
     void disconnected(const XmppStreamError& reason);
     void errorOccurred(const XmppStreamError& error);
     void messageReceived(const XmppMessage& message);
+    // Sent messages (by id) the server confirmed or refused for good: none goes again.
+    void messagesSettled(const QStringList& ids);
     void presenceReceived(const XmppPresence& presence);
     void iqReceived(const XmlElement& iq); // requests are already answered
 
@@ -148,6 +157,10 @@ private:
     void announceReady(void (XmppStream::*announce)(), bool askForAck);
     // Writes a stanza, keeping it until the server confirms it.
     bool writeStanza(const XmlElement& stanza);
+    void keep(const XmlElement& stanza, const QByteArray& bytes);
+    // The message with a delay stamp of `sentAt` (this device's clock) on the server's clock.
+    [[nodiscard]] XmlElement stamped(const XmlElement& stanza, const QDateTime& sentAt) const;
+    void reportSettled();
     // Takes the count in an <a/> or a <resumed/>; false, the stream ended saying what was
     // wrong, when it is missing, no number or more than was sent.
     [[nodiscard]] bool takeHandledCount(const XmlElement& element, bool resuming);

@@ -3,6 +3,7 @@
 #include "platform/xmpp/XmlElement.h"
 
 #include <algorithm>
+#include <utility>
 
 XmppStreamManagement::Count XmppStreamManagement::readCount(const XmlElement& element)
 {
@@ -71,10 +72,17 @@ void XmppStreamManagement::stopCounting()
     std::erase_if(m_kept, [](const Sent& s) { return !s.resendable; });
 }
 
-void XmppStreamManagement::sent(const QByteArray& bytes, const QString& id, bool resendable)
+void XmppStreamManagement::sent(
+    const QByteArray& bytes, const QString& id, bool resendable, QByteArray late)
 {
     if (m_counting || resendable)
-        m_kept.push_back({ bytes, id, resendable, false });
+        m_kept.push_back({ bytes, id, resendable, false, std::move(late) });
+}
+
+bool XmppStreamManagement::keeps(const QString& id) const
+{
+    return !id.isEmpty()
+        && std::any_of(m_kept.begin(), m_kept.end(), [&id](const Sent& s) { return s.id == id; });
 }
 
 quint64 XmppStreamManagement::received()
@@ -112,25 +120,44 @@ bool XmppStreamManagement::acknowledge(quint32 h)
     const quint32 newly = h - m_acked;
     if (newly > m_kept.size())
         return false;
-    m_kept.erase(m_kept.begin(), m_kept.begin() + std::ptrdiff_t(newly));
+    dropFirst(newly);
     m_acked = h;
     return true;
 }
 
 void XmppStreamManagement::confirmFirst(qsizetype count)
 {
-    const auto n = std::min<std::size_t>(std::size_t(std::max<qsizetype>(count, 0)), m_kept.size());
-    m_kept.erase(m_kept.begin(), m_kept.begin() + std::ptrdiff_t(n));
+    dropFirst(std::min<std::size_t>(std::size_t(std::max<qsizetype>(count, 0)), m_kept.size()));
+}
+
+void XmppStreamManagement::dropFirst(std::size_t count)
+{
+    const auto end = m_kept.begin() + std::ptrdiff_t(count);
+    for (auto it = m_kept.begin(); it != end; ++it) {
+        // A refused one was told when it was refused.
+        if (it->resendable && !it->refused && !it->id.isEmpty())
+            m_settled.append(it->id);
+    }
+    m_kept.erase(m_kept.begin(), end);
 }
 
 void XmppStreamManagement::refuse(const QString& id)
 {
     if (id.isEmpty())
         return;
+    bool told = false;
     for (Sent& sent : m_kept) {
-        if (sent.id == id)
-            sent.refused = true;
+        if (sent.id != id || sent.refused)
+            continue;
+        sent.refused = true;
+        if (sent.resendable && !std::exchange(told, true))
+            m_settled.append(id);
     }
+}
+
+QStringList XmppStreamManagement::takeSettled()
+{
+    return std::exchange(m_settled, {});
 }
 
 std::vector<QByteArray> XmppStreamManagement::unconfirmed() const
@@ -138,7 +165,7 @@ std::vector<QByteArray> XmppStreamManagement::unconfirmed() const
     std::vector<QByteArray> bytes;
     bytes.reserve(m_kept.size());
     for (const Sent& sent : m_kept)
-        bytes.push_back(sent.bytes);
+        bytes.push_back(sent.again());
     return bytes;
 }
 

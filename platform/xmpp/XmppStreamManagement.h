@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <optional>
 #include <set>
@@ -30,6 +31,11 @@ public:
         QString id;
         bool resendable = false; // a message with a body or a receipt
         bool refused = false; // the server answered it with an error
+        // What goes when it goes again: the message stamped with the time it was first
+        // sent. Empty: the bytes as they are.
+        QByteArray late;
+
+        [[nodiscard]] const QByteArray& again() const { return late.isEmpty() ? bytes : late; }
     };
 
     // The count in a server's `h`: a decimal of at most 32 bits, or why it is none.
@@ -63,7 +69,10 @@ public:
     // what is held now comes again from the server, to be held anew.
     [[nodiscard]] quint32 countForResume();
 
-    void sent(const QByteArray& bytes, const QString& id, bool resendable);
+    // `late`: what to send when it goes again, when that differs from `bytes`.
+    void sent(const QByteArray& bytes, const QString& id, bool resendable, QByteArray late = {});
+    // Whether a sent stanza of this id is kept (it goes again by itself).
+    [[nodiscard]] bool keeps(const QString& id) const;
     // A stanza from the server arrived: answers its mark, for hold().
     quint64 received();
     // The stanza of `mark` is not handled yet: neither it nor any after it is acknowledged
@@ -83,6 +92,9 @@ public:
 
     // The server refused the message with this id for good.
     void refuse(const QString& id);
+    // The ids of messages worth sending again that the server confirmed or refused since
+    // the last call: none of them goes again.
+    [[nodiscard]] QStringList takeSettled();
 
     // Everything kept, oldest first, to send again on a resumed session (still kept).
     [[nodiscard]] std::vector<QByteArray> unconfirmed() const;
@@ -91,12 +103,15 @@ public:
     [[nodiscard]] std::vector<Sent> takeForNewSession();
 
 private:
+    void dropFirst(std::size_t count);
+
     std::deque<Sent> m_kept;
     bool m_counting = false;
     bool m_serverCounts = false;
     std::optional<quint32> m_ackSent; // the last count we acknowledged
     quint32 m_acked = 0; // the server's last h
     QString m_resumeId;
+    QStringList m_settled;
     // Stanzas received are marked 1, 2, ... over this object's whole life, so a mark held
     // under an earlier count is never taken for one of a later count.
     quint64 m_lastMark = 0;

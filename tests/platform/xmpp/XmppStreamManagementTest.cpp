@@ -238,3 +238,46 @@ TEST(XmppStreamManagementTest, AResumeTellsTheCountHandledAndWhatWasHeldComesAga
     EXPECT_EQ(sm.handled(), 4u);
     EXPECT_EQ(sm.takeAckToSend(), std::optional<quint32>(4u));
 }
+
+// What the server confirmed or refused is told once, by id: only messages worth sending
+// again, never a presence, a chat state or an id-less receipt.
+TEST(XmppStreamManagementTest, ConfirmedAndRefusedMessagesAreToldOnceByTheirIds)
+{
+    XmppStreamManagement sm = countingWithFour();
+    sm.sent("<message id='state'/>", QStringLiteral("state"), false);
+    sm.sent("<message><received/></message>", QString(), true);
+    EXPECT_TRUE(sm.takeSettled().isEmpty());
+    ASSERT_TRUE(sm.acknowledge(2));
+    EXPECT_EQ(sm.takeSettled(), QStringList { "m1" });
+    EXPECT_TRUE(sm.takeSettled().isEmpty());
+    sm.refuse(QStringLiteral("m3"));
+    sm.refuse(QStringLiteral("m3"));
+    sm.refuse(QStringLiteral("unknown"));
+    EXPECT_EQ(sm.takeSettled(), QStringList { "m3" });
+    ASSERT_TRUE(sm.acknowledge(6));
+    EXPECT_EQ(sm.takeSettled(), QStringList { "m2" });
+
+    XmppStreamManagement plain;
+    plain.sent("<message id='a'/>", QStringLiteral("a"), true);
+    plain.sent("<message id='b'/>", QStringLiteral("b"), true);
+    plain.confirmFirst(1);
+    EXPECT_EQ(plain.takeSettled(), QStringList { "a" });
+    EXPECT_TRUE(plain.keeps(QStringLiteral("b")));
+    EXPECT_FALSE(plain.keeps(QStringLiteral("a")));
+    EXPECT_FALSE(plain.keeps(QString()));
+}
+
+// A message goes again in its late form (stamped with when it was first sent), on a
+// resumed session and on a new one alike.
+TEST(XmppStreamManagementTest, WhatGoesAgainGoesInItsLateForm)
+{
+    XmppStreamManagement sm;
+    sm.startCounting();
+    sm.sent("<presence/>", QString(), false);
+    sm.sent("<message id='m'/>", QStringLiteral("m"), true, "<message id='m'><delay/></message>");
+    EXPECT_EQ(sm.unconfirmed(),
+        (std::vector<QByteArray> { "<presence/>", "<message id='m'><delay/></message>" }));
+    const auto again = sm.takeForNewSession();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].again(), "<message id='m'><delay/></message>");
+}
