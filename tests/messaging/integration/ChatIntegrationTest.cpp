@@ -226,6 +226,18 @@ protected:
             [&] { return firstRecorder.delivered.contains(hello->messageId()); }, 10000));
     }
 
+    // 1001 signs in with a store that opens but cannot take a message (a foreign file
+    // claiming our schema). Answers the file's path.
+    QString signInWithAStoreThatTakesNothing()
+    {
+        const QString path = dir.filePath(QStringLiteral("1001.sqlite"));
+        first.reset();
+        runSql(path, "ALTER TABLE message RENAME TO elsewhere");
+        first = makeMember(1001, &firstRecorder);
+        EXPECT_TRUE(signIn(*first, 1001, "secret1"));
+        return path;
+    }
+
     // The xmpp.js client signed in as 1002 on the app's resource, its presence sent.
     void startPeer(XmppPeerProcess& peer)
     {
@@ -517,12 +529,8 @@ TEST_F(ChatIntegrationTest, MarkupAndQuotesAreStoredVerbatimAndAnsweredSafely)
 
 TEST_F(ChatIntegrationTest, UnsavableMessagesAreKeptAndConfirmedOnlyOnceStoredAndReusedIdsAreNew)
 {
-    // 1001's store opens but cannot take a message (a foreign file claiming our schema).
-    const QString path = dir.filePath(QStringLiteral("1001.sqlite"));
-    first.reset();
-    runSql(path, "ALTER TABLE message RENAME TO elsewhere");
-    first = makeMember(1001, &firstRecorder);
-    ASSERT_TRUE(signIn(*first, 1001, "secret1"));
+    const QString path = signInWithAStoreThatTakesNothing();
+    ASSERT_TRUE(first->isAuthenticated());
 
     auto peer = rawStream(QStringLiteral("1002"), chatPassword("secret2"));
     const QStringList& receipts = receiptsTo(*peer);
@@ -817,11 +825,8 @@ TEST_F(ChatIntegrationTest, AMessageSentAgainDaysLaterIsNoCopyAtAReceiverWhoHasI
 // server's offline store) and keeps it, once.
 TEST_F(ChatIntegrationTest, AMessageTheStoreCouldNotTakeArrivesAgainAfterTheAppEnded)
 {
-    const QString path = dir.filePath(QStringLiteral("1001.sqlite"));
-    first.reset();
-    runSql(path, "ALTER TABLE message RENAME TO elsewhere");
-    first = makeMember(1001, &firstRecorder);
-    ASSERT_TRUE(signIn(*first, 1001, "secret1"));
+    const QString path = signInWithAStoreThatTakesNothing();
+    ASSERT_TRUE(first->isAuthenticated());
     XmppPeerProcess peer;
     ASSERT_NO_FATAL_FAILURE(startPeer(peer));
 

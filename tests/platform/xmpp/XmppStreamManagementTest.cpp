@@ -25,6 +25,17 @@ XmppStreamManagement countingWithFour()
     return sm;
 }
 
+// Counting with the server counting too, and `count` stanzas received: their marks.
+std::vector<quint64> enabledAndReceived(XmppStreamManagement& sm, int count)
+{
+    sm.startCounting();
+    sm.serverEnabled(QStringLiteral("session"));
+    std::vector<quint64> marks;
+    for (int i = 0; i < count; ++i)
+        marks.push_back(sm.received());
+    return marks;
+}
+
 } // namespace
 
 TEST(XmppStreamManagementTest, AnAckDropsWhatItCoversAndACountBeyondWhatWasSentIsRefused)
@@ -168,11 +179,7 @@ TEST(XmppStreamManagementTest, TheCountAcknowledgedStopsAtTheFirstStanzaNotHandl
     };
     for (const Case& c : cases) {
         XmppStreamManagement sm;
-        sm.startCounting();
-        sm.serverEnabled(QStringLiteral("session"));
-        std::vector<quint64> marks;
-        for (int i = 0; i < 5; ++i)
-            marks.push_back(sm.received());
+        const std::vector<quint64> marks = enabledAndReceived(sm, 5);
         for (int n : c.held)
             EXPECT_EQ(sm.hold(marks[n - 1]), marks[n - 1]) << c.name;
         const quint32 before = sm.handled();
@@ -222,11 +229,7 @@ TEST(XmppStreamManagementTest,
 TEST(XmppStreamManagementTest, AResumeTellsTheCountHandledAndWhatWasHeldComesAgain)
 {
     XmppStreamManagement sm;
-    sm.startCounting();
-    sm.serverEnabled(QStringLiteral("session"));
-    std::vector<quint64> marks;
-    for (int i = 0; i < 4; ++i)
-        marks.push_back(sm.received());
+    const std::vector<quint64> marks = enabledAndReceived(sm, 4);
     ASSERT_NE(sm.hold(marks[1]), 0u);
     EXPECT_EQ(sm.countForResume(), 1u);
     EXPECT_EQ(sm.takeAckToSend(), std::nullopt) << "the server has it from <resume/>";
