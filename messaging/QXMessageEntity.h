@@ -14,6 +14,9 @@
 // the peer's devices sent it. Empty for a sent message, a sender without one and a
 // message of the old store (which kept no addresses, and whose import must find its own
 // rows again); unknown (nullopt) for rows stored before resources were kept.
+//
+// A sent message is unsettled until the server has confirmed it (or refused it for
+// good): until then it goes again with the next session, also after the app ended.
 class QXMessageEntity final
 {
 public:
@@ -54,6 +57,9 @@ public:
     [[nodiscard]] bool hasBeenDelivered() const { return m_delivered; }
     void setHasBeenDelivered(bool delivered) { m_delivered = delivered; }
 
+    [[nodiscard]] bool isUnsettled() const { return m_unsettled; }
+    void setUnsettled(bool unsettled) { m_unsettled = unsettled; }
+
     // Conversation-preview order: unread before read, then newer first.
     // Negative when this comes before other, 0 when equal, positive after.
     [[nodiscard]] int compare(const QXMessageEntity& other) const;
@@ -70,4 +76,5 @@ private:
     bool m_outbound = false;
     bool m_read = false;
     bool m_delivered = false;
+    bool m_unsettled = false;
 };

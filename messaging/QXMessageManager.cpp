@@ -116,6 +116,9 @@ void QXMessageManager::setupStream(std::unique_ptr<XmppTimer> reconnectTimer)
     QObject::connect(
         m_stream, &XmppStream::messageReceived, this, &QXMessageManager::handleMessage);
     QObject::connect(m_stream, &XmppStream::disconnected, this, &QXMessageManager::streamEnded);
+    QObject::connect(m_stream, &XmppStream::authenticated, this, &QXMessageManager::sendUnsettled);
+    QObject::connect(m_stream, &XmppStream::messagesSettled, this,
+        [this](const QStringList& ids) { (void)m_store.markSettled(ids); });
     QObject::connect(m_stream, &XmppStream::stateChanged, this, [this](XmppStream::State state) {
         if (state == XmppStream::State::Connecting)
             m_givenUp = false;
@@ -192,6 +195,7 @@ bool QXMessageManager::connect()
     const qint64 userId = AppAccount::account().id();
     settings.jid = userId > 0 ? Jid::fromString(fullJIDStringFromUserId(userId)) : Jid();
     settings.password = AppAccount::account().messageToken();
+    settings.serverClockAheadSeconds = context.differentFromServerTimeSeconds();
     if (settings.host.isEmpty())
         settings.tlsPeerName = context.xmppDomain();
     m_stream->setSettings(settings);
@@ -313,6 +317,7 @@ std::optional<QXMessageEntity> QXMessageManager::sendMessage(
     entity.setIsOutbound(true);
     entity.setHasBeenRead(true);
     entity.setHasBeenDelivered(false);
+    entity.setUnsettled(true); // until the server confirms it
     entity.setCreateDate(QDateTime::currentDateTimeUtc());
     // Stored before it goes out, so the receipt finds it.
     if (m_store.insert(entity) == QXMessageStore::InsertResult::Failed)
@@ -324,6 +329,23 @@ std::optional<QXMessageEntity> QXMessageManager::sendMessage(
         return std::nullopt;
     }
     return entity;
+}
+
+void QXMessageManager::sendUnsettled()
+{
+    if (!m_store.isOpen())
+        return;
+    // The stream sends what this run kept by itself; what an earlier run left goes
+    // under its own id, dated when it was written, so a receiver that has it keeps one.
+    for (const QXMessageEntity& entity : m_store.unsettledMessages()) {
+        XmppMessage message = messageTemplate(QStringLiteral("chat"), entity.userId());
+        message.id = entity.messageId();
+        message.body = entity.content();
+        message.chatState = XmppChatState::Active;
+        message.receiptRequested = true;
+        if (!m_stream->sendAgain(message, entity.createDate()) && !m_stream->isReady())
+            return; // the session is gone: the next one sends them
+    }
 }
 
 void QXMessageManager::sendChatStateUpdate(QXChatState state, qint64 userId)
@@ -455,8 +477,10 @@ void QXMessageManager::handleChatMessage(const XmppMessage& message, qint64 peer
 
         // Older kept messages go first, so the store keeps the order they came in.
         const bool storeTakes = storeUnsavedMessages();
-        if (!storeTakes && isUnsaved(received.entity)) {
+        if (Unsaved* kept = storeTakes ? nullptr : unsavedCopyOf(received.entity)) {
             // Redelivered while still waiting: neither kept twice nor confirmed yet.
+            if (const quint64 hold = m_stream->holdCurrentStanza())
+                kept->holds.push_back(hold);
         } else {
             const QXMessageStore::InsertResult result = storeTakes
                 ? m_store.insert(received.entity)
@@ -473,8 +497,11 @@ void QXMessageManager::handleChatMessage(const XmppMessage& message, qint64 peer
                     sendReceipt(message);
                 break;
             case QXMessageStore::InsertResult::Failed:
-                // Kept in memory and confirmed once it is written.
+                // Kept in memory and confirmed once it is written; the server keeps
+                // it too until then.
                 fresh = received.entity;
+                if (const quint64 hold = m_stream->holdCurrentStanza())
+                    received.holds.push_back(hold);
                 keepUnsaved(std::move(received));
                 break;
             }
@@ -498,10 +525,11 @@ void QXMessageManager::handleChatMessage(const XmppMessage& message, qint64 peer
     }
 }
 
-bool QXMessageManager::isUnsaved(const QXMessageEntity& entity) const
+QXMessageManager::Unsaved* QXMessageManager::unsavedCopyOf(const QXMessageEntity& entity)
 {
-    return std::any_of(m_unsaved.begin(), m_unsaved.end(),
+    const auto kept = std::find_if(m_unsaved.begin(), m_unsaved.end(),
         [&entity](const Unsaved& u) { return QXMessageStore::isRedelivery(entity, u.entity); });
+    return kept == m_unsaved.end() ? nullptr : &*kept;
 }
 
 void QXMessageManager::keepUnsaved(Unsaved unsaved)
@@ -537,6 +565,8 @@ bool QXMessageManager::storeUnsavedMessages()
         // Written now (or already there), so it may be confirmed.
         if (unsaved.receiptRequested)
             sendReceipt(unsaved.from, unsaved.id);
+        for (const quint64 hold : unsaved.holds)
+            m_stream->releaseStanza(hold);
     }
     m_unsaved.erase(m_unsaved.begin(), m_unsaved.begin() + std::ptrdiff_t(done));
     if (done > 0)

@@ -30,8 +30,13 @@
 // the same id and text from another of the peer's devices is a message of its own.
 // A message the store cannot take is kept in memory (listeners hear of it as usual)
 // and written, then confirmed, as soon as the store takes it again; until then it is
-// not confirmed. The member is told once that messages cannot be saved. Nothing
-// received is dropped.
+// not confirmed, and the server is not told it arrived (with stream management it
+// keeps it, and hands it over again if the app ends first). The member is told once
+// that messages cannot be saved. Nothing received is dropped.
+//
+// A sent message is stored unsettled until the server confirms or refuses it; each new
+// session sends the unsettled ones of earlier runs again, with their own ids and the
+// time they were written.
 // Main thread only.
 class QXMessageManager final : public QObject
 {
@@ -125,6 +130,7 @@ private:
         QString from;
         QString id;
         bool receiptRequested = false;
+        std::vector<quint64> holds; // the stream's marks of its copies, let go once kept
     };
 
     using Listener = WeakDelegate<QXMessageManagerDelegate>;
@@ -135,10 +141,12 @@ private:
     void handleReceipt(const XmppMessage& message, qint64 peerId);
     void handleChatMessage(const XmppMessage& message, qint64 peerId);
     void handleServerEvent(const XmppMessage& message);
+    // A new session: what earlier runs sent and the server never confirmed goes again.
+    void sendUnsettled();
     void sendReceipt(const XmppMessage& message);
     void sendReceipt(const QString& to, const QString& id);
     [[nodiscard]] QDateTime receivedDate(const XmppMessage& message) const;
-    [[nodiscard]] bool isUnsaved(const QXMessageEntity& entity) const;
+    [[nodiscard]] Unsaved* unsavedCopyOf(const QXMessageEntity& entity);
     void keepUnsaved(Unsaved unsaved);
     void sendSubscription(const QString& type, qint64 userId);
     [[nodiscard]] XmppMessage messageTemplate(const QString& type, qint64 userId) const;

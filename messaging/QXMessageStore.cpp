@@ -18,6 +18,7 @@ namespace {
 // text days later is a new message, and so is the same id and text from another of the
 // peer's devices. senderResource is NULL where it is not known (rows from before
 // version 4), and NULL equals nothing: such a row never swallows a new message.
+// unsettled: a sent message the server has not confirmed yet, to send again.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE message (
     id INTEGER PRIMARY KEY,
@@ -28,14 +29,16 @@ CREATE TABLE message (
     outbound INTEGER NOT NULL DEFAULT 0,
     read INTEGER NOT NULL DEFAULT 0,
     delivered INTEGER NOT NULL DEFAULT 0,
-    senderResource TEXT
+    senderResource TEXT,
+    unsettled INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX message_by_id ON message(messageId, userId, outbound, createDate)
     WHERE messageId <> '';
 CREATE INDEX message_by_peer ON message(userId, createDate);
 CREATE INDEX message_history ON message(userId, read, createDate);
 CREATE INDEX message_unread ON message(userId) WHERE read = 0 AND outbound = 0;
-PRAGMA user_version = 4;
+CREATE INDEX message_unsettled ON message(createDate) WHERE unsettled = 1;
+PRAGMA user_version = 5;
 )sql";
 
 // Each step takes a store from the version before it to its own; an older store runs
@@ -59,21 +62,29 @@ PRAGMA user_version = 3;
 ALTER TABLE message ADD COLUMN senderResource TEXT;
 PRAGMA user_version = 4;
 )sql" },
+    // Versions up to 4 did not know what the server confirmed: their sent rows count as
+    // settled, rather than going again after months.
+    { 5, R"sql(
+ALTER TABLE message ADD COLUMN unsettled INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX message_unsettled ON message(createDate) WHERE unsettled = 1;
+PRAGMA user_version = 5;
+)sql" },
 };
 static_assert(std::size(kUpgrades) > 0
         && kUpgrades[std::size(kUpgrades) - 1].version == QXMessageStore::kSchemaVersion,
     "the last upgrade step reaches the current schema");
 
 #define DUV_COLUMNS                                                                                \
-    "id, messageId, userId, content, createDate, outbound, read, delivered, senderResource"
+    "id, messageId, userId, content, createDate, outbound, read, delivered, senderResource, "      \
+    "unsettled"
 #define DUV_NEWEST_FIRST " ORDER BY createDate DESC, id DESC"
 // ?2/?3: the key of the last message of the previous page.
 #define DUV_AFTER_KEY " AND createDate <= ?2 AND (createDate < ?2 OR id < ?3)"
 
 constexpr const char* kInsert
     = "INSERT INTO message "
-      "(messageId, userId, content, createDate, outbound, read, delivered, senderResource) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
+      "(messageId, userId, content, createDate, outbound, read, delivered, senderResource, "
+      "unsettled) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
 // ?5/?6: the dates a redelivery of the message can carry; ?7: the resource a received
 // one came from (sent ones have only ours).
 constexpr const char* kExistingRow
@@ -119,11 +130,18 @@ constexpr const char* kOutboundById
 constexpr const char* kSentTo
     = "SELECT " DUV_COLUMNS " FROM message WHERE messageId = ?1 AND messageId <> '' "
       "AND userId = ?2 AND outbound = 1" DUV_NEWEST_FIRST " LIMIT 1";
+// Oldest first: they go again in the order they were written.
+constexpr const char* kUnsettled = "SELECT " DUV_COLUMNS " FROM message "
+                                   "WHERE unsettled = 1 AND outbound = 1 "
+                                   "ORDER BY createDate ASC, id ASC";
+constexpr const char* kSettle
+    = "UPDATE message SET unsettled = 0 "
+      "WHERE messageId = ?1 AND messageId <> '' AND outbound = 1 AND unsettled = 1";
 constexpr const char* kDeleteRow = "DELETE FROM message WHERE id = ?1";
 constexpr const char* kDeleteConversation = "DELETE FROM message WHERE userId = ?1";
 constexpr const char* kMarkReadRow = "UPDATE message SET read = 1 WHERE id = ?1 AND read = 0";
 constexpr const char* kMarkDeliveredRow
-    = "UPDATE message SET delivered = 1 WHERE id = ?1 AND delivered = 0";
+    = "UPDATE message SET delivered = 1, unsettled = 0 WHERE id = ?1 AND delivered = 0";
 
 // NULL for an unknown resource, which no comparison in SQL matches.
 void bindResource(SqliteStatement& statement, int index, const std::optional<QString>& resource)
@@ -146,6 +164,7 @@ QXMessageEntity rowToMessage(const SqliteStatement& row)
     message.setHasBeenRead(row.integer(6) != 0);
     message.setHasBeenDelivered(row.integer(7) != 0);
     message.setSenderResource(row.isNull(8) ? std::nullopt : std::optional(row.text(8)));
+    message.setUnsettled(row.integer(9) != 0);
     return message;
 }
 
@@ -340,6 +359,7 @@ QXMessageStore::InsertResult QXMessageStore::insert(QXMessageEntity& message)
     insert->bind(6, message.hasBeenRead());
     insert->bind(7, message.hasBeenDelivered());
     bindResource(*insert, 8, message.senderResource());
+    insert->bind(9, message.isUnsettled());
     if (insert->step() != SqliteStatement::Step::Done || m_db.changes() != 1) {
         report("insert");
         return InsertResult::Failed;
@@ -531,6 +551,11 @@ std::optional<QXMessageEntity> QXMessageStore::sentMessage(
     return first(kSentTo, messageId, peerId);
 }
 
+std::vector<QXMessageEntity> QXMessageStore::unsettledMessages() const
+{
+    return select(kUnsettled, 0, 0);
+}
+
 bool QXMessageStore::deleteMessage(const QString& messageId)
 {
     const auto message = messageById(messageId);
@@ -583,6 +608,7 @@ bool QXMessageStore::markDelivered(QXMessageEntity& message)
     if (run(kMarkDeliveredRow, message.rowId()) < 0)
         return false;
     message.setHasBeenDelivered(true);
+    message.setUnsettled(false);
     return true;
 }
 
@@ -591,6 +617,31 @@ bool QXMessageStore::markDeliveredByMessageId(const QString& messageId)
     // Receipts answer messages we sent; a received message is stored delivered.
     auto message = first(kOutboundById, messageId);
     return message && markDelivered(*message);
+}
+
+int QXMessageStore::markSettled(const QStringList& messageIds)
+{
+    const bool ownTransaction = !m_transaction && messageIds.size() > 1;
+    if (ownTransaction && !beginTransaction())
+        return 0;
+    int changed = 0;
+    for (const QString& messageId : messageIds) {
+        const Statement settle(statement(kSettle));
+        if (settle) {
+            settle->bind(1, messageId);
+            if (settle->step() == SqliteStatement::Step::Done) {
+                changed += m_db.changes();
+                continue;
+            }
+            report("write");
+        }
+        if (ownTransaction)
+            rollbackTransaction();
+        return 0;
+    }
+    if (ownTransaction && !commitTransaction())
+        return 0;
+    return changed;
 }
 
 bool QXMessageStore::beginTransaction()

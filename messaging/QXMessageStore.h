@@ -24,6 +24,11 @@
 // an id, shares id and body but was written later, or comes from another of the
 // peer's devices, is a new one (ids are unique per sender session only). A stored
 // message whose resource is unknown (kept before resources were) is no copy of any.
+// Whether a message is a copy is judged by its own date: a received one is dated by its
+// delay stamp when it carries one, so a copy that comes days late is still a copy.
+//
+// A sent message stored unsettled stays so until markSettled() or its receipt: those
+// are what goes again when the member's next session starts.
 //
 // A store that cannot be opened, or a write that fails, is reported: open()
 // answers an error, and failed() is emitted for later errors. Queries answer
@@ -33,7 +38,7 @@ class QXMessageStore final : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int kSchemaVersion = 4;
+    static constexpr int kSchemaVersion = 5;
     // How far apart two copies of one message can be dated. A copy the server resends
     // (from its offline store, after a reconnect) carries a delay stamp of when it first
     // took the message, so both copies are dated within seconds of each other; minutes
@@ -121,6 +126,8 @@ public:
     // The newest message with this id sent to that peer (what its receipt confirms).
     [[nodiscard]] std::optional<QXMessageEntity> sentMessage(
         const QString& messageId, qint64 peerId) const;
+    // Sent messages the server has neither confirmed nor refused, oldest first.
+    [[nodiscard]] std::vector<QXMessageEntity> unsettledMessages() const;
 
     bool deleteMessage(const QString& messageId);
     bool deleteConversation(qint64 peerId);
@@ -128,9 +135,13 @@ public:
     // Marks the unread ones read (also in the list); answers how many changed.
     int markRead(std::vector<QXMessageEntity>& messages);
     int markReadByMessageId(const QString& messageId);
-    // False when it was already delivered or the write failed.
+    // False when it was already delivered or the write failed. A delivered message is
+    // settled too.
     bool markDelivered(QXMessageEntity& message);
     bool markDeliveredByMessageId(const QString& messageId);
+    // The server confirmed or refused the sent messages of these ids: none goes again.
+    // Answers how many changed.
+    int markSettled(const QStringList& messageIds);
 
     // One transaction around many writes (the import); not nestable.
     [[nodiscard]] bool beginTransaction();

@@ -1,5 +1,6 @@
 #include "platform/xmpp/XmppStream.h"
 
+#include "platform/xmpp/XmppDateTime.h"
 #include "platform/xmpp/XmppNamespaces.h"
 
 #include <QHash>
@@ -72,16 +73,6 @@ QString saslPayload(const QByteArray& data)
     return data.isEmpty() ? QStringLiteral("=") : QString::fromLatin1(data.toBase64());
 }
 
-// A stream management count from the server: a decimal of at most 32 bits.
-std::optional<quint32> handledCount(const XmlElement& element)
-{
-    bool ok = false;
-    const qulonglong h = element.attribute(u"h").trimmed().toULongLong(&ok);
-    if (!ok || h > 0xFFFFFFFFull)
-        return std::nullopt;
-    return quint32(h);
-}
-
 // Worth sending again when the server never confirmed it: what the member wrote
 // and receipts; a chat state alone is stale by then.
 bool isResendable(const XmlElement& stanza)
@@ -96,6 +87,7 @@ bool isResendable(const XmlElement& stanza)
 
 XmppStream::XmppStream(QObject* parent)
     : QObject(parent)
+    , m_liveness([this] { onServerSilent(); }, [this] { askServer(m_settings.pingTimeoutMs); })
 {
     m_readyTimer.setSingleShot(true);
     m_closeTimer.setSingleShot(true);
@@ -106,18 +98,6 @@ XmppStream::XmppStream(QObject* parent)
     });
     connect(&m_closeTimer, &QTimer::timeout, this, [this] { finish({}); });
     connect(&m_keepAliveTimer, &QTimer::timeout, this, &XmppStream::onKeepAlive);
-    m_answerTimer.setSingleShot(true);
-    m_idleTimer.setSingleShot(true);
-    connect(&m_answerTimer, &QTimer::timeout, this, [this] {
-        // No closing tag: the server may keep the session for resumption.
-        const XmppStreamError error { XmppStreamError::Kind::ConnectionLost,
-            QStringLiteral("connection-timeout"), QStringLiteral("the server stopped answering") };
-        const QPointer<XmppStream> guard(this);
-        emit errorOccurred(error);
-        if (guard)
-            finish(error);
-    });
-    connect(&m_idleTimer, &QTimer::timeout, this, [this] { askServer(m_settings.pingTimeoutMs); });
 }
 
 XmppStream::~XmppStream()
@@ -317,12 +297,12 @@ void XmppStream::onSocketReadyRead()
     const QByteArray data = m_socket->readAll();
     if (m_phase == Phase::TlsHandshake)
         return;
-    if (m_phase == Phase::Ready && m_settings.idlePingIntervalMs > 0)
-        m_idleTimer.start(m_settings.idlePingIntervalMs);
+    if (m_phase == Phase::Ready)
+        m_liveness.heard(m_settings.idlePingIntervalMs);
     const QPointer<XmppStream> guard(this);
     handleEvents(m_parser->feed(data));
-    // Acknowledged at once: a session the server ends without resumption hands
-    // what we never acknowledged to its offline store, and we would get it twice.
+    // Acknowledged at once, as far as handled: a session the server ends without
+    // resumption hands what we never acknowledged to its offline store, to come again.
     if (guard && m_phase == Phase::Ready)
         sendAck();
 }
@@ -424,8 +404,11 @@ void XmppStream::onStanza(const XmlElement& stanza)
         return;
     }
     if (m_phase == Phase::Ready) {
-        m_sm.received();
+        m_reporting = m_sm.received();
+        const QPointer<XmppStream> guard(this);
         onReadyStanza(stanza);
+        if (guard)
+            m_reporting = 0;
     }
 }
 
@@ -475,7 +458,7 @@ void XmppStream::onFeatures(const XmlElement& features)
     if (m_smOffered && !m_sm.resumeId().isEmpty()) {
         XmlElement resume(QStringLiteral("resume"), ns(XmppNamespaces::kStreamManagement));
         resume.setAttribute(QStringLiteral("previd"), m_sm.resumeId());
-        resume.setAttribute(QStringLiteral("h"), QString::number(m_sm.inbound()));
+        resume.setAttribute(QStringLiteral("h"), QString::number(m_sm.countForResume()));
         writeRaw(resume.toXml(ns(XmppNamespaces::kClient)));
         m_phase = Phase::Resume;
         return;
@@ -616,21 +599,20 @@ void XmppStream::becomeReady()
     if (m_settings.sendInitialPresence)
         writeStanza(XmlElement(QStringLiteral("presence"), ns(XmppNamespaces::kClient)));
     for (const XmppStreamManagement::Sent& sent : again) {
-        if (writeRaw(sent.bytes))
-            m_sm.sent(sent.bytes, sent.id, true);
+        if (writeRaw(sent.again()))
+            m_sm.sent(sent.again(), sent.id, true);
     }
     announceReady(&XmppStream::authenticated, !again.empty());
 }
 
 void XmppStream::becomeResumed(const XmlElement& answer)
 {
-    const std::optional<quint32> h = handledCount(answer);
-    if (!h || !m_sm.acknowledge(*h)) {
-        failAndClose({ XmppStreamError::Kind::ProtocolError, QStringLiteral("undefined-condition"),
-                         QStringLiteral("the server resumed with a count we never sent") },
-            QStringLiteral("undefined-condition"));
+    if (!takeHandledCount(answer, true))
         return;
-    }
+    const QPointer<XmppStream> guard(this);
+    reportSettled();
+    if (!guard || m_state == State::Disconnected)
+        return;
     m_phase = Phase::Ready;
     m_readyTimer.stop();
     m_boundJid = m_resumeJid;
@@ -645,8 +627,7 @@ void XmppStream::announceReady(void (XmppStream::*announce)(), bool askForAck)
 {
     if (m_settings.keepAliveIntervalMs > 0)
         m_keepAliveTimer.start(m_settings.keepAliveIntervalMs);
-    if (m_settings.idlePingIntervalMs > 0)
-        m_idleTimer.start(m_settings.idlePingIntervalMs);
+    m_liveness.heard(m_settings.idlePingIntervalMs);
     const QPointer<XmppStream> guard(this);
     setState(State::Ready);
     if (guard && m_state == State::Ready)
@@ -664,27 +645,27 @@ void XmppStream::onStreamManagement(const XmlElement& element)
             becomeResumed(element);
         } else if (name == u"failed") {
             // What the server says it got of the old session is not sent again.
-            if (const std::optional<quint32> h = handledCount(element))
-                (void)m_sm.acknowledge(*h);
+            const XmppStreamManagement::Count count = XmppStreamManagement::readCount(element);
+            if (count.fault == XmppStreamManagement::Count::Fault::None)
+                (void)m_sm.acknowledge(count.value);
             m_sm.forgetResume();
-            startBinding();
+            const QPointer<XmppStream> guard(this);
+            reportSettled();
+            if (guard && m_state != State::Disconnected)
+                startBinding();
         }
         return;
     }
     if (name == u"r") {
         // Asked: answered even when the count is the one sent last.
         (void)m_sm.takeAckToSend();
-        writeRaw("<a xmlns='urn:xmpp:sm:3' h='" + QByteArray::number(m_sm.inbound()) + "'/>");
+        writeRaw("<a xmlns='urn:xmpp:sm:3' h='" + QByteArray::number(m_sm.handled()) + "'/>");
     } else if (name == u"a") {
-        const std::optional<quint32> h = handledCount(element);
-        if (!h || !m_sm.acknowledge(*h)) {
-            failAndClose(
-                { XmppStreamError::Kind::ProtocolError, QStringLiteral("undefined-condition"),
-                    QStringLiteral("the server acknowledged more than was sent") },
-                QStringLiteral("undefined-condition"));
+        if (!takeHandledCount(element, false))
             return;
-        }
-        if (m_awaitingAnswer && !m_askedByPing)
+        const QPointer<XmppStream> guard(this);
+        reportSettled();
+        if (guard && m_state != State::Disconnected && m_liveness.awaitsAck())
             onServerAnswered();
     } else if (name == u"enabled") {
         const QString resume = element.attribute(u"resume");
@@ -694,47 +675,74 @@ void XmppStream::onStreamManagement(const XmlElement& element)
     } else if (name == u"failed") {
         // Enabling was refused: a ping asks from now on.
         m_sm.stopCounting();
-        if (m_awaitingAnswer && !m_askedByPing) {
-            m_awaitingAnswer = false;
-            m_answerTimer.stop();
+        if (m_liveness.forgetAckAsk())
             askServer(m_settings.ackTimeoutMs);
-        }
     }
+}
+
+bool XmppStream::takeHandledCount(const XmlElement& element, bool resuming)
+{
+    using Fault = XmppStreamManagement::Count::Fault;
+    const XmppStreamManagement::Count count = XmppStreamManagement::readCount(element);
+    const QString told = resuming ? QStringLiteral("resumed") : QStringLiteral("acknowledged");
+    QString fault;
+    if (count.fault == Fault::Missing)
+        fault = QStringLiteral("the server %1 without a count").arg(told);
+    else if (count.fault == Fault::NotANumber)
+        fault = QStringLiteral("the server %1 with a count that is no number").arg(told);
+    else if (!m_sm.acknowledge(count.value))
+        fault = resuming ? QStringLiteral("the server resumed with a count we never sent")
+                         : QStringLiteral("the server acknowledged more than was sent");
+    if (fault.isEmpty())
+        return true;
+    failAndClose(
+        { XmppStreamError::Kind::ProtocolError, QStringLiteral("undefined-condition"), fault },
+        QStringLiteral("undefined-condition"));
+    return false;
+}
+
+void XmppStream::reportSettled()
+{
+    const QStringList ids = m_sm.takeSettled();
+    if (!ids.isEmpty())
+        emit messagesSettled(ids);
 }
 
 void XmppStream::askServer(int timeoutMs)
 {
-    if (m_phase != Phase::Ready)
+    if (m_phase != Phase::Ready || !m_liveness.mayAsk())
         return;
-    if (m_awaitingAnswer) {
-        m_askAgain = true;
-        return;
-    }
-    m_awaitingAnswer = true;
-    m_askedByPing = !m_sm.isCounting();
-    if (m_askedByPing) {
-        // The answer confirms every message sent before the ping.
-        m_pingId = generateId();
-        m_pingCovers = m_sm.pending();
-        XmlElement iq(QStringLiteral("iq"), ns(XmppNamespaces::kClient));
-        iq.setAttribute(QStringLiteral("type"), QStringLiteral("get"));
-        iq.setAttribute(QStringLiteral("id"), m_pingId);
-        iq.setAttribute(QStringLiteral("to"), m_settings.jid.domain());
-        iq.appendChild(XmlElement(QStringLiteral("ping"), ns(XmppNamespaces::kPing)));
-        writeRaw(iq.toXml(ns(XmppNamespaces::kClient)));
-    } else {
+    if (m_sm.isCounting()) {
         writeRaw("<r xmlns='urn:xmpp:sm:3'/>");
+        m_liveness.askedForAck(timeoutMs);
+        return;
     }
-    if (timeoutMs > 0)
-        m_answerTimer.start(timeoutMs);
+    // The answer confirms every message sent before the ping.
+    const QString pingId = generateId();
+    XmlElement iq(QStringLiteral("iq"), ns(XmppNamespaces::kClient));
+    iq.setAttribute(QStringLiteral("type"), QStringLiteral("get"));
+    iq.setAttribute(QStringLiteral("id"), pingId);
+    iq.setAttribute(QStringLiteral("to"), m_settings.jid.domain());
+    iq.appendChild(XmlElement(QStringLiteral("ping"), ns(XmppNamespaces::kPing)));
+    writeRaw(iq.toXml(ns(XmppNamespaces::kClient)));
+    m_liveness.askedByPing(pingId, m_sm.pending(), timeoutMs);
 }
 
 void XmppStream::onServerAnswered()
 {
-    m_awaitingAnswer = false;
-    m_answerTimer.stop();
-    if (std::exchange(m_askAgain, false) && m_sm.pending() > 0)
+    if (m_liveness.answered() && m_sm.pending() > 0)
         askServer(m_settings.ackTimeoutMs);
+}
+
+void XmppStream::onServerSilent()
+{
+    // No closing tag: the server may keep the session for resumption.
+    const XmppStreamError error { XmppStreamError::Kind::ConnectionLost,
+        QStringLiteral("connection-timeout"), QStringLiteral("the server stopped answering") };
+    const QPointer<XmppStream> guard(this);
+    emit errorOccurred(error);
+    if (guard)
+        finish(error);
 }
 
 bool XmppStream::writeStanza(const XmlElement& stanza)
@@ -742,25 +750,57 @@ bool XmppStream::writeStanza(const XmlElement& stanza)
     const QByteArray bytes = stanza.toXml(ns(XmppNamespaces::kClient));
     if (!writeRaw(bytes))
         return false;
-    m_sm.sent(bytes, stanza.attribute(u"id"), isResendable(stanza));
+    keep(stanza, bytes);
     return true;
+}
+
+void XmppStream::keep(const XmlElement& stanza, const QByteArray& bytes)
+{
+    const bool resendable = isResendable(stanza);
+    // What the member wrote goes again with the time it was first sent, so a receiver
+    // that has it can tell the copy however late it comes.
+    QByteArray late;
+    if (resendable && stanza.firstChild(u"body")
+        && !stanza.firstChild(u"delay", ns(XmppNamespaces::kDelay)))
+        late = stamped(stanza, QDateTime::currentDateTimeUtc()).toXml(ns(XmppNamespaces::kClient));
+    m_sm.sent(bytes, stanza.attribute(u"id"), resendable, std::move(late));
+}
+
+XmlElement XmppStream::stamped(const XmlElement& stanza, const QDateTime& sentAt) const
+{
+    XmlElement late = stanza;
+    XmlElement& delay
+        = late.appendChild(XmlElement(QStringLiteral("delay"), ns(XmppNamespaces::kDelay)));
+    delay.setAttribute(QStringLiteral("stamp"),
+        XmppDateTime::format(sentAt.addSecs(m_settings.serverClockAheadSeconds)));
+    return late;
 }
 
 void XmppStream::onReadyStanza(const XmlElement& stanza)
 {
     if (stanza.name() == u"message") {
-        if (stanza.attribute(u"type") == u"error")
+        if (stanza.attribute(u"type") == u"error") {
             m_sm.refuse(stanza.attribute(u"id")); // refused for good: never sent again
+            const QPointer<XmppStream> guard(this);
+            reportSettled();
+            if (!guard || m_state == State::Disconnected)
+                return;
+        }
         emit messageReceived(XmppMessage::fromElement(stanza));
     } else if (stanza.name() == u"presence") {
         emit presenceReceived(XmppPresence::fromElement(stanza));
     } else if (stanza.name() == u"iq") {
         const QString type = stanza.attribute(u"type");
         // Any answer to our ping, even an error, shows the server got what went before.
-        if (m_awaitingAnswer && m_askedByPing && stanza.attribute(u"id") == m_pingId
-            && (type == u"result" || type == u"error")) {
-            m_sm.confirmFirst(m_pingCovers);
-            onServerAnswered();
+        const std::optional<qsizetype> covers = type == u"result" || type == u"error"
+            ? m_liveness.pingAnswered(stanza.attribute(u"id"))
+            : std::nullopt;
+        if (covers) {
+            m_sm.confirmFirst(*covers);
+            const QPointer<XmppStream> guard(this);
+            reportSettled();
+            if (guard && m_state != State::Disconnected)
+                onServerAnswered();
             return;
         }
         if (type == u"get" || type == u"set")
@@ -842,10 +882,9 @@ bool XmppStream::send(const XmlElement& stanza)
         return false;
     if (!writeRaw(bytes))
         return false;
-    const bool resendable = isResendable(stanza);
-    m_sm.sent(bytes, stanza.attribute(u"id"), resendable);
+    keep(stanza, bytes);
     // Whether it arrived is known only once the server answers.
-    if (resendable)
+    if (isResendable(stanza))
         askServer(m_settings.ackTimeoutMs);
     return true;
 }
@@ -859,9 +898,32 @@ QString XmppStream::sendMessage(XmppMessage message)
     return send(message.toElement()) ? message.id : QString();
 }
 
+bool XmppStream::sendAgain(const XmppMessage& message, const QDateTime& sentAt)
+{
+    if (m_state != State::Ready || message.id.isEmpty())
+        return false;
+    if (m_sm.keeps(message.id))
+        return true;
+    return send(stamped(message.toElement(), sentAt));
+}
+
 bool XmppStream::sendPresence(const XmppPresence& presence)
 {
     return send(presence.toElement());
+}
+
+quint64 XmppStream::holdCurrentStanza()
+{
+    return m_reporting == 0 ? 0 : m_sm.hold(m_reporting);
+}
+
+void XmppStream::releaseStanza(quint64 mark)
+{
+    if (mark == 0)
+        return;
+    m_sm.release(mark);
+    if (m_state == State::Ready)
+        sendAck();
 }
 
 void XmppStream::disconnectFromServer()
@@ -890,8 +952,7 @@ void XmppStream::disconnectFromServer()
     m_closingTagSent = true;
     m_readyTimer.stop();
     m_keepAliveTimer.stop();
-    m_idleTimer.stop();
-    m_answerTimer.stop();
+    m_liveness.stopTimers();
     setState(State::Closing);
     m_closeTimer.start(std::max(m_settings.closeTimeoutMs, 0));
 }
@@ -932,10 +993,7 @@ void XmppStream::finish(const XmppStreamError& reason)
     m_readyTimer.stop();
     m_keepAliveTimer.stop();
     m_closeTimer.stop();
-    m_idleTimer.stop();
-    m_answerTimer.stop();
-    m_awaitingAnswer = false;
-    m_askAgain = false;
+    m_liveness.stop();
     // A close the app asked for ends the server's session too; unconfirmed messages
     // still go with the next one.
     if (!reason.isError())

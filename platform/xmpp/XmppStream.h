@@ -3,6 +3,7 @@
 #include "platform/xmpp/Jid.h"
 #include "platform/xmpp/Sasl.h"
 #include "platform/xmpp/XmlStreamParser.h"
+#include "platform/xmpp/XmppLiveness.h"
 #include "platform/xmpp/XmppMessage.h"
 #include "platform/xmpp/XmppPresence.h"
 #include "platform/xmpp/XmppStreamError.h"
@@ -33,8 +34,14 @@ class QSslSocket;
 // acknowledged (the server does the same). Where resumption fails, and without
 // stream management (then a ping confirms what went before it), the new session
 // sends again the unconfirmed messages with their ids; a message the server refused
-// (an error for its id) is not sent again. An ask that goes unanswered ends the
-// connection, so the reconnection starts; an idle link is asked now and then.
+// (an error for its id) is not sent again. A message that goes again carries the time
+// it was first sent (a delay stamp), so a receiver that has it can tell the copy. An
+// ask that goes unanswered ends the connection, so the reconnection starts; an idle
+// link is asked now and then.
+//
+// What arrives is acknowledged to the server once handled: a listener that cannot
+// keep a stanza yet holds it (holdCurrentStanza()), and the server keeps it, and all
+// after it, until it is released.
 class XmppStream final : public QObject
 {
     Q_OBJECT
@@ -72,7 +79,20 @@ public:
     [[nodiscard]] bool send(const XmlElement& stanza);
     // Gives the message a new id when it has none and answers the id sent.
     [[nodiscard]] QString sendMessage(XmppMessage message);
+    // Sends a message that went out before (in an earlier run of the app) and was never
+    // confirmed: under its own id, stamped with `sentAt` (when it was first sent, on
+    // this device's clock). True without sending when this stream keeps that message
+    // already (it goes again by itself).
+    [[nodiscard]] bool sendAgain(const XmppMessage& message, const QDateTime& sentAt);
     [[nodiscard]] bool sendPresence(const XmppPresence& presence);
+
+    // While messageReceived() (or another report of a received stanza) runs: the stanza
+    // is not handled yet, so neither it nor any after it is acknowledged to the server
+    // until releaseStanza(). Answers its mark; 0 (nothing held) outside a report or
+    // without stream management.
+    [[nodiscard]] quint64 holdCurrentStanza();
+    // The held stanza is handled now; a mark of an earlier session is let be.
+    void releaseStanza(quint64 mark);
 
     [[nodiscard]] static QString generateId();
     /// Loads and sets up the TLS library (Qt's backend plugin and OpenSSL, about 15 ms)
@@ -89,6 +109,8 @@ signals:
     void disconnected(const XmppStreamError& reason);
     void errorOccurred(const XmppStreamError& error);
     void messageReceived(const XmppMessage& message);
+    // Sent messages (by id) the server confirmed or refused for good: none goes again.
+    void messagesSettled(const QStringList& ids);
     void presenceReceived(const XmppPresence& presence);
     void iqReceived(const XmlElement& iq); // requests are already answered
 
@@ -135,10 +157,18 @@ private:
     void announceReady(void (XmppStream::*announce)(), bool askForAck);
     // Writes a stanza, keeping it until the server confirms it.
     bool writeStanza(const XmlElement& stanza);
+    void keep(const XmlElement& stanza, const QByteArray& bytes);
+    // The message with a delay stamp of `sentAt` (this device's clock) on the server's clock.
+    [[nodiscard]] XmlElement stamped(const XmlElement& stanza, const QDateTime& sentAt) const;
+    void reportSettled();
+    // Takes the count in an <a/> or a <resumed/>; false, the stream ended saying what was
+    // wrong, when it is missing, no number or more than was sent.
+    [[nodiscard]] bool takeHandledCount(const XmlElement& element, bool resuming);
     // Asks the server whether it is there (an ack request, or a ping); the connection
     // is given up when no answer comes within `timeoutMs`.
     void askServer(int timeoutMs);
     void onServerAnswered();
+    void onServerSilent();
     void sendAck();
     void answerIq(const XmlElement& iq);
     void becomeReady();
@@ -169,13 +199,8 @@ private:
     XmppStreamManagement m_sm;
     Jid m_smJid; // whose messages m_sm keeps
     Jid m_resumeJid; // the address the resumable session was bound to
-    bool m_awaitingAnswer = false;
-    bool m_askAgain = false;
-    bool m_askedByPing = false;
-    QString m_pingId;
-    qsizetype m_pingCovers = 0;
-    QTimer m_answerTimer;
-    QTimer m_idleTimer;
+    quint64 m_reporting = 0; // the mark of the received stanza being reported
+    XmppLiveness m_liveness;
     QString m_bindId;
     QString m_sessionId;
     Jid m_boundJid;

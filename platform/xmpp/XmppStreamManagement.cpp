@@ -1,10 +1,27 @@
 #include "platform/xmpp/XmppStreamManagement.h"
 
+#include "platform/xmpp/XmlElement.h"
+
 #include <algorithm>
+#include <utility>
+
+XmppStreamManagement::Count XmppStreamManagement::readCount(const XmlElement& element)
+{
+    if (!element.hasAttribute(u"h"))
+        return { Count::Fault::Missing, 0 };
+    bool ok = false;
+    const qulonglong h = element.attribute(u"h").trimmed().toULongLong(&ok);
+    if (!ok || h > 0xFFFFFFFFull)
+        return { Count::Fault::NotANumber, 0 };
+    return { Count::Fault::None, quint32(h) };
+}
 
 void XmppStreamManagement::reset()
 {
+    const quint64 lastMark = m_lastMark;
     *this = XmppStreamManagement();
+    // Marks held before stay stale: the next count starts after them.
+    m_lastMark = m_countFrom = lastMark;
 }
 
 void XmppStreamManagement::startCounting()
@@ -12,43 +29,89 @@ void XmppStreamManagement::startCounting()
     m_counting = true;
     m_serverCounts = false;
     m_ackSent.reset();
-    m_inbound = 0;
     m_acked = 0;
+    m_countFrom = m_lastMark;
+    m_countBase = 0;
+    m_held.clear();
 }
 
 void XmppStreamManagement::serverEnabled(const QString& resumeId)
 {
-    m_inbound = 0;
     m_ackSent.reset();
     m_serverCounts = true;
     m_resumeId = resumeId;
+    m_countFrom = m_lastMark;
+    m_countBase = 0;
+    m_held.clear();
 }
 
 std::optional<quint32> XmppStreamManagement::takeAckToSend()
 {
-    if (!serverCounts() || m_ackSent == m_inbound)
+    const quint32 h = handled();
+    if (!serverCounts() || m_ackSent == h)
         return std::nullopt;
-    m_ackSent = m_inbound;
-    return m_inbound;
+    m_ackSent = h;
+    return h;
+}
+
+quint32 XmppStreamManagement::countForResume()
+{
+    const quint32 h = handled();
+    m_countBase = h;
+    m_countFrom = m_lastMark;
+    m_held.clear();
+    m_ackSent = h;
+    return h;
 }
 
 void XmppStreamManagement::stopCounting()
 {
     m_counting = false;
     m_resumeId.clear();
+    m_held.clear();
     std::erase_if(m_kept, [](const Sent& s) { return !s.resendable; });
 }
 
-void XmppStreamManagement::sent(const QByteArray& bytes, const QString& id, bool resendable)
+void XmppStreamManagement::sent(
+    const QByteArray& bytes, const QString& id, bool resendable, QByteArray late)
 {
     if (m_counting || resendable)
-        m_kept.push_back({ bytes, id, resendable, false });
+        m_kept.push_back({ bytes, id, resendable, false, std::move(late) });
 }
 
-void XmppStreamManagement::received()
+bool XmppStreamManagement::keeps(const QString& id) const
 {
-    if (m_counting)
-        ++m_inbound;
+    return !id.isEmpty()
+        && std::any_of(m_kept.begin(), m_kept.end(), [&id](const Sent& s) { return s.id == id; });
+}
+
+quint64 XmppStreamManagement::received()
+{
+    ++m_lastMark;
+    // Nothing is counted then: the count starts after what came before.
+    if (!m_counting)
+        m_countFrom = m_lastMark;
+    return m_lastMark;
+}
+
+quint64 XmppStreamManagement::hold(quint64 mark)
+{
+    if (!m_counting || mark <= m_countFrom || mark > m_lastMark)
+        return 0;
+    m_held.insert(mark);
+    return mark;
+}
+
+void XmppStreamManagement::release(quint64 mark)
+{
+    m_held.erase(mark);
+}
+
+quint32 XmppStreamManagement::handled() const
+{
+    const quint64 lastHandled = m_held.empty() ? m_lastMark : *m_held.begin() - 1;
+    // Unsigned arithmetic wraps as the counter does.
+    return m_countBase + quint32(lastHandled - m_countFrom);
 }
 
 bool XmppStreamManagement::acknowledge(quint32 h)
@@ -57,25 +120,44 @@ bool XmppStreamManagement::acknowledge(quint32 h)
     const quint32 newly = h - m_acked;
     if (newly > m_kept.size())
         return false;
-    m_kept.erase(m_kept.begin(), m_kept.begin() + std::ptrdiff_t(newly));
+    dropFirst(newly);
     m_acked = h;
     return true;
 }
 
 void XmppStreamManagement::confirmFirst(qsizetype count)
 {
-    const auto n = std::min<std::size_t>(std::size_t(std::max<qsizetype>(count, 0)), m_kept.size());
-    m_kept.erase(m_kept.begin(), m_kept.begin() + std::ptrdiff_t(n));
+    dropFirst(std::min<std::size_t>(std::size_t(std::max<qsizetype>(count, 0)), m_kept.size()));
+}
+
+void XmppStreamManagement::dropFirst(std::size_t count)
+{
+    const auto end = m_kept.begin() + std::ptrdiff_t(count);
+    for (auto it = m_kept.begin(); it != end; ++it) {
+        // A refused one was told when it was refused.
+        if (it->resendable && !it->refused && !it->id.isEmpty())
+            m_settled.append(it->id);
+    }
+    m_kept.erase(m_kept.begin(), end);
 }
 
 void XmppStreamManagement::refuse(const QString& id)
 {
     if (id.isEmpty())
         return;
+    bool told = false;
     for (Sent& sent : m_kept) {
-        if (sent.id == id)
-            sent.refused = true;
+        if (sent.id != id || sent.refused)
+            continue;
+        sent.refused = true;
+        if (sent.resendable && !std::exchange(told, true))
+            m_settled.append(id);
     }
+}
+
+QStringList XmppStreamManagement::takeSettled()
+{
+    return std::exchange(m_settled, {});
 }
 
 std::vector<QByteArray> XmppStreamManagement::unconfirmed() const
@@ -83,7 +165,7 @@ std::vector<QByteArray> XmppStreamManagement::unconfirmed() const
     std::vector<QByteArray> bytes;
     bytes.reserve(m_kept.size());
     for (const Sent& sent : m_kept)
-        bytes.push_back(sent.bytes);
+        bytes.push_back(sent.again());
     return bytes;
 }
 
@@ -94,12 +176,6 @@ std::vector<XmppStreamManagement::Sent> XmppStreamManagement::takeForNewSession(
         if (sent.resendable && !sent.refused)
             again.push_back(std::move(sent));
     }
-    m_kept.clear();
-    m_counting = false;
-    m_serverCounts = false;
-    m_ackSent.reset();
-    m_inbound = 0;
-    m_acked = 0;
-    m_resumeId.clear();
+    reset();
     return again;
 }

@@ -19,6 +19,9 @@ struct XmppStreamSettings
     // Name the server's certificate must carry; empty: the address's domain.
     QString tlsPeerName;
     bool sendInitialPresence = true;
+    // How far the server's clock is ahead of this device's (negative: behind). A message
+    // that goes again is stamped with the time it was first sent, on the server's clock.
+    qint64 serverClockAheadSeconds = 0;
     int readyTimeoutMs = 20000; // from connecting until ready
     int keepAliveIntervalMs = 60000; // a space is sent after this long without writing; 0: off
     int closeTimeoutMs = 2000; // wait for the server's closing tag

@@ -328,6 +328,51 @@ TEST_F(QXMessageManagerTest, TheSameIdAndTextFromTwoDevicesOfThePeerAreTwoMessag
     EXPECT_EQ(manager->unsavedMessages()[1].senderResource(), "computer");
 }
 
+// The member's peer got "在吗" two days ago; its app, started again today, sends it once
+// more with the time it was written: a copy, not kept or shown again, but confirmed
+// again. Without that time it would read as written today, a new message.
+TEST_F(QXMessageManagerTest, AMessageSentAgainDaysLaterWithItsTimeIsACopy)
+{
+    const QDateTime twoDaysAgo = QDateTime::currentDateTimeUtc().addDays(-2);
+    // Stamps are on the server's clock.
+    const qint64 serverAhead = AppContext::context().differentFromServerTimeSeconds();
+    QXMessageEntity got;
+    got.setMessageId(QStringLiteral("m1"));
+    got.setUserId(7);
+    got.setSenderResource(QStringLiteral("iPhoneClient"));
+    got.setContent(QStringLiteral("在吗"));
+    got.setCreateDate(twoDaysAgo);
+    got.setHasBeenDelivered(true);
+    ASSERT_EQ(manager->store().insert(got), QXMessageStore::InsertResult::Stored);
+
+    const struct
+    {
+        const char* name;
+        QDateTime stamp; // invalid: none
+        int stored;
+    } cases[] = {
+        { "stamped when it was written", twoDaysAgo, 1 },
+        { "stamped a few minutes off", twoDaysAgo.addSecs(5 * 60), 1 },
+        { "stamped a day later", twoDaysAgo.addDays(1), 2 },
+        { "not stamped", QDateTime(), 3 },
+    };
+    for (const auto& c : cases) {
+        XmppMessage again = chat(QStringLiteral("7@chat.test/iPhoneClient"), QStringLiteral("m1"),
+            QStringLiteral("在吗"));
+        if (c.stamp.isValid()) {
+            XmlElement stanza = again.toElement();
+            XmlElement delay(QStringLiteral("delay"), QString::fromLatin1(XmppNamespaces::kDelay));
+            delay.setAttribute(
+                QStringLiteral("stamp"), XmppDateTime::format(c.stamp.addSecs(serverAhead)));
+            stanza.appendChild(std::move(delay));
+            again = XmppMessage::fromElement(stanza);
+        }
+        receive(again);
+        EXPECT_EQ(int(manager->store().conversation(7).size()), c.stored) << c.name;
+        EXPECT_EQ(int(log.size()), c.stored - 1) << c.name;
+    }
+}
+
 TEST_F(QXMessageManagerTest, DelayStampsAreDatedOnTheDeviceClock)
 {
     // The server runs an hour ahead of the device.

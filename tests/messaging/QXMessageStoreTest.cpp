@@ -571,6 +571,71 @@ TEST_F(MessageStoreTest, VersionThreeStoreIsUpgradedAndItsRowsWithoutResourceSwa
         (QStringList { "NULL", "NULL", "'phone'" }));
 }
 
+// Sent messages stay unsettled until the server confirms or refuses them, or the peer's
+// receipt shows they went through; the unsettled ones come oldest first, across opens.
+TEST_F(MessageStoreTest, UnsettledSentMessagesAreKeptUntilSettledOrDelivered)
+{
+    openStore();
+    auto unsettled = [](const char* id, qint64 seconds) {
+        QXMessageEntity m = message(QLatin1String(id), 7, seconds, true, true);
+        m.setUnsettled(true);
+        return m;
+    };
+    auto settledSent = message("s0", 7, 500, true, true);
+    auto later = unsettled("s2", 3000);
+    auto earlier = unsettled("s1", 1000);
+    auto toAnother = unsettled("s3", 2000);
+    toAnother.setUserId(12);
+    auto received = from(QStringLiteral("phone"), "r1", 1500);
+    received.setUnsettled(true); // no received message goes out again
+    for (QXMessageEntity* m : { &settledSent, &later, &earlier, &toAnother, &received })
+        ASSERT_EQ(m_store.insert(*m), QXMessageStore::InsertResult::Stored);
+    EXPECT_EQ(ids(m_store.unsettledMessages()), (QStringList { "s1", "s3", "s2" }));
+    EXPECT_TRUE(m_store.unsettledMessages().front().isUnsettled());
+    EXPECT_FALSE(m_store.messageById(QStringLiteral("s0"))->isUnsettled());
+
+    EXPECT_EQ(m_store.markSettled({ QStringLiteral("s1"), QStringLiteral("r1"),
+                  QStringLiteral("nothing"), QStringLiteral("s1") }),
+        1);
+    EXPECT_TRUE(m_store.markDelivered(later));
+    EXPECT_FALSE(later.isUnsettled());
+    m_store.close();
+    openStore();
+    EXPECT_EQ(ids(m_store.unsettledMessages()), QStringList { "s3" });
+    EXPECT_EQ(m_store.markSettled({ QStringLiteral("s3") }), 1);
+    EXPECT_TRUE(m_store.unsettledMessages().empty());
+}
+
+// A store of version 4 knew nothing of what the server confirmed: it opens, keeps its
+// rows, and none of its sent messages goes again.
+TEST_F(MessageStoreTest, VersionFourStoreIsUpgradedAndItsSentMessagesCountAsSettled)
+{
+    const QString path = earlierStore();
+    runSql(path,
+        "ALTER TABLE message ADD COLUMN senderResource TEXT;"
+        "CREATE INDEX message_by_id ON message(messageId, userId, outbound, createDate) "
+        "WHERE messageId <> '';"
+        "CREATE INDEX message_by_peer ON message(userId, createDate);"
+        "CREATE INDEX message_history ON message(userId, read, createDate);"
+        "CREATE INDEX message_unread ON message(userId) WHERE read = 0 AND outbound = 0;"
+        "INSERT INTO message (messageId, userId, content, createDate, outbound, read, delivered, "
+        "senderResource) VALUES ('a1', 7, '好', 1000000000, 0, 0, 1, 'phone'), "
+        "('s1', 7, '你好', 1000000000, 1, 1, 0, '');"
+        "PRAGMA user_version = 4;");
+    ASSERT_TRUE(m_store.openFile(path).ok());
+    EXPECT_EQ(m_store.conversation(7).size(), 2u);
+    EXPECT_TRUE(m_store.unsettledMessages().empty());
+    auto sent = message("s2", 7, 1'000'001, true, true);
+    sent.setUnsettled(true);
+    ASSERT_EQ(m_store.insert(sent), QXMessageStore::InsertResult::Stored);
+    EXPECT_EQ(ids(m_store.unsettledMessages()), QStringList { "s2" });
+    m_store.close();
+    EXPECT_EQ(firstColumn(path, "PRAGMA user_version"),
+        QStringList { QString::number(QXMessageStore::kSchemaVersion) });
+    EXPECT_EQ(firstColumn(path, "SELECT unsettled FROM message ORDER BY id"),
+        (QStringList { "0", "0", "1" }));
+}
+
 TEST_F(MessageStoreTest, ReceiptFindsTheMessageSentToThatPeer)
 {
     openStore();

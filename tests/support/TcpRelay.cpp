@@ -20,6 +20,7 @@ void TcpRelay::onNewConnection()
         ++m_connections;
         auto* server = new QTcpSocket(this);
         auto frozen = std::make_shared<bool>(false);
+        auto serverFrozen = std::make_shared<bool>(false);
         // Bytes from the client wait in its socket until the server side is up.
         connect(server, &QTcpSocket::connected, client, [this, client, server, frozen] {
             const QByteArray early = client->readAll();
@@ -37,17 +38,18 @@ void TcpRelay::onNewConnection()
             m_fromClients += bytes.size();
             server->write(bytes);
         });
-        connect(server, &QTcpSocket::readyRead, client, [this, client, server, frozen] {
-            const QByteArray bytes = server->readAll();
-            if (*frozen)
-                return;
-            m_fromServer += bytes.size();
-            client->write(bytes);
-        });
+        connect(
+            server, &QTcpSocket::readyRead, client, [this, client, server, frozen, serverFrozen] {
+                const QByteArray bytes = server->readAll();
+                if (*frozen || *serverFrozen)
+                    return;
+                m_fromServer += bytes.size();
+                client->write(bytes);
+            });
         connect(client, &QTcpSocket::disconnected, server, &QTcpSocket::disconnectFromHost);
         connect(server, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
         server->connectToHost(QHostAddress::LocalHost, m_targetPort);
-        m_pairs.push_back({ client, server, frozen });
+        m_pairs.push_back({ client, server, frozen, serverFrozen });
     }
 }
 
@@ -66,4 +68,10 @@ void TcpRelay::freezeAll()
 {
     for (Pair& pair : m_pairs)
         *pair.frozen = true;
+}
+
+void TcpRelay::freezeFromServer()
+{
+    for (Pair& pair : m_pairs)
+        *pair.serverFrozen = true;
 }

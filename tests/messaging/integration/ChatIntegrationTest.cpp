@@ -226,6 +226,120 @@ protected:
             [&] { return firstRecorder.delivered.contains(hello->messageId()); }, 10000));
     }
 
+    // 1001 signs in with a store that opens but cannot take a message (a foreign file
+    // claiming our schema). Answers the file's path.
+    QString signInWithAStoreThatTakesNothing()
+    {
+        const QString path = dir.filePath(QStringLiteral("1001.sqlite"));
+        first.reset();
+        runSql(path, "ALTER TABLE message RENAME TO elsewhere");
+        first = makeMember(1001, &firstRecorder);
+        EXPECT_TRUE(signIn(*first, 1001, "secret1"));
+        return path;
+    }
+
+    // The xmpp.js client signed in as 1002 on the app's resource, its presence sent.
+    void startPeer(XmppPeerProcess& peer)
+    {
+        QString error;
+        ASSERT_TRUE(XmppPeerProcess::prepare(QStringLiteral(DUV_XMPP_PEER_SOURCE_DIR),
+            QStringLiteral(DUV_XMPP_PEER_WORK_DIR), &error))
+            << error.toStdString();
+        const auto login
+            = XmppPeerProcess::Login::to(server, QStringLiteral("1002"), chatPassword("secret2"));
+        ASSERT_TRUE(peer.start(QStringLiteral(DUV_XMPP_PEER_WORK_DIR), login, &error))
+            << error.toStdString();
+        const QJsonObject online = peer.waitForEvent(
+            [](const QJsonObject& e) { return e.value(u"event") == QLatin1String("online"); },
+            20000);
+        ASSERT_FALSE(online.isEmpty()) << peer.errorOutput().toStdString();
+    }
+
+    // The messages with a body the peer got so far whose id is `id`.
+    static std::vector<QJsonObject> peerGot(const XmppPeerProcess& peer, const QString& id)
+    {
+        std::vector<QJsonObject> got;
+        for (const QJsonObject& e : peer.events()) {
+            if (e.value(u"event") == QLatin1String("message") && e.value(u"id") == id
+                && e.value(u"body").isString())
+                got.push_back(e);
+        }
+        return got;
+    }
+
+    // 1001 says `word` to the peer and waits until it arrives: whatever 1001 sent before
+    // has arrived by then.
+    void sayToPeer(XmppPeerProcess& peer, const QString& word)
+    {
+        const auto said = first->sendMessage(word, 1002, false);
+        ASSERT_TRUE(said);
+        ASSERT_FALSE(peer.waitForEvent([&](const QJsonObject& e) {
+                             return e.value(u"event") == QLatin1String("message")
+                                 && e.value(u"id") == said->messageId();
+                         })
+                         .isEmpty())
+            << word.toStdString();
+    }
+
+    // The app ends as a kill or a flat battery ends it: no closing, nothing more written.
+    // Then it starts again on the same data and signs the member in.
+    void endAndStartAgain(std::unique_ptr<QXMessageManager>& member, qint64 id, Recorder* recorder,
+        const char* secret)
+    {
+        member.reset();
+        member = makeMember(id, recorder);
+        ASSERT_TRUE(signIn(*member, id, secret));
+    }
+
+    // Moves a stored message `days` back in time, as if it had been written then.
+    void backdate(qint64 storeOf, const QString& messageId, int days)
+    {
+        const QByteArray sql = QStringLiteral(
+            "UPDATE message SET createDate = createDate - %1 WHERE messageId = '%2'")
+                                   .arg(qint64(days) * 24 * 3600 * 1000)
+                                   .arg(messageId)
+                                   .toUtf8();
+        runSql(dir.filePath(QStringLiteral("%1.sqlite").arg(storeOf)), sql.constData());
+    }
+
+    // A message the member wrote into a link that died without a word, and the app ended
+    // before anything noticed: the server never got it. The next start on the same data
+    // sends it once, under its own id and with the time it was written; once the server
+    // has confirmed it, the start after sends nothing again.
+    void unconfirmedMessageGoesOnceAtTheNextStart()
+    {
+        XmppPeerProcess peer;
+        ASSERT_NO_FATAL_FAILURE(startPeer(peer));
+        TcpRelay relay(server.port());
+        throughRelay(*first, relay, 600000);
+        ASSERT_TRUE(signIn(*first, 1001, "secret1"));
+        ASSERT_NO_FATAL_FAILURE(sayToPeer(peer, QStringLiteral("hello")));
+
+        relay.freezeAll();
+        const auto sent = first->sendMessage(QStringLiteral("written as the battery died"), 1002);
+        ASSERT_TRUE(sent);
+        const QDateTime serverTimeWritten
+            = sent->createDate().addSecs(AppContext::context().differentFromServerTimeSeconds());
+        ASSERT_NO_FATAL_FAILURE(endAndStartAgain(first, 1001, &firstRecorder, "secret1"));
+
+        const QJsonObject got = peer.waitForEvent(
+            [&](const QJsonObject& e) { return e.value(u"id") == sent->messageId(); }, 15000);
+        ASSERT_FALSE(got.isEmpty()) << "the message the server never confirmed never arrived";
+        EXPECT_EQ(got.value(u"body").toString(), QStringLiteral("written as the battery died"));
+        const QDateTime stamp = XmppDateTime::parse(got.value(u"delay").toString());
+        ASSERT_TRUE(stamp.isValid()) << "sent again without the time it was written";
+        EXPECT_LE(qAbs(stamp.msecsTo(serverTimeWritten)), 1000)
+            << got.value(u"delay").toString().toStdString();
+
+        // Confirmed by the server now: nothing goes again at the next start.
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return first->xmppStream()->unconfirmedCount() == 0; }, 10000));
+        ASSERT_NO_FATAL_FAILURE(endAndStartAgain(first, 1001, &firstRecorder, "secret1"));
+        ASSERT_NO_FATAL_FAILURE(sayToPeer(peer, QStringLiteral("after the next start")));
+        EXPECT_EQ(peerGot(peer, sent->messageId()).size(), 1u);
+        EXPECT_EQ(storedCount(*first, 1002, QStringLiteral("written as the battery died")), 1);
+    }
+
     static QString luaString(const QString& text)
     {
         QString out = QStringLiteral("\"");
@@ -415,12 +529,8 @@ TEST_F(ChatIntegrationTest, MarkupAndQuotesAreStoredVerbatimAndAnsweredSafely)
 
 TEST_F(ChatIntegrationTest, UnsavableMessagesAreKeptAndConfirmedOnlyOnceStoredAndReusedIdsAreNew)
 {
-    // 1001's store opens but cannot take a message (a foreign file claiming our schema).
-    const QString path = dir.filePath(QStringLiteral("1001.sqlite"));
-    first.reset();
-    runSql(path, "ALTER TABLE message RENAME TO elsewhere");
-    first = makeMember(1001, &firstRecorder);
-    ASSERT_TRUE(signIn(*first, 1001, "secret1"));
+    const QString path = signInWithAStoreThatTakesNothing();
+    ASSERT_TRUE(first->isAuthenticated());
 
     auto peer = rawStream(QStringLiteral("1002"), chatPassword("secret2"));
     const QStringList& receipts = receiptsTo(*peer);
@@ -628,6 +738,136 @@ TEST_F(ChatIntegrationTest, APeerOnTwoDevicesOfAnotherClientIsHeardFromEach)
     EXPECT_EQ(stored, (QStringList { "好", "好", "phone done", "computer done" }));
 }
 
+TEST_F(ChatIntegrationTest, AMessageTheServerNeverConfirmedGoesOnceWhenTheAppStartsAgain)
+{
+    unconfirmedMessageGoesOnceAtTheNextStart();
+}
+
+// The server refuses a message to a member it does not know: that is settled, and no
+// later start sends it again.
+TEST_F(ChatIntegrationTest, AMessageTheServerRefusedIsNotSentAgainAtTheNextStart)
+{
+    ASSERT_TRUE(signIn(*first, 1001, "secret1"));
+    const auto sent = first->sendMessage(QStringLiteral("to nobody"), 4242);
+    ASSERT_TRUE(sent);
+    int refusals = 0;
+    const auto countRefusals = [&] {
+        QObject::connect(first->xmppStream(), &XmppStream::messageReceived, first.get(),
+            [&](const XmppMessage& m) {
+                refusals += m.type == u"error" && m.id == sent->messageId();
+            });
+    };
+    countRefusals();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refusals == 1; }, 10000));
+    EXPECT_TRUE(first->store().unsettledMessages().empty());
+
+    ASSERT_NO_FATAL_FAILURE(endAndStartAgain(first, 1001, &firstRecorder, "secret1"));
+    refusals = 0;
+    countRefusals();
+    ASSERT_TRUE(signIn(*second, 1002, "secret2"));
+    // A refusal of anything sent at the start would come before the answer to this.
+    ASSERT_NO_FATAL_FAILURE(exchangeMarkers(QStringLiteral("after")));
+    EXPECT_EQ(refusals, 0);
+    EXPECT_EQ(storedCount(*first, 4242, QStringLiteral("to nobody")), 1);
+}
+
+// The server got the member's message and passed it on, but its ack and the peer's
+// receipt were lost with the link, and the app ended. Two days later the app starts
+// again and sends the message once more: the peer, who has had it for two days, does
+// not keep it twice, and its receipt marks it delivered at last. A message that only
+// reuses the id and the text, days apart, is a new one.
+TEST_F(ChatIntegrationTest, AMessageSentAgainDaysLaterIsNoCopyAtAReceiverWhoHasIt)
+{
+    TcpRelay relay(server.port());
+    throughRelay(*first, relay, 600000);
+    helloThroughRelay();
+
+    relay.freezeFromServer();
+    const QString text = QStringLiteral("its ack was lost");
+    const auto sent = first->sendMessage(text, 1002);
+    ASSERT_TRUE(sent);
+    int copiesSeen = 0;
+    const QObject scope;
+    QObject::connect(second->xmppStream(), &XmppStream::messageReceived, &scope,
+        [&](const XmppMessage& m) { copiesSeen += m.id == sent->messageId() && m.hasBody(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return secondRecorder.countOf(text) == 1; }, 10000));
+    first.reset();
+    backdate(1001, sent->messageId(), 2);
+    backdate(1002, sent->messageId(), 2);
+    first = makeMember(1001, &firstRecorder);
+    ASSERT_TRUE(signIn(*first, 1001, "secret1"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return copiesSeen == 2; }, 15000))
+        << "the message the server never confirmed was not sent again";
+    ASSERT_NO_FATAL_FAILURE(exchangeMarkers(QStringLiteral("after")));
+    EXPECT_EQ(copiesSeen, 2);
+    EXPECT_EQ(secondRecorder.countOf(text), 1);
+    EXPECT_EQ(storedCount(*second, 1001, text), 1);
+    EXPECT_TRUE(first->store().messageById(sent->messageId())->hasBeenDelivered());
+
+    // The same id and text from the member's address, today: a new message.
+    first->disconnect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !first->isAuthenticated(); }, 5000));
+    auto again = rawStream(
+        QStringLiteral("1001"), chatPassword("secret1"), QStringLiteral("iPhoneClient"));
+    XmppMessage reused;
+    reused.id = sent->messageId();
+    reused.to = QStringLiteral("1002@localhost/iPhoneClient");
+    reused.type = QStringLiteral("chat");
+    reused.body = text;
+    EXPECT_EQ(again->sendMessage(reused), sent->messageId());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return secondRecorder.countOf(text) == 2; }, 10000));
+    EXPECT_EQ(storedCount(*second, 1001, text), 2);
+}
+
+// The store cannot take a message when it arrives, and the app ends before the store
+// is back: the server still holds the message, so the next start gets it (from the
+// server's offline store) and keeps it, once.
+TEST_F(ChatIntegrationTest, AMessageTheStoreCouldNotTakeArrivesAgainAfterTheAppEnded)
+{
+    const QString path = signInWithAStoreThatTakesNothing();
+    ASSERT_TRUE(first->isAuthenticated());
+    XmppPeerProcess peer;
+    ASSERT_NO_FATAL_FAILURE(startPeer(peer));
+
+    const QString text = QStringLiteral("while the store is away");
+    peer.command({ { "cmd", "send" }, { "to", "1001@localhost/iPhoneClient" }, { "id", "s1" },
+        { "body", text }, { "state", "active" }, { "receipt", true } });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->unsavedMessages().size() == 1; }, 10000));
+    // Whatever the member's app wrote before this word has reached the server.
+    XmppMessage word;
+    word.to = QStringLiteral("1002@localhost/iPhoneClient");
+    word.type = QStringLiteral("chat");
+    word.id = QStringLiteral("w1");
+    word.body = QStringLiteral("over");
+    EXPECT_EQ(first->xmppStream()->sendMessage(word), QStringLiteral("w1"));
+    ASSERT_FALSE(peer.waitForEvent(
+                         [](const QJsonObject& e) { return e.value(u"id") == QLatin1String("w1"); })
+                     .isEmpty());
+
+    first.reset();
+    runSql(path, "ALTER TABLE elsewhere RENAME TO message");
+    first = makeMember(1001, &firstRecorder);
+    ASSERT_TRUE(signIn(*first, 1001, "secret1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedCount(*first, 1002, text) == 1; }, 15000))
+        << "the message the store could not take is gone";
+    EXPECT_EQ(first->store().messageById(QStringLiteral("s1"))->userId(), 1002);
+
+    // A word from the peer after it: any copy would have come first.
+    peer.command({ { "cmd", "send" }, { "to", "1001@localhost/iPhoneClient" }, { "id", "s2" },
+        { "body", "later" }, { "state", "active" }, { "receipt", false } });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstRecorder.countOf("later") == 1; }, 10000));
+    EXPECT_EQ(storedCount(*first, 1002, text), 1);
+    EXPECT_EQ(firstRecorder.countOf(text), 2) << "told when it came, and when it was kept";
+    EXPECT_TRUE(first->unsavedMessages().empty());
+    // Confirmed to the peer once, when it was kept at last.
+    ASSERT_NO_FATAL_FAILURE(sayToPeer(peer, QStringLiteral("done")));
+    int receipts = 0;
+    for (const QJsonObject& e : peer.events())
+        receipts += e.value(u"receiptFor") == QLatin1String("s1");
+    EXPECT_EQ(receipts, 1);
+}
+
 TEST_F(ChatIntegrationTest, DisconnectSignsOutAndStaysOut)
 {
     signInBoth();
@@ -759,9 +999,16 @@ TEST_F(ChatWithoutStreamManagementTest, AMessageSentOnASilentLinkIsSentAgainAndA
     EXPECT_EQ(storedCount(*second, 1001, QStringLiteral("sent on a dead link")), 1);
     EXPECT_EQ(storedCount(*first, 1002, QStringLiteral("sent on a dead link")), 1);
     EXPECT_EQ(resumed.count(), 0);
-    // Sent again under its own id.
+    // Sent again under its own id, and with the time it was written, not when it came.
     const auto got = std::find_if(secondRecorder.messages.begin(), secondRecorder.messages.end(),
         [](const QXMessageEntity& m) { return m.content() == u"sent on a dead link"; });
     ASSERT_NE(got, secondRecorder.messages.end());
     EXPECT_EQ(got->messageId(), sent->messageId());
+    EXPECT_LE(qAbs(got->createDate().msecsTo(sent->createDate())), 1000);
+}
+
+TEST_F(
+    ChatWithoutStreamManagementTest, AMessageTheServerNeverConfirmedGoesOnceWhenTheAppStartsAgain)
+{
+    unconfirmedMessageGoesOnceAtTheNextStart();
 }

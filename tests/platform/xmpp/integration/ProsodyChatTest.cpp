@@ -274,3 +274,39 @@ TEST_F(ProsodyChatTest, CleanCloseDeliversEverythingQueuedFirst)
     EXPECT_FALSE(log.contains(u"Failed to receive a stream close response"));
     EXPECT_FALSE(log.contains(u"unexpected eof"));
 }
+
+// What the server says it handled must be a count of what was sent: an ack without one,
+// with something else, or with more ends the stream, saying which it was.
+TEST_F(ProsodyChatTest, AnAckThatCountsNothingOrTooMuchEndsTheStreamSayingWhich)
+{
+    struct Case
+    {
+        const char* attributes; // Lua table entries of the <a/>
+        const char* text;
+    };
+    const Case cases[] = {
+        { "", "the server acknowledged without a count" },
+        { "h=\"many\"", "the server acknowledged with a count that is no number" },
+        { "h=\"-1\"", "the server acknowledged with a count that is no number" },
+        { "h=\"4294967296\"", "the server acknowledged with a count that is no number" },
+        { "h=\"99\"", "the server acknowledged more than was sent" },
+    };
+    for (const Case& c : cases) {
+        auto alice = makeClient("1001", "secret1");
+        ASSERT_TRUE(alice->connectAndWait()) << c.text;
+        // Stream management is on once the server has acknowledged a message.
+        ASSERT_FALSE(
+            alice->sendChat(QStringLiteral("1002@localhost/iPhoneClient"), QStringLiteral("hi"))
+                .isEmpty());
+        ASSERT_TRUE(alice->waitFor([&] { return alice->stream().unconfirmedCount() == 0; }));
+        const QString line = QStringLiteral(
+            ">prosody.full_sessions[\"1001@localhost/iPhoneClient\"].send(require\"util.stanza\""
+            ".stanza(\"a\", {xmlns=\"urn:xmpp:sm:3\"; %1})); return true, \"sent\"")
+                                 .arg(QLatin1String(c.attributes));
+        ASSERT_FALSE(server.shell(line).isNull()) << c.text;
+        ASSERT_TRUE(alice->waitFor([&] { return !alice->disconnects.empty(); })) << c.text;
+        EXPECT_EQ(alice->disconnects[0].kind, Kind::ProtocolError) << c.text;
+        EXPECT_EQ(alice->disconnects[0].condition, "undefined-condition") << c.text;
+        EXPECT_EQ(alice->disconnects[0].text.toStdString(), c.text);
+    }
+}
