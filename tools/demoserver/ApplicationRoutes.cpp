@@ -53,7 +53,7 @@ void ensureCatalogue(DemoCall& call)
         const QString name = QString::fromUtf8(app.name);
         const QString icon = QStringLiteral("app-icon-%1").arg(position + 1);
         if (!call.images().exists(icon))
-            call.images().save(
+            call.drawnImages().save(
                 icon, DemoImageGenerator::appIcon(quint32(position + 1) * 2654435761u, app.icon));
         store.run(QStringLiteral("INSERT INTO applications (name, words, description, icon,"
                                  " position) VALUES (?, ?, ?, ?, ?)"),

@@ -1,9 +1,11 @@
 #include "tools/demoserver/DemoApi.h"
 
 #include "tools/demoserver/DemoRoutes.h"
+#include "tools/demoserver/DemoUploads.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <cstdio>
 
 namespace {
@@ -36,6 +38,7 @@ DemoApi::DemoApi(DemoConfig config)
     , m_images(std::make_unique<DemoImages>(m_config.mediaDir()))
     , m_pictureWork(std::make_unique<DemoPictureWork>())
 {
+    // Routes that take pictures store them only after every check (DemoRoutes.h).
     installSessionRoutes(m_router);
     installAccountRoutes(m_router);
     installUserRoutes(m_router);
@@ -92,52 +95,64 @@ bool DemoApi::open(bool reset, DemoSeeder::Options seed)
 
 DemoReply DemoApi::handle(const DemoRequest& request)
 {
-    try {
-        return run(request);
-    } catch (const DemoPictureWanted& wanted) {
-        return workPicture(request, wanted.bytes);
-    }
-}
-
-DemoReply DemoApi::run(const DemoRequest& request)
-{
     const bool writes = request.method != "GET";
     if (writes)
         m_store.begin();
-    DemoReply reply;
-    try {
-        reply = m_router.dispatch(
-            request, { m_store, m_users, *m_images, m_config, m_chatAccounts });
-    } catch (const DemoPictureWanted&) {
-        if (writes)
-            m_store.rollback();
-        throw;
+    DemoUploads uploads(request.pictures);
+    const DemoReply reply = m_router.dispatch(
+        request, { m_store, m_users, *m_images, m_config, m_chatAccounts, uploads });
+    if (!writes)
+        return reply;
+    if (reply.status < 200 || reply.status >= 300) {
+        m_store.rollback();
+        return reply;
     }
-    if (writes) {
-        if (reply.status >= 200 && reply.status < 300)
-            m_store.commit();
-        else
-            m_store.rollback();
+    // Passed every check: its pictures are worked, and it runs again to store them.
+    if (!uploads.wanted().isEmpty()) {
+        m_store.rollback();
+        return workPictures(request, uploads.wanted());
     }
+    if (!uploads.write(*m_images)) {
+        m_store.rollback();
+        return DemoReply::error(500, 500);
+    }
+    m_store.commit();
+    uploads.removeReplaced(*m_images);
     return reply;
 }
 
-DemoReply DemoApi::workPicture(const DemoRequest& request, QByteArray bytes)
+DemoReply DemoApi::workPictures(
+    const DemoRequest& request, QList<DemoPictureWork::Picture> pictures)
 {
     auto gate = DemoReplyGate::forAnswer();
-    const qint64 held = request.body.size() + bytes.size();
-    const bool started = m_pictureWork->work(std::move(bytes), held,
-        [this, gate, request](const QByteArray& jpeg) {
-            if (jpeg.isEmpty()) {
+    qint64 held = request.body.size();
+    for (const DemoPictureWork::Picture& picture : std::as_const(pictures))
+        held += picture.bytes.size();
+    using Outcome = DemoPictureWork::Outcome;
+    const quint64 job = m_pictureWork->work(std::move(pictures), held,
+        [this, gate, request](Outcome outcome, const QList<QByteArray>& jpegs) {
+            if (outcome == Outcome::Late) {
+                gate->answer(DemoReply::error(503, 503));
+            } else if (outcome == Outcome::Undecodable) {
                 gate->answer(DemoReply::error(400, 400));
-                return;
+            } else if (!gate->awaited()) {
+                gate->abandon();
+            } else {
+                // Stored in the step that answers, for a client still there to hear it.
+                DemoRequest worked = request;
+                worked.pictures = jpegs;
+                settle(gate, handle(worked));
             }
-            DemoRequest worked = request;
-            worked.pictures.append(jpeg);
-            settle(gate, handle(worked));
         });
-    if (!started)
+    // The line cannot take it in time (or has no room): told at once to come back.
+    if (!job)
         return DemoReply::error(503, 503);
+    // Its client gone, the picture is not worked, or what comes of it is dropped.
+    gate->then([work = QPointer(m_pictureWork.get()), job, weak = std::weak_ptr(gate)] {
+        const auto opened = weak.lock();
+        if (work && opened && opened->abandoned())
+            work->drop(job);
+    });
     DemoReply reply;
     reply.gate = gate;
     return reply;

@@ -16,8 +16,10 @@
 // The demo world's API without the HTTP layer: opens (and on first start
 // seeds) the data folder and answers requests. Each request that may change
 // state runs in one transaction, rolled back when it fails. A request that uploads
-// a picture is answered later (a reply gate that gives the answer): its picture is
-// worked off this thread (DemoPictureWork), then the request runs again to store it.
+// pictures is checked whole first and answered later (a reply gate that gives the
+// answer): its pictures are worked off this thread (DemoPictureWork), then, while its
+// client still waits, the request runs again and its pictures and rows are stored in
+// one step with its answer (DemoUploads).
 class DemoApi final
 {
 public:
@@ -42,8 +44,8 @@ public:
     [[nodiscard]] DemoPictureWork& pictureWork() { return *m_pictureWork; }
 
 private:
-    [[nodiscard]] DemoReply run(const DemoRequest& request);
-    [[nodiscard]] DemoReply workPicture(const DemoRequest& request, QByteArray bytes);
+    [[nodiscard]] DemoReply workPictures(
+        const DemoRequest& request, QList<DemoPictureWork::Picture> pictures);
 
     DemoConfig m_config;
     DemoStore m_store;

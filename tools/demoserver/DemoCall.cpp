@@ -1,9 +1,8 @@
 #include "tools/demoserver/DemoCall.h"
 
 #include "tools/demoserver/DemoConfig.h"
-#include "tools/demoserver/DemoImages.h"
-#include "tools/demoserver/DemoPictureWork.h"
 #include "tools/demoserver/DemoStore.h"
+#include "tools/demoserver/DemoUploads.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -75,12 +74,12 @@ DemoUsers& DemoCall::users()
 
 void DemoCall::saveUpload(const QString& name, const QString& base64)
 {
-    if (m_uploads < m_request.pictures.size()) {
-        if (!images().saveEncoded(name, m_request.pictures.at(m_uploads++)))
-            demoFail(500);
-        return;
-    }
-    throw DemoPictureWanted { DemoImages::uploadBytes(base64) };
+    m_services.uploads.add(name, base64);
+}
+
+void DemoCall::replaceUpload(const QString& name)
+{
+    m_services.uploads.replace(name);
 }
 
 qint64 DemoCall::requireMember()

@@ -13,9 +13,10 @@
 class DemoChatAccounts;
 class DemoImages;
 class DemoStore;
+class DemoUploads;
 struct DemoConfig;
 
-// The services every handler reaches.
+// The services every handler reaches, and the request's uploads.
 struct DemoServices
 {
     DemoStore& store;
@@ -23,6 +24,7 @@ struct DemoServices
     DemoImages& images;
     const DemoConfig& config;
     DemoChatAccounts& chatAccounts;
+    DemoUploads& uploads;
 };
 
 struct DemoSession
@@ -46,7 +48,10 @@ public:
     // The users as the caller sees them (DemoUsers' viewer): the session's member, else
     // nobody, whether or not the handler asks for the session itself.
     [[nodiscard]] DemoUsers& users();
-    [[nodiscard]] DemoImages& images() const { return m_services.images; }
+    // The stored pictures, to read: a handler writes none itself (saveUpload).
+    [[nodiscard]] const DemoImages& images() const { return m_services.images; }
+    // The media folder for pictures the server draws itself, never a request's upload.
+    [[nodiscard]] DemoImages& drawnImages() const { return m_services.images; }
     [[nodiscard]] const DemoConfig& config() const { return m_services.config; }
     [[nodiscard]] DemoChatAccounts& chatAccounts() const { return m_services.chatAccounts; }
     // LIMIT and OFFSET of the asked page.
@@ -67,11 +72,15 @@ public:
     // The body parsed as an object (empty when there is no body); bad JSON fails with 400.
     QJsonObject bodyObject();
 
-    // Stores the request's next uploaded picture (Base64 of a JPEG or PNG) under `name`.
-    // The first time through the picture is only checked (400 when it is no picture or
-    // too large) and handed on to be worked (DemoPictureWanted): the request runs again
-    // with it worked, and nothing done before stays.
+    // Stores the request's next uploaded picture (Base64 of a JPEG or PNG) under `name`,
+    // with the request's rows, once it has passed every check (DemoUploads): nothing is
+    // written here. The first time through the picture is only checked (400 when it is
+    // no picture or too large); once the request has passed, it is worked and the
+    // request runs again.
     void saveUpload(const QString& name, const QString& base64);
+    // Removes the stored picture `name` (one the request's upload replaces) once the
+    // request is committed.
+    void replaceUpload(const QString& name);
 
     [[nodiscard]] QString queryText(const QString& key) const;
     // "ids=1,2,3": the ids that parse; any other text fails with 400.
@@ -94,5 +103,4 @@ private:
     bool m_sessionLooked = false;
     std::optional<DemoUsers> m_users;
     std::optional<QJsonObject> m_body;
-    qsizetype m_uploads = 0;
 };

@@ -77,6 +77,19 @@ QByteArray DemoClientSocket::read(qint64 most)
     return {};
 }
 
+bool DemoClientSocket::stands()
+{
+    if (!isOpen())
+        return false;
+    char byte = 0;
+    const ssize_t count = ::recv(int(m_descriptor), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+        abort();
+        return false;
+    }
+    return true;
+}
+
 void DemoClientSocket::write(QByteArrayView bytes)
 {
     if (!isOpen() || bytes.isEmpty())

@@ -30,6 +30,10 @@ public:
 
     /// Up to `most` bytes that have come; empty when none have (yet, or ever: ended()).
     [[nodiscard]] QByteArray read(qint64 most);
+    /// Whether the connection still stands, looked at now without reading: false once it
+    /// is closed or broke (a reset), after which it is closed here too. A client that has
+    /// only ended its sending still stands: it may be waiting for its answer.
+    [[nodiscard]] bool stands();
     /// Queues `bytes`; they go out as the client takes them.
     void write(QByteArrayView bytes);
     [[nodiscard]] qint64 bytesToWrite() const { return m_out.size() - m_outAt; }

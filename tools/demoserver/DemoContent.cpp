@@ -125,7 +125,7 @@ QJsonObject DemoContent::commentFromRow(const QSqlQuery& row)
         comment.insert(QStringLiteral("replyUser"), m_users.brief(row.value(7).toLongLong()));
     }
     if (!row.value(8).isNull())
-        comment.insert(QStringLiteral("url"), row.value(8).toString());
+        comment.insert(QStringLiteral("url"), DemoUsers::imagePath(row.value(8).toString()));
     return comment;
 }
 

@@ -298,6 +298,12 @@ void DemoGuardedConnection::serverAnswersLater()
     m_answerLater = true;
 }
 
+bool DemoGuardedConnection::clientPresent()
+{
+    // A reset shows only when looked for: nothing is read from the client meanwhile.
+    return m_phase != Phase::Closing && m_client->stands();
+}
+
 qint64 DemoGuardedConnection::unsentBytes() const
 {
     return m_client->bytesToWrite();

@@ -73,6 +73,7 @@ private:
     void serverClosed() override;
     void serverAnswersLater() override;
     [[nodiscard]] qint64 unsentBytes() const override;
+    [[nodiscard]] bool clientPresent() override;
 
     DemoClientSocket* m_client;
     QPointer<DemoHandedSocket> m_handed;

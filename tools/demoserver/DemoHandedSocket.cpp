@@ -49,6 +49,13 @@ void DemoHandedSocket::answerLater(QTcpSocket* socket)
         handed->m_link->serverAnswersLater();
 }
 
+bool DemoHandedSocket::clientPresent(QTcpSocket* socket)
+{
+    if (auto* handed = qobject_cast<DemoHandedSocket*>(socket))
+        return handed->m_link && handed->m_link->clientPresent();
+    return socket->state() == ConnectedState;
+}
+
 qint64 DemoHandedSocket::bytesAvailable() const
 {
     return QIODevice::bytesAvailable() + (m_unread.size() - m_readAt);

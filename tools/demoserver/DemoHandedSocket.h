@@ -24,6 +24,8 @@ public:
         virtual void serverClosed() = 0;
         virtual void serverAnswersLater() = 0;
         [[nodiscard]] virtual qint64 unsentBytes() const = 0;
+        /// Whether the client is still there to be answered.
+        [[nodiscard]] virtual bool clientPresent() = 0;
     };
 
     DemoHandedSocket(Link& link, const DemoClientSocket& client, QObject* parent);
@@ -39,6 +41,10 @@ public:
     /// (a reply that waits, a trickled one): the guard reads no request meanwhile. No-op
     /// on another socket.
     static void answerLater(QTcpSocket* socket);
+    /// Whether the client of `socket` is still there to be answered: asked of the guard
+    /// for a handed socket (a client gone meanwhile is closed then), else the socket's
+    /// own state.
+    [[nodiscard]] static bool clientPresent(QTcpSocket* socket);
 
     [[nodiscard]] qint64 bytesAvailable() const override;
     [[nodiscard]] qint64 bytesToWrite() const override;

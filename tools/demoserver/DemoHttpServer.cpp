@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <algorithm>
 
 namespace {
 
@@ -64,6 +65,9 @@ quint16 DemoHttpServer::listenLoopback(quint16 port, const DemoGuardLimits& limi
         return 0;
     }
     bind(tcp);
+    // An upload is answered before the guard would end its connection for nothing moving.
+    m_api.pictureWork().setAnswerWithinMs(
+        std::min(DemoPictureWork::kAnswerWithinMs, limits.idleMs * 2 / 3));
     return tcp->serverPort();
 }
 
@@ -112,10 +116,11 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         reply = DemoReply::error(404, 404);
     }
     // Method and path only: the query carries session tokens.
-    const auto log = [sink = m_log, line = method + ' ' + path.toUtf8() + " -> "](int status) {
-        if (sink)
-            sink(line + QByteArray::number(status));
-    };
+    const auto log
+        = [sink = m_log, line = method + ' ' + path.toUtf8() + " -> "](const QByteArray& status) {
+              if (sink)
+                  sink(line + status);
+          };
     if (reply.gate && !reply.gate->isOpen()) {
         // Written once the gate opens, or the answer or failure it gives instead; this
         // connection waits, the others are served.
@@ -126,14 +131,27 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         // An upload answered once its picture is worked trickles as it did when answered
         // at once.
         const int trickleMs = trickle && reply.gate->givesAnswer() ? m_trickleIntervalMs : 0;
+        if (reply.gate->givesAnswer()) {
+            // Its answer is made for this client alone: once it is gone, nobody waits.
+            reply.gate->setPresence(
+                [waiting] { return waiting && DemoHandedSocket::clientPresent(waiting); });
+            connect(socket, &QTcpSocket::disconnected, socket, [gate = std::weak_ptr(reply.gate)] {
+                if (const auto open = gate.lock())
+                    open->abandon();
+            });
+        }
         reply.gate->then([waiting, later, log, trickleMs, gate = std::weak_ptr(reply.gate)] {
             const auto opened = gate.lock();
+            if (opened && opened->abandoned()) {
+                log("gone");
+                return;
+            }
             const auto refusal = opened ? opened->refusal() : std::nullopt;
             const DemoReply* answer = opened ? opened->answered() : nullptr;
             const DemoReply sent = refusal ? DemoReply::error(refusal->status, refusal->code)
                 : answer                   ? *answer
                                            : later;
-            log(sent.status);
+            log(QByteArray::number(sent.status));
             if (waiting && trickleMs > 0)
                 DemoTrickle::send(waiting, sent, trickleMs);
             else if (waiting)
@@ -141,7 +159,7 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         });
         return true;
     }
-    log(reply.status);
+    log(QByteArray::number(reply.status));
     if (trickle) {
         DemoHandedSocket::answerLater(socket);
         DemoTrickle::send(socket, reply, m_trickleIntervalMs);

@@ -68,7 +68,7 @@ QByteArray DemoImages::encode(const QImage& image)
     return jpeg(image.convertToFormat(QImage::Format_RGB32));
 }
 
-QByteArray DemoImages::uploadBytes(const QString& base64)
+DemoImages::Upload DemoImages::uploadBytes(const QString& base64)
 {
     if (base64.size() > kMaxUploadBytes * 4 / 3 + 8)
         demoFail(400);
@@ -88,9 +88,10 @@ QByteArray DemoImages::uploadBytes(const QString& base64)
     const qint64 depth
         = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
     const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    if (limit > 0 && qint64(size.width()) * size.height() * depth / 8 > limit)
+    const qint64 pixelBytes = qint64(size.width()) * size.height() * depth / 8;
+    if (limit > 0 && pixelBytes > limit)
         demoFail(400);
-    return decoded.decoded;
+    return { decoded.decoded, pixelBytes };
 }
 
 QByteArray DemoImages::workUpload(const QByteArray& bytes)

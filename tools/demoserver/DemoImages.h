@@ -22,10 +22,17 @@ public:
     bool saveEncoded(const QString& name, const QByteArray& jpeg);
     // JPEG bytes of a picture; safe on any thread.
     [[nodiscard]] static QByteArray encode(const QImage& image);
+    // An uploaded picture's bytes, and what working it takes: the bytes its decoder fills
+    // (its pixels times the bytes of each as decoded).
+    struct Upload
+    {
+        QByteArray bytes;
+        qint64 pixelBytes = 0;
+    };
     // The bytes of an uploaded picture (Base64 of a JPEG or PNG), checked by what its
     // head tells alone: fails with 400 when the text is no picture, or one too large to
     // decode. Cheap; nothing is decoded.
-    [[nodiscard]] static QByteArray uploadBytes(const QString& base64);
+    [[nodiscard]] static Upload uploadBytes(const QString& base64);
     // The JPEG stored for bytes uploadBytes() passed, 2048 pixels a side at most; empty
     // when they do not decode after all. Slow for a large picture; safe on any thread.
     [[nodiscard]] static QByteArray workUpload(const QByteArray& bytes);

@@ -80,6 +80,14 @@ void DemoReplyGate::answer(const DemoReply& reply)
     open();
 }
 
+void DemoReplyGate::abandon()
+{
+    if (m_open)
+        return;
+    m_abandoned = true;
+    open();
+}
+
 void DemoReplyGate::then(std::function<void()> fn)
 {
     if (m_open)

@@ -34,16 +34,26 @@ public:
     void refuse(int status, int code);
     /// Opens with `reply` going out in place of the one that carries the gate.
     void answer(const DemoReply& reply);
+    /// Opens with nothing to send: the one waiting for the answer is gone.
+    void abandon();
     void then(std::function<void()> fn);
     [[nodiscard]] bool isOpen() const { return m_open; }
     [[nodiscard]] std::optional<DemoFailure> refusal() const { return m_refusal; }
     [[nodiscard]] bool givesAnswer() const { return m_givesAnswer; }
+    [[nodiscard]] bool abandoned() const { return m_abandoned; }
     /// What answer() gave; null before, and for a gate opened otherwise.
     [[nodiscard]] const DemoReply* answered() const { return m_answer.get(); }
+
+    /// How to tell whether the one waiting is still there (the HTTP layer's client).
+    void setPresence(std::function<bool()> present) { m_present = std::move(present); }
+    /// Not open yet, and the one waiting (if told) still there.
+    [[nodiscard]] bool awaited() const { return !m_open && (!m_present || m_present()); }
 
 private:
     bool m_open = false;
     bool m_givesAnswer = false;
+    bool m_abandoned = false;
+    std::function<bool()> m_present;
     std::optional<DemoFailure> m_refusal;
     std::shared_ptr<const DemoReply> m_answer;
     std::vector<std::function<void()>> m_waiting;

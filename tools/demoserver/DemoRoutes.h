@@ -3,6 +3,12 @@
 class DemoRouter;
 
 // One installer per resource group; each adds its routes to the table.
+//
+// Uploads: a handler names a picture with call.saveUpload() and writes no file itself.
+// The API runs the handler whole, every check, before the picture goes to the workers,
+// and runs it again once the picture is worked; only a second run that passes writes
+// the picture, with the rows, in the step that answers (DemoUploads). So a refused
+// request writes nothing, whatever the order of a handler's checks.
 void installSessionRoutes(DemoRouter& router);
 void installAccountRoutes(DemoRouter& router);
 void installUserRoutes(DemoRouter& router);

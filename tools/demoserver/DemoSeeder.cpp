@@ -97,6 +97,7 @@ void DemoSeeder::seed()
     seedBlocks();
     seedEventCrowd();
     DemoFeed::seedEventComments(m_store, m_now);
+    seedCommentPicture();
     DemoMsnDirectory::seed(m_store);
     DemoAlbum::seed(m_store, m_now);
     seedFarEvent();
@@ -481,4 +482,24 @@ void DemoSeeder::seedFarEvent()
                                " VALUES (?, ?, ?, ?)"),
         { kFarEventId, kFirstUserId + 6, QStringLiteral("放什么片子？我想看老电影"),
             m_now - 18 * 60 * kDemoSeederMinute });
+}
+
+void DemoSeeder::seedCommentPicture()
+{
+    // A view from the summit, on a comment that is not the first member's own.
+    QSqlQuery row = m_store.run(
+        QStringLiteral("SELECT id FROM comments WHERE event_id = (SELECT MIN(id) FROM events)"
+                       " AND user_id != ? ORDER BY id LIMIT 1"),
+        { kFirstUserId });
+    if (!row.next())
+        return;
+    const qint64 comment = row.value(0).toLongLong();
+    row.finish();
+    const QString name = QStringLiteral("comment-%1").arg(comment);
+    picture(name, [=] {
+        return DemoImageGenerator::photo(
+            quint32(comment) * 7919u, DemoImageGenerator::Scene::Mountains, true);
+    });
+    m_store.run(QStringLiteral("INSERT INTO comment_pictures (comment_id, url) VALUES (?, ?)"),
+        { comment, name });
 }

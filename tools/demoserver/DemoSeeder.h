@@ -59,6 +59,8 @@ private:
     void seedPassersBy();
     // One event whose id needs more than 32 bits (its low half is a real event's id).
     void seedFarEvent();
+    // A picture on a participant's comment under the first event.
+    void seedCommentPicture();
     // Queues a picture to draw once the rows are in (nothing without images).
     void picture(const QString& name, std::function<QImage()> draw);
     void drawPictures();

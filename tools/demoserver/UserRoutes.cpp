@@ -196,7 +196,7 @@ DemoReply uploadPicture(DemoCall& call, const char* column, const char* prefix)
         QStringLiteral("UPDATE users SET %1 = ? WHERE id = ?").arg(QLatin1String(column)),
         { name, me });
     if (old.contains(QStringLiteral("-upload-")))
-        call.images().remove(old);
+        call.replaceUpload(old);
     return DemoReply::json({ { QStringLiteral("url"), DemoUsers::imagePath(name) } });
 }
 

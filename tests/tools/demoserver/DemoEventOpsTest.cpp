@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -187,7 +188,18 @@ TEST_F(DemoEventOpsTest, ACommentComesBackAsTheNewCommentWithItsPhoto)
             QJsonObject { { "data", jpegBase64() }, { "mimeType", QStringLiteral("jpg") } } } } } };
     const DemoReply pictured = send("POST", path("comments"), m_member, compact(photo));
     ASSERT_EQ(pictured.status, 200) << pictured.body.toStdString();
-    EXPECT_FALSE(json(pictured).value(u"url").toString().isEmpty());
+    // Its url serves the picture, as every picture's does, here and in the event's comments.
+    const QString url = json(pictured).value(u"url").toString();
+    const DemoReply served = m_api->media(url);
+    ASSERT_EQ(served.status, 200) << url.toStdString();
+    EXPECT_EQ(QImage::fromData(served.body).size(), QSize(48, 32));
+    const QJsonValue listed = json(send("GET", path("comments"), m_member)).value(u"comment");
+    const QJsonArray comments = listed.isArray() ? listed.toArray() : QJsonArray { listed };
+    const auto shown = std::find_if(comments.begin(), comments.end(), [&](const QJsonValue& c) {
+        return c.toObject().value(u"id") == json(pictured).value(u"id");
+    });
+    ASSERT_NE(shown, comments.end());
+    EXPECT_EQ(shown->toObject().value(u"url").toString(), url);
 
     // Something that is no picture is refused, and leaves no comment behind.
     const qint64 before = m_api->store().count(QStringLiteral("SELECT COUNT(*) FROM comments"));

@@ -1,19 +1,25 @@
 // Uploaded pictures on the wire: worked off the thread that answers requests, so a
 // client's large pictures hold up no one else, and refused as before when too large.
+// Every upload is answered while its client waits (accepted, or refused with 503), and
+// kept only when it was answered 200.
 #include "tools/demoserver/DemoHttpServer.h"
 
 #include "DemoServerTestSupport.h"
 #include "tools/demoserver/DemoBodyGuard.h"
+#include "tools/demoserver/DemoImages.h"
 #include "tools/demoserver/DemoPictureWork.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpSocket>
 #include <QTest>
 #include <QtEndian>
+#include <algorithm>
 #include <sys/socket.h>
+#include <vector>
 
 namespace {
 
@@ -98,6 +104,42 @@ QByteArray mediumBody(const QByteArray& picture)
         .toJson(QJsonDocument::Compact);
 }
 
+// An upload on a connection of its own that closes after the answer: the answer's
+// status, or 0 when the connection closed without one.
+class RawUpload final
+{
+public:
+    RawUpload(quint16 port, const QString& target, const QByteArray& body)
+    {
+        QObject::connect(
+            &m_socket, &QTcpSocket::readyRead, [this] { m_data += m_socket.readAll(); });
+        m_socket.connectToHost(QHostAddress::LocalHost, port);
+        m_socket.write("POST " + target.toLatin1()
+            + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+              "Content-Type: application/json\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    }
+
+    [[nodiscard]] bool ended() const
+    {
+        return m_socket.state() == QAbstractSocket::UnconnectedState;
+    }
+    [[nodiscard]] int status() const
+    {
+        return m_data.startsWith("HTTP/1.1 ") ? m_data.mid(9, 3).toInt() : 0;
+    }
+    [[nodiscard]] QTcpSocket& socket() { return m_socket; }
+
+private:
+    QTcpSocket m_socket;
+    QByteArray m_data;
+};
+
+bool allEnded(const std::vector<std::unique_ptr<RawUpload>>& uploads)
+{
+    return std::all_of(uploads.begin(), uploads.end(), [](const auto& u) { return u->ended(); });
+}
+
 class DemoPictureUploadTest : public DemoServerTest
 {
 protected:
@@ -157,6 +199,35 @@ protected:
             QStringLiteral("session=") + m_member + QStringLiteral("&pageNumber=1"));
         EXPECT_EQ(reply.status, 200);
         return json(reply).value(u"feedback").toArray();
+    }
+
+    // The server again, behind a guard with `limits`.
+    void listenWith(const DemoGuardLimits& limits)
+    {
+        m_server = std::make_unique<DemoHttpServer>(*m_api);
+        m_port = m_server->listenLoopback(0, limits);
+        ASSERT_NE(m_port, 0);
+    }
+
+    qint64 storedFeedback()
+    {
+        return m_api->store().count(QStringLiteral("SELECT COUNT(*) FROM feedback"));
+    }
+
+    std::string storedAvatar()
+    {
+        return m_api->store()
+            .scalar(QStringLiteral("SELECT avatar FROM users WHERE id = 1001"))
+            .toString()
+            .toStdString();
+    }
+
+    std::string mediaFiles() const
+    {
+        return QDir(m_api->images().mediaDir())
+            .entryList(QDir::Files, QDir::Name)
+            .join(u' ')
+            .toStdString();
     }
 
     QSize servedSize(const QString& path)
@@ -290,7 +361,7 @@ TEST_F(DemoPictureUploadTest, PicturesPastWhatMayWaitAreAskedToComeBack)
     qDeleteAll(QList<QNetworkReply*> { first, second, third, fourth });
 }
 
-TEST_F(DemoPictureUploadTest, AClientGoneWhileItsPictureIsWorkedHoldsUpNothing)
+TEST_F(DemoPictureUploadTest, AClientGoneWhileItsPictureIsWorkedHoldsUpNothingAndIsNotKept)
 {
     const QByteArray body = feedbackBody(largePng());
     m_api->pictureWork().hold(true);
@@ -319,8 +390,59 @@ TEST_F(DemoPictureUploadTest, AClientGoneWhileItsPictureIsWorkedHoldsUpNothing)
     ASSERT_TRUE(finish(plain));
     EXPECT_EQ(status(plain), 200);
     delete plain;
-    // The request was whole, so it stands, as one whose answer was lost on the way.
+    // Nobody heard of it: it is not kept.
+    EXPECT_TRUE(ownFeedback().isEmpty());
+    EXPECT_EQ(mediaFiles().find("feedback-"), std::string::npos) << mediaFiles();
+
+    // A client that only stops sending still waits for its answer: it gets it, and the
+    // upload stands.
+    m_api->pictureWork().hold(true);
+    RawUpload halfClosed(m_port, QStringLiteral("/api/systems/feedback.cn.json") + memberQuery(),
+        feedbackBody(smallPng()));
+    ASSERT_TRUE(taken(1));
+    ASSERT_EQ(::shutdown(int(halfClosed.socket().socketDescriptor()), SHUT_WR), 0);
+    m_api->pictureWork().hold(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return halfClosed.ended(); }, 30000));
+    EXPECT_EQ(halfClosed.status(), 200);
     EXPECT_EQ(ownFeedback().size(), 1);
+}
+
+TEST_F(DemoPictureUploadTest, AWaveLongerThanTheClientWaitsIsAnsweredOrNotKept)
+{
+    // The client waits 1.5 s with nothing moving (the guard cuts it then, as the app gives
+    // up on its own), and the workers are slower than that: they are held.
+    listenWith({ .idleMs = 1500 });
+    const QString guest = QStringLiteral("?anonymitySession=") + DemoServerTest::guest();
+    const qint64 feedbackBefore = storedFeedback();
+    const std::string avatarBefore = storedAvatar();
+    const std::string filesBefore = mediaFiles();
+    m_api->pictureWork().hold(true);
+    std::vector<std::unique_ptr<RawUpload>> wave;
+    for (int i = 0; i < 8; ++i) {
+        wave.push_back(std::make_unique<RawUpload>(m_port,
+            QStringLiteral("/api/systems/feedback.cn.json") + guest, feedbackBody(smallPng())));
+    }
+    // While the wave waits, another member changes the avatar.
+    wave.push_back(std::make_unique<RawUpload>(m_port,
+        QStringLiteral("/api/users/1001/avatar.cn.json") + memberQuery(), mediumBody(smallPng())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return allEnded(wave); }, 30000));
+    // None could be worked in time: each is told so, none is cut without a word.
+    for (const auto& upload : wave)
+        EXPECT_EQ(upload->status(), 503) << "0: closed without an answer";
+
+    // The workers catch up: nothing that was refused is kept.
+    m_api->pictureWork().hold(false);
+    ASSERT_TRUE(taken(0));
+    EXPECT_EQ(storedFeedback(), feedbackBefore);
+    EXPECT_EQ(storedAvatar(), avatarBefore);
+    EXPECT_EQ(mediaFiles(), filesBefore);
+
+    // With the line empty again, the next upload is worked and answered.
+    RawUpload next(
+        m_port, QStringLiteral("/api/systems/feedback.cn.json") + guest, feedbackBody(smallPng()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return next.ended(); }, 30000));
+    EXPECT_EQ(next.status(), 200);
+    EXPECT_EQ(storedFeedback(), feedbackBefore + 1);
 }
 
 TEST_F(DemoPictureUploadTest, TheServerStopsWhilePicturesAreWorkedOrWaiting)
@@ -342,6 +464,44 @@ TEST_F(DemoPictureUploadTest, TheServerStopsWhilePicturesAreWorkedOrWaiting)
         EXPECT_NE(status(upload), 200);
     }
     qDeleteAll(uploads);
+}
+
+TEST_F(DemoPictureUploadTest, WhatTheWorkersCannotFinishInTimeIsRefusedAtOnce)
+{
+    const QByteArray body = feedbackBody(smallPng());
+    const QString path = QStringLiteral("/api/systems/feedback.cn.json") + memberQuery();
+    // As if measured: a worker takes 8 s for such a picture. In the 20 s an upload may
+    // wait, with a quarter to spare: the first (8 s), the second (half of the first's
+    // pixels ahead on each worker: 12 s), not the third (16 s).
+    const qint64 pixelBytes
+        = DemoImages::uploadBytes(QString::fromLatin1(smallPng().toBase64())).pixelBytes;
+    m_api->pictureWork().setBytesPerMs(double(pixelBytes) / 8000);
+    m_api->pictureWork().hold(true);
+    std::vector<std::unique_ptr<RawUpload>> uploads;
+    for (int i = 0; i < 5; ++i)
+        uploads.push_back(std::make_unique<RawUpload>(m_port, path, body));
+    // Refused while no picture is worked: at once.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::count_if(uploads.begin(), uploads.end(), [](const auto& u) {
+                return u->ended();
+            }) == 3;
+        },
+        30000));
+    EXPECT_EQ(m_api->pictureWork().unfinished(), 2);
+
+    m_api->pictureWork().hold(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return allEnded(uploads); }, 30000));
+    int accepted = 0;
+    int refused = 0;
+    for (const auto& upload : uploads) {
+        accepted += upload->status() == 200 ? 1 : 0;
+        refused += upload->status() == 503 ? 1 : 0;
+    }
+    EXPECT_EQ(accepted, 2);
+    EXPECT_EQ(refused, 3);
+    // What is kept is what was answered 200.
+    EXPECT_EQ(ownFeedback().size(), 2);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace {
 
@@ -58,6 +59,26 @@ TEST_F(DemoServerTest, SeededEventsLastWholeDays)
         store.count(QStringLiteral("SELECT COUNT(*) FROM events WHERE end_time - start_time < ?"),
             { kDayMs }),
         0);
+}
+
+TEST_F(DemoServerTest, TheFirstEventHasACommentWithAPicture)
+{
+    const QString member = QStringLiteral("session=")
+        + signIn(QStringLiteral("demo@duv.local"), QStringLiteral("secret1"));
+    const QJsonValue listed
+        = json(send("GET", QStringLiteral("events/1/comments.cn.json"), member)).value(u"comment");
+    const QJsonArray comments = listed.isArray() ? listed.toArray() : QJsonArray { listed };
+    QStringList urls;
+    for (const QJsonValue& comment : comments) {
+        if (comment.toObject().contains(u"url"))
+            urls.append(comment.toObject().value(u"url").toString());
+    }
+    // A path that serves it, as every other picture's.
+    ASSERT_EQ(urls.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^/media/[a-z0-9-]+/origin\\.jpg$"))
+                    .match(urls.first())
+                    .hasMatch())
+        << urls.first().toStdString();
 }
 
 TEST_F(DemoServerTest, SeedIsTheSameEveryTime)
@@ -159,7 +180,7 @@ TEST(DemoSeederImagesTest, SeedingDrawsEveryPictureTheRowsName)
     for (const char* sql :
         { "SELECT avatar FROM users", "SELECT background FROM users WHERE background IS NOT NULL",
             "SELECT url FROM media WHERE url IS NOT NULL", "SELECT url FROM events",
-            "SELECT url FROM banners" }) {
+            "SELECT url FROM banners", "SELECT url FROM comment_pictures" }) {
         QSqlQuery rows = store.run(QString::fromLatin1(sql));
         while (rows.next())
             names.append(rows.value(0).toString());

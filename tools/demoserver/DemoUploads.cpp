@@ -1,0 +1,34 @@
+#include "tools/demoserver/DemoUploads.h"
+
+#include "tools/demoserver/DemoImages.h"
+
+void DemoUploads::add(const QString& name, const QString& base64)
+{
+    if (m_worked.isEmpty()) {
+        DemoImages::Upload upload = DemoImages::uploadBytes(base64);
+        m_wanted.append({ std::move(upload.bytes), upload.pixelBytes });
+        return;
+    }
+    // A second run names the pictures its first run did, in the same order.
+    if (m_named.size() >= m_worked.size())
+        demoFail(500);
+    m_named.append({ name, m_worked.at(m_named.size()) });
+}
+
+bool DemoUploads::write(DemoImages& images)
+{
+    for (qsizetype i = 0; i < m_named.size(); ++i) {
+        if (!images.saveEncoded(m_named.at(i).first, m_named.at(i).second)) {
+            for (qsizetype j = 0; j <= i; ++j)
+                images.remove(m_named.at(j).first);
+            return false;
+        }
+    }
+    return true;
+}
+
+void DemoUploads::removeReplaced(DemoImages& images)
+{
+    for (const QString& name : std::as_const(m_replaced))
+        images.remove(name);
+}
