@@ -380,12 +380,13 @@ TEST_F(ChattingViewControllerTest, AMessageDeliveredLateGoesWhereItsDateBelongs)
 
 TEST_F(ChattingViewControllerTest, ALateMessageInALongChatJoinsEveryRowTheChatShowed)
 {
-    // Eight older messages, the last the member's own and delivered: the chat opens on
-    // the newest six. Ten more arrive while it is open, one at a time.
+    // Eight older messages of yesterday, the last the member's own and delivered: the
+    // chat opens on the newest six. Ten more arrive while it is open, one at a time.
     const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime firstShown = now.addSecs(-5 * 3600 + 60 * 3);
+    const QDateTime yesterdayNoon(now.date().addDays(-1), QTime(12, 0));
+    const QDateTime firstShown = yesterdayNoon.addSecs(60 * 3);
     for (int i = 1; i <= 8; ++i) {
-        store(message(QStringLiteral("o%1").arg(i), i == 8, now.addSecs(-5 * 3600 + 60 * i),
+        store(message(QStringLiteral("o%1").arg(i), i == 8, yesterdayNoon.addSecs(60 * i),
             QStringLiteral("旧%1").arg(i), true, i == 8));
     }
     const QStringList neverShown { QStringLiteral("旧1"), QStringLiteral("旧2") };
@@ -405,7 +406,8 @@ TEST_F(ChattingViewControllerTest, ALateMessageInALongChatJoinsEveryRowTheChatSh
         EXPECT_EQ(joined(datedRows(screen)), joined(storedRows(neverShown)));
     };
     // The peer's word of two hours ago, held by the server, comes now: between the
-    // member's delivered message and the ten, the rows around it kept.
+    // member's delivered message and the ten (under today's day row, or yesterday's
+    // after midnight), the rows around it kept.
     arrives(QStringLiteral("l1"), QStringLiteral("两小时前"), now.addSecs(-2 * 3600));
     // Older than every row, on the first row's day: first, under that day's row.
     arrives(QStringLiteral("l2"), QStringLiteral("更早"), firstShown.addSecs(-30));
