@@ -37,13 +37,14 @@ QImage thumbnailOf(const QString& path, int side)
 } // namespace
 
 ImagePicker* ImagePicker::presentFrom(
-    QWidget* owner, std::function<void(const QImage& image)> chosen)
+    QWidget* owner, UploadImage::Fit fit, std::function<void(const QImage& image)> chosen)
 {
     ModalPresenter* presenter = ModalPresenter::forWidget(owner);
     if (!presenter)
         return nullptr;
     auto owned = std::make_unique<ImagePicker>();
     ImagePicker* picker = owned.get();
+    picker->setFit(std::move(fit));
     const QPointer<QWidget> guard(owner);
     picker->setChosenHandler(
         [guard, picker, chosen = std::move(chosen)](const QString&, const QImage& image) {
@@ -189,7 +190,8 @@ void ImagePicker::choose(int index)
         if (m_chosen)
             m_chosen(path, image);
     });
-    watcher->setFuture(QtConcurrent::run([path] { return UploadImage::readOriented(path); }));
+    watcher->setFuture(
+        QtConcurrent::run([path, fit = m_fit] { return UploadImage::readOriented(path, fit); }));
 }
 
 void ImagePicker::cancel()

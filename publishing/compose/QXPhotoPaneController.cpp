@@ -126,8 +126,11 @@ void QXPhotoPaneController::onPickerButtonTapped()
 {
     if (m_picker || m_editor)
         return;
-    m_picker
-        = ImagePicker::presentFrom(this, [this](const QImage& image) { pickerDidChoose(image); });
+    // The editor gets what its cuts need for a 640-wide upload, not the camera's pixels.
+    m_picker = ImagePicker::presentFrom(
+        this,
+        [](const QSize& full) { return PhotoEditor::sourceSize(full, UploadImage::kMaxWidth); },
+        [this](const QImage& image) { pickerDidChoose(image); });
 }
 
 void QXPhotoPaneController::pickerDidChoose(const QImage& image)

@@ -17,9 +17,10 @@ class StyledButton;
 // button) and photo (the preview with a clear button at its corner). There is no
 // camera on this platform, so the pane offers no camera button.
 //
-// The chosen photo is at most 640 pixels wide for upload (and held to a sane height);
-// the preview shows its top part in the proportions 264:199. The upload form is worked
-// out off the main thread; the photo tab is marked once it is ready.
+// The chosen photo is read at the size the editor needs for the upload, not the
+// camera's; it is at most 640 pixels wide for upload (and held to a sane height); the
+// preview shows its top part in the proportions 264:199. The upload form is worked out
+// off the main thread; the photo tab is marked once it is ready.
 class QXPhotoPaneController final : public QXViewController, public QXPostControllerDelegate
 {
     Q_OBJECT

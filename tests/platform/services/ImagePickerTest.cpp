@@ -4,6 +4,7 @@
 #include "platform/kit/ScreenDriver.h"
 #include "platform/kit/Window.h"
 #include "platform/store/AppPaths.h"
+#include "support/CameraJpeg.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,6 +84,25 @@ TEST_F(ImagePickerTest, ShowsThePhotosAndATapHandsTheChosenOneOver)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !chosenPath.isEmpty(); }, 5000));
     EXPECT_TRUE(chosenPath.endsWith(QStringLiteral("park.png")));
     EXPECT_EQ(chosenImage.size(), QSize(300, 500));
+}
+
+// A photo as a 200-megapixel camera takes it (800 MB decoded whole) shows its thumbnail
+// and is handed over at the size the picker's user asks for, turned as it was held.
+TEST_F(ImagePickerTest, ACameraPhotoIsHandedOverAtTheSizeItsUserKeeps)
+{
+    const QSize seen(12240, 16320);
+    ASSERT_TRUE(
+        CameraJpeg::save(QDir(ImagePicker::libraryPath()).filePath(QStringLiteral("camera.jpg")),
+            seen, CameraJpeg::quarters(seen), CameraJpeg::TurnedLeft));
+    ImagePicker* picker = open();
+    picker->setFit([](const QSize& full) { return full.scaled(900, 1200, Qt::KeepAspectRatio); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->thumbnail(0)->icon().isNull(); }, 20000))
+        << "its thumbnail arrives";
+    ASSERT_TRUE(driver.tap(QStringLiteral("camera.jpg")).ok);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chosenPath.isEmpty(); }, 20000))
+        << "the picker said " << driver.isShowing(QStringLiteral("无法打开这张照片"));
+    EXPECT_EQ(chosenImage.size(), QSize(3060, 4080)) << "2/8 of the photo";
+    EXPECT_EQ(CameraJpeg::quartersOf(chosenImage).toStdString(), "red green blue yellow");
 }
 
 TEST_F(ImagePickerTest, AnEmptyLibrarySaysSoAndCancelCallsBack)
