@@ -1,5 +1,6 @@
 #include "platform/services/ImagePicker.h"
 
+#include "platform/kit/AlertView.h"
 #include "platform/kit/ModalPresenter.h"
 #include "platform/services/ModalTopBar.h"
 #include "platform/services/UploadImage.h"
@@ -181,10 +182,9 @@ void ImagePicker::choose(int index)
         watcher->deleteLater();
         m_loading = false;
         if (image.isNull()) {
-            // Not a choice: the grid stays and says why.
-            m_empty->setText(QStringLiteral("无法打开这张照片"));
-            m_empty->show();
-            m_empty->raise();
+            // Not a choice: the grid stays, and an alert over it says why.
+            auto* alert = new AlertView(QString(), kUnreadableMessage, QStringLiteral("确定"));
+            alert->show(this);
             return;
         }
         if (m_chosen)

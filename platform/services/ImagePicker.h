@@ -18,8 +18,9 @@ class QScrollArea;
 // Choosing a photo from the photo library: the images in a folder of the data
 // directory, newest first, as a grid of square thumbnails. A tap loads the photo
 // (orientation applied) off the main thread, at the size the caller's fit asks for,
-// and hands it to the chosen handler; "取消" calls the cancelled handler. Nothing is
-// called after the screen is gone. The caller presents and dismisses the screen.
+// and hands it to the chosen handler; a photo that cannot be read is no choice, and an
+// alert over the grid says so. "取消" calls the cancelled handler. Nothing is called
+// after the screen is gone. The caller presents and dismisses the screen.
 //
 // There is no camera on this platform, so the picker offers the library only;
 // isCameraAvailable() says so and callers show no camera choice.
@@ -32,6 +33,7 @@ public:
     static constexpr int kThumbSide = 75;
     static constexpr int kSpacing = 4;
     static inline const QString kLibraryFolder = QStringLiteral("Photos");
+    static inline const QString kUnreadableMessage = QStringLiteral("无法打开这张照片");
 
     explicit ImagePicker(const QString& folder = QString(), QWidget* parent = nullptr);
 

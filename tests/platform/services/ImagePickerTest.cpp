@@ -1,5 +1,6 @@
 #include "platform/services/ImagePicker.h"
 
+#include "platform/kit/AlertView.h"
 #include "platform/kit/Animator.h"
 #include "platform/kit/ScreenDriver.h"
 #include "platform/kit/Window.h"
@@ -48,6 +49,15 @@ protected:
         window.setRootScreen(picker);
         window.show();
         return picker;
+    }
+
+    /// Saves the window for a person to look at when DUV_SCREENSHOT_DIR is set.
+    void keepScreenshot(const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("DUV_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            EXPECT_TRUE(window.grabPng(QDir(dir).filePath(name)));
+        }
     }
 
     QTemporaryDir data;
@@ -113,18 +123,35 @@ TEST_F(ImagePickerTest, AnEmptyLibrarySaysSoAndCancelCallsBack)
     EXPECT_EQ(cancelled, 1);
 }
 
-TEST_F(ImagePickerTest, APhotoThatCannotBeReadIsNoChoice)
+TEST_F(ImagePickerTest, APhotoThatCannotBeReadIsNoChoiceAndAnAlertSaysSo)
 {
+    // A row of good photos, then the broken one on the second row.
+    for (int i = 0; i < ImagePicker::kColumns; ++i)
+        addPhoto(QStringLiteral("good-%1.png").arg(i), QSize(40, 30), Qt::darkGreen);
     QFile broken(QDir(ImagePicker::libraryPath()).filePath(QStringLiteral("broken.jpg")));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("\xff\xd8 truncated");
     broken.close();
     ImagePicker* picker = open();
-    ASSERT_EQ(picker->files().size(), 1);
-    picker->choose(0);
+    ASSERT_EQ(picker->files().size(), ImagePicker::kColumns + 1);
+    const int index = int(picker->files().indexOf(broken.fileName()));
+    ASSERT_GE(index, 0);
+    picker->choose(index);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->isLoading(); }, 5000));
     EXPECT_TRUE(chosenPath.isEmpty());
-    EXPECT_TRUE(driver.isShowing(QStringLiteral("无法打开这张照片")));
+
+    // The words stand on an alert of their own, over the grid, not on its thumbnails.
+    auto* alert = window.findChild<AlertView*>();
+    ASSERT_NE(alert, nullptr) << "no alert; the grid's own label says: "
+                              << driver.isShowing(QStringLiteral("无法打开这张照片"));
+    EXPECT_EQ(alert->message(), QStringLiteral("无法打开这张照片"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alert->panel()->isVisible(); }, 3000));
+    keepScreenshot(QStringLiteral("image-picker-unreadable.png"));
+    ASSERT_TRUE(driver.tap(QStringLiteral("确定")).ok);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.findChild<AlertView*>() == nullptr; }, 3000));
+    EXPECT_FALSE(driver.isShowing(QStringLiteral("无法打开这张照片")));
+    EXPECT_EQ(window.rootScreen(), picker) << "the picker stays for another choice";
+    EXPECT_TRUE(chosenPath.isEmpty());
 }
 
 } // namespace
