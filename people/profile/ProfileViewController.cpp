@@ -418,8 +418,9 @@ void ProfileViewController::selectFromAlbum()
 {
     if (m_picker)
         return;
-    m_picker = ImagePicker::presentFrom(
-        this, [this](const QImage& image) { imagePickerDidFinishPicking(image); });
+    // Read no larger than the cropper draws it (CropSourceImage), not at the camera's size.
+    m_picker = ImagePicker::presentFrom(this, &CropSourceImage::croppingSize,
+        [this](const QImage& image) { imagePickerDidFinishPicking(image); });
 }
 
 void ProfileViewController::selectFromCamera()

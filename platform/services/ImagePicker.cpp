@@ -1,5 +1,6 @@
 #include "platform/services/ImagePicker.h"
 
+#include "platform/kit/AlertView.h"
 #include "platform/kit/ModalPresenter.h"
 #include "platform/services/ModalTopBar.h"
 #include "platform/services/UploadImage.h"
@@ -37,13 +38,14 @@ QImage thumbnailOf(const QString& path, int side)
 } // namespace
 
 ImagePicker* ImagePicker::presentFrom(
-    QWidget* owner, std::function<void(const QImage& image)> chosen)
+    QWidget* owner, UploadImage::Fit fit, std::function<void(const QImage& image)> chosen)
 {
     ModalPresenter* presenter = ModalPresenter::forWidget(owner);
     if (!presenter)
         return nullptr;
     auto owned = std::make_unique<ImagePicker>();
     ImagePicker* picker = owned.get();
+    picker->setFit(std::move(fit));
     const QPointer<QWidget> guard(owner);
     picker->setChosenHandler(
         [guard, picker, chosen = std::move(chosen)](const QString&, const QImage& image) {
@@ -180,16 +182,16 @@ void ImagePicker::choose(int index)
         watcher->deleteLater();
         m_loading = false;
         if (image.isNull()) {
-            // Not a choice: the grid stays and says why.
-            m_empty->setText(QStringLiteral("无法打开这张照片"));
-            m_empty->show();
-            m_empty->raise();
+            // Not a choice: the grid stays, and an alert over it says why.
+            auto* alert = new AlertView(QString(), kUnreadableMessage, QStringLiteral("确定"));
+            alert->show(this);
             return;
         }
         if (m_chosen)
             m_chosen(path, image);
     });
-    watcher->setFuture(QtConcurrent::run([path] { return UploadImage::readOriented(path); }));
+    watcher->setFuture(
+        QtConcurrent::run([path, fit = m_fit] { return UploadImage::readOriented(path, fit); }));
 }
 
 void ImagePicker::cancel()

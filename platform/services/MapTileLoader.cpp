@@ -1,7 +1,9 @@
 #include "platform/services/MapTileLoader.h"
 
-#include "platform/kit/MapTileCache.h"
 #include "platform/base/SingletonResets.h"
+#include "platform/framework/image/NetImageDecoder.h"
+#include "platform/kit/MapTileCache.h"
+#include "platform/kit/MapView.h"
 #include "platform/net/CachePolicy.h"
 #include "platform/net/Request.h"
 #include "platform/net/RequestQueue.h"
@@ -20,10 +22,11 @@ QPointer<MapTileLoader>& sharedLoader()
 }
 
 // Runs on a pooled thread: the PNG decoded into the format drawing wants, so the
-// main thread neither inflates nor converts.
+// main thread neither inflates nor converts. A tile is drawn 256 points square: a
+// larger picture from the tile server is decoded no larger than twice that.
 QImage decodeTile(const QByteArray& data)
 {
-    QImage tile = QImage::fromData(data);
+    QImage tile = NetImageDecoder::decode(data, 2 * MapView::kTileSize);
     if (tile.isNull())
         return {};
     return tile.convertToFormat(QImage::Format_ARGB32_Premultiplied);

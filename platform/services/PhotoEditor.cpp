@@ -8,8 +8,28 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtConcurrent/QtConcurrentRun>
+#include <cmath>
 
 namespace {
+
+struct CropChoice
+{
+    const char* title;
+    double aspect; // width / height; 0 keeps the whole photo
+};
+constexpr CropChoice kCropChoices[]
+    = { { "原图", 0 }, { "1:1", 1.0 }, { "4:3", 4.0 / 3 }, { "3:4", 3.0 / 4 } };
+
+// A cut of aspect a keeps min(a, 1) of the shorter side across, turned either way.
+constexpr bool noCropNarrowerThanTheNarrowest()
+{
+    for (const CropChoice& choice : kCropChoices) {
+        if (choice.aspect > 0 && choice.aspect < PhotoEditor::kNarrowestCrop)
+            return false;
+    }
+    return true;
+}
+static_assert(noCropNarrowerThanTheNarrowest());
 
 constexpr int kToolsHeight = 44;
 constexpr int kOptionsHeight = 76;
@@ -127,14 +147,7 @@ void PhotoEditor::showTool(Tool tool)
         delete item;
     }
     if (tool == Tool::Crop) {
-        struct Choice
-        {
-            const char* title;
-            double aspect;
-        };
-        static constexpr Choice kChoices[]
-            = { { "原图", 0 }, { "1:1", 1.0 }, { "4:3", 4.0 / 3 }, { "3:4", 3.0 / 4 } };
-        for (const Choice& choice : kChoices) {
+        for (const CropChoice& choice : kCropChoices) {
             const double aspect = choice.aspect;
             QPushButton* button = addOption(
                 QString::fromUtf8(choice.title), [this, aspect] { setCropAspect(aspect); });
@@ -206,6 +219,21 @@ void PhotoEditor::refreshPreview()
     const QSize kept
         = m_edit.crop ? PhotoEdit::pixelRect(turned.size(), *m_edit.crop).size() : turned.size();
     m_canvas->setFrame(frame ? FramePack::render(*frame, kept) : QImage());
+}
+
+QSize PhotoEditor::sourceSize(const QSize& full, int outputWidth)
+{
+    if (full.isEmpty() || outputWidth <= 0)
+        return full;
+    const double shorter = std::min(full.width(), full.height());
+    double factor = std::min(1.0, std::ceil(outputWidth / kNarrowestCrop) / shorter);
+    const double pixels = double(full.width()) * full.height() * factor * factor;
+    if (pixels > double(kMaxSourcePixels))
+        factor *= std::sqrt(double(kMaxSourcePixels) / pixels);
+    if (factor >= 1.0)
+        return full;
+    return QSize(std::max(1, int(std::lround(full.width() * factor))),
+        std::max(1, int(std::lround(full.height() * factor))));
 }
 
 QImage PhotoEditor::render(

@@ -3,6 +3,7 @@
 #include "platform/kit/Screen.h"
 #include "platform/services/FramePack.h"
 #include "platform/services/PhotoEdit.h"
+#include "platform/services/UploadImage.h"
 
 #include <QImage>
 #include <QList>
@@ -35,6 +36,10 @@ public:
     enum class Tool { Crop, Frame };
     // Longest side of the photo the preview works on.
     static constexpr int kPreviewSide = 640;
+    // The narrowest cut offered (3:4) keeps this much of a photo's shorter side across.
+    static constexpr double kNarrowestCrop = 3.0 / 4;
+    // The most pixels sourceSize() asks of a photo, for a panorama's long strip.
+    static constexpr qint64 kMaxSourcePixels = UploadImage::kMaxReadPixels;
 
     explicit PhotoEditor(
         const QImage& image, const QList<FramePack>& packs = {}, QWidget* parent = nullptr);
@@ -59,6 +64,12 @@ public:
     void showTool(Tool tool);
     void done();
     void cancel();
+
+    /// The size the editor needs of a photo of `full` (a Fit for reading it), so that
+    /// whatever it is turned and cut to still has `outputWidth` pixels across where the
+    /// whole photo had them: the shorter side held to outputWidth / kNarrowestCrop, and
+    /// the whole to kMaxSourcePixels. Never larger than `full`.
+    [[nodiscard]] static QSize sourceSize(const QSize& full, int outputWidth);
 
     /// The edit applied to `image` at full size (any thread).
     [[nodiscard]] static QImage render(

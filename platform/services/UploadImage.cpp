@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -24,6 +26,45 @@ void runAsync(std::function<UploadImage::Body()> job, QObject* receiver, UploadI
                 done(body);
         });
     watcher->setFuture(QtConcurrent::run(std::move(job)));
+}
+
+// The size to decode a picture stored as `stored` at for a user who keeps `kept` of it
+// (both as stored): twice that, so the user's own scaling halves it at least and comes
+// out as sharp as from the whole picture, as long as that stays within kMaxReadPixels,
+// and never less than `kept`. Rounded up to whole eighths of the picture, the sizes a
+// JPEG decodes to by itself: a second resampling to a size in between would soften it.
+QSize readSize(const QSize& stored, const QSize& kept)
+{
+    const double needed
+        = std::max(double(kept.width()) / stored.width(), double(kept.height()) / stored.height());
+    const auto eighths
+        = [](double fraction) { return std::clamp(int(std::ceil(8 * fraction - 1e-9)), 1, 8); };
+    const auto pixels
+        = [&stored](int m) { return double(stored.width()) * stored.height() * m * m / 64; };
+    int m = eighths(UploadImage::kReadHeadroom * needed);
+    while (m > eighths(needed) && pixels(m) > double(UploadImage::kMaxReadPixels))
+        --m;
+    if (m == 8)
+        return stored;
+    // Rounded down: the decoder's own size (rounded up) is then at most a pixel larger.
+    return QSize(std::max(1, stored.width() * m / 8), std::max(1, stored.height() * m / 8));
+}
+
+QImage readFitted(QImageReader& reader, const UploadImage::Fit& fit)
+{
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (fit && !stored.isEmpty()) {
+        // The decoder scales the grid as stored, before the orientation turns it.
+        const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+        const QSize kept = fit(turned ? stored.transposed() : stored);
+        if (!kept.isEmpty()) {
+            const QSize size = readSize(stored, turned ? kept.transposed() : kept);
+            if (size != stored)
+                reader.setScaledSize(size);
+        }
+    }
+    return reader.read();
 }
 
 } // namespace
@@ -50,21 +91,19 @@ QImage UploadImage::scaled(const QImage& image)
     return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-QImage UploadImage::readOriented(const QString& path)
+QImage UploadImage::readOriented(const QString& path, const Fit& fit)
 {
     QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.read();
+    return readFitted(reader, fit);
 }
 
-QImage UploadImage::readOriented(const QByteArray& bytes)
+QImage UploadImage::readOriented(const QByteArray& bytes, const Fit& fit)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    return reader.read();
+    return readFitted(reader, fit);
 }
 
 UploadImage::Body UploadImage::encode(const QImage& image)
@@ -99,7 +138,7 @@ UploadImage::Body UploadImage::prepare(const QImage& image)
 
 UploadImage::Body UploadImage::prepareFile(const QString& path)
 {
-    return prepare(readOriented(path));
+    return prepare(readOriented(path, &UploadImage::scaledSize));
 }
 
 void UploadImage::prepareAsync(const QImage& image, QObject* receiver, Done done)

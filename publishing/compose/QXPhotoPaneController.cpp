@@ -126,8 +126,11 @@ void QXPhotoPaneController::onPickerButtonTapped()
 {
     if (m_picker || m_editor)
         return;
-    m_picker
-        = ImagePicker::presentFrom(this, [this](const QImage& image) { pickerDidChoose(image); });
+    // The editor gets what its cuts need for a 640-wide upload, not the camera's pixels.
+    m_picker = ImagePicker::presentFrom(
+        this,
+        [](const QSize& full) { return PhotoEditor::sourceSize(full, UploadImage::kMaxWidth); },
+        [this](const QImage& image) { pickerDidChoose(image); });
 }
 
 void QXPhotoPaneController::pickerDidChoose(const QImage& image)
@@ -152,9 +155,18 @@ void QXPhotoPaneController::pickerDidChoose(const QImage& image)
 QImage QXPhotoPaneController::previewPart(const QImage& scaled)
 {
     const int w = scaled.width();
-    const int h = std::min(scaled.height(),
-        int(std::lround(double(w) * kPreviewSize.height() / kPreviewSize.width())));
-    return scaled.copy(0, 0, w, h);
+    const int h = scaled.height();
+    const QSize box = kPreviewSize;
+    // A photo at least as tall as 4:3 shows its top in the preview's proportions (the
+    // preview, 264 x 199, is 4:3 give or take its last point, so a 4:3 photo fills it). A
+    // wider one shows its left part at its whole height: the part the preview stretches
+    // keeps the preview's shape, so nothing in the photo changes its own.
+    if (qint64(h) * 4 >= qint64(w) * 3) {
+        const int top = int(std::lround(double(w) * box.height() / box.width()));
+        return scaled.copy(0, 0, w, std::min(h, top));
+    }
+    const int left = int(std::lround(double(h) * box.width() / box.height()));
+    return scaled.copy(0, 0, std::max(1, left), h);
 }
 
 void QXPhotoPaneController::editorDidFinish(const QImage& image)

@@ -17,9 +17,11 @@ class StyledButton;
 // button) and photo (the preview with a clear button at its corner). There is no
 // camera on this platform, so the pane offers no camera button.
 //
-// The chosen photo is at most 640 pixels wide for upload (and held to a sane height);
-// the preview shows its top part in the proportions 264:199. The upload form is worked
-// out off the main thread; the photo tab is marked once it is ready.
+// The chosen photo is read at the size the editor needs for the upload, not the
+// camera's; it is at most 640 pixels wide for upload (and held to a sane height); the
+// preview shows its top part in the proportions 264:199 (the left part of a photo wider
+// than 4:3). The upload form is worked out off the main thread; the photo tab is marked
+// once it is ready.
 class QXPhotoPaneController final : public QXViewController, public QXPostControllerDelegate
 {
     Q_OBJECT
@@ -55,7 +57,8 @@ public:
     /// shrunk in proportion when the pane has less than its height to spare.
     [[nodiscard]] static QRect previewFrame(const QSize& pane);
 
-    /// The upload-sized photo's top part in the preview's proportions.
+    /// The upload-sized photo's part in the preview's proportions: its top, or for a
+    /// photo wider than 4:3 its left part at its whole height.
     [[nodiscard]] static QImage previewPart(const QImage& scaled);
 
 protected:

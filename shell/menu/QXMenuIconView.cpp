@@ -1,13 +1,16 @@
 #include "shell/menu/QXMenuIconView.h"
 
 #include "platform/framework/ImageLoader.h"
+#include "platform/framework/image/NetImageDecoder.h"
 #include "platform/net/CachePolicy.h"
 #include "platform/net/Request.h"
 #include "platform/net/RequestQueue.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThreadPool>
 #include <QUrl>
 #include <algorithm>
 
@@ -61,15 +64,32 @@ void QXMenuIconView::load()
     connect(request, &Request::finished, this, [this, request] {
         if (request != m_request)
             return;
-        QImage image;
-        if (image.loadFromData(request->responseData())) {
-            m_loaded = QPixmap::fromImage(image);
-            update();
-            emit imageLoaded();
-        }
+        // Whatever the server sent is decoded on a pooled thread at a screen's size: a
+        // photo as a phone took it neither stops the menu nor is held whole.
+        QPointer<QXMenuIconView> self(this);
+        QThreadPool::globalInstance()->start([self, url = m_url, bytes = request->responseData()] {
+            QImage image = NetImageDecoder::decode(bytes);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, url, image = std::move(image)] {
+                    if (self)
+                        self->imageDidDecode(url, image);
+                },
+                Qt::QueuedConnection);
+        });
     });
     m_request = request;
     RequestQueue::shared().add(request);
+}
+
+void QXMenuIconView::imageDidDecode(const QString& url, const QImage& image)
+{
+    // A picture of a URL given up meanwhile is not shown.
+    if (url != m_url || image.isNull())
+        return;
+    m_loaded = QPixmap::fromImage(image);
+    update();
+    emit imageLoaded();
 }
 
 void QXMenuIconView::paintEvent(QPaintEvent*)

@@ -8,9 +8,10 @@
 class Request;
 
 // The avatar of the menu's profile row: a bundle default image, replaced by the image
-// at a URL once it has loaded; drawn with rounded corners (radius 4) and clipped to
-// them. A new URL drops the load of the previous one, so a late reply never shows the
-// wrong picture. A URL that fails keeps the default image.
+// at a URL once it has loaded (decoded off the main thread, no larger than a screen);
+// drawn with rounded corners (radius 4) and clipped to them. A new URL drops the load
+// of the previous one, so a late reply never shows the wrong picture. A URL that fails
+// keeps the default image.
 class QXMenuIconView final : public QWidget
 {
     Q_OBJECT
@@ -37,6 +38,7 @@ protected:
 
 private:
     void load();
+    void imageDidDecode(const QString& url, const QImage& image);
 
     QString m_defaultImage;
     QString m_url;

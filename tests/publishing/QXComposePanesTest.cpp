@@ -52,6 +52,39 @@ protected:
         ASSERT_TRUE(image.save(QDir(ImagePicker::libraryPath()).filePath(name), "JPG", 90));
     }
 
+    /// Puts a photo of `size` into the library: a black disc of `diameter` at `centre` on
+    /// white.
+    static void seedDisc(const QSize& size, QPoint centre, int diameter)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(QPointF(centre), diameter / 2.0, diameter / 2.0);
+        painter.end();
+        ASSERT_TRUE(image.save(
+            QDir(ImagePicker::libraryPath()).filePath(QStringLiteral("discs.jpg")), "JPG", 90));
+    }
+
+    /// Chooses the library's only photo, keeps it as it is in the editor and waits for the
+    /// pane's preview.
+    void chooseAndKeep(QXPhotoPaneController* photo)
+    {
+        ASSERT_TRUE(m_driver->tap(QXPhotoPaneController::kLibraryTitle).ok);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return photo->picker() && photo->picker()->isVisible(); }, 3000));
+        QPushButton* thumb = photo->picker()->thumbnail(0);
+        ASSERT_NE(thumb, nullptr);
+        ASSERT_TRUE(m_driver->tapAt(thumb->mapTo(&m_window, thumb->rect().center())).ok);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return photo->editor() && photo->editor()->isVisible(); }, 10000));
+        ASSERT_TRUE(m_driver->tap(QStringLiteral("完成")).ok);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return photo->item() != nullptr; }, 10000));
+        settle();
+    }
+
     /// A finger on the emoji `index` of the grid.
     void tapEmoji(QXEmojiView* grid, int index)
     {
@@ -178,10 +211,86 @@ TEST_F(ComposePanesTest, PreviewIsTheTopOfThePhotoInThePreviewsProportions)
         QSize(640, 480));
     EXPECT_EQ(QXPhotoPaneController::previewPart(QImage(480, 800, QImage::Format_RGB32)).size(),
         QSize(480, 362));
+    // Wider than the preview: the part keeps the preview's proportions, from the left.
+    EXPECT_EQ(QXPhotoPaneController::previewPart(QImage(640, 32, QImage::Format_RGB32)).size(),
+        QSize(42, 32));
+    EXPECT_EQ(QXPhotoPaneController::previewPart(QImage(640, 400, QImage::Format_RGB32)).size(),
+        QSize(531, 400));
+    EXPECT_EQ(QXPhotoPaneController::previewPart(QImage(640, 1, QImage::Format_RGB32)).size(),
+        QSize(1, 1));
     const auto empty = QXPhotoItem::itemWithImage(QImage());
     EXPECT_TRUE(empty->data().isEmpty());
     EXPECT_EQ(empty->mimeType(), QStringLiteral("jpg"));
 }
+
+struct PreviewShapeCase
+{
+    const char* name;
+    QSize photo;
+    QPoint disc; // the disc's centre
+    int diameter;
+    QSize sent;
+    QSize preview;
+};
+
+void PrintTo(const PreviewShapeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ComposePreviewShapeTest : public ComposePanesTest,
+                                public ::testing::WithParamInterface<PreviewShapeCase>
+{
+};
+
+// The bounding box of the dark pixels of `image`.
+QRect darkBox(const QImage& image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 100)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+// Whatever a photo's shape, its preview is a part of it in the preview's own proportions,
+// so a disc in the photo is a disc on the screen: measured in the preview as drawn.
+TEST_P(ComposePreviewShapeTest, ADiscInThePhotoIsRoundInThePreview)
+{
+    const PreviewShapeCase& c = GetParam();
+    seedDisc(c.photo, c.disc, c.diameter);
+    TestComposeScreen* screen = open(QXPostTypePhoto);
+    auto* photo = pane<QXPhotoPaneController>(screen, QXPostPanePhoto);
+    chooseAndKeep(photo);
+    ASSERT_NE(photo->item(), nullptr);
+    EXPECT_EQ(photo->item()->size(), c.sent);
+    EXPECT_EQ(photo->previewImage().size(), c.preview);
+
+    const QImage drawn = photo->photoView()->grab().toImage();
+    const QRect disc = darkBox(drawn);
+    ASSERT_FALSE(disc.isEmpty());
+    EXPECT_TRUE(drawn.rect().adjusted(4, 4, -4, -4).contains(disc))
+        << "the whole disc, inside the rim";
+    EXPECT_LE(std::abs(disc.width() - disc.height()), 4)
+        << "drawn " << disc.width() << " x " << disc.height();
+    screenshot(QStringLiteral("compose-photo-pane-%1.png").arg(QString::fromLatin1(c.name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ComposePreviewShapeTest,
+    ::testing::Values(
+        // 640 x 32 for upload; its left 42 x 32 in the preview, not the whole strip.
+        PreviewShapeCase {
+            "VeryWide", QSize(4000, 200), QPoint(100, 100), 160, QSize(640, 32), QSize(42, 32) },
+        // 128 x 2560 for upload (held to 2,560 high); its top 128 x 96, as ever.
+        PreviewShapeCase {
+            "VeryTall", QSize(200, 4000), QPoint(100, 75), 120, QSize(128, 2560), QSize(128, 96) },
+        // A 4:3 photo, a point short of the preview's height, fills the preview as ever.
+        PreviewShapeCase { "FourByThree", QSize(2000, 1500), QPoint(1000, 750), 1000,
+            QSize(640, 480), QSize(640, 480) }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ComposePanesTest, ACancelledPickerOrEditorLeavesThePaneAsItWas)
 {

@@ -10,9 +10,6 @@ QImage NetImageDecoder::decode(const QByteArray& bytes, int maxSide, qint64 maxP
     if (!buffer.open(QIODevice::ReadOnly))
         return {};
     QImageReader reader(&buffer);
-    // A format that names no size in its header is still held to the limit while it
-    // decodes: the reader refuses an allocation past it.
-    reader.setAllocationLimit(int(maxPixels * 4 / (1024 * 1024)) + 1);
     const QSize full = reader.size();
     if (full.isValid()) {
         if (qint64(full.width()) * full.height() > maxPixels)

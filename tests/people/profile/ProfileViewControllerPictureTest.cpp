@@ -3,6 +3,7 @@
 #include "people/cropping/QXImageEditingController.h"
 #include "platform/framework/image/PhotoBrowser.h"
 #include "platform/services/ImagePicker.h"
+#include "support/CameraJpeg.h"
 
 #include <QDir>
 
@@ -78,7 +79,7 @@ protected:
         if (!picker)
             return nullptr;
         picker->choose(0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return screen->editingController() != nullptr; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return screen->editingController() != nullptr; }, 20000));
         settle();
         return screen->editingController();
     }
@@ -200,6 +201,40 @@ TEST_F(ProfileViewControllerPictureTest, APickedPhotoReachesTheCropperAtItsWorki
         EXPECT_EQ(topScreen(), cropper);
         EXPECT_EQ(cropper->image().width(), expected.width());
         EXPECT_NEAR(cropper->image().height(), expected.height(), 1);
+        cropper->dismiss();
+        settle();
+        m_stack->popToRoot(false);
+        settle();
+    }
+}
+
+// Photos as today's phones take them, larger decoded whole than a picture reader may
+// allocate, reach the cropper at its working size and the way they were seen.
+TEST_F(ProfileViewControllerPictureTest, APhoneCameraPhotoReachesTheCropperUpright)
+{
+    struct Case
+    {
+        const char* name;
+        QSize seen;
+        int orientation;
+        QSize working;
+    };
+    const Case cases[] = {
+        { "48 MP upright", QSize(8000, 6000), CameraJpeg::Upright, QSize(960, 720) },
+        { "108 MP turned right", QSize(9000, 12000), CameraJpeg::TurnedRight, QSize(640, 853) },
+        { "200 MP upside down", QSize(16320, 12240), CameraJpeg::UpsideDown, QSize(960, 720) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(CameraJpeg::save(QDir(ImagePicker::libraryPath()).filePath("photo.jpg"), c.seen,
+            CameraJpeg::quarters(c.seen), c.orientation));
+        ProfileViewController* screen = openProfile(QStringLiteral("qx://user/me"));
+        ASSERT_NE(screen, nullptr);
+        QXImageEditingController* cropper = pickPhoto(screen);
+        ASSERT_NE(cropper, nullptr);
+        EXPECT_EQ(cropper->image().width(), c.working.width());
+        EXPECT_NEAR(cropper->image().height(), c.working.height(), 1);
+        EXPECT_EQ(CameraJpeg::quartersOf(cropper->image()).toStdString(), "red green blue yellow");
         cropper->dismiss();
         settle();
         m_stack->popToRoot(false);

@@ -1,9 +1,11 @@
 #include "platform/services/ImagePicker.h"
 
+#include "platform/kit/AlertView.h"
 #include "platform/kit/Animator.h"
 #include "platform/kit/ScreenDriver.h"
 #include "platform/kit/Window.h"
 #include "platform/store/AppPaths.h"
+#include "support/CameraJpeg.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +51,15 @@ protected:
         return picker;
     }
 
+    /// Saves the window for a person to look at when DUV_SCREENSHOT_DIR is set.
+    void keepScreenshot(const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("DUV_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            EXPECT_TRUE(window.grabPng(QDir(dir).filePath(name)));
+        }
+    }
+
     QTemporaryDir data;
     Window window;
     ScreenDriver driver { &window };
@@ -85,6 +96,25 @@ TEST_F(ImagePickerTest, ShowsThePhotosAndATapHandsTheChosenOneOver)
     EXPECT_EQ(chosenImage.size(), QSize(300, 500));
 }
 
+// A photo as a 200-megapixel camera takes it (800 MB decoded whole) shows its thumbnail
+// and is handed over at the size the picker's user asks for, turned as it was held.
+TEST_F(ImagePickerTest, ACameraPhotoIsHandedOverAtTheSizeItsUserKeeps)
+{
+    const QSize seen(12240, 16320);
+    ASSERT_TRUE(
+        CameraJpeg::save(QDir(ImagePicker::libraryPath()).filePath(QStringLiteral("camera.jpg")),
+            seen, CameraJpeg::quarters(seen), CameraJpeg::TurnedLeft));
+    ImagePicker* picker = open();
+    picker->setFit([](const QSize& full) { return full.scaled(900, 1200, Qt::KeepAspectRatio); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->thumbnail(0)->icon().isNull(); }, 20000))
+        << "its thumbnail arrives";
+    ASSERT_TRUE(driver.tap(QStringLiteral("camera.jpg")).ok);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chosenPath.isEmpty(); }, 20000))
+        << "the picker said " << driver.isShowing(QStringLiteral("无法打开这张照片"));
+    EXPECT_EQ(chosenImage.size(), QSize(3060, 4080)) << "2/8 of the photo";
+    EXPECT_EQ(CameraJpeg::quartersOf(chosenImage).toStdString(), "red green blue yellow");
+}
+
 TEST_F(ImagePickerTest, AnEmptyLibrarySaysSoAndCancelCallsBack)
 {
     open();
@@ -93,18 +123,35 @@ TEST_F(ImagePickerTest, AnEmptyLibrarySaysSoAndCancelCallsBack)
     EXPECT_EQ(cancelled, 1);
 }
 
-TEST_F(ImagePickerTest, APhotoThatCannotBeReadIsNoChoice)
+TEST_F(ImagePickerTest, APhotoThatCannotBeReadIsNoChoiceAndAnAlertSaysSo)
 {
+    // A row of good photos, then the broken one on the second row.
+    for (int i = 0; i < ImagePicker::kColumns; ++i)
+        addPhoto(QStringLiteral("good-%1.png").arg(i), QSize(40, 30), Qt::darkGreen);
     QFile broken(QDir(ImagePicker::libraryPath()).filePath(QStringLiteral("broken.jpg")));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("\xff\xd8 truncated");
     broken.close();
     ImagePicker* picker = open();
-    ASSERT_EQ(picker->files().size(), 1);
-    picker->choose(0);
+    ASSERT_EQ(picker->files().size(), ImagePicker::kColumns + 1);
+    const int index = int(picker->files().indexOf(broken.fileName()));
+    ASSERT_GE(index, 0);
+    picker->choose(index);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->isLoading(); }, 5000));
     EXPECT_TRUE(chosenPath.isEmpty());
-    EXPECT_TRUE(driver.isShowing(QStringLiteral("无法打开这张照片")));
+
+    // The words stand on an alert of their own, over the grid, not on its thumbnails.
+    auto* alert = window.findChild<AlertView*>();
+    ASSERT_NE(alert, nullptr) << "no alert; the grid's own label says: "
+                              << driver.isShowing(QStringLiteral("无法打开这张照片"));
+    EXPECT_EQ(alert->message(), QStringLiteral("无法打开这张照片"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alert->panel()->isVisible(); }, 3000));
+    keepScreenshot(QStringLiteral("image-picker-unreadable.png"));
+    ASSERT_TRUE(driver.tap(QStringLiteral("确定")).ok);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.findChild<AlertView*>() == nullptr; }, 3000));
+    EXPECT_FALSE(driver.isShowing(QStringLiteral("无法打开这张照片")));
+    EXPECT_EQ(window.rootScreen(), picker) << "the picker stays for another choice";
+    EXPECT_TRUE(chosenPath.isEmpty());
 }
 
 } // namespace

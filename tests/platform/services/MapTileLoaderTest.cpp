@@ -3,6 +3,7 @@
 #include "platform/kit/MapTileCache.h"
 #include "platform/kit/MapView.h"
 #include "platform/net/RequestQueue.h"
+#include "support/CameraJpeg.h"
 #include "tests/support/ImageServerTestSupport.h"
 
 #include <QSignalSpy>
@@ -100,6 +101,24 @@ TEST_F(MapTileLoaderTest, WhatIsNoTileIsAFailureTheCacheHearsOf)
 
     // The file that was no picture is not answered from the reply cache next time.
     EXPECT_FALSE(m_queue.replyCache().lookup(QUrl(urls.first()), true, true));
+}
+
+// A tile server may send any picture: one of 64 megapixels (256 MB decoded whole) is
+// decoded at the size a tile is drawn, not refused and not held whole.
+TEST_F(MapTileLoaderTest, AHugeTileIsDecodedAtTheSizeItIsDrawn)
+{
+    FakeServerReply huge;
+    huge.body = CameraJpeg::bytes(QSize(8000, 8000), [](int, int) { return qRgb(255, 0, 0); });
+    huge.headers = { { "Content-Type", "image/jpeg" } };
+    m_server.route("GET", QStringLiteral("/tiles/**"), huge);
+    const QString url = m_server.origin() + QStringLiteral("/tiles/15/26979/12416.png");
+    m_loader.fetchTile(url, m_cache);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_loader.inFlightCount() == 0; }, 20000));
+    ASSERT_TRUE(m_cache.contains(url)) << "the tile failed";
+    const QImage tile = m_cache.find(url);
+    EXPECT_LE(tile.width(), 2 * MapView::kTileSize);
+    EXPECT_LE(tile.height(), 2 * MapView::kTileSize);
+    EXPECT_GT(QColor(tile.pixel(5, 5)).red(), 200);
 }
 
 TEST_F(MapTileLoaderTest, WithoutATileUrlNothingIsFetched)

@@ -6,12 +6,15 @@
 #include "platform/services/FramePack.h"
 #include "platform/services/PhotoEdit.h"
 #include "platform/services/PhotoEditorCanvas.h"
+#include "platform/services/UploadImage.h"
 
 #include <QDir>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
 
@@ -142,6 +145,128 @@ TEST(PhotoEdit, TurnsCropsAndFrames)
     EXPECT_EQ(out.size(), QSize(200, 200));
     // Counter-clockwise: the green top-right corner comes to the top left.
     EXPECT_EQ(QColor(out.pixel(10, 10)), QColor(Qt::green));
+}
+
+// The editor works on a copy as large as the upload needs, whatever the camera took.
+TEST(PhotoEditor, ItsSourceSizeIsWhatItsCutsNeedForTheUpload)
+{
+    struct Case
+    {
+        QSize full;
+        QSize source;
+    };
+    const Case cases[] = {
+        { { 8000, 6000 }, { 1139, 854 } }, // 640 / (3/4) = 854 on the shorter side
+        { { 6000, 8000 }, { 854, 1139 } },
+        { { 12240, 16320 }, { 854, 1139 } },
+        { { 4032, 3024 }, { 1139, 854 } },
+        { { 1000, 800 }, { 1000, 800 } }, // no more than the photo
+        { { 4000, 200 }, { 4000, 200 } },
+        { { 854, 854 }, { 854, 854 } },
+        { { 0, 0 }, { 0, 0 } },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PhotoEditor::sourceSize(c.full, 640), c.source)
+            << c.full.width() << "x" << c.full.height();
+    }
+    // A panorama's strip is held to the pixel budget, in its own proportions.
+    const QSize strip = PhotoEditor::sourceSize(QSize(65000, 2000), 640);
+    EXPECT_LE(qint64(strip.width()) * strip.height(), PhotoEditor::kMaxSourcePixels);
+    EXPECT_NEAR(double(strip.width()) / strip.height(), 32.5, 0.1);
+}
+
+// The mean difference of two pictures of one size, per colour component (0 to 255).
+double meanDifference(const QImage& a, const QImage& b)
+{
+    qint64 sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
+                + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return double(sum) / (3.0 * a.width() * a.height());
+}
+
+// A photo that opened whole before goes up as it did: read for the editor's source size,
+// every turn and cut offered gives the upload at the same width (the height within the
+// rounding of the smaller copy's side) and no farther from the photo itself than the
+// upload made from the whole photo, by more than a level in 255 on average. (Read at
+// just the source size, 1139 x 854, the 3:4 cut is 1.7 levels farther: visibly softer.)
+TEST(PhotoEditor, AnUploadFromItsSourceSizeIsAsGoodAsOneFromTheWholePhoto)
+{
+    // A camera-like photo at a common 12 megapixels: gradients with grain, discs, text.
+    const int w = 4032;
+    const int h = 3024;
+    QImage photo(w, h, QImage::Format_RGB32);
+    quint32 seed = 99;
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int grain = int(seed >> 29) - 4;
+            line[x] = qRgb(std::clamp(x * 255 / w + grain, 0, 255),
+                std::clamp(y * 255 / h + grain, 0, 255), std::clamp(90 + grain, 0, 255));
+        }
+    }
+    QPainter painter(&photo);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 30; ++i) {
+        painter.setBrush(QColor::fromHsv((i * 37) % 360, 200, 200));
+        painter.drawEllipse(QPointF((i * 733) % w, (i * 511) % h), w / 20.0, w / 20.0);
+    }
+    painter.setPen(Qt::black);
+    QFont font;
+    font.setPixelSize(w / 60);
+    painter.setFont(font);
+    for (int i = 0; i < 40; ++i) {
+        painter.drawText(QPointF((i * 397) % w, (i * 293) % h + w / 60),
+            QStringLiteral("The quick brown fox 1234567890"));
+    }
+    painter.end();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(photo.save(path, "JPEG", 92));
+
+    const QImage whole = UploadImage::readOriented(path);
+    const QImage source = UploadImage::readOriented(path,
+        [](const QSize& full) { return PhotoEditor::sourceSize(full, UploadImage::kMaxWidth); });
+    ASSERT_EQ(source.size(), QSize(2520, 1890)) << "5/8: twice the 854 its cuts need";
+    struct Edit
+    {
+        const char* name;
+        int turns;
+        double aspect; // 0: whole
+    };
+    for (const Edit& e : { Edit { "as it is", 0, 0 }, Edit { "turned right", 1, 0 },
+             Edit { "3:4 of the wide photo", 0, 3.0 / 4 }, Edit { "1:1", 0, 1.0 },
+             Edit { "turned left, 4:3", 3, 4.0 / 3 } }) {
+        SCOPED_TRACE(e.name);
+        PhotoEdit edit;
+        edit.quarterTurns = e.turns;
+        if (e.aspect > 0) {
+            edit.crop = PhotoEdit::centredCrop(
+                e.turns % 2 ? photo.size().transposed() : photo.size(), e.aspect);
+        }
+        const QImage before = UploadImage::scaled(PhotoEditor::render(whole, edit, nullptr));
+        const QImage now = UploadImage::scaled(PhotoEditor::render(source, edit, nullptr));
+        EXPECT_EQ(now.width(), 640);
+        EXPECT_EQ(now.width(), before.width());
+        EXPECT_NEAR(now.height(), before.height(), 1);
+        const QImage edited = PhotoEditor::render(photo, edit, nullptr);
+        const auto ideal = [&](const QSize& size) {
+            return edited.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        };
+        const double wasOff = meanDifference(before, ideal(before.size()));
+        const double isOff = meanDifference(now, ideal(now.size()));
+        std::printf("%s: %d x %d off by %.2f, was %d x %d off by %.2f\n", e.name, now.width(),
+            now.height(), isOff, before.width(), before.height(), wasOff);
+        EXPECT_LE(isOff, wasOff + 1.0) << "on average a level in 255";
+    }
 }
 
 class PhotoEditorTest : public ::testing::Test
