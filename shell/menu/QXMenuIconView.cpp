@@ -6,11 +6,9 @@
 #include "platform/net/Request.h"
 #include "platform/net/RequestQueue.h"
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QThreadPool>
 #include <QUrl>
 #include <algorithm>
 
@@ -66,17 +64,8 @@ void QXMenuIconView::load()
             return;
         // Whatever the server sent is decoded on a pooled thread at a screen's size: a
         // photo as a phone took it neither stops the menu nor is held whole.
-        QPointer<QXMenuIconView> self(this);
-        QThreadPool::globalInstance()->start([self, url = m_url, bytes = request->responseData()] {
-            QImage image = NetImageDecoder::decode(bytes);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, url, image = std::move(image)] {
-                    if (self)
-                        self->imageDidDecode(url, image);
-                },
-                Qt::QueuedConnection);
-        });
+        NetImageDecoder::decodeAsync(request->responseData(), this,
+            [this, url = m_url](const QImage& image) { imageDidDecode(url, image); });
     });
     m_request = request;
     RequestQueue::shared().add(request);

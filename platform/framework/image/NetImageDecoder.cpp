@@ -1,7 +1,10 @@
 #include "platform/framework/image/NetImageDecoder.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageReader>
+#include <QPointer>
+#include <QThreadPool>
 
 QImage NetImageDecoder::decode(const QByteArray& bytes, int maxSide, qint64 maxPixels)
 {
@@ -21,4 +24,21 @@ QImage NetImageDecoder::decode(const QByteArray& bytes, int maxSide, qint64 maxP
     if (!image.isNull() && (image.width() > maxSide || image.height() > maxSide))
         image = image.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return image;
+}
+
+void NetImageDecoder::decodeAsync(
+    QByteArray bytes, QObject* owner, std::function<void(const QImage&)> done)
+{
+    QPointer<QObject> guard(owner);
+    QThreadPool::globalInstance()->start(
+        [guard, bytes = std::move(bytes), done = std::move(done)]() mutable {
+            QImage image = decode(bytes);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [guard, image = std::move(image), done = std::move(done)] {
+                    if (guard)
+                        done(image);
+                },
+                Qt::QueuedConnection);
+        });
 }

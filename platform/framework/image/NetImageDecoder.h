@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <functional>
+
+class QObject;
 
 // Decodes a picture that came from the network. A picture larger than a phone screen
 // can show is decoded down to fit kMaxSide on both sides while it decodes (JPEG by
@@ -24,4 +27,10 @@ public:
     /// A null image when the bytes are no picture or one past the limits.
     [[nodiscard]] static QImage decode(
         const QByteArray& bytes, int maxSide = kMaxSide, qint64 maxPixels = kMaxPixels);
+
+    /// Decodes `bytes` as decode() does on a pooled thread, so a large picture does not
+    /// stop the screen, and hands the image (null on failure) to `done` on the main
+    /// thread, unless `owner` is gone by then. Main thread only.
+    static void decodeAsync(
+        QByteArray bytes, QObject* owner, std::function<void(const QImage&)> done);
 };

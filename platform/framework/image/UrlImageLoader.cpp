@@ -7,7 +7,6 @@
 #include "platform/net/RequestQueue.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
 #include <QTimer>
 
 UrlImageLoader::UrlImageLoader(RequestQueue* queue, QObject* parent)
@@ -150,17 +149,8 @@ void UrlImageLoader::onFinished(const QString& key, Request* request)
     if (it == m_pending.end())
         return;
     it->decoding = true;
-    QPointer<UrlImageLoader> guard(this);
-    QThreadPool::globalInstance()->start([guard, key, bytes = request->responseData()] {
-        QImage image = NetImageDecoder::decode(bytes);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, key, image = std::move(image)] {
-                if (guard)
-                    guard->onDecoded(key, image);
-            },
-            Qt::QueuedConnection);
-    });
+    NetImageDecoder::decodeAsync(
+        request->responseData(), this, [this, key](const QImage& image) { onDecoded(key, image); });
 }
 
 void UrlImageLoader::onDecoded(const QString& key, const QImage& image)
