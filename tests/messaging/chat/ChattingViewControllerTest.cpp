@@ -390,15 +390,16 @@ TEST_F(ChattingViewControllerTest, ALateMessageInALongChatJoinsEveryRowTheChatSh
     const QString y = ChattingDataSource::dayOf(yesterdayNoon);
     const QString t = ChattingDataSource::dayOf(now);
     const QStringList older { "旧3", "旧4", "旧5", "旧6", "旧7", "旧8", "送达" };
-    const QStringList live { "第1条", "第2条", "第3条", "第4条", "第5条", "第6条", "第7条",
-        "第8条", "第9条", "第10条" };
+    const QStringList live { "第1条", "第2条", "第3条", "第4条", "第5条", "第6条", "第7条", "第8条",
+        "第9条", "第10条" };
     ChattingViewController* screen = open();
     ASSERT_EQ(joined(datedRows(screen)), joined(QStringList { y } + older));
     for (int i = 1; i <= 10; ++i) {
         receive(QStringLiteral("7@chat.test/phone"), QStringLiteral("live%1").arg(i),
             QStringLiteral("第%1条").arg(i));
     }
-    ASSERT_EQ(joined(datedRows(screen)), joined(QStringList { y } + older + QStringList { t } + live));
+    ASSERT_EQ(
+        joined(datedRows(screen)), joined(QStringList { y } + older + QStringList { t } + live));
 
     const auto arrives = [&](const QString& id, const QString& body, const QDateTime& stamp,
                              const QStringList& rows) {
@@ -428,7 +429,8 @@ TEST_F(ChattingViewControllerTest, ALateMessageInALongChatJoinsEveryRowTheChatSh
     receive(
         QStringLiteral("7@chat.test/phone"), QStringLiteral("live11"), QStringLiteral("第11条"));
     EXPECT_EQ(joined(datedRows(screen)),
-        joined(QStringList { d, "前天中午", y, "更早" } + older + today + QStringList { "第11条" }));
+        joined(
+            QStringList { d, "前天中午", y, "更早" } + older + today + QStringList { "第11条" }));
     EXPECT_EQ(manager->store().unreadCount(kPeer), 0);
 }
 
@@ -440,8 +442,8 @@ TEST_F(ChattingViewControllerTest, ABurstIntoAnEmptyOpenChatShowsEveryMessage)
     ASSERT_TRUE(datedRows(screen).isEmpty());
     const QDateTime noon(QDate::currentDate().addDays(-1), QTime(12, 0));
     for (int i = 1; i <= 10; ++i) {
-        deliverLate(QStringLiteral("h%1").arg(i), QStringLiteral("第%1条").arg(i),
-            noon.addSecs(60 * i));
+        deliverLate(
+            QStringLiteral("h%1").arg(i), QStringLiteral("第%1条").arg(i), noon.addSecs(60 * i));
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return !datedRows(screen).isEmpty(); }, 3000));
     waitIdle(screen);
@@ -472,7 +474,8 @@ TEST_F(ChattingViewControllerTest, AnUnreadMessageOlderThanTheReadOnesShowsWhenT
     EXPECT_EQ(joined(datedRows(screen)),
         joined({ day, "两小时前", "第5条", "第6条", "第7条", "第8条", "第9条", "第10条" }));
     EXPECT_EQ(manager->store().unreadCount(kPeer), 0) << "shown, so read";
-    EXPECT_TRUE(driver->isShowing(QStringLiteral("第10条"))) << "opens at its bottom: " << onScreen();
+    EXPECT_TRUE(driver->isShowing(QStringLiteral("第10条")))
+        << "opens at its bottom: " << onScreen();
 }
 
 // The chat holds six messages of yesterday morning and twelve of yesterday noon; a
@@ -520,8 +523,8 @@ TEST_F(ChattingViewControllerTest, ALateMessageIsScrolledIntoViewWhereverTheMemb
 
         if (c.withANewOne)
             deliverLate(QStringLiteral("new"), QStringLiteral("刚刚"), noon.addSecs(3600));
-        deliverLate(QStringLiteral("late"), QStringLiteral("迟到的"),
-            noon.addSecs(120 * c.lateAfter + 60));
+        deliverLate(
+            QStringLiteral("late"), QStringLiteral("迟到的"), noon.addSecs(120 * c.lateAfter + 60));
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return datedRows(screen).contains(QStringLiteral("迟到的")); }, 3000));
         settle(screen);
@@ -545,8 +548,8 @@ TEST_F(ChattingViewControllerTest, AMessageTheStoreCouldNotTakeShowsInAnEmptyCha
 
     mendStore();
     EXPECT_TRUE(manager->storeUnsavedMessages());
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return datedRows(screen).contains(QStringLiteral("存不下")); }, 3000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return datedRows(screen).contains(QStringLiteral("存不下")); }, 3000))
         << joined(datedRows(screen));
     waitIdle(screen);
     const auto kept = manager->store().messageById(QStringLiteral("k1"));
@@ -565,8 +568,7 @@ TEST_F(ChattingViewControllerTest, AHeldMessageShownInTheChatIsStoredReadOnceKep
         store(message(QStringLiteral("m0"), true, now.addSecs(-5), QStringLiteral("在吗")));
         ChattingViewController* screen = open();
         breakStore();
-        receive(
-            QStringLiteral("7@chat.test/phone"), QStringLiteral("k%1").arg(int(closedFirst)),
+        receive(QStringLiteral("7@chat.test/phone"), QStringLiteral("k%1").arg(int(closedFirst)),
             QStringLiteral("看到了"));
         QCoreApplication::processEvents();
         ASSERT_EQ(manager->unsavedMessages().size(), 1u);
