@@ -107,7 +107,12 @@ private:
     void textEditorDidEndEditing();
     /// Whether a message is added to the rows shown (else the chat is read again).
     [[nodiscard]] bool rowsTakeMessages();
-    void addChattingMessages(const std::vector<QXMessageEntity>& messages);
+    /// Puts the messages among the rows where their dates go, then scrolls to the
+    /// bottom, or to the oldest one delivered late. False when every one was shown
+    /// already (a message shown from memory, stored since).
+    bool addChattingMessages(const std::vector<QXMessageEntity>& messages);
+    /// `fromBottom`: the member was at the bottom before it came.
+    void scrollToLateRow(int row, bool fromBottom);
     void showArrived();
     void showComposing(bool composing);
     void scrollToBottomAnimated(bool animated);
