@@ -559,6 +559,44 @@ TEST_F(ChattingViewControllerTest, AMessageTheStoreCouldNotTakeShowsInAnEmptyCha
     EXPECT_EQ(manager->store().unreadCount(kPeer), 0) << "read as shown";
 }
 
+TEST_F(ChattingViewControllerTest, AMessageTheStoreCouldNotTakeWhileTheChatLoadsShowsOnceKept)
+{
+    // The chat waits for the peer's profile while the store takes nothing.
+    QPointer<FakeServerGate> profile;
+    server.route("GET", QStringLiteral("users.cn.json"), [&](const FakeServerRequest&) {
+        FakeServerReply reply = FakeServerReply::json(QByteArrayLiteral(R"({"user":[]})"));
+        reply.heldBy = profile;
+        return reply;
+    });
+    const QDateTime noon(QDate::currentDate().addDays(-1), QTime(12, 0));
+    store(message(QStringLiteral("m1"), true, noon, QStringLiteral("在吗")));
+    store(message(QStringLiteral("m2"), false, noon.addSecs(60), QStringLiteral("在")));
+    FakeServerGate gate;
+    profile = &gate;
+    stack = new NavigationStack(std::make_unique<Screen>());
+    window->setRootScreen(stack);
+    window->makeKeyAndVisible();
+    auto* screen = new ChattingViewController(kPeer, recordingChat());
+    stack->push(std::unique_ptr<Screen>(screen), false);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return requestsTo(QStringLiteral("users.cn.json")).size() == 1; }, 5000));
+
+    breakStore();
+    receive(QStringLiteral("7@chat.test/phone"), QStringLiteral("k1"), QStringLiteral("存不下"));
+    ASSERT_EQ(manager->unsavedMessages().size(), 1u);
+    mendStore();
+    EXPECT_TRUE(manager->storeUnsavedMessages());
+    QCoreApplication::processEvents();
+    gate.open();
+    waitIdle(screen);
+    const auto kept = manager->store().messageById(QStringLiteral("k1"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(joined(datedRows(screen)),
+        joined({ ChattingDataSource::dayOf(noon), "在吗", "在",
+            ChattingDataSource::dayOf(kept->createDate()), "存不下" }));
+    EXPECT_EQ(manager->store().unreadCount(kPeer), 0) << "read as shown";
+}
+
 TEST_F(ChattingViewControllerTest, AHeldMessageShownInTheChatIsStoredReadOnceKept)
 {
     for (const bool closedFirst : { false, true }) {
