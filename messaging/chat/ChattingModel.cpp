@@ -32,7 +32,7 @@ void ChattingModel::readMessages(bool keepListed)
         // older than the read ones), and the newest read ones: what lies between an
         // old unread one and those is not read.
         std::vector<QXMessageEntity> unread = store.unreadMessages(m_userId);
-        std::vector<QXMessageEntity> read = store.history(m_userId, kMessagesBeforeUnread);
+        std::vector<QXMessageEntity> read = store.history(m_userId, kReadMessagesShown);
         store.markRead(unread);
         list.reserve(unread.size() + read.size());
         for (std::vector<QXMessageEntity>* part : { &unread, &read }) {

@@ -22,7 +22,7 @@ class ChattingModel final : public UserCacheRequestModel
     Q_OBJECT
 
 public:
-    static constexpr int kMessagesBeforeUnread = 6; ///< the newest read ones shown
+    static constexpr int kReadMessagesShown = 6; ///< the newest read ones
     using Messages = std::vector<std::shared_ptr<QXMessageEntity>>;
 
     /// `manager` null: the process-wide chat manager, looked up at each load.
