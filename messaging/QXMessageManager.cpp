@@ -584,8 +584,12 @@ bool QXMessageManager::storeUnsavedMessages()
     const bool allStored = m_unsaved.empty();
     // Told again now that the store holds them: a chat or a list that reads the store
     // shows them now.
-    for (const QXMessageEntity& message : stored)
-        tellReceived(message);
+    for (const QXMessageEntity& message : stored) {
+        for (QXMessageManagerDelegate* listener : liveListeners()) {
+            if (isListed(listener))
+                listener->didStoreKeptMessage(message);
+        }
+    }
     return allStored;
 }
 

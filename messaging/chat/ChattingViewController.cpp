@@ -26,6 +26,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <utility>
 
 namespace {
 
@@ -365,6 +366,19 @@ void ChattingViewController::didReceiveMessage(const QXMessageEntity& message)
 {
     if (message.userId() != m_userId)
         return;
+    m_arrivedAudibly = true;
+    showLater(message);
+}
+
+void ChattingViewController::didStoreKeptMessage(const QXMessageEntity& message)
+{
+    // Its sound played when it arrived; now the rows can read it from the store.
+    if (message.userId() == m_userId)
+        showLater(message);
+}
+
+void ChattingViewController::showLater(const QXMessageEntity& message)
+{
     // A burst is shown as one change: one read mark, one reload, one sound.
     m_arrived.push_back(message);
     if (m_arrived.size() == 1)
@@ -377,6 +391,7 @@ void ChattingViewController::showArrived()
         return;
     std::vector<QXMessageEntity> read = std::move(m_arrived);
     m_arrived.clear();
+    const bool audible = std::exchange(m_arrivedAudibly, false);
     showComposing(false);
     bool shown = true;
     if (rowsTakeMessages()) {
@@ -388,7 +403,7 @@ void ChattingViewController::showArrived()
         // read by the load.
         reloadChat();
     }
-    if (shown)
+    if (shown && audible)
         m_chat->playSystemSound(QXSoundTypeReceivedChat);
 }
 

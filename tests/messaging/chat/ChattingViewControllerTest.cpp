@@ -557,6 +557,7 @@ TEST_F(ChattingViewControllerTest, AMessageTheStoreCouldNotTakeShowsInAnEmptyCha
     EXPECT_EQ(joined(datedRows(screen)),
         joined({ ChattingDataSource::dayOf(kept->createDate()), "存不下" }));
     EXPECT_EQ(manager->store().unreadCount(kPeer), 0) << "read as shown";
+    EXPECT_EQ(chat.sounds, QList<int> { QXSoundTypeReceivedChat }) << "heard once, as it arrived";
 }
 
 TEST_F(ChattingViewControllerTest, AMessageTheStoreCouldNotTakeWhileTheChatLoadsShowsOnceKept)
@@ -625,7 +626,9 @@ TEST_F(ChattingViewControllerTest, AHeldMessageShownInTheChatIsStoredReadOnceKep
         if (!closedFirst) {
             EXPECT_EQ(conversation(screen), (QStringList { "<day>", "在吗", "看到了" }))
                 << "shown once";
+            EXPECT_EQ(chat.sounds, QList<int> { QXSoundTypeReceivedChat }) << "heard once";
         }
+        chat.sounds.clear();
     }
 }
 
