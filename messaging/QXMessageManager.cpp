@@ -517,11 +517,15 @@ void QXMessageManager::handleChatMessage(const XmppMessage& message, qint64 peer
                 listener->didReceiveChatStateUpdate(state, peerId);
         }
     }
-    if (fresh) {
-        for (QXMessageManagerDelegate* listener : liveListeners()) {
-            if (isListed(listener))
-                listener->didReceiveMessage(*fresh);
-        }
+    if (fresh)
+        tellReceived(*fresh);
+}
+
+void QXMessageManager::tellReceived(const QXMessageEntity& message)
+{
+    for (QXMessageManagerDelegate* listener : liveListeners()) {
+        if (isListed(listener))
+            listener->didReceiveMessage(message);
     }
 }
 
@@ -558,10 +562,14 @@ bool QXMessageManager::storeUnsavedMessages()
         (void)m_store.openFile(path);
     }
     std::size_t done = 0;
+    std::vector<QXMessageEntity> stored;
     for (; done < m_unsaved.size(); ++done) {
         Unsaved& unsaved = m_unsaved[done];
-        if (m_store.insert(unsaved.entity) == QXMessageStore::InsertResult::Failed)
+        const QXMessageStore::InsertResult result = m_store.insert(unsaved.entity);
+        if (result == QXMessageStore::InsertResult::Failed)
             break;
+        if (result == QXMessageStore::InsertResult::Stored)
+            stored.push_back(unsaved.entity);
         // Written now (or already there), so it may be confirmed.
         if (unsaved.receiptRequested)
             sendReceipt(unsaved.from, unsaved.id);
@@ -573,7 +581,31 @@ bool QXMessageManager::storeUnsavedMessages()
         qInfo() << "chat:" << done << "kept messages are stored now";
     if (m_unsaved.empty())
         m_retryTimer.stop();
-    return m_unsaved.empty();
+    const bool allStored = m_unsaved.empty();
+    // Told again now that the store holds them: a chat or a list that reads the store
+    // shows them now.
+    for (const QXMessageEntity& message : stored) {
+        for (QXMessageManagerDelegate* listener : liveListeners()) {
+            if (isListed(listener))
+                listener->didStoreKeptMessage(message);
+        }
+    }
+    return allStored;
+}
+
+int QXMessageManager::markRead(std::vector<QXMessageEntity>& messages)
+{
+    const int changed = m_store.markRead(messages);
+    // One the member saw before the store took it is stored read.
+    for (QXMessageEntity& message : messages) {
+        if (message.hasBeenRead() || message.rowId() > 0)
+            continue;
+        if (Unsaved* kept = unsavedCopyOf(message)) {
+            kept->entity.setHasBeenRead(true);
+            message.setHasBeenRead(true);
+        }
+    }
+    return changed;
 }
 
 std::vector<QXMessageEntity> QXMessageManager::unsavedMessages() const

@@ -29,7 +29,8 @@
 // stanza again from the same full address) is not stored twice but confirmed again;
 // the same id and text from another of the peer's devices is a message of its own.
 // A message the store cannot take is kept in memory (listeners hear of it as usual)
-// and written, then confirmed, as soon as the store takes it again; until then it is
+// and written, then confirmed, as soon as the store takes it again (listeners hear of
+// it again then, as the store now holds it); until then it is
 // not confirmed, and the server is not told it arrived (with stream management it
 // keeps it, and hands it over again if the app ends first). The member is told once
 // that messages cannot be saved. Nothing received is dropped.
@@ -103,8 +104,11 @@ public:
     // Received messages the store has not taken yet, oldest first.
     [[nodiscard]] std::vector<QXMessageEntity> unsavedMessages() const;
     // Offers the kept messages to the store again (the retry timer does this too);
-    // true when none is left.
+    // true when none is left. The listeners hear of each one stored, as of an arrival.
     bool storeUnsavedMessages();
+    // Marks the messages read in the store; a kept one the store has not taken yet is
+    // stored read once it takes it. Answers how many stored ones changed.
+    int markRead(std::vector<QXMessageEntity>& messages);
 
     // "<id>@<domain>/<resource>" of the context.
     [[nodiscard]] static QString fullJIDStringFromUserId(qint64 userId);
@@ -148,6 +152,7 @@ private:
     [[nodiscard]] QDateTime receivedDate(const XmppMessage& message) const;
     [[nodiscard]] Unsaved* unsavedCopyOf(const QXMessageEntity& entity);
     void keepUnsaved(Unsaved unsaved);
+    void tellReceived(const QXMessageEntity& message);
     void sendSubscription(const QString& type, qint64 userId);
     [[nodiscard]] XmppMessage messageTemplate(const QString& type, qint64 userId) const;
     [[nodiscard]] std::vector<QXMessageManagerDelegate*> liveListeners() const;

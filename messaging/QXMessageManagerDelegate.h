@@ -41,6 +41,9 @@ public:
     }
     // A chat message arrived and was stored.
     virtual void didReceiveMessage(const QXMessageEntity& message) { Q_UNUSED(message) }
+    // A message already reported while the store could not take it is stored now; the
+    // member heard of it then. By default, a listener takes it as an arrival.
+    virtual void didStoreKeptMessage(const QXMessageEntity& message) { didReceiveMessage(message); }
     virtual void didReceiveEvent(QXServerEventType type, qint64 userId)
     {
         Q_UNUSED(type)

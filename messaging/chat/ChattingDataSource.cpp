@@ -1,6 +1,7 @@
 #include "messaging/chat/ChattingDataSource.h"
 
 #include "core/model/QXUtilities.h"
+#include "messaging/QXMessageStore.h"
 #include "messaging/chat/ChattingCell.h"
 #include "messaging/chat/ChattingComposingCell.h"
 #include "messaging/chat/ChattingComposingItem.h"
@@ -13,6 +14,7 @@
 #include "messaging/chat/ChattingMessageItem.h"
 #include "messaging/chat/ChattingModel.h"
 
+#include <QSet>
 #include <algorithm>
 #include <iterator>
 
@@ -89,18 +91,26 @@ void ChattingDataSource::tableViewDidLoadModel(TableView*)
     setSections(built);
 }
 
-void ChattingDataSource::insertMessagesByDate(const std::vector<QXMessageEntity>& messages)
+std::optional<int> ChattingDataSource::insertMessagesByDate(
+    const std::vector<QXMessageEntity>& messages)
 {
     if (sections().size() < 2)
-        return;
+        return std::nullopt;
     QList<TableItemPtr>& rows = sections()[kConversationSection].items;
     ChattingModel::Messages shown;
     TableItemPtr typing;
+    QSet<qint64> shownRows;
+    ChattingModel::Messages unstored; // shown from memory while the store took nothing
     for (const TableItemPtr& row : std::as_const(rows)) {
-        if (auto message = ChattingMessageItem::objectOf(row))
+        if (auto message = ChattingMessageItem::objectOf(row)) {
+            if (message->rowId() > 0)
+                shownRows.insert(message->rowId());
+            else
+                unstored.push_back(message);
             shown.push_back(std::move(message));
-        else if (dynamic_cast<ChattingComposingItem*>(row.get()))
+        } else if (dynamic_cast<ChattingComposingItem*>(row.get())) {
             typing = row;
+        }
     }
     // By date, each after every message shown of the same time (the store's order for
     // what came later); one pass, however many came.
@@ -110,8 +120,21 @@ void ChattingDataSource::insertMessagesByDate(const std::vector<QXMessageEntity>
           };
     ChattingModel::Messages arrived;
     arrived.reserve(messages.size());
-    for (const QXMessageEntity& message : messages)
+    for (const QXMessageEntity& message : messages) {
+        if (message.rowId() > 0 && shownRows.contains(message.rowId()))
+            continue;
+        // Stored now: the row that showed it from memory becomes the stored one.
+        const auto copy = std::find_if(unstored.begin(), unstored.end(),
+            [&message](const auto& row) { return QXMessageStore::isRedelivery(message, *row); });
+        if (copy != unstored.end()) {
+            const bool read = (*copy)->hasBeenRead();
+            **copy = message;
+            if (read)
+                (*copy)->setHasBeenRead(true);
+            continue;
+        }
         arrived.push_back(std::make_shared<QXMessageEntity>(message));
+    }
     std::stable_sort(arrived.begin(), arrived.end(), earlier);
     ChattingModel::Messages merged;
     merged.reserve(shown.size() + arrived.size());
@@ -120,6 +143,15 @@ void ChattingDataSource::insertMessagesByDate(const std::vector<QXMessageEntity>
     rows = conversationRows(merged);
     if (typing)
         rows.append(typing);
+
+    // The oldest one put before a message shown already (delivered late), if any.
+    if (arrived.empty() || shown.empty() || !earlier(arrived.front(), shown.back()))
+        return std::nullopt;
+    for (int i = 0; i < int(rows.size()); ++i) {
+        if (ChattingMessageItem::objectOf(rows.at(i)) == arrived.front())
+            return i;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::pair<int, int>> ChattingDataSource::updateDataSourceWithDeliveredMessageId(

@@ -45,9 +45,12 @@ public:
     /// Puts `messages` among the messages shown where their dates put them, after any
     /// of the same time, and lays the conversation out again as a load does: every
     /// message shown stays, day rows follow the dates, the marker stays after the last
-    /// delivered message the member sent, a typing row stays last. Nothing without a
-    /// conversation section.
-    void insertMessagesByDate(const std::vector<QXMessageEntity>& messages);
+    /// delivered message the member sent, a typing row stays last. A message shown
+    /// already (the same stored one, or the copy shown from memory before the store
+    /// took it) is not added again. Answers the row of the oldest message put before
+    /// one shown already (delivered late); nothing when every one went after them, or
+    /// without a conversation section.
+    std::optional<int> insertMessagesByDate(const std::vector<QXMessageEntity>& messages);
 
     /// "yyyy-MM-dd" in the device's time zone: what separates day rows.
     [[nodiscard]] static QString dayOf(const QDateTime& date);

@@ -28,14 +28,18 @@ void ChattingModel::readMessages(bool keepListed)
     QXMessageManager* chat = manager();
     if (chat) {
         QXMessageStore& store = chat->store();
+        // Every unread message, wherever its date puts it (one delivered late can be
+        // older than the read ones), and the newest read ones: what lies between an
+        // old unread one and those is not read.
         std::vector<QXMessageEntity> unread = store.unreadMessages(m_userId);
+        std::vector<QXMessageEntity> read = store.history(m_userId, kReadMessagesShown);
         store.markRead(unread);
-        std::vector<QXMessageEntity> history
-            = store.history(m_userId, int(unread.size()) + kMessagesBeforeUnread);
-        std::reverse(history.begin(), history.end());
-        list.reserve(history.size());
-        for (QXMessageEntity& message : history)
-            list.push_back(std::make_shared<QXMessageEntity>(std::move(message)));
+        list.reserve(unread.size() + read.size());
+        for (std::vector<QXMessageEntity>* part : { &unread, &read }) {
+            for (QXMessageEntity& message : *part)
+                list.push_back(std::make_shared<QXMessageEntity>(std::move(message)));
+        }
+        sortAsStored(list);
     }
     // Only what the same store gave: a sign-in in between brings another member's.
     if (keepListed && m_messageList && chat && chat == m_listedFrom)
@@ -53,6 +57,11 @@ void ChattingModel::keep(Messages& list, const Messages& listed)
         if (!read.contains(message->rowId()))
             list.push_back(message);
     }
+    sortAsStored(list);
+}
+
+void ChattingModel::sortAsStored(Messages& list)
+{
     // The store's order: by date, then as stored.
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
         return std::pair(a->createDateMsecs(), a->rowId())

@@ -10,8 +10,9 @@
 
 class QXMessageManager;
 
-// One peer's chat as the chat screen shows it: every unread message of the peer and
-// up to six read ones before them, oldest first. A load marks the unread ones read.
+// One peer's chat as the chat screen shows it: every unread message of the peer,
+// wherever its date puts it, and the six newest read ones, oldest first. A load marks
+// the unread ones read.
 // Every load is a full load from the member's message store; it finishes once the
 // user cache has the peer's profile, or has failed to fetch it, so it always ends.
 // A load asked for while one waits for the cache rebuilds the list at once, keeping
@@ -21,7 +22,7 @@ class ChattingModel final : public UserCacheRequestModel
     Q_OBJECT
 
 public:
-    static constexpr int kMessagesBeforeUnread = 6;
+    static constexpr int kReadMessagesShown = 6; ///< the newest read ones
     using Messages = std::vector<std::shared_ptr<QXMessageEntity>>;
 
     /// `manager` null: the process-wide chat manager, looked up at each load.
@@ -43,6 +44,8 @@ private:
     void readMessages(bool keepListed);
     /// Adds to `list` what of `listed` it lacks, in the store's order.
     static void keep(Messages& list, const Messages& listed);
+    /// By date, then as stored.
+    static void sortAsStored(Messages& list);
 
     qint64 m_userId = 0;
     QPointer<QXMessageManager> m_manager;

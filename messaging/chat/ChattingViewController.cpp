@@ -6,9 +6,6 @@
 #include "messaging/QXMessageManager.h"
 #include "messaging/chat/ChattingComposingItem.h"
 #include "messaging/chat/ChattingDataSource.h"
-#include "messaging/chat/ChattingDateItem.h"
-#include "messaging/chat/ChattingDeliveredItem.h"
-#include "messaging/chat/ChattingMessageItem.h"
 #include "messaging/chat/ChattingModel.h"
 #include "messaging/chat/MessageTextScreen.h"
 #include "messaging/notify/QXAudioManager.h"
@@ -29,6 +26,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <utility>
 
 namespace {
 
@@ -368,6 +366,19 @@ void ChattingViewController::didReceiveMessage(const QXMessageEntity& message)
 {
     if (message.userId() != m_userId)
         return;
+    m_arrivedAudibly = true;
+    showLater(message);
+}
+
+void ChattingViewController::didStoreKeptMessage(const QXMessageEntity& message)
+{
+    // Its sound played when it arrived; now the rows can read it from the store.
+    if (message.userId() == m_userId)
+        showLater(message);
+}
+
+void ChattingViewController::showLater(const QXMessageEntity& message)
+{
     // A burst is shown as one change: one read mark, one reload, one sound.
     m_arrived.push_back(message);
     if (m_arrived.size() == 1)
@@ -380,17 +391,20 @@ void ChattingViewController::showArrived()
         return;
     std::vector<QXMessageEntity> read = std::move(m_arrived);
     m_arrived.clear();
+    const bool audible = std::exchange(m_arrivedAudibly, false);
     showComposing(false);
+    bool shown = true;
     if (rowsTakeMessages()) {
         if (QXMessageManager* chat = manager())
-            chat->store().markRead(read);
-        addChattingMessages(read);
+            chat->markRead(read);
+        shown = addChattingMessages(read);
     } else {
         // Read from the store as unread, they are shown all, however many, and marked
         // read by the load.
         reloadChat();
     }
-    m_chat->playSystemSound(QXSoundTypeReceivedChat);
+    if (shown && audible)
+        m_chat->playSystemSound(QXSoundTypeReceivedChat);
 }
 
 void ChattingViewController::didReceiveDeliverdResponse(const QString& messageId)
@@ -431,55 +445,36 @@ bool ChattingViewController::rowsTakeMessages()
     return conversationRowCount() > 0 && !(chatModel && chatModel->isLoading());
 }
 
-void ChattingViewController::addChattingMessages(const std::vector<QXMessageEntity>& messages)
+bool ChattingViewController::addChattingMessages(const std::vector<QXMessageEntity>& messages)
 {
     ChattingDataSource* source = chattingDataSource();
     if (!source || source->numberOfSections() < 2 || messages.empty())
-        return;
-    QList<TableItemPtr>& rows = source->sections()[ChattingDataSource::kConversationSection].items;
-
-    // The last message shown, and the marker right after it if there is one.
-    int anchor = -1;
-    std::shared_ptr<QXMessageEntity> last;
-    for (int i = int(rows.size()) - 1; i >= 0; --i) {
-        if (dynamic_cast<ChattingDeliveredItem*>(rows.at(i).get())) {
-            anchor = i;
-        } else if ((last = ChattingMessageItem::objectOf(rows.at(i)))) {
-            if (anchor < 0)
-                anchor = i;
-            break;
-        }
-    }
-    if (!last)
-        return;
-    // One dated before what is shown already (delivered late) goes where its date puts
-    // it among the rows shown. Read again from the store, the chat would hold only
-    // what opening reads, and the late one could be older than all of that.
-    QDateTime previous = last->createDate();
-    for (const QXMessageEntity& message : messages) {
-        if (message.createDate() < previous) {
-            source->insertMessagesByDate(messages);
-            tableView()->reloadData();
-            scrollToBottomAnimated(true);
-            return;
-        }
-        previous = message.createDate();
-    }
-    QList<TableItemPtr> added;
-    QString lastDay = ChattingDataSource::dayOf(last->createDate());
-    for (const QXMessageEntity& message : messages) {
-        const QString day = ChattingDataSource::dayOf(message.createDate());
-        if (day != lastDay) {
-            added.append(std::make_shared<ChattingDateItem>(message.createDate()));
-            lastDay = day;
-        }
-        added.append(
-            std::make_shared<ChattingMessageItem>(std::make_shared<QXMessageEntity>(message)));
-    }
-    rows.insert(anchor + 1, added.size(), TableItemPtr());
-    std::copy(added.begin(), added.end(), rows.begin() + anchor + 1);
+        return false;
+    const bool atBottom
+        = tableView()->contentOffset().y() >= tableView()->maximumContentOffsetY() - 1;
+    const int before = conversationRowCount();
+    const std::optional<int> late = source->insertMessagesByDate(messages);
+    if (conversationRowCount() == before)
+        return false; // shown already
     tableView()->reloadData();
-    scrollToBottomAnimated(true);
+    if (late)
+        scrollToLateRow(*late, atBottom);
+    else
+        scrollToBottomAnimated(true);
+    return true;
+}
+
+void ChattingViewController::scrollToLateRow(int row, bool fromBottom)
+{
+    TableView* table = tableView();
+    const IndexPath path { ChattingDataSource::kConversationSection, row };
+    // A member at the bottom stays there when the late one shows from there too;
+    // otherwise the view goes to it, however far up it landed.
+    const qreal bottomTop = table->maximumContentOffsetY() + table->contentInset().top();
+    if (fromBottom && table->rectForRowAtIndexPath(path).top() >= bottomTop)
+        scrollToBottomAnimated(true);
+    else
+        table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::None, true);
 }
 
 void ChattingViewController::showComposing(bool composing)

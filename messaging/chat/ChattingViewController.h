@@ -75,6 +75,7 @@ public:
     void didReceiveDeliverdResponse(const QString& messageId) override;
     void didReceiveChatStateUpdate(QXChatState state, qint64 userId) override;
     void didReceiveMessage(const QXMessageEntity& message) override;
+    void didStoreKeptMessage(const QXMessageEntity& message) override;
     void didTouchEmojiView(QXEmojiView* emojiView, const QString& emoji) override;
     void didSelectObject(const TableItemPtr& object, const IndexPath& indexPath) override;
 
@@ -107,8 +108,14 @@ private:
     void textEditorDidEndEditing();
     /// Whether a message is added to the rows shown (else the chat is read again).
     [[nodiscard]] bool rowsTakeMessages();
-    void addChattingMessages(const std::vector<QXMessageEntity>& messages);
+    /// Puts the messages among the rows where their dates go, then scrolls to the
+    /// bottom, or to the oldest one delivered late. False when every one was shown
+    /// already (a message shown from memory, stored since).
+    bool addChattingMessages(const std::vector<QXMessageEntity>& messages);
+    /// `fromBottom`: the member was at the bottom before it came.
+    void scrollToLateRow(int row, bool fromBottom);
     void showArrived();
+    void showLater(const QXMessageEntity& message);
     void showComposing(bool composing);
     void scrollToBottomAnimated(bool animated);
     void delayedScrollToBottomAnimated(bool animated);
@@ -144,4 +151,5 @@ private:
     QList<QMetaObject::Connection> m_keyboardConnections;
     // Messages of the peer heard since the last turn of the loop, shown together.
     std::vector<QXMessageEntity> m_arrived;
+    bool m_arrivedAudibly = false; // one of m_arrived is news to the member
 };

@@ -291,16 +291,29 @@ void QXNotificationCenter::didReceiveMessage(const QXMessageEntity& message)
     AppAccount& account = AppAccount::account();
     if (account.relationByUserId(peer) != QXUserRelation::Friend)
         account.addEncounterId(peer);
+    if (showStoredMessage(message))
+        return;
+    playNotificaitonSound();
+}
+
+void QXNotificationCenter::didStoreKeptMessage(const QXMessageEntity& message)
+{
+    // The member heard of it when it arrived; the lists and counts read it now.
+    m_isMessageListDirty = true;
+    (void)showStoredMessage(message);
+}
+
+bool QXNotificationCenter::showStoredMessage(const QXMessageEntity& message)
+{
     QXBroadcasts::kReceiveChattingMessage.post(message);
     refreshNotificationBar();
-
-    if (chatPeerOf(topScreen()) == peer && peer != 0) {
-        // The open chat plays its own sound, and marks the message read once every
-        // listener has heard of it: count again then, so no badge counts it.
-        MainQueue::post(this, [this] { refreshNotificationBar(); });
-        return;
-    }
-    playNotificaitonSound();
+    const qint64 peer = message.userId();
+    if (chatPeerOf(topScreen()) != peer || peer == 0)
+        return false;
+    // The open chat plays its own sound, and marks the message read once every
+    // listener has heard of it: count again then, so no badge counts it.
+    MainQueue::post(this, [this] { refreshNotificationBar(); });
+    return true;
 }
 
 void QXNotificationCenter::didReceiveEvent(QXServerEventType type, qint64 userId)

@@ -90,11 +90,14 @@ public:
 
     // Chat manager reports.
     void didReceiveMessage(const QXMessageEntity& message) override;
+    void didStoreKeptMessage(const QXMessageEntity& message) override;
     void didReceiveEvent(QXServerEventType type, qint64 userId) override;
 
 private:
     QXNotificationCenter();
     ~QXNotificationCenter() override;
+    /// Lists and counts take a stored message; true when its chat is the open one.
+    bool showStoredMessage(const QXMessageEntity& message);
     /// Joins the member's chat manager if it is not listening to it yet.
     void joinChatManager();
     [[nodiscard]] int unreadMessageCount() const;

@@ -461,20 +461,33 @@ TEST_F(QXMessageManagerTest, MessagesTheStoreCannotTakeAreKeptToldOnceAndStoredL
     EXPECT_EQ(told.count(), 1);
     EXPECT_EQ(alerts, QStringList { QString::fromUtf8(QXMessageManager::kCannotSaveText) });
     EXPECT_FALSE(manager->storeUnsavedMessages());
+    // The member saw the second one.
+    std::vector<QXMessageEntity> seen { manager->unsavedMessages()[1] };
+    manager->markRead(seen);
+    EXPECT_TRUE(seen[0].hasBeenRead());
 
-    // The store takes messages again: the kept ones go in, in the order they came.
+    // The store takes messages again: the kept ones go in, in the order they came, and
+    // are told again, so that what reads the store finds them.
+    log.clear();
     runSql(path, "ALTER TABLE kept_elsewhere RENAME TO message");
     EXPECT_TRUE(manager->storeUnsavedMessages());
     EXPECT_TRUE(manager->unsavedMessages().empty());
+    EXPECT_EQ(log,
+        (QStringList {
+            "L message 1 from 7: 一", "L message 2 from 7: 二", "L message 1 from 7: 三" }));
+    EXPECT_GT(listener.last.rowId(), 0) << "told as stored";
     const auto stored = manager->store().conversation(7);
     ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(stored[2].content(), "一");
     EXPECT_EQ(stored[1].content(), "二");
     EXPECT_EQ(stored[0].content(), "三");
+    EXPECT_EQ(manager->store().unreadCount(7), 2) << "the one seen is stored read";
+    EXPECT_TRUE(stored[1].hasBeenRead());
 
-    // Later messages go straight in; the member is not told again.
+    // Later messages go straight in, told once; the member is not alerted again.
     receive(chat(QStringLiteral("7@chat.test/a"), QStringLiteral("4"), "四"));
     EXPECT_EQ(manager->store().conversation(7).size(), 4u);
+    EXPECT_EQ(log.size(), 4);
     EXPECT_EQ(told.count(), 1);
     EXPECT_EQ(alerts.size(), 1);
 }

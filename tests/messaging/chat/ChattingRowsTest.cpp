@@ -98,6 +98,46 @@ TEST_F(ChattingRowsTest, AllUnreadAndSixBeforeThemShowOldestFirstAndAreReadAfter
     EXPECT_EQ(head->recordCount(), 9);
 }
 
+// An unread message dated before the newest read ones (sent again by the peer's next
+// start with the time it was written, or held by the server) still shows, at its date's
+// place, with the six newest read ones; nothing between them is read.
+TEST_F(ChattingRowsTest, AnUnreadMessageShowsAtItsDatesPlaceWhereverItLies)
+{
+    struct Case
+    {
+        const char* name;
+        QDateTime unreadAt;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        { "older than every read one", kDay1.addSecs(-2 * 3600),
+            { "day 2026-03-01", "u", "r5", "r6", "r7", "r8", "r9", "r10" } },
+        { "between read ones", kDay1.addSecs(7 * 60 + 30),
+            { "day 2026-03-01", "r5", "r6", "r7", "u", "r8", "r9", "r10" } },
+        { "among those the newest six leave out", kDay1.addSecs(2 * 60 + 30),
+            { "day 2026-03-01", "u", "r5", "r6", "r7", "r8", "r9", "r10" } },
+        { "a month before", kDay1.addDays(-29),
+            { "day 2026-01-31", "u", "day 2026-03-01", "r5", "r6", "r7", "r8", "r9", "r10" } },
+        { "the newest", kDay1.addSecs(3600),
+            { "day 2026-03-01", "r5", "r6", "r7", "r8", "r9", "r10", "u" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(manager->store().deleteConversation(kPeer));
+        for (int i = 1; i <= 10; ++i)
+            store(message(QStringLiteral("r%1").arg(i), i % 2, kDay1.addSecs(i * 60)));
+        store(message(QStringLiteral("u"), false, c.unreadAt, QStringLiteral("新"), false));
+
+        auto source = loaded();
+        EXPECT_EQ(conversation(*source).join(u',').toStdString(), c.rows.join(u',').toStdString());
+        EXPECT_EQ(manager->store().unreadCount(kPeer), 0) << "read once shown";
+        const auto* head
+            = dynamic_cast<ChattingHeadItem*>(source->sections().at(0).items.at(0).get());
+        ASSERT_TRUE(head);
+        EXPECT_EQ(head->recordCount(), 7) << "the unread one and six read ones, no more";
+    }
+}
+
 TEST_F(ChattingRowsTest, ADayRowStandsBeforeTheFirstMessageOfEachDay)
 {
     store(message(QStringLiteral("a"), true, kDay1));

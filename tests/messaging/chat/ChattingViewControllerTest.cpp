@@ -16,6 +16,7 @@
 #include "shell/alert/QXAlertViewEntity.h"
 #include "shell/widgets/QXEmojiView.h"
 #include "tests/messaging/chat/ChatTestSupport.h"
+#include "tests/support/SqliteTestSupport.h"
 #include "tests/support/TapScreen.h"
 #include "tools/fakeserver/FakeServerGate.h"
 
@@ -118,31 +119,26 @@ protected:
 
     static std::string joined(const QStringList& rows) { return rows.join(u',').toStdString(); }
 
-    // The rows of every stored message with the peer but `unshown`, as a chat built
-    // from them shows them: by date, a day row before each day's first message, the
-    // marker after the last delivered one the member sent.
-    QStringList storedRows(const QStringList& unshown = {}) const
+    // Lets an animated scroll of the table come to rest.
+    void settle(ChattingViewController* screen)
     {
-        std::vector<QXMessageEntity> all = manager->store().history(kPeer, 0);
-        std::reverse(all.begin(), all.end());
-        QStringList out;
-        QString lastDay;
-        qsizetype marker = -1;
-        for (const QXMessageEntity& message : all) {
-            if (unshown.contains(message.content()))
-                continue;
-            const QString day = ChattingDataSource::dayOf(message.createDate());
-            if (day != lastDay)
-                out << day;
-            lastDay = day;
-            out << message.content();
-            if (message.isOutbound() && message.hasBeenDelivered())
-                marker = out.size();
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 200 && screen->tableView()->isScrollAnimating(); ++i) {
+            clock.advance(16);
+            QCoreApplication::processEvents();
         }
-        if (marker >= 0)
-            out.insert(marker, QStringLiteral("送达"));
-        return out;
+        EXPECT_FALSE(screen->tableView()->isScrollAnimating());
     }
+
+    [[nodiscard]] std::string onScreen() const
+    {
+        return driver->visibleTexts().join(u',').toStdString();
+    }
+
+    // The store file renamed away from under the member's manager, and back.
+    void breakStore() { runSql(storePath(), "ALTER TABLE message RENAME TO kept_elsewhere"); }
+    void mendStore() { runSql(storePath(), "ALTER TABLE kept_elsewhere RENAME TO message"); }
+    [[nodiscard]] QString storePath() const { return dir.filePath(QStringLiteral("1001.sqlite")); }
 
     void type(ChattingViewController* screen, const QString& text)
     {
@@ -385,39 +381,45 @@ TEST_F(ChattingViewControllerTest, ALateMessageInALongChatJoinsEveryRowTheChatSh
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime yesterdayNoon(now.date().addDays(-1), QTime(12, 0));
     const QDateTime firstShown = yesterdayNoon.addSecs(60 * 3);
+    const QDateTime dayBefore(now.date().addDays(-2), QTime(12, 0));
     for (int i = 1; i <= 8; ++i) {
         store(message(QStringLiteral("o%1").arg(i), i == 8, yesterdayNoon.addSecs(60 * i),
             QStringLiteral("旧%1").arg(i), true, i == 8));
     }
-    const QStringList neverShown { QStringLiteral("旧1"), QStringLiteral("旧2") };
+    const QString d = ChattingDataSource::dayOf(dayBefore);
+    const QString y = ChattingDataSource::dayOf(yesterdayNoon);
+    const QString t = ChattingDataSource::dayOf(now);
+    const QStringList older { "旧3", "旧4", "旧5", "旧6", "旧7", "旧8", "送达" };
+    const QStringList live { "第1条", "第2条", "第3条", "第4条", "第5条", "第6条", "第7条", "第8条",
+        "第9条", "第10条" };
     ChattingViewController* screen = open();
-    ASSERT_EQ(joined(datedRows(screen)), joined(storedRows(neverShown)));
+    ASSERT_EQ(joined(datedRows(screen)), joined(QStringList { y } + older));
     for (int i = 1; i <= 10; ++i) {
         receive(QStringLiteral("7@chat.test/phone"), QStringLiteral("live%1").arg(i),
             QStringLiteral("第%1条").arg(i));
     }
-    ASSERT_EQ(joined(datedRows(screen)), joined(storedRows(neverShown)));
-    ASSERT_EQ(datedRows(screen).size(), 19) << "day, 旧3..旧8, 送达, day, 第1条..第10条";
+    ASSERT_EQ(
+        joined(datedRows(screen)), joined(QStringList { y } + older + QStringList { t } + live));
 
-    const auto arrives = [&](const QString& id, const QString& body, const QDateTime& stamp) {
+    const auto arrives = [&](const QString& id, const QString& body, const QDateTime& stamp,
+                             const QStringList& rows) {
         deliverLate(id, body, stamp);
         EXPECT_TRUE(QTest::qWaitFor([&] { return datedRows(screen).contains(body); }, 3000))
             << body.toStdString() << " missing from " << joined(datedRows(screen));
-        EXPECT_EQ(joined(datedRows(screen)), joined(storedRows(neverShown)));
+        EXPECT_EQ(joined(datedRows(screen)), joined(rows));
     };
-    // The peer's word of two hours ago, held by the server, comes now: between the
-    // member's delivered message and the ten (under today's day row, or yesterday's
-    // after midnight), the rows around it kept.
-    arrives(QStringLiteral("l1"), QStringLiteral("两小时前"), now.addSecs(-2 * 3600));
+    // The peer's word of just after midnight, held by the server, comes now: between
+    // the member's delivered message and the ten, under today's day row, the rows
+    // around it kept.
+    const QStringList today = QStringList { t, "半夜" } + live;
+    arrives(QStringLiteral("l1"), QStringLiteral("半夜"), QDateTime(now.date(), QTime(0, 0, 1)),
+        QStringList { y } + older + today);
     // Older than every row, on the first row's day: first, under that day's row.
-    arrives(QStringLiteral("l2"), QStringLiteral("更早"), firstShown.addSecs(-30));
+    arrives(QStringLiteral("l2"), QStringLiteral("更早"), firstShown.addSecs(-30),
+        QStringList { y, "更早" } + older + today);
     // Older than every row, of a day before: first, under a day row of its own.
-    const QDateTime dayBefore(now.date().addDays(-2), QTime(12, 0));
-    arrives(QStringLiteral("l3"), QStringLiteral("前天中午"), dayBefore);
-    EXPECT_EQ(joined(datedRows(screen).mid(0, 5)),
-        joined({ ChattingDataSource::dayOf(dayBefore), QStringLiteral("前天中午"),
-            ChattingDataSource::dayOf(firstShown), QStringLiteral("更早"),
-            QStringLiteral("旧3") }));
+    arrives(QStringLiteral("l3"), QStringLiteral("前天中午"), dayBefore,
+        QStringList { d, "前天中午", y, "更早" } + older + today);
 
     // Each was read as it showed, and sounded once.
     EXPECT_EQ(manager->store().unreadCount(kPeer), 0);
@@ -426,8 +428,9 @@ TEST_F(ChattingViewControllerTest, ALateMessageInALongChatJoinsEveryRowTheChatSh
     // A message in order still joins at the bottom.
     receive(
         QStringLiteral("7@chat.test/phone"), QStringLiteral("live11"), QStringLiteral("第11条"));
-    EXPECT_EQ(datedRows(screen).last(), QStringLiteral("第11条"));
-    EXPECT_EQ(joined(datedRows(screen)), joined(storedRows(neverShown)));
+    EXPECT_EQ(joined(datedRows(screen)),
+        joined(
+            QStringList { d, "前天中午", y, "更早" } + older + today + QStringList { "第11条" }));
     EXPECT_EQ(manager->store().unreadCount(kPeer), 0);
 }
 
@@ -437,16 +440,196 @@ TEST_F(ChattingViewControllerTest, ABurstIntoAnEmptyOpenChatShowsEveryMessage)
     // stream hands over what the server held: more than a chat opens with.
     ChattingViewController* screen = open();
     ASSERT_TRUE(datedRows(screen).isEmpty());
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime noon(QDate::currentDate().addDays(-1), QTime(12, 0));
     for (int i = 1; i <= 10; ++i) {
-        deliverLate(QStringLiteral("h%1").arg(i), QStringLiteral("第%1条").arg(i),
-            now.addSecs(-600 + 60 * i));
+        deliverLate(
+            QStringLiteral("h%1").arg(i), QStringLiteral("第%1条").arg(i), noon.addSecs(60 * i));
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return !datedRows(screen).isEmpty(); }, 3000));
     waitIdle(screen);
-    EXPECT_EQ(joined(datedRows(screen)), joined(storedRows()));
+    EXPECT_EQ(joined(datedRows(screen)),
+        joined({ ChattingDataSource::dayOf(noon), "第1条", "第2条", "第3条", "第4条", "第5条",
+            "第6条", "第7条", "第8条", "第9条", "第10条" }));
     EXPECT_EQ(manager->store().unreadCount(kPeer), 0);
     EXPECT_EQ(chat.sounds, QList<int> { QXSoundTypeReceivedChat });
+}
+
+TEST_F(ChattingViewControllerTest, AnUnreadMessageOlderThanTheReadOnesShowsWhenTheChatOpens)
+{
+    // Ten read messages of yesterday noon; the peer's word of two hours before them
+    // arrives while the chat is closed (sent again by the peer's next start).
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    const QDateTime noon(yesterday, QTime(12, 0));
+    for (int i = 1; i <= 10; ++i) {
+        store(message(QStringLiteral("r%1").arg(i), i % 2 == 0, noon.addSecs(60 * i),
+            QStringLiteral("第%1条").arg(i)));
+    }
+    deliverLate(QStringLiteral("late"), QStringLiteral("两小时前"), noon.addSecs(-2 * 3600));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(manager->store().unreadCount(kPeer), 1) << "the conversation list counts it";
+
+    ChattingViewController* screen = open();
+    settle(screen);
+    const QString day = ChattingDataSource::dayOf(noon);
+    EXPECT_EQ(joined(datedRows(screen)),
+        joined({ day, "两小时前", "第5条", "第6条", "第7条", "第8条", "第9条", "第10条" }));
+    EXPECT_EQ(manager->store().unreadCount(kPeer), 0) << "shown, so read";
+    EXPECT_TRUE(driver->isShowing(QStringLiteral("第10条")))
+        << "opens at its bottom: " << onScreen();
+}
+
+// The chat holds six messages of yesterday morning and twelve of yesterday noon; a
+// message the server held comes now, dated among the rows, or several come in one read
+// with one such.
+TEST_F(ChattingViewControllerTest, ALateMessageIsScrolledIntoViewWhereverTheMemberStands)
+{
+    struct Case
+    {
+        const char* name;
+        bool scrolledUp;
+        int lateAfter; // the late one is dated just after 中午第N条
+        bool withANewOne; // a message in order comes in the same read
+    };
+    const Case cases[] = {
+        { "at the bottom, the late one far above", false, 2, false },
+        { "scrolled up, the late one between the view and the bottom", true, 4, false },
+        { "at the bottom, in one read with a new one", false, 2, true },
+    };
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    const QDateTime morning(yesterday, QTime(8, 0));
+    const QDateTime noon(yesterday, QTime(12, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(manager->store().deleteConversation(kPeer));
+        for (int i = 1; i <= 6; ++i) {
+            store(message(QStringLiteral("o%1").arg(i), false, morning.addSecs(60 * i),
+                QStringLiteral("上午第%1条").arg(i)));
+        }
+        ChattingViewController* screen = open();
+        for (int i = 1; i <= 12; ++i) {
+            deliverLate(QStringLiteral("t%1").arg(i), QStringLiteral("中午第%1条").arg(i),
+                noon.addSecs(120 * i));
+            QCoreApplication::processEvents();
+        }
+        settle(screen);
+        const qsizetype before = datedRows(screen).size();
+        ASSERT_EQ(before, 19) << joined(datedRows(screen));
+        ASSERT_TRUE(driver->isShowing(QStringLiteral("中午第12条"))) << onScreen();
+        if (c.scrolledUp) {
+            screen->tableView()->setContentOffset(QPointF(0, 0));
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(driver->isShowing(QStringLiteral("上午第1条"))) << onScreen();
+        }
+
+        if (c.withANewOne)
+            deliverLate(QStringLiteral("new"), QStringLiteral("刚刚"), noon.addSecs(3600));
+        deliverLate(
+            QStringLiteral("late"), QStringLiteral("迟到的"), noon.addSecs(120 * c.lateAfter + 60));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return datedRows(screen).contains(QStringLiteral("迟到的")); }, 3000));
+        settle(screen);
+        EXPECT_TRUE(driver->isShowing(QStringLiteral("迟到的"))) << onScreen();
+        EXPECT_EQ(datedRows(screen).size(), before + (c.withANewOne ? 2 : 1))
+            << "every row kept: " << joined(datedRows(screen));
+        EXPECT_EQ(manager->store().unreadCount(kPeer), 0);
+    }
+}
+
+// The store takes nothing while the chat is open: what arrives is kept in memory and
+// written once the store takes it again.
+TEST_F(ChattingViewControllerTest, AMessageTheStoreCouldNotTakeShowsInAnEmptyChatOnceKept)
+{
+    ChattingViewController* screen = open();
+    breakStore();
+    receive(QStringLiteral("7@chat.test/phone"), QStringLiteral("k1"), QStringLiteral("存不下"));
+    waitIdle(screen);
+    ASSERT_EQ(manager->unsavedMessages().size(), 1u);
+    EXPECT_TRUE(datedRows(screen).isEmpty()) << joined(datedRows(screen));
+
+    mendStore();
+    EXPECT_TRUE(manager->storeUnsavedMessages());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return datedRows(screen).contains(QStringLiteral("存不下")); }, 3000))
+        << joined(datedRows(screen));
+    waitIdle(screen);
+    const auto kept = manager->store().messageById(QStringLiteral("k1"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(joined(datedRows(screen)),
+        joined({ ChattingDataSource::dayOf(kept->createDate()), "存不下" }));
+    EXPECT_EQ(manager->store().unreadCount(kPeer), 0) << "read as shown";
+    EXPECT_EQ(chat.sounds, QList<int> { QXSoundTypeReceivedChat }) << "heard once, as it arrived";
+}
+
+TEST_F(ChattingViewControllerTest, AMessageTheStoreCouldNotTakeWhileTheChatLoadsShowsOnceKept)
+{
+    // The chat waits for the peer's profile while the store takes nothing.
+    QPointer<FakeServerGate> profile;
+    server.route("GET", QStringLiteral("users.cn.json"), [&](const FakeServerRequest&) {
+        FakeServerReply reply = FakeServerReply::json(QByteArrayLiteral(R"({"user":[]})"));
+        reply.heldBy = profile;
+        return reply;
+    });
+    const QDateTime noon(QDate::currentDate().addDays(-1), QTime(12, 0));
+    store(message(QStringLiteral("m1"), true, noon, QStringLiteral("在吗")));
+    store(message(QStringLiteral("m2"), false, noon.addSecs(60), QStringLiteral("在")));
+    FakeServerGate gate;
+    profile = &gate;
+    stack = new NavigationStack(std::make_unique<Screen>());
+    window->setRootScreen(stack);
+    window->makeKeyAndVisible();
+    auto* screen = new ChattingViewController(kPeer, recordingChat());
+    stack->push(std::unique_ptr<Screen>(screen), false);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return requestsTo(QStringLiteral("users.cn.json")).size() == 1; }, 5000));
+
+    breakStore();
+    receive(QStringLiteral("7@chat.test/phone"), QStringLiteral("k1"), QStringLiteral("存不下"));
+    ASSERT_EQ(manager->unsavedMessages().size(), 1u);
+    mendStore();
+    EXPECT_TRUE(manager->storeUnsavedMessages());
+    QCoreApplication::processEvents();
+    gate.open();
+    waitIdle(screen);
+    const auto kept = manager->store().messageById(QStringLiteral("k1"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(joined(datedRows(screen)),
+        joined({ ChattingDataSource::dayOf(noon), "在吗", "在",
+            ChattingDataSource::dayOf(kept->createDate()), "存不下" }));
+    EXPECT_EQ(manager->store().unreadCount(kPeer), 0) << "read as shown";
+}
+
+TEST_F(ChattingViewControllerTest, AHeldMessageShownInTheChatIsStoredReadOnceKept)
+{
+    for (const bool closedFirst : { false, true }) {
+        SCOPED_TRACE(closedFirst ? "the chat closed before the store recovers" : "still open");
+        ASSERT_TRUE(manager->store().deleteConversation(kPeer));
+        const QDateTime now = QDateTime::currentDateTime();
+        store(message(QStringLiteral("m0"), true, now.addSecs(-5), QStringLiteral("在吗")));
+        ChattingViewController* screen = open();
+        breakStore();
+        receive(QStringLiteral("7@chat.test/phone"), QStringLiteral("k%1").arg(int(closedFirst)),
+            QStringLiteral("看到了"));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(manager->unsavedMessages().size(), 1u);
+        ASSERT_EQ(conversation(screen), (QStringList { "<day>", "在吗", "看到了" }))
+            << "shown from memory";
+        if (closedFirst) {
+            stack->pop(false);
+            QCoreApplication::processEvents();
+        }
+
+        mendStore();
+        EXPECT_TRUE(manager->storeUnsavedMessages());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(manager->store().unreadCount(kPeer), 0) << "the member saw it";
+        EXPECT_EQ(manager->store().allUnreadCount(), 0);
+        if (!closedFirst) {
+            EXPECT_EQ(conversation(screen), (QStringList { "<day>", "在吗", "看到了" }))
+                << "shown once";
+            EXPECT_EQ(chat.sounds, QList<int> { QXSoundTypeReceivedChat }) << "heard once";
+        }
+        chat.sounds.clear();
+    }
 }
 
 TEST_F(ChattingViewControllerTest, WhatArrivesWhileTheChatWaitsForThePeersProfileShowsWithTheRest)
@@ -459,9 +642,9 @@ TEST_F(ChattingViewControllerTest, WhatArrivesWhileTheChatWaitsForThePeersProfil
         reply.heldBy = profile;
         return reply;
     });
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime noon(QDate::currentDate().addDays(-1), QTime(12, 0));
     for (int i = 1; i <= 10; ++i) {
-        store(message(QStringLiteral("u%1").arg(i), false, now.addSecs(-600 + 30 * i),
+        store(message(QStringLiteral("u%1").arg(i), false, noon.addSecs(30 * i),
             QStringLiteral("第%1条").arg(i), false));
     }
     const auto waitForProfile = [&](qsizetype asked) {
@@ -481,7 +664,10 @@ TEST_F(ChattingViewControllerTest, WhatArrivesWhileTheChatWaitsForThePeersProfil
     receive(QStringLiteral("7@chat.test/phone"), QStringLiteral("u11"), QStringLiteral("第11条"));
     first.open();
     waitIdle(screen);
-    EXPECT_EQ(joined(datedRows(screen)), joined(storedRows()));
+    EXPECT_EQ(joined(datedRows(screen)),
+        joined({ ChattingDataSource::dayOf(noon), "第1条", "第2条", "第3条", "第4条", "第5条",
+            "第6条", "第7条", "第8条", "第9条", "第10条",
+            ChattingDataSource::dayOf(QDateTime::currentDateTime()), "第11条" }));
     EXPECT_EQ(manager->store().unreadCount(kPeer), 0);
 
     // Back from a screen on top, the chat reads itself again and waits again; what

@@ -546,7 +546,8 @@ TEST_F(ChatIntegrationTest, UnsavableMessagesAreKeptAndConfirmedOnlyOnceStoredAn
     EXPECT_TRUE(receipts.isEmpty()); // nothing is stored, so nothing is confirmed
     EXPECT_EQ(first->unsavedMessages().size(), 2u);
 
-    // The store takes messages again: both are written, then both confirmed.
+    // The store takes messages again: both are written, then both confirmed, and
+    // reported again as stored.
     runSql(path, "ALTER TABLE elsewhere RENAME TO message");
     EXPECT_TRUE(first->storeUnsavedMessages());
     ASSERT_TRUE(QTest::qWaitFor([&] { return receipts.size() == 2; }, 5000));
@@ -555,11 +556,14 @@ TEST_F(ChatIntegrationTest, UnsavableMessagesAreKeptAndConfirmedOnlyOnceStoredAn
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[0].content(), "second session");
     EXPECT_EQ(stored[1].content(), "first session");
+    ASSERT_EQ(firstRecorder.messages.size(), 4u);
+    EXPECT_GT(firstRecorder.messages[2].rowId(), 0);
+    EXPECT_EQ(firstRecorder.messages[3].content(), "second session");
 
     // A true redelivery is stored once, reported once, and may be confirmed again.
     send(QStringLiteral("1"), QStringLiteral("first session"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return receipts.size() == 3; }, 5000));
-    EXPECT_EQ(firstRecorder.messages.size(), 2u);
+    EXPECT_EQ(firstRecorder.messages.size(), 4u);
     EXPECT_EQ(first->store().conversation(1002).size(), 2u);
 
     // A kind of message the member never sees is dropped, and so never confirmed.

@@ -212,6 +212,21 @@ TEST_F(NotificationCenterTest, TheOpenChatWithThePeerPlaysNothingAndIsNotCounted
     EXPECT_EQ(*sounds, QStringList { "play 3" });
 }
 
+TEST_F(NotificationCenterTest, AMessageStoredLateIsCountedButNotHeardAgain)
+{
+    openMain();
+    const QXMessageEntity message = receive(kStranger);
+    ASSERT_EQ(*sounds, QStringList { "play 3" });
+
+    // The store could not take it at first; it holds it now.
+    center()->didStoreKeptMessage(message);
+    EXPECT_EQ(*sounds, QStringList { "play 3" }) << "the member heard of it once";
+    EXPECT_EQ(*broadcasts, (QStringList { "message 3003", "message 3003" }))
+        << "the lists read it again";
+    EXPECT_TRUE(center()->isMessageListDirty());
+    EXPECT_EQ(iconBadge(), 1);
+}
+
 TEST_F(NotificationCenterTest, TheBarFollowsTheScreenInFrontAndRearmsAtZero)
 {
     openMain();
