@@ -116,7 +116,12 @@ DemoReply DemoApi::handle(const DemoRequest& request)
         m_store.rollback();
         return DemoReply::error(500, 500);
     }
-    m_store.commit();
+    // What it replaces goes only once the rows that name its replacement are kept.
+    if (!m_store.commit()) {
+        m_store.rollback();
+        uploads.removeWritten(*m_images);
+        return DemoReply::error(500, 500);
+    }
     uploads.removeReplaced(*m_images);
     return reply;
 }

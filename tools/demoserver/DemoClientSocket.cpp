@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <tuple>
 #include <unistd.h>
@@ -81,13 +82,14 @@ bool DemoClientSocket::stands()
 {
     if (!isOpen())
         return false;
-    char byte = 0;
-    const ssize_t count = ::recv(int(m_descriptor), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-        abort();
-        return false;
-    }
-    return true;
+    // The client's end of sending shows even behind bytes it sent before, unread here; a
+    // reset shows as an error or a hang-up.
+    pollfd entry { int(m_descriptor), POLLRDHUP, 0 };
+    const int ready = ::poll(&entry, 1, 0);
+    if (!m_ended && (ready == 0 || (ready < 0 && errno == EINTR)))
+        return true;
+    abort();
+    return false;
 }
 
 void DemoClientSocket::write(QByteArrayView bytes)

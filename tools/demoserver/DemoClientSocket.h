@@ -30,9 +30,10 @@ public:
 
     /// Up to `most` bytes that have come; empty when none have (yet, or ever: ended()).
     [[nodiscard]] QByteArray read(qint64 most);
-    /// Whether the connection still stands, looked at now without reading: false once it
-    /// is closed or broke (a reset), after which it is closed here too. A client that has
-    /// only ended its sending still stands: it may be waiting for its answer.
+    /// Whether the client is still there to be answered, looked at now without reading:
+    /// false once the connection is closed or broke (a reset), or the client has ended its
+    /// sending (a request that timed out, an aborted one, a killed app all close so),
+    /// after which it is closed here too.
     [[nodiscard]] bool stands();
     /// Queues `bytes`; they go out as the client takes them.
     void write(QByteArrayView bytes);

@@ -300,7 +300,8 @@ void DemoGuardedConnection::serverAnswersLater()
 
 bool DemoGuardedConnection::clientPresent()
 {
-    // A reset shows only when looked for: nothing is read from the client meanwhile.
+    // A reset or the client's end of sending shows only when looked for: nothing is read
+    // from the client meanwhile.
     return m_phase != Phase::Closing && m_client->stands();
 }
 

@@ -20,10 +20,11 @@ class DemoClientSocket;
 // answer at most, in order. Waits on the client are timed (DemoGuardLimits): a head
 // that does not end, or a body that stalls or takes too long in all, is answered 408;
 // an idle connection is closed. A refusal is answered, logged, and the connection
-// closed. A client that stops sending still gets the answer to what it sent. Should the
-// server read a request otherwise than it was handed (answer before it is whole, or
-// leave some of it unread), the connection is cut: what the server saw is not what the
-// guard checked.
+// closed. A client that stops sending still gets the answer to what it sent, except an
+// answer made only for a client still there (an upload's, once its picture is worked):
+// to that, it is gone (clientPresent()). Should the server read a request otherwise than
+// it was handed (answer before it is whole, or leave some of it unread), the connection
+// is cut: what the server saw is not what the guard checked.
 class DemoGuardedConnection final : public QObject, private DemoHandedSocket::Link
 {
     Q_OBJECT

@@ -126,8 +126,11 @@ void DemoPictureWork::finished(quint64 id, const QList<QByteArray>& jpegs, doubl
     --m_atWork;
     m_budget.give(job.held);
     // Weighed by bytes: the rate is what large pictures take, which are most of the time.
-    m_workedBytes = m_workedBytes * kKept + double(job.cost);
-    m_workedMs = m_workedMs * kKept + std::max(ms, 0.01);
+    // One that failed to decode stopped early: its cost was never worked.
+    if (!jpegs.isEmpty()) {
+        m_workedBytes = m_workedBytes * kKept + double(job.cost);
+        m_workedMs = m_workedMs * kKept + std::max(ms, 0.01);
+    }
     startWaiting();
     armDeadline();
     if (!job.givenUp)

@@ -21,11 +21,11 @@
 // Every upload's answer waits for its pictures, and its client waits only so long (the
 // app gives up after 30 s of nothing, and so does the guard): the line takes only what
 // its workers can finish within answerWithinMs(), estimated from the pixels in line and
-// the rate pictures were worked at lately (an empty line takes any). What would not
-// fit, or not fit the budget, is refused at once, so its client is told to come back. A
-// picture taken that is not done by then all the same is given up (Late): its answer
-// still goes out in time, and it is never stored. Results come back on this object's
-// thread; the workers touch nothing but their own bytes. On destruction waiting
+// the rate pictures were worked to the end at lately (an empty line takes any). What
+// would not fit, or not fit the budget, is refused at once, so its client is told to
+// come back. A picture taken that is not done by then all the same is given up (Late):
+// its answer still goes out in time, and it is never stored. Results come back on this
+// object's thread; the workers touch nothing but their own bytes. On destruction waiting
 // pictures are dropped (their callbacks never run) and those at work are waited for.
 class DemoPictureWork final : public QObject
 {
@@ -110,9 +110,9 @@ private:
     std::deque<quint64> m_waiting;
     int m_atWork = 0;
     quint64 m_lastId = 0;
-    // The rate: bytes worked over the time it took, the older the less they weigh,
-    // starting from the assumed rate as if for half a second of work (the first large
-    // picture worked outweighs it).
+    // The rate: bytes of pictures worked to the end over the time they took, the older
+    // the less they weigh, starting from the assumed rate as if for half a second of work
+    // (the first large picture worked outweighs it).
     double m_workedBytes = kFirstBytesPerMs * 500;
     double m_workedMs = 500;
     // Real time, as the workers' (not the kit's Clock, which tests may stop).

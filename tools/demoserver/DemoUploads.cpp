@@ -18,13 +18,21 @@ void DemoUploads::add(const QString& name, const QString& base64)
 bool DemoUploads::write(DemoImages& images)
 {
     for (qsizetype i = 0; i < m_named.size(); ++i) {
+        // Counted before: one that failed may be written in part.
+        m_written = i + 1;
         if (!images.saveEncoded(m_named.at(i).first, m_named.at(i).second)) {
-            for (qsizetype j = 0; j <= i; ++j)
-                images.remove(m_named.at(j).first);
+            removeWritten(images);
             return false;
         }
     }
     return true;
+}
+
+void DemoUploads::removeWritten(DemoImages& images)
+{
+    for (qsizetype i = 0; i < m_written; ++i)
+        images.remove(m_named.at(i).first);
+    m_written = 0;
 }
 
 void DemoUploads::removeReplaced(DemoImages& images)

@@ -17,8 +17,8 @@ class DemoImages;
 // check hands nothing to the workers. Once the pictures are worked off the server's
 // thread (DemoPictureWork) the request runs again with them, and they are written only
 // if that run too has passed every check, in the step that commits its rows; what they
-// replace is removed once that is committed. So a refused request writes nothing,
-// whatever the order of its handler's checks.
+// replace is removed once that is committed (they are, if the commit fails). So a
+// refused request writes nothing, whatever the order of its handler's checks.
 class DemoUploads final
 {
 public:
@@ -38,6 +38,8 @@ public:
     /// After a second run that passed, before its commit: writes its pictures. False,
     /// and none left written, when one could not be.
     [[nodiscard]] bool write(DemoImages& images);
+    /// After a commit that failed: removes what write() wrote.
+    void removeWritten(DemoImages& images);
     /// After the commit: removes what the request replaced.
     void removeReplaced(DemoImages& images);
 
@@ -45,5 +47,6 @@ private:
     QList<QByteArray> m_worked;
     QList<DemoPictureWork::Picture> m_wanted;
     QList<QPair<QString, QByteArray>> m_named;
+    qsizetype m_written = 0; // of m_named, from the first
     QStringList m_replaced;
 };

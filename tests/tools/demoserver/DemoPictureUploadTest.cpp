@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QtEndian>
 #include <algorithm>
+#include <functional>
 #include <sys/socket.h>
 #include <vector>
 
@@ -363,48 +364,60 @@ TEST_F(DemoPictureUploadTest, PicturesPastWhatMayWaitAreAskedToComeBack)
 
 TEST_F(DemoPictureUploadTest, AClientGoneWhileItsPictureIsWorkedHoldsUpNothingAndIsNotKept)
 {
-    const QByteArray body = feedbackBody(largePng());
-    m_api->pictureWork().hold(true);
-    QTcpSocket raw;
-    raw.connectToHost(QHostAddress::LocalHost, m_port);
-    ASSERT_TRUE(raw.waitForConnected(5000));
-    raw.write("POST /api/systems/feedback.cn.json" + memberQuery().toLatin1()
-        + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
-          "Content-Length: "
-        + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-    ASSERT_TRUE(taken(1));
-    // Gone at once, with a reset rather than an orderly end.
-    const linger reset { 1, 0 };
-    ASSERT_EQ(::setsockopt(int(raw.socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset,
-                  sizeof reset),
-        0);
-    raw.abort();
-
-    m_api->pictureWork().hold(false);
-    ASSERT_TRUE(taken(0));
+    // The ways a client goes after sending its upload: a timed-out or aborted request and
+    // a killed app close in order, some only their sending side; a broken one resets.
+    const struct
+    {
+        const char* name;
+        std::function<void(QTcpSocket&)> go;
+    } cases[] = {
+        { "a reset",
+            [](QTcpSocket& socket) {
+                const linger reset { 1, 0 };
+                ASSERT_EQ(::setsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_LINGER,
+                              &reset, sizeof reset),
+                    0);
+                socket.abort();
+            } },
+        { "an orderly close", [](QTcpSocket& socket) { socket.close(); } },
+        { "its sending side closed, still reading",
+            [](QTcpSocket& socket) {
+                ASSERT_EQ(::shutdown(int(socket.socketDescriptor()), SHUT_WR), 0);
+            } },
+    };
     auto* guard = qobject_cast<DemoBodyGuard*>(m_server->servers().value(0));
     ASSERT_TRUE(guard);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return guard->openConnections() == 0; }, 10000));
-    // The picture was worked for no one to hear of it; the server goes on.
-    QNetworkReply* plain = get(QStringLiteral("/api/users/1002.cn.json") + memberQuery());
-    ASSERT_TRUE(finish(plain));
-    EXPECT_EQ(status(plain), 200);
-    delete plain;
-    // Nobody heard of it: it is not kept.
-    EXPECT_TRUE(ownFeedback().isEmpty());
-    EXPECT_EQ(mediaFiles().find("feedback-"), std::string::npos) << mediaFiles();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_api->pictureWork().hold(true);
+        RawUpload upload(m_port, QStringLiteral("/api/systems/feedback.cn.json") + memberQuery(),
+            feedbackBody(smallPng()));
+        ASSERT_TRUE(taken(1));
+        c.go(upload.socket());
 
-    // A client that only stops sending still waits for its answer: it gets it, and the
-    // upload stands.
-    m_api->pictureWork().hold(true);
-    RawUpload halfClosed(m_port, QStringLiteral("/api/systems/feedback.cn.json") + memberQuery(),
-        feedbackBody(smallPng()));
-    ASSERT_TRUE(taken(1));
-    ASSERT_EQ(::shutdown(int(halfClosed.socket().socketDescriptor()), SHUT_WR), 0);
-    m_api->pictureWork().hold(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return halfClosed.ended(); }, 30000));
-    EXPECT_EQ(halfClosed.status(), 200);
-    EXPECT_EQ(ownFeedback().size(), 1);
+        m_api->pictureWork().hold(false);
+        ASSERT_TRUE(taken(0));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return guard->openConnections() == 0; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return upload.ended(); }, 10000));
+        EXPECT_EQ(upload.status(), 0) << "answered a client that had closed";
+        // Nobody waited for it: it is not kept.
+        EXPECT_TRUE(ownFeedback().isEmpty());
+        EXPECT_EQ(mediaFiles().find("feedback-"), std::string::npos) << mediaFiles();
+    }
+
+    // The server goes on, and a GET whose client stops sending after it is answered.
+    QTcpSocket get;
+    QByteArray answer;
+    QObject::connect(&get, &QTcpSocket::readyRead, [&] { answer += get.readAll(); });
+    get.connectToHost(QHostAddress::LocalHost, m_port);
+    ASSERT_TRUE(get.waitForConnected(5000));
+    get.write("GET /api/users/1002.cn.json" + memberQuery().toLatin1()
+        + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    ASSERT_TRUE(get.waitForBytesWritten(5000));
+    ASSERT_EQ(::shutdown(int(get.socketDescriptor()), SHUT_WR), 0);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return get.state() == QAbstractSocket::UnconnectedState; }, 10000));
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 ")) << answer.left(200).toStdString();
 }
 
 TEST_F(DemoPictureUploadTest, AWaveLongerThanTheClientWaitsIsAnsweredOrNotKept)

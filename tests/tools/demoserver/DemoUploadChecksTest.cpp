@@ -1,7 +1,7 @@
 // Every route that takes a picture checks the whole request before anything is written:
 // a refused request leaves no picture in the media folder, and is refused before its
 // picture is handed to the workers; a stored picture an upload replaces goes only once
-// the new one is stored.
+// the new one is stored and committed.
 #include "DemoServerTestSupport.h"
 #include "tools/demoserver/DemoImages.h"
 
@@ -145,6 +145,51 @@ TEST_F(DemoUploadChecksTest, AReplacedUploadGoesOnlyWithItsReplacementStored)
         = json(*second.gate->answered()).value(u"url").toString().section(u'/', 2, 2);
     EXPECT_TRUE(m_api->images().exists(secondName)) << secondName.toStdString();
     EXPECT_FALSE(m_api->images().exists(firstName));
+}
+
+TEST_F(DemoUploadChecksTest, AnUploadWhoseCommitFailsKeepsWhatItWouldHaveReplaced)
+{
+    // The commit fails: each change of a member's pictures leaves a row that breaks a
+    // foreign key checked only at the commit.
+    for (const char* sql : {
+             "CREATE TABLE commit_seam_target (id INTEGER PRIMARY KEY)",
+             "CREATE TABLE commit_seam (target INTEGER REFERENCES commit_seam_target(id) "
+             "DEFERRABLE INITIALLY DEFERRED)",
+         }) {
+        m_api->store().run(QString::fromLatin1(sql));
+    }
+    const struct
+    {
+        const char* column;
+        QString path;
+    } cases[] = {
+        { "avatar", QStringLiteral("users/1001/avatar.cn.json") },
+        { "background", QStringLiteral("users/1001/background.cn.json") },
+    };
+    const QByteArray body = compact({ { "medium", picture() } });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        const DemoReply first = send("POST", c.path, m_member, body);
+        ASSERT_EQ(first.status, 200) << first.body.toStdString();
+        const QString kept = json(first).value(u"url").toString().section(u'/', 2, 2);
+        ASSERT_TRUE(m_api->images().exists(kept)) << kept.toStdString();
+        const std::string before = mediaFiles();
+
+        m_api->store().run(QStringLiteral("CREATE TRIGGER commit_seam_fails AFTER UPDATE ON users "
+                                          "BEGIN INSERT INTO commit_seam VALUES (0); END"));
+        const DemoReply failed = send("POST", c.path, m_member, body);
+        m_api->store().run(QStringLiteral("DROP TRIGGER commit_seam_fails"));
+        EXPECT_EQ(failed.status, 500) << failed.body.toStdString();
+        EXPECT_EQ(errorCode(failed), 500);
+        // The row still names the old picture, and the old picture is there.
+        const QString named = m_api->store()
+                                  .scalar(QStringLiteral("SELECT %1 FROM users WHERE id = 1001")
+                                              .arg(QLatin1String(c.column)))
+                                  .toString();
+        EXPECT_EQ(named.toStdString(), kept.toStdString());
+        EXPECT_TRUE(m_api->images().exists(kept)) << "the replaced picture was removed";
+        EXPECT_EQ(mediaFiles(), before) << "the new picture was left written";
+    }
 }
 
 } // namespace
