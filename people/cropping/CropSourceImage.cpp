@@ -7,8 +7,11 @@ QSize croppingSize(const QSize& size)
     if (size.isEmpty())
         return {};
     const int width = size.width() > size.height() ? kLandscapeWidth : kPortraitWidth;
-    const int height = qMax(1, qRound(qreal(size.height()) * width / size.width()));
-    return { width, height };
+    const qreal height = qreal(size.height()) * width / size.width();
+    if (height <= kMaxSide)
+        return { width, qMax(1, qRound(height)) };
+    // A strip or a long page: its length held to kMaxSide, the width in proportion.
+    return { qMax(1, qRound(width * kMaxSide / height)), kMaxSide };
 }
 
 QImage scaledForCropping(const QImage& image)

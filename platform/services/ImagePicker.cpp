@@ -16,23 +16,54 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
+// What a thumbnail's reader may hold when the format cannot cut before it decodes.
+constexpr qint64 kMaxThumbnailReadPixels = 4 * 1024 * 1024;
+
+// The centred square of a photo, the part a square thumbnail shows, is cut first and then
+// scaled: scaling the whole photo until it covers the square would make a strip of
+// 1 x 20,000 pixels 300 x 6,000,000. The square is the same whichever way the photo
+// is turned, so it is cut from the grid as stored.
 QImage thumbnailOf(const QString& path, int side)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    // Decode small where the format can (JPEG scales while decoding).
     const QSize full = reader.size();
-    if (full.isValid() && (full.width() > side * 4 || full.height() > side * 4))
-        reader.setScaledSize(full.scaled(side * 4, side * 4, Qt::KeepAspectRatioByExpanding));
-    const QImage image = reader.read();
+    if (full.isEmpty())
+        return {};
+    const int square = std::min(full.width(), full.height());
+    const int read = std::min(square, side * 4);
+    if (reader.supportsOption(QImageIOHandler::ClipRect)) {
+        // JPEG cuts and scales while it decodes.
+        reader.setClipRect(
+            QRect((full.width() - square) / 2, (full.height() - square) / 2, square, square));
+        reader.setScaledSize(QSize(read, read));
+    } else {
+        // Decoded scaled (an 8-bit PNG row by row) so that the square comes out at `read`,
+        // within kMaxThumbnailReadPixels, then cut.
+        double f = double(read) / square;
+        const double pixels = double(full.width()) * full.height() * f * f;
+        if (pixels > double(kMaxThumbnailReadPixels))
+            f *= std::sqrt(double(kMaxThumbnailReadPixels) / pixels);
+        const QSize scaled(std::max(1, int(std::lround(full.width() * f))),
+            std::max(1, int(std::lround(full.height() * f))));
+        const int cut = std::min(scaled.width(), scaled.height());
+        if (scaled != full)
+            reader.setScaledSize(scaled);
+        reader.setScaledClipRect(
+            QRect((scaled.width() - cut) / 2, (scaled.height() - cut) / 2, cut, cut));
+    }
+    QImage image = reader.read();
     if (image.isNull())
         return image;
-    const QImage filled
-        = image.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    return filled.copy((filled.width() - side) / 2, (filled.height() - side) / 2, side, side);
+    const int cut = std::min(image.width(), image.height());
+    if (image.width() != image.height())
+        image = image.copy((image.width() - cut) / 2, (image.height() - cut) / 2, cut, cut);
+    return image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace

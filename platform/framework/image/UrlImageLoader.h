@@ -26,7 +26,8 @@ struct UrlImageCallbacks
 
 // Network images (http/https) loaded through a RequestQueue, so its reply cap and
 // time-outs hold. Replies are decoded on a pooled thread by NetImageDecoder (refused
-// past its pixel limit, decoded no larger than the screen) and kept, one copy per
+// past its pixel limit or when decoding would hold more than a decode's budget, decoded
+// no larger than the screen, the pool's decodes within a shared budget) and kept, one copy per
 // address, in a memory cache bounded in bytes. Every
 // URL has at most one request in flight, shared by all who wait for it; when the last
 // waiter cancels or its context object dies, the request is dropped. Callbacks always

@@ -87,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(PickedPictures, CropSourceImageTest,
         SourceCase { { 1536, 2048 }, { 640, 853 } }, // a portrait one
         SourceCase { { 2048, 2048 }, { 640, 640 } }, // square counts as portrait
         SourceCase { { 120, 60 }, { 960, 480 } }, // small ones are enlarged
-        SourceCase { { 5000, 3 }, { 960, 1 } })); // never less than a row
+        SourceCase { { 5000, 3 }, { 960, 1 } }, // never less than a row
+        // A strip or a long page: its length held to the cropper's longest side (at 640
+        // wide, 1 x 20,000 would be 640 x 12,800,000, 32 GB).
+        SourceCase { { 1, 20000 }, { 1, 4096 } }, SourceCase { { 1170, 10000 }, { 479, 4096 } }));
 
 TEST(CropSourceImage, ANullPictureStaysNull)
 {

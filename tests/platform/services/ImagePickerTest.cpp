@@ -115,6 +115,47 @@ TEST_F(ImagePickerTest, ACameraPhotoIsHandedOverAtTheSizeItsUserKeeps)
     EXPECT_EQ(CameraJpeg::quartersOf(chosenImage).toStdString(), "red green blue yellow");
 }
 
+// A photo as thin as a strip shows the square of it that fits in the thumbnail: cut
+// first, then scaled, so it costs a thumbnail's pixels, not its length scaled up until
+// its width covers the square (300 x 6,000,000 pixels for 1 x 20,000).
+TEST_F(ImagePickerTest, AThinPhotosThumbnailIsCutFromThePartThatShows)
+{
+    struct Case
+    {
+        const char* name;
+        QSize size;
+        QColor colour;
+    };
+    const Case cases[] = {
+        { "tall.png", QSize(1, 20000), Qt::magenta },
+        { "wide.jpg", QSize(20000, 2), Qt::blue },
+        { "strip.png", QSize(5, 8192), Qt::darkYellow },
+    };
+    for (const Case& c : cases)
+        addPhoto(QString::fromLatin1(c.name), c.size, c.colour);
+    ImagePicker* picker = open();
+    ASSERT_EQ(picker->files().size(), std::size(cases));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPushButton* thumb = picker->thumbnail(int(picker->files().indexOf(
+            QDir(ImagePicker::libraryPath()).filePath(QString::fromLatin1(c.name)))));
+        ASSERT_NE(thumb, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !thumb->icon().isNull(); }, 20000))
+            << "its thumbnail arrives";
+        const QList<QSize> sizes = thumb->icon().availableSizes();
+        ASSERT_EQ(sizes.size(), 1);
+        EXPECT_EQ(sizes.first(), QSize(ImagePicker::kThumbSide, ImagePicker::kThumbSide));
+        const QImage shown = thumb->icon().pixmap(sizes.first()).toImage();
+        const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        // JPEG moves a colour by a step or two.
+        EXPECT_LE(std::abs(middle.red() - c.colour.red())
+                + std::abs(middle.green() - c.colour.green())
+                + std::abs(middle.blue() - c.colour.blue()),
+            12)
+            << middle.name().toStdString() << " for " << c.colour.name().toStdString();
+    }
+}
+
 TEST_F(ImagePickerTest, AnEmptyLibrarySaysSoAndCancelCallsBack)
 {
     open();
