@@ -25,10 +25,10 @@ const QString kStream = QStringLiteral(
     " UNION ALL SELECT 10, comments.id, comments.user_id, events.user_id, 0, events.id,"
     " comments.id, comments.created, comments.from_client"
     " FROM comments JOIN events ON events.id = comments.event_id"
-    // An organiser's invitation: each participant other than the organiser.
-    " UNION ALL SELECT 14, participants.rowid, events.user_id, participants.user_id, 0, events.id,"
-    " 0, participants.created, 4 FROM participants JOIN events ON events.id = participants.event_id"
-    " WHERE participants.user_id != events.user_id"
+    // An invitation: who invited which friend to an event. Signing up is nobody's.
+    " UNION ALL SELECT 14, invitations.rowid, invitations.inviter_id, invitations.user_id, 0,"
+    " invitations.event_id, 0, invitations.created, 4 FROM invitations"
+    " JOIN events ON events.id = invitations.event_id"
     // A user's latest place of each day, for users who show their places to everyone.
     " UNION ALL SELECT 7, footprints.id, footprints.user_id, 0, 0, 0, 0,"
     " MAX(footprints.created), 4 FROM footprints JOIN users ON users.id = footprints.user_id"

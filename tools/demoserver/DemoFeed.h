@@ -9,9 +9,9 @@ class DemoStore;
 class DemoUsers;
 
 // The feed's notices, read from what members did: a photo or a mood published, a wall
-// post, a comment on a photo, a mood or an event, an event organised, a participant
-// invited by the organiser, a place recorded. Nothing is stored twice: a new medium, comment or participant is a
-// notice at once, and a deleted one is gone from every feed.
+// post, a comment on a photo, a mood or an event, an event organised, a friend invited
+// to an event, a place recorded. Nothing is stored twice: a new medium, comment or
+// invitation is a notice at once, and a deleted one is gone from every feed.
 //
 // A notice's id is its subject's id times 100 plus its type, so ids are stable and
 // never shared between kinds.
