@@ -7,6 +7,7 @@
 
 #include <QSet>
 #include <QSqlQuery>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -95,6 +96,37 @@ QList<QJsonObject> DemoFeed::page(const Filter& filter, int size, qint64 offset)
     while (rows.next())
         notices.append(notice(rows));
     return notices;
+}
+
+std::optional<DemoFeed::Addressed> DemoFeed::atMe(const QList<int>& types, qint64 subject)
+{
+    QStringList marks;
+    QVariantList values { subject };
+    for (int type : types) {
+        marks << QStringLiteral("?");
+        values << type;
+    }
+    const QString match = QStringLiteral(" AND subject = ? AND type IN (%1)").arg(marks.join(u','));
+    QSqlQuery row = m_store.run(QStringLiteral("SELECT receiver, sender FROM (") + kStream
+            + QStringLiteral(") WHERE receiver != 0") + match,
+        values);
+    if (!row.next())
+        return std::nullopt;
+    const Addressed notice { row.value(0).toLongLong(), row.value(1).toLongLong() };
+    row.finish();
+    // As the receiver's @me list reads it.
+    Filter list;
+    list.viewer = notice.receiver;
+    list.toViewer = true;
+    list.until = std::numeric_limits<qint64>::max();
+    QVariantList listed;
+    const QString clause = where(list, listed) + match;
+    if (m_store.count(
+            QStringLiteral("SELECT COUNT(*) FROM (") + kStream + QStringLiteral(")") + clause,
+            listed + values)
+        == 0)
+        return std::nullopt;
+    return notice;
 }
 
 QJsonObject DemoFeed::notice(const QSqlQuery& row)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <optional>
 
 class DemoStore;
 class DemoUsers;
@@ -52,6 +53,16 @@ public:
     [[nodiscard]] qint64 count(const Filter& filter);
     // Newest first.
     [[nodiscard]] QList<QJsonObject> page(const Filter& filter, int size, qint64 offset);
+
+    struct Addressed
+    {
+        qint64 receiver = 0;
+        qint64 sender = 0;
+    };
+    // The notice of one of `types` about `subject` (its id's subject) when its receiver's
+    // @me list holds it: none for one's own doing, a block either way or a notice the
+    // list leaves out.
+    [[nodiscard]] std::optional<Addressed> atMe(const QList<int>& types, qint64 subject);
 
     // Seeds a few comments on every event from its participants, the oldest first;
     // nothing else in the world changes.
