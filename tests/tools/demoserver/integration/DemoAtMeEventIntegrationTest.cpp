@@ -2,29 +2,12 @@
 // of a friend request: a server event of type 6 from the member who wrote it.
 #include "DemoChatServerTest.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
-#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 
 namespace {
-
-QByteArray jpegComment()
-{
-    QImage image(48, 32, QImage::Format_RGB32);
-    image.fill(QColor(40, 120, 200));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 70);
-    const QJsonObject medium { { QStringLiteral("data"), QString::fromLatin1(bytes.toBase64()) },
-        { QStringLiteral("mimeType"), QStringLiteral("jpg") } };
-    const QJsonObject comment { { QStringLiteral("body"), QStringLiteral("山顶的风景") },
-        { QStringLiteral("medium"), medium } };
-    return QJsonDocument(QJsonObject { { QStringLiteral("comment"), comment } }).toJson();
-}
 
 class DemoAtMeEventIntegrationTest : public DemoChatServerTest
 {
@@ -70,6 +53,16 @@ protected:
             30000);
     }
 
+    static QByteArray pictureComment()
+    {
+        const QJsonObject medium { { QStringLiteral("data"),
+                                       plainJpegBase64(QSize(48, 32), QColor(40, 120, 200)) },
+            { QStringLiteral("mimeType"), QStringLiteral("jpg") } };
+        const QJsonObject comment { { QStringLiteral("body"), QStringLiteral("山顶的风景") },
+            { QStringLiteral("medium"), medium } };
+        return QJsonDocument(QJsonObject { { QStringLiteral("comment"), comment } }).toJson();
+    }
+
     qint64 scalar(const char* sql) const { return m_api->store().count(QString::fromLatin1(sql)); }
 
     QString m_member;
@@ -108,7 +101,7 @@ TEST_F(DemoAtMeEventIntegrationTest, EveryNewAtMeNoticeSendsTheEventOnce)
             m_friend, text, fromFriend },
         // Checked first and stored once its picture is worked: still one event.
         { "a comment with a picture on his event",
-            QStringLiteral("events/%1/comments.cn.json").arg(ownEvent), m_friend, jpegComment(),
+            QStringLiteral("events/%1/comments.cn.json").arg(ownEvent), m_friend, pictureComment(),
             fromFriend },
         { "a comment on his photo", QStringLiteral("media/%1/comments.cn.json").arg(photo),
             m_friend, text, fromFriend },
