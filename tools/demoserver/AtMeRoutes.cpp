@@ -7,6 +7,8 @@
 // type 1 with the one who accepted as the sender). Newest first; pages are anchored at
 // the first page's "createTime" like the feed's. Blocked users either way are left out.
 //
+// A member hears of each new notice of his list through the chat server (demoTellAtMe).
+//
 // Beyond the product's API, for the journeys and the gallery: POST
 // "systems/demoChat/{id}.cn.json?line=N" has the caller send member {id} the canned
 // chat line N through the chat server (DemoChatEvents), as if from the caller's phone.
@@ -23,6 +25,7 @@
 #include <QJsonArray>
 #include <QSqlQuery>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -80,6 +83,17 @@ DemoReply demoAtMePage(DemoCall& call)
     if (!items.isEmpty())
         body.insert(QStringLiteral("activity"), items);
     return DemoReply::json(body);
+}
+
+void demoTellAtMe(DemoCall& call, const QList<int>& types, qint64 subject)
+{
+    const std::optional<DemoFeed::Addressed> notice
+        = DemoFeed(call.store(), call.users()).atMe(types, subject);
+    if (!notice)
+        return;
+    call.store().afterCommit([config = call.config(), notice = *notice] {
+        DemoChatEvents::send(config, notice.receiver, DemoChatEvents::kAtMe, notice.sender);
+    });
 }
 
 void installAtMeRoutes(DemoRouter& router)

@@ -1,5 +1,6 @@
 // Comments: removal, replies and reports.
 #include "tools/demoserver/DemoContent.h"
+#include "tools/demoserver/DemoFeed.h"
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
 #include "tools/demoserver/DemoStore.h"
@@ -73,6 +74,9 @@ DemoReply reply(DemoCall& call)
         QStringLiteral("INSERT INTO notices (type, sender_id, receiver_id, medium_id, event_id,"
                        " comment_id, created) VALUES (?, ?, ?, ?, ?, ?, ?)"),
         { kNoticeReply, me, answered.author, answered.medium, answered.event, id, now });
+    // A comment like any other on what it stands on.
+    demoTellAtMe(
+        call, { DemoFeed::kPhotoComment, DemoFeed::kFeelingComment, DemoFeed::kEventComment }, id);
     QSqlQuery row = call.store().run(
         DemoContent::commentSelect() + QStringLiteral(" WHERE comments.id = ?"), { id });
     row.next();

@@ -7,6 +7,7 @@
 
 #include <QSet>
 #include <QSqlQuery>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -25,10 +26,10 @@ const QString kStream = QStringLiteral(
     " UNION ALL SELECT 10, comments.id, comments.user_id, events.user_id, 0, events.id,"
     " comments.id, comments.created, comments.from_client"
     " FROM comments JOIN events ON events.id = comments.event_id"
-    // An organiser's invitation: each participant other than the organiser.
-    " UNION ALL SELECT 14, participants.rowid, events.user_id, participants.user_id, 0, events.id,"
-    " 0, participants.created, 4 FROM participants JOIN events ON events.id = participants.event_id"
-    " WHERE participants.user_id != events.user_id"
+    // An invitation: who invited which friend to an event. Signing up is nobody's.
+    " UNION ALL SELECT 14, invitations.rowid, invitations.inviter_id, invitations.user_id, 0,"
+    " invitations.event_id, 0, invitations.created, 4 FROM invitations"
+    " JOIN events ON events.id = invitations.event_id"
     // A user's latest place of each day, for users who show their places to everyone.
     " UNION ALL SELECT 7, footprints.id, footprints.user_id, 0, 0, 0, 0,"
     " MAX(footprints.created), 4 FROM footprints JOIN users ON users.id = footprints.user_id"
@@ -95,6 +96,37 @@ QList<QJsonObject> DemoFeed::page(const Filter& filter, int size, qint64 offset)
     while (rows.next())
         notices.append(notice(rows));
     return notices;
+}
+
+std::optional<DemoFeed::Addressed> DemoFeed::atMe(const QList<int>& types, qint64 subject)
+{
+    QStringList marks;
+    QVariantList values { subject };
+    for (int type : types) {
+        marks << QStringLiteral("?");
+        values << type;
+    }
+    const QString match = QStringLiteral(" AND subject = ? AND type IN (%1)").arg(marks.join(u','));
+    QSqlQuery row = m_store.run(QStringLiteral("SELECT receiver, sender FROM (") + kStream
+            + QStringLiteral(") WHERE receiver != 0") + match,
+        values);
+    if (!row.next())
+        return std::nullopt;
+    const Addressed notice { row.value(0).toLongLong(), row.value(1).toLongLong() };
+    row.finish();
+    // As the receiver's @me list reads it.
+    Filter list;
+    list.viewer = notice.receiver;
+    list.toViewer = true;
+    list.until = std::numeric_limits<qint64>::max();
+    QVariantList listed;
+    const QString clause = where(list, listed) + match;
+    if (m_store.count(
+            QStringLiteral("SELECT COUNT(*) FROM (") + kStream + QStringLiteral(")") + clause,
+            listed + values)
+        == 0)
+        return std::nullopt;
+    return notice;
 }
 
 QJsonObject DemoFeed::notice(const QSqlQuery& row)

@@ -4,14 +4,15 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <optional>
 
 class DemoStore;
 class DemoUsers;
 
 // The feed's notices, read from what members did: a photo or a mood published, a wall
-// post, a comment on a photo, a mood or an event, an event organised, a participant
-// invited by the organiser, a place recorded. Nothing is stored twice: a new medium, comment or participant is a
-// notice at once, and a deleted one is gone from every feed.
+// post, a comment on a photo, a mood or an event, an event organised, a friend invited
+// to an event, a place recorded. Nothing is stored twice: a new medium, comment or
+// invitation is a notice at once, and a deleted one is gone from every feed.
 //
 // A notice's id is its subject's id times 100 plus its type, so ids are stable and
 // never shared between kinds.
@@ -52,6 +53,16 @@ public:
     [[nodiscard]] qint64 count(const Filter& filter);
     // Newest first.
     [[nodiscard]] QList<QJsonObject> page(const Filter& filter, int size, qint64 offset);
+
+    struct Addressed
+    {
+        qint64 receiver = 0;
+        qint64 sender = 0;
+    };
+    // The notice of one of `types` about `subject` (its id's subject) when its receiver's
+    // @me list holds it: none for one's own doing, a block either way or a notice the
+    // list leaves out.
+    [[nodiscard]] std::optional<Addressed> atMe(const QList<int>& types, qint64 subject);
 
     // Seeds a few comments on every event from its participants, the oldest first;
     // nothing else in the world changes.

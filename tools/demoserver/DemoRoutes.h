@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class DemoRouter;
 
 // One installer per resource group; each adds its routes to the table.
@@ -33,4 +35,8 @@ struct DemoReply;
 // GET activitiesV3_1.cn.json with "type==toMe": the notices addressed to the member
 // (AtMeRoutes.cpp; the feed's route hands these requests over).
 DemoReply demoAtMePage(DemoCall& call);
+// The new notice of one of `types` (DemoFeed's) about `subject`, when it stands in its
+// receiver's @me list: once the request is committed, the receiver is told through the
+// chat server (an @me event from the notice's sender), as of a friend request.
+void demoTellAtMe(DemoCall& call, const QList<int>& types, qint64 subject);
 void installEventDetailRoutes(DemoRouter& router);

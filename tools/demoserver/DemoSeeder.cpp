@@ -101,6 +101,7 @@ void DemoSeeder::seed()
     DemoMsnDirectory::seed(m_store);
     DemoAlbum::seed(m_store, m_now);
     seedFarEvent();
+    seedInvitations();
     drawPictures();
 }
 
@@ -482,6 +483,43 @@ void DemoSeeder::seedFarEvent()
                                " VALUES (?, ?, ?, ?)"),
         { kFarEventId, kFirstUserId + 6, QStringLiteral("放什么片子？我想看老电影"),
             m_now - 18 * 60 * kDemoSeederMinute });
+}
+
+void DemoSeeder::seedInvitations()
+{
+    // The participants who are friends of an event's organiser were invited by him and
+    // signed up as they were asked; the others found the event by themselves.
+    m_store.run(QStringLiteral(
+        "INSERT OR IGNORE INTO invitations (event_id, inviter_id, user_id, created)"
+        " SELECT participants.event_id, events.user_id, participants.user_id, participants.created"
+        " FROM participants JOIN events ON events.id = participants.event_id"
+        " JOIN relations ON relations.from_id = events.user_id"
+        " AND relations.to_id = participants.user_id AND relations.kind = 'friend'"
+        " ORDER BY participants.event_id, participants.user_id"));
+    // One still unanswered, of an hour and a half ago, between two members with no
+    // relation to the demo members: the first organiser of an event to come who has a
+    // friend outside it.
+    const qint64 demo = kFirstUserId;
+    QSqlQuery row = m_store.run(
+        QStringLiteral("WITH known AS (SELECT ? AS id UNION SELECT ? UNION SELECT to_id FROM"
+                       " relations WHERE from_id IN (?, ?) UNION SELECT from_id FROM relations"
+                       " WHERE to_id IN (?, ?))"
+                       " SELECT events.id, events.user_id, relations.to_id FROM events"
+                       " JOIN relations ON relations.from_id = events.user_id AND"
+                       " relations.kind = 'friend' WHERE events.start_time > ? AND"
+                       " events.user_id NOT IN (SELECT id FROM known) AND"
+                       " relations.to_id NOT IN (SELECT id FROM known) AND relations.to_id NOT IN"
+                       " (SELECT user_id FROM participants WHERE event_id = events.id)"
+                       " ORDER BY events.id, relations.to_id LIMIT 1"),
+        { demo, demo + 1, demo, demo + 1, demo, demo + 1, m_now });
+    if (!row.next())
+        return;
+    const QVariantList invitation { row.value(0), row.value(1), row.value(2),
+        m_now - 95 * kDemoSeederMinute };
+    row.finish();
+    m_store.run(QStringLiteral("INSERT OR IGNORE INTO invitations (event_id, inviter_id, user_id,"
+                               " created) VALUES (?, ?, ?, ?)"),
+        invitation);
 }
 
 void DemoSeeder::seedCommentPicture()

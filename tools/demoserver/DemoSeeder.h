@@ -59,6 +59,8 @@ private:
     void seedPassersBy();
     // One event whose id needs more than 32 bits (its low half is a real event's id).
     void seedFarEvent();
+    // Invitations from organisers to the friends among their participants.
+    void seedInvitations();
     // A picture on a participant's comment under the first event.
     void seedCommentPicture();
     // Queues a picture to draw once the rows are in (nothing without images).

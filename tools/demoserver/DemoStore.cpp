@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -286,17 +287,35 @@ qint64 DemoStore::insert(const QString& sql, const QVariantList& values)
 
 bool DemoStore::begin()
 {
-    return m_db.transaction();
+    m_afterCommit.clear();
+    m_inTransaction = m_db.transaction();
+    return m_inTransaction;
 }
 
 bool DemoStore::commit()
 {
-    return m_db.commit();
+    m_inTransaction = false;
+    const std::vector<std::function<void()>> actions = std::exchange(m_afterCommit, {});
+    if (!m_db.commit())
+        return false;
+    for (const std::function<void()>& action : actions)
+        action();
+    return true;
 }
 
 void DemoStore::rollback()
 {
+    m_inTransaction = false;
+    m_afterCommit.clear();
     m_db.rollback();
+}
+
+void DemoStore::afterCommit(std::function<void()> action)
+{
+    if (m_inTransaction)
+        m_afterCommit.push_back(std::move(action));
+    else
+        action();
 }
 
 qint64 DemoStore::nowMs()

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <span>
+#include <vector>
 
 // The demo world's state: one SQLite file. Every statement binds its values;
 // no outside text is ever written into SQL.
@@ -34,8 +36,14 @@ public:
     qint64 insert(const QString& sql, const QVariantList& values = {});
 
     bool begin();
+    // The actions queued with afterCommit run once the commit has worked; a commit that
+    // fails drops them, as a rollback does.
     bool commit();
     void rollback();
+    // Runs `action` once the transaction under way is committed, never when it is rolled
+    // back: what leaves the server (a chat event) tells only of what was kept. Outside a
+    // transaction it runs at once.
+    void afterCommit(std::function<void()> action);
 
     // Milliseconds since 1970 on the server's clock.
     [[nodiscard]] static qint64 nowMs();
@@ -49,4 +57,6 @@ private:
     QSqlDatabase m_db;
     QString m_connection;
     QString m_error;
+    bool m_inTransaction = false;
+    std::vector<std::function<void()>> m_afterCommit;
 };

@@ -2,6 +2,7 @@
 // micro-blogs, comment on it (a photo may come along), and the list of those who
 // signed up.
 #include "tools/demoserver/DemoContent.h"
+#include "tools/demoserver/DemoFeed.h"
 #include "tools/demoserver/DemoMicroBlogs.h"
 #include "tools/demoserver/DemoRouter.h"
 #include "tools/demoserver/DemoRoutes.h"
@@ -94,9 +95,16 @@ DemoReply invite(DemoCall& call)
     }
     const qint64 now = DemoStore::nowMs();
     for (qint64 user : std::as_const(invited)) {
-        call.store().run(QStringLiteral("INSERT OR IGNORE INTO invitations (event_id, inviter_id,"
-                                        " user_id, created) VALUES (?, ?, ?, ?)"),
-            { call.param(0), me, user, now });
+        const QVariantList key { call.param(0), me, user };
+        if (call.store().count(QStringLiteral("SELECT COUNT(*) FROM invitations WHERE"
+                                              " event_id = ? AND inviter_id = ? AND user_id = ?"),
+                key))
+            continue;
+        const qint64 id = call.store().insert(
+            QStringLiteral("INSERT INTO invitations (event_id, inviter_id, user_id, created)"
+                           " VALUES (?, ?, ?, ?)"),
+            key + QVariantList { now });
+        demoTellAtMe(call, { DemoFeed::kEventInvite }, id);
     }
     return DemoReply::empty();
 }
@@ -153,6 +161,7 @@ DemoReply comment(DemoCall& call)
             QStringLiteral("INSERT INTO comment_pictures (comment_id, url) VALUES (?, ?)"),
             { id, picture });
     }
+    demoTellAtMe(call, { DemoFeed::kEventComment }, id);
     QSqlQuery row = call.store().run(
         DemoContent::commentSelect() + QStringLiteral(" WHERE comments.id = ?"), { id });
     row.next();

@@ -1,6 +1,7 @@
 // Media: photos, moods and wall posts with their comments, shares and reports.
 #include "tools/demoserver/DemoConfig.h"
 #include "tools/demoserver/DemoContent.h"
+#include "tools/demoserver/DemoFeed.h"
 #include "tools/demoserver/DemoMicroBlogs.h"
 #include "tools/demoserver/DemoPlace.h"
 #include "tools/demoserver/DemoRouter.h"
@@ -116,6 +117,7 @@ DemoReply mediaRoutesComment(DemoCall& call)
         QStringLiteral("INSERT INTO notices (type, sender_id, receiver_id, medium_id, comment_id,"
                        " created) VALUES (?, ?, ?, ?, ?, ?)"),
         { kNoticeComment, me, owner, medium, id, now });
+    demoTellAtMe(call, { DemoFeed::kPhotoComment, DemoFeed::kFeelingComment }, id);
     QSqlQuery row = call.store().run(
         DemoContent::commentSelect() + QStringLiteral(" WHERE comments.id = ?"), { id });
     row.next();
@@ -202,6 +204,7 @@ DemoReply postOnWall(DemoCall& call)
         QStringLiteral("INSERT INTO notices (type, sender_id, receiver_id, medium_id, created)"
                        " VALUES (?, ?, ?, ?, ?)"),
         { kNoticeWallPost, me, owner, id, now });
+    demoTellAtMe(call, { DemoFeed::kWallPost }, id);
     return DemoReply::json(DemoContent(call.store(), call.users()).medium(id));
 }
 

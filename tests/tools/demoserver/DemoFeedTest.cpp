@@ -247,6 +247,50 @@ TEST_F(DemoFeedTest, AskingWrongFailsAndAGuestHasNoFeed)
         400);
 }
 
+// An invitation notice names the one who invited and the friend he invited; signing up
+// is nobody's invitation.
+TEST_F(DemoFeedTest, AnInvitationNamesItsInviterAndSigningUpIsNone)
+{
+    // 1006 proved his phone number and signs up; the member invites his friend 1004. The
+    // event is someone else's, still to come, and neither has joined it.
+    const qint64 event = m_api->store().count(
+        QStringLiteral("SELECT id FROM events WHERE end_time > ? AND user_id NOT IN (1001, 1004,"
+                       " 1006) AND id NOT IN (SELECT event_id FROM participants WHERE user_id IN"
+                       " (1004, 1006)) ORDER BY id LIMIT 1"),
+        { DemoStore::nowMs() });
+    ASSERT_GT(event, 0);
+    const QString joiner = QStringLiteral("session=")
+        + signIn(QStringLiteral("user1006@duv.local"), QStringLiteral("demo1006"));
+    const DemoReply joined
+        = send("POST", QStringLiteral("events/%1/applicant.cn.json").arg(event), joiner);
+    ASSERT_EQ(joined.status, 200) << joined.body.toStdString();
+    const DemoReply invited = send("POST",
+        QStringLiteral("events/%1/invitation.cn.json").arg(event), m_member, R"({"ids":[1004]})");
+    ASSERT_EQ(invited.status, 200) << invited.body.toStdString();
+
+    const struct
+    {
+        const char* name;
+        qint64 receiver;
+        QList<qint64> inviters;
+    } cases[] {
+        { "signed up by himself", 1006, {} },
+        { "invited by the member", 1004, { 1001 } },
+    };
+    const QList<QJsonObject> list = all(m_member, "latest");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<qint64> inviters;
+        for (const QJsonObject& notice : list) {
+            if (notice.value(u"type").toInt() == 14
+                && notice.value(u"event").toObject().value(u"id").toInteger() == event
+                && notice.value(u"receiver").toObject().value(u"id").toInteger() == c.receiver)
+                inviters.append(senderOf(notice));
+        }
+        EXPECT_EQ(inviters, c.inviters);
+    }
+}
+
 TEST_F(DemoFeedTest, ADeletedMoodLeavesTheFeed)
 {
     publishMood(m_friend, 1002, QStringLiteral("马上删除"));

@@ -2,6 +2,8 @@
 
 #include "tools/demoserver/DemoApi.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,6 +110,18 @@ protected:
         const DemoReply reply = send(
             "POST", QStringLiteral("anonymities.cn.json"), {}, R"({"anonymity":{"clientType":4}})");
         return json(reply).value(u"anonymitySessionToken").toString();
+    }
+
+    // A plain JPEG of `size` in `color`, as Base64 (an uploaded picture).
+    static QString plainJpegBase64(QSize size, QColor color)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(color);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG", 70);
+        return QString::fromLatin1(bytes.toBase64());
     }
 
     QTemporaryDir m_dir;

@@ -1,39 +1,15 @@
 // A member made by sign-up gets a chat account on the demo's chat server, with the
 // chat password the app derives; a password change moves it along.
-#include "../DemoServerTestSupport.h"
-#include "support/ProsodyServer.h"
+#include "DemoChatServerTest.h"
 #include "tools/demoserver/DemoChatEvents.h"
-#include "tools/demoserver/DemoConfig.h"
 
 #include <QJsonObject>
-#include <iostream>
 
 namespace {
 
-class DemoChatAccountIntegrationTest : public DemoServerTest
+class DemoChatAccountIntegrationTest : public DemoChatServerTest
 {
 protected:
-    void SetUp() override
-    {
-        QString error;
-        ASSERT_TRUE(m_chat.start(&error)) << error.toStdString();
-        DemoServerTest::SetUp();
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure())
-            std::cerr << m_chat.logText().toStdString() << std::endl;
-    }
-
-    void configure(DemoConfig& config) override
-    {
-        config.chatHost = QStringLiteral("127.0.0.1");
-        config.chatPort = m_chat.port();
-        config.chatDomain = m_chat.domain();
-        config.chatAdmin = m_chat.directory() + QStringLiteral("/prosody.cfg.lua");
-    }
-
     // Whether the chat server takes `accountPassword`'s chat password for `userId`.
     bool chatTakes(qint64 userId, const QString& accountPassword)
     {
@@ -54,8 +30,6 @@ protected:
             { QStringLiteral("loginType"), 0 } };
         return QJsonDocument(QJsonObject { { QStringLiteral("account"), account } }).toJson();
     }
-
-    ProsodyServer m_chat;
 };
 
 } // namespace
