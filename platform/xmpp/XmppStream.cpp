@@ -407,8 +407,10 @@ void XmppStream::onStanza(const XmlElement& stanza)
         m_reporting = m_sm.received();
         const QPointer<XmppStream> guard(this);
         onReadyStanza(stanza);
-        if (guard)
+        if (guard) {
+            m_sm.reported();
             m_reporting = 0;
+        }
     }
 }
 
@@ -658,8 +660,8 @@ void XmppStream::onStreamManagement(const XmlElement& element)
     }
     if (name == u"r") {
         // Asked: answered even when the count is the one sent last.
-        (void)m_sm.takeAckToSend();
-        writeRaw("<a xmlns='urn:xmpp:sm:3' h='" + QByteArray::number(m_sm.handled()) + "'/>");
+        const quint32 h = m_sm.takeAckToSend(true).value_or(0);
+        writeRaw("<a xmlns='urn:xmpp:sm:3' h='" + QByteArray::number(h) + "'/>");
     } else if (name == u"a") {
         if (!takeHandledCount(element, false))
             return;
