@@ -141,8 +141,8 @@ TEST_F(ProsodyChatTest, AStanzaHeldWhileAnEarlierIsReleasedIsNeverCountedOutAgai
     quint64 heldOne = 0;
     quint64 heldTwo = 0;
     XmppStream& stream = alice->stream();
-    QObject::connect(&stream, &XmppStream::messageReceived, &stream,
-        [&](const XmppMessage& message) {
+    QObject::connect(
+        &stream, &XmppStream::messageReceived, &stream, [&](const XmppMessage& message) {
             if (message.body == u"one") {
                 heldOne = stream.holdCurrentStanza();
             } else if (message.body == u"two") {
