@@ -670,7 +670,7 @@ void XmppStream::onStreamManagement(const XmlElement& element)
         // the <a/>: else the client's kernel delays it (40 ms, up to 200 ms on phones)
         // and what the server sends next waits for it in the server's socket (Nagle).
         // It goes when this read is handled, so a close that came with it is read first.
-        if (asked)
+        if (asked && m_state == State::Ready)
             writeRaw(" ");
         const QPointer<XmppStream> guard(this);
         reportSettled();
@@ -968,6 +968,11 @@ void XmppStream::disconnectFromServer()
         return;
     }
     if (m_state == State::Ready) {
+        // The ask still due goes now, so its answer comes before the server's close.
+        if (m_askTimer.isActive()) {
+            m_askTimer.stop();
+            askServer(m_settings.ackTimeoutMs);
+        }
         XmlElement presence(QStringLiteral("presence"), ns(XmppNamespaces::kClient));
         presence.setAttribute(QStringLiteral("type"), QStringLiteral("unavailable"));
         writeStanza(presence);

@@ -301,6 +301,9 @@ TEST_F(ProsodyChatTest, CleanCloseDeliversEverythingQueuedFirst)
     auto bob = makeClient("1002", "secret2");
     ASSERT_TRUE(alice->connectAndWait());
     ASSERT_TRUE(bob->connectAndWait());
+    QStringList settled;
+    QObject::connect(&alice->stream(), &XmppStream::messagesSettled, alice.get(),
+        [&](const QStringList& ids) { settled += ids; });
     QStringList sent;
     for (int i = 0; i < 50; ++i)
         sent.append(alice->sendChat(
@@ -311,6 +314,8 @@ TEST_F(ProsodyChatTest, CleanCloseDeliversEverythingQueuedFirst)
     EXPECT_EQ(alice->disconnects[0].kind, Kind::None);
     EXPECT_TRUE(alice->errors.empty());
     EXPECT_FALSE(alice->reconnect().isScheduled());
+    // The server confirmed them before its close: none goes again at the next start.
+    EXPECT_EQ(settled, sent);
     ASSERT_TRUE(bob->waitFor([&] { return hasId(bob->messages, sent.last()); }));
     EXPECT_EQ(bob->messagesWhere([](const XmppMessage& m) { return m.hasBody(); }).size(), 50u);
     // The server saw a proper close, not a dropped connection.
