@@ -407,8 +407,10 @@ void XmppStream::onStanza(const XmlElement& stanza)
         m_reporting = m_sm.received();
         const QPointer<XmppStream> guard(this);
         onReadyStanza(stanza);
-        if (guard)
+        if (guard) {
+            m_sm.reported();
             m_reporting = 0;
+        }
     }
 }
 
@@ -658,14 +660,21 @@ void XmppStream::onStreamManagement(const XmlElement& element)
     }
     if (name == u"r") {
         // Asked: answered even when the count is the one sent last.
-        (void)m_sm.takeAckToSend();
-        writeRaw("<a xmlns='urn:xmpp:sm:3' h='" + QByteArray::number(m_sm.handled()) + "'/>");
+        const quint32 h = m_sm.takeAckToSend(true).value_or(0);
+        writeRaw("<a xmlns='urn:xmpp:sm:3' h='" + QByteArray::number(h) + "'/>");
     } else if (name == u"a") {
         if (!takeHandledCount(element, false))
             return;
+        const bool asked = m_liveness.awaitsAck();
+        // The answer to our ask gets a space, which carries the TCP acknowledgement of
+        // the <a/>: else the client's kernel delays it (40 ms, up to 200 ms on phones)
+        // and what the server sends next waits for it in the server's socket (Nagle).
+        // It goes when this read is handled, so a close that came with it is read first.
+        if (asked && m_state == State::Ready)
+            writeRaw(" ");
         const QPointer<XmppStream> guard(this);
         reportSettled();
-        if (guard && m_state != State::Disconnected && m_liveness.awaitsAck())
+        if (guard && m_state != State::Disconnected && asked)
             onServerAnswered();
     } else if (name == u"enabled") {
         const QString resume = element.attribute(u"resume");
@@ -726,6 +735,21 @@ void XmppStream::askServer(int timeoutMs)
     iq.appendChild(XmlElement(QStringLiteral("ping"), ns(XmppNamespaces::kPing)));
     writeRaw(iq.toXml(ns(XmppNamespaces::kClient)));
     m_liveness.askedByPing(pingId, m_sm.pending(), timeoutMs);
+}
+
+void XmppStream::askSoon()
+{
+    const int delay = m_settings.ackAskDelayMs;
+    if (delay <= 0) {
+        askServer(m_settings.ackTimeoutMs);
+        return;
+    }
+    if (m_askTimer.isActive())
+        return; // this message goes with the burst's ask
+    // The answer is due within ackTimeoutMs of this send, the delay included.
+    const int timeout
+        = m_settings.ackTimeoutMs > 0 ? std::max(m_settings.ackTimeoutMs - delay, 1) : 0;
+    m_askTimer.start(delay, [this, timeout] { askServer(timeout); });
 }
 
 void XmppStream::onServerAnswered()
@@ -885,7 +909,7 @@ bool XmppStream::send(const XmlElement& stanza)
     keep(stanza, bytes);
     // Whether it arrived is known only once the server answers.
     if (isResendable(stanza))
-        askServer(m_settings.ackTimeoutMs);
+        askSoon();
     return true;
 }
 
@@ -944,6 +968,11 @@ void XmppStream::disconnectFromServer()
         return;
     }
     if (m_state == State::Ready) {
+        // The ask still due goes now, so its answer comes before the server's close.
+        if (m_askTimer.isActive()) {
+            m_askTimer.stop();
+            askServer(m_settings.ackTimeoutMs);
+        }
         XmlElement presence(QStringLiteral("presence"), ns(XmppNamespaces::kClient));
         presence.setAttribute(QStringLiteral("type"), QStringLiteral("unavailable"));
         writeStanza(presence);
@@ -952,6 +981,7 @@ void XmppStream::disconnectFromServer()
     m_closingTagSent = true;
     m_readyTimer.stop();
     m_keepAliveTimer.stop();
+    m_askTimer.stop();
     m_liveness.stopTimers();
     setState(State::Closing);
     m_closeTimer.start(std::max(m_settings.closeTimeoutMs, 0));
@@ -993,6 +1023,7 @@ void XmppStream::finish(const XmppStreamError& reason)
     m_readyTimer.stop();
     m_keepAliveTimer.stop();
     m_closeTimer.stop();
+    m_askTimer.stop();
     m_liveness.stop();
     // A close the app asked for ends the server's session too; unconfirmed messages
     // still go with the next one.

@@ -9,6 +9,7 @@
 #include "platform/xmpp/XmppStreamError.h"
 #include "platform/xmpp/XmppStreamManagement.h"
 #include "platform/xmpp/XmppStreamSettings.h"
+#include "platform/xmpp/XmppTimer.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -29,15 +30,15 @@ class QSslSocket;
 // app asked for emits only disconnected() with kind None.
 //
 // A message sent is not lost with a dead link: with stream management the stream
-// asks the server for an ack after each message, answers the server's asks, and
-// after a lost connection resumes the session, sending again what the server never
-// acknowledged (the server does the same). Where resumption fails, and without
-// stream management (then a ping confirms what went before it), the new session
-// sends again the unconfirmed messages with their ids; a message the server refused
-// (an error for its id) is not sent again. A message that goes again carries the time
-// it was first sent (a delay stamp), so a receiver that has it can tell the copy. An
-// ask that goes unanswered ends the connection, so the reconnection starts; an idle
-// link is asked now and then.
+// asks the server for an ack shortly after a message (once for a burst), answers the
+// server's asks, and after a lost connection resumes the session, sending again what
+// the server never acknowledged (the server does the same). Where resumption fails,
+// and without stream management (then a ping confirms what went before it), the new
+// session sends again the unconfirmed messages with their ids; a message the server
+// refused (an error for its id) is not sent again. A message that goes again carries
+// the time it was first sent (a delay stamp), so a receiver that has it can tell the
+// copy. An ask that goes unanswered ends the connection, so the reconnection starts;
+// an idle link is asked now and then.
 //
 // What arrives is acknowledged to the server once handled: a listener that cannot
 // keep a stanza yet holds it (holdCurrentStanza()), and the server keeps it, and all
@@ -167,6 +168,9 @@ private:
     // Asks the server whether it is there (an ack request, or a ping); the connection
     // is given up when no answer comes within `timeoutMs`.
     void askServer(int timeoutMs);
+    // A message went out: the server is asked after ackAskDelayMs, once for all sent
+    // meanwhile, so its answer does not come between a message and the reply to it.
+    void askSoon();
     void onServerAnswered();
     void onServerSilent();
     void sendAck();
@@ -208,5 +212,6 @@ private:
     QTimer m_readyTimer;
     QTimer m_keepAliveTimer;
     QTimer m_closeTimer;
+    XmppTimer m_askTimer;
     QElapsedTimer m_sinceWrite;
 };

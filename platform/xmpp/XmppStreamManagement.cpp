@@ -45,10 +45,14 @@ void XmppStreamManagement::serverEnabled(const QString& resumeId)
     m_held.clear();
 }
 
-std::optional<quint32> XmppStreamManagement::takeAckToSend()
+std::optional<quint32> XmppStreamManagement::takeAckToSend(bool asked)
 {
-    const quint32 h = handled();
-    if (!serverCounts() || m_ackSent == h)
+    quint32 h = handled();
+    // The server has dropped what it was told of: a lower count ends the session.
+    // Unsigned arithmetic wraps as the counter does.
+    if (m_ackSent && qint32(h - *m_ackSent) < 0)
+        h = *m_ackSent;
+    if (!asked && (!serverCounts() || m_ackSent == h))
         return std::nullopt;
     m_ackSent = h;
     return h;
@@ -87,11 +91,16 @@ bool XmppStreamManagement::keeps(const QString& id) const
 
 quint64 XmppStreamManagement::received()
 {
-    ++m_lastMark;
+    m_reporting = ++m_lastMark;
     // Nothing is counted then: the count starts after what came before.
     if (!m_counting)
         m_countFrom = m_lastMark;
     return m_lastMark;
+}
+
+void XmppStreamManagement::reported()
+{
+    m_reporting = 0;
 }
 
 quint64 XmppStreamManagement::hold(quint64 mark)
@@ -109,7 +118,10 @@ void XmppStreamManagement::release(quint64 mark)
 
 quint32 XmppStreamManagement::handled() const
 {
-    const quint64 lastHandled = m_held.empty() ? m_lastMark : *m_held.begin() - 1;
+    quint64 lastHandled = m_held.empty() ? m_lastMark : *m_held.begin() - 1;
+    // A stanza being reported may still be held by its report.
+    if (m_reporting > m_countFrom)
+        lastHandled = std::min(lastHandled, m_reporting - 1);
     // Unsigned arithmetic wraps as the counter does.
     return m_countBase + quint32(lastHandled - m_countFrom);
 }

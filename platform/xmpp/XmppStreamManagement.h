@@ -61,8 +61,9 @@ public:
     // The server counts what it sends (it said <enabled/>, or resumed).
     [[nodiscard]] bool serverCounts() const { return m_counting && m_serverCounts; }
     void setServerCounts() { m_serverCounts = true; }
-    // The count to acknowledge now, or nothing when the last one sent still holds.
-    [[nodiscard]] std::optional<quint32> takeAckToSend();
+    // The count to acknowledge now, or nothing when the last one sent still holds (an
+    // ask, `asked`, is answered anyway). Never less than a count sent before.
+    [[nodiscard]] std::optional<quint32> takeAckToSend(bool asked = false);
     [[nodiscard]] const QString& resumeId() const { return m_resumeId; }
     void forgetResume() { m_resumeId.clear(); }
     // A resume is asked for: the count to tell the server. The count goes on from it, and
@@ -73,8 +74,11 @@ public:
     void sent(const QByteArray& bytes, const QString& id, bool resendable, QByteArray late = {});
     // Whether a sent stanza of this id is kept (it goes again by itself).
     [[nodiscard]] bool keeps(const QString& id) const;
-    // A stanza from the server arrived: answers its mark, for hold().
+    // A stanza from the server arrived and its report runs: answers its mark, for hold().
+    // It is not handled until reported(), so no ack covers it before.
     quint64 received();
+    // The report of the stanza last received is over: handled, unless it is held.
+    void reported();
     // The stanza of `mark` is not handled yet: neither it nor any after it is acknowledged
     // until release(). Answers the mark held, or 0 when nothing is held (not counting,
     // or a mark from before the server's count started).
@@ -118,4 +122,5 @@ private:
     quint64 m_countFrom = 0; // the last mark before the server's count started
     quint32 m_countBase = 0; // the count at that point
     std::set<quint64> m_held;
+    quint64 m_reporting = 0; // the mark whose report runs; 0: none
 };

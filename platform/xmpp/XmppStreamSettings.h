@@ -31,6 +31,8 @@ struct XmppStreamSettings
     // ping (XEP-0199) asks.
     bool streamManagement = true;
     int ackTimeoutMs = 30000; // after a message is sent, its ack must come within this; 0: no limit
+    // The ack is asked for this long after a message, once for all sent meanwhile; 0: at once.
+    int ackAskDelayMs = 250;
     int idlePingIntervalMs = 150000; // nothing heard for this long: ask the server; 0: never
     int pingTimeoutMs = 30000; // the answer to that must come within this; 0: no limit
     // Larger stanzas are not sent; servers commonly accept 256 KiB.

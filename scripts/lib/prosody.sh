@@ -62,6 +62,10 @@ storage = "internal"
 c2s_require_encryption = true
 allow_unencrypted_plain_auth = false
 default_iteration_count = 4096
+-- Stanzas kept for a member's session until the app acknowledges them (mod_smacks'
+-- default is 500): what a member can be sent while the app dies, all of which goes to
+-- offline storage when the session is not resumed.
+smacks_max_queue_size = 5000
 ssl = { certificate = "$dir/certs/server.crt"; key = "$dir/certs/server.key"; }
 VirtualHost "$PROSODY_DOMAIN"
     ssl = { certificate = "$dir/certs/server.crt"; key = "$dir/certs/server.key"; }

@@ -194,7 +194,9 @@ bool ProsodyServer::writeConfig()
         "c2s_require_encryption = true\n"
         "allow_unencrypted_plain_auth = false\n"
         "c2s_close_timeout = 1\n"
-        "default_iteration_count = 4096\n");
+        "default_iteration_count = 4096\n"
+        // As the demo's: what a member can be sent while the app dies.
+        "smacks_max_queue_size = 5000\n");
     config += QStringLiteral("ssl = { certificate = %1; key = %2; }\n").arg(certificate, key);
     config += QStringLiteral("VirtualHost \"localhost\"\n"
                              "    ssl = { certificate = %1; key = %2; }\n")

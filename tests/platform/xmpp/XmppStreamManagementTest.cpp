@@ -31,8 +31,10 @@ std::vector<quint64> enabledAndReceived(XmppStreamManagement& sm, int count)
     sm.startCounting();
     sm.serverEnabled(QStringLiteral("session"));
     std::vector<quint64> marks;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         marks.push_back(sm.received());
+        sm.reported();
+    }
     return marks;
 }
 
@@ -84,6 +86,7 @@ TEST(XmppStreamManagementTest, ANewSessionSendsAgainOnlyMessagesNeitherConfirmed
     sm.serverEnabled(QStringLiteral("session"));
     EXPECT_EQ(sm.handled(), 0u) << "counted from <enabled/> on";
     sm.received();
+    sm.reported();
     EXPECT_EQ(sm.handled(), 1u);
     ASSERT_TRUE(sm.acknowledge(2));
     sm.refuse(QStringLiteral("m3"));
@@ -216,12 +219,40 @@ TEST(XmppStreamManagementTest,
     sm.startCounting();
     sm.serverEnabled(QStringLiteral("next"));
     const quint64 next = sm.received();
+    sm.reported();
     EXPECT_GT(next, held);
     EXPECT_EQ(sm.hold(held), 0u);
     sm.release(held);
     EXPECT_EQ(sm.handled(), 1u);
     EXPECT_EQ(sm.hold(next), next);
     EXPECT_EQ(sm.handled(), 0u);
+}
+
+// The first stanza is held; while the second is reported, the store recovers (the
+// first is released) and fails again (the second is held). The ack sent at the release
+// covers the first only, and the next never counts back.
+TEST(XmppStreamManagementTest, AStanzaStillBeingReportedIsNeverAcknowledgedAndTheCountNeverGoesBack)
+{
+    XmppStreamManagement sm;
+    sm.startCounting();
+    sm.serverEnabled(QStringLiteral("session"));
+    const quint64 one = sm.received();
+    ASSERT_EQ(sm.hold(one), one);
+    sm.reported();
+    EXPECT_EQ(sm.takeAckToSend(), std::optional<quint32>(0u));
+
+    const quint64 two = sm.received();
+    EXPECT_EQ(sm.handled(), 0u) << "the second is still being reported";
+    sm.release(one);
+    EXPECT_EQ(sm.handled(), 1u) << "the second is still being reported";
+    EXPECT_EQ(sm.takeAckToSend(), std::optional<quint32>(1u));
+    ASSERT_EQ(sm.hold(two), two);
+    sm.reported();
+    EXPECT_EQ(sm.handled(), 1u);
+    EXPECT_EQ(sm.takeAckToSend(), std::nullopt) << "the count stays where it was";
+
+    sm.release(two);
+    EXPECT_EQ(sm.takeAckToSend(), std::optional<quint32>(2u));
 }
 
 // A resume tells the server the count handled in order; it sends again what came after,
@@ -236,8 +267,10 @@ TEST(XmppStreamManagementTest, AResumeTellsTheCountHandledAndWhatWasHeldComesAga
     sm.release(marks[1]); // the old copy, kept at last: not what the server resends
     EXPECT_EQ(sm.handled(), 1u);
     sm.setServerCounts();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         sm.received(); // the second, third and fourth again
+        sm.reported();
+    }
     EXPECT_EQ(sm.handled(), 4u);
     EXPECT_EQ(sm.takeAckToSend(), std::optional<quint32>(4u));
 }

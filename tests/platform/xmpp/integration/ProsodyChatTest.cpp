@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QThreadPool>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -125,6 +126,51 @@ TEST_F(ProsodyChatTest, MessageSentWhileThePeerIsOfflineArrivesWithItsDelayStamp
     EXPECT_EQ(message.delayStamp.timeSpec(), Qt::UTC);
     // The server stamps whole seconds.
     EXPECT_LE(qAbs(message.delayStamp.secsTo(sentAt)), 3);
+}
+
+// A listener that could not keep the first message holds it; while the second is
+// reported, the store recovers (the first is released) and fails again (the second is
+// held). The count acknowledged never covers the second and never goes back (the
+// server ends a session whose count goes back), and once all is released it covers all.
+TEST_F(ProsodyChatTest, AStanzaHeldWhileAnEarlierIsReleasedIsNeverCountedOutAgain)
+{
+    auto alice = makeClient("1001", "secret1");
+    auto bob = makeClient("1002", "secret2");
+    ASSERT_TRUE(alice->connectAndWait());
+    ASSERT_TRUE(bob->connectAndWait());
+    quint64 heldOne = 0;
+    quint64 heldTwo = 0;
+    XmppStream& stream = alice->stream();
+    QObject::connect(
+        &stream, &XmppStream::messageReceived, &stream, [&](const XmppMessage& message) {
+            if (message.body == u"one") {
+                heldOne = stream.holdCurrentStanza();
+            } else if (message.body == u"two") {
+                stream.releaseStanza(std::exchange(heldOne, 0));
+                heldTwo = stream.holdCurrentStanza();
+            }
+        });
+    const QString to = QStringLiteral("1001@localhost/iPhoneClient");
+    ASSERT_FALSE(bob->sendChat(to, QStringLiteral("one")).isEmpty());
+    ASSERT_TRUE(alice->waitFor([&] { return heldOne != 0; }));
+    ASSERT_FALSE(bob->sendChat(to, QStringLiteral("two")).isEmpty());
+    ASSERT_TRUE(alice->waitFor([&] { return heldTwo != 0; }));
+    stream.releaseStanza(std::exchange(heldTwo, 0));
+
+    // The same session hears what comes next, and its count reaches the server's.
+    ASSERT_FALSE(bob->sendChat(to, QStringLiteral("three")).isEmpty());
+    EXPECT_TRUE(alice->waitFor([&] {
+        return !alice->messagesWhere([](const XmppMessage& m) { return m.body == u"three"; })
+                    .empty();
+    }));
+    EXPECT_TRUE(alice->disconnects.empty());
+    EXPECT_TRUE(alice->waitFor([&] {
+        return server
+            .shell(QStringLiteral(">return \"unacked \" .. prosody.full_sessions[\"%1\"]"
+                                  ".outgoing_stanza_queue:count_unacked()")
+                       .arg(to))
+            .contains(u"unacked 0");
+    }));
 }
 
 TEST_F(ProsodyChatTest, KickedClientComesBackOnScheduleWithoutLosingOrDuplicatingMessages)
@@ -255,6 +301,9 @@ TEST_F(ProsodyChatTest, CleanCloseDeliversEverythingQueuedFirst)
     auto bob = makeClient("1002", "secret2");
     ASSERT_TRUE(alice->connectAndWait());
     ASSERT_TRUE(bob->connectAndWait());
+    QStringList settled;
+    QObject::connect(&alice->stream(), &XmppStream::messagesSettled, alice.get(),
+        [&](const QStringList& ids) { settled += ids; });
     QStringList sent;
     for (int i = 0; i < 50; ++i)
         sent.append(alice->sendChat(
@@ -265,6 +314,8 @@ TEST_F(ProsodyChatTest, CleanCloseDeliversEverythingQueuedFirst)
     EXPECT_EQ(alice->disconnects[0].kind, Kind::None);
     EXPECT_TRUE(alice->errors.empty());
     EXPECT_FALSE(alice->reconnect().isScheduled());
+    // The server confirmed them before its close: none goes again at the next start.
+    EXPECT_EQ(settled, sent);
     ASSERT_TRUE(bob->waitFor([&] { return hasId(bob->messages, sent.last()); }));
     EXPECT_EQ(bob->messagesWhere([](const XmppMessage& m) { return m.hasBody(); }).size(), 50u);
     // The server saw a proper close, not a dropped connection.
