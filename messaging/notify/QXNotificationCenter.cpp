@@ -10,6 +10,7 @@
 #include "platform/kit/AppLifecycle.h"
 #include "platform/kit/MainQueue.h"
 #include "platform/kit/NavigationStack.h"
+#include "platform/kit/Screen.h"
 #include "platform/base/SingletonResets.h"
 #include "shell/alert/QXAlertViewManager.h"
 #include "shell/menu/MenuViewController.h"
@@ -73,6 +74,13 @@ bool isOfKind(const QObject* object, QLatin1String name)
             return true;
     }
     return false;
+}
+
+// Whether the member can see `screen`: shown in the window, neither built ahead of its
+// opening nor covered by a modal (the help pages, for one), which hides what it covers.
+bool isInSight(const Screen* screen)
+{
+    return screen && screen->isVisible();
 }
 
 bool isOfAnyKind(const QObject* object, const auto& classNames)
@@ -217,7 +225,8 @@ void QXNotificationCenter::refreshNotificationBar()
     if (main) {
         NavigationStack* centre = main->centerController();
         Screen* top = centre ? centre->topScreen() : nullptr;
-        if (count > 0 && top && canShowNotificationBar(top)) {
+        // Out of sight the bar waits, and the panel's one drop with it.
+        if (count > 0 && isInSight(top) && canShowNotificationBar(top)) {
             QXNotificationBar* bar = notificationBar();
             bar->showInViewController(top);
             // The panel drops by itself once per spell of waiting notices.

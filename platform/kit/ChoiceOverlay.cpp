@@ -1,14 +1,15 @@
 #include "platform/kit/ChoiceOverlay.h"
 
 #include "platform/kit/Button.h"
+#include "platform/kit/OverlayFocus.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/Window.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 
 ChoiceOverlay::ChoiceOverlay(QWidget* parent)
     : QWidget(parent)
+    , m_focus(new OverlayFocus(this))
 {
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -66,7 +67,6 @@ bool ChoiceOverlay::attach(QWidget* host)
         return false;
     }
     m_shown = true;
-    m_previousFocus = QApplication::focusWidget();
     if (auto* phone = qobject_cast<Window*>(window)) {
         phone->pushOverlay(this);
     } else {
@@ -75,7 +75,7 @@ bool ChoiceOverlay::attach(QWidget* host)
         QWidget::show();
         raise();
     }
-    setFocus(Qt::OtherFocusReason);
+    m_focus->take();
     setAwaitsAnswer(this, true);
     return true;
 }
@@ -113,10 +113,7 @@ void ChoiceOverlay::dismissWithClickedButtonIndex(int index, bool animated)
 void ChoiceOverlay::finishDismissal(int index)
 {
     emit dismissed(index);
-    // Hiding a focused widget would pass the focus on to whatever comes next.
-    clearFocus();
-    if (m_previousFocus && m_previousFocus->isVisible())
-        m_previousFocus->setFocus(Qt::OtherFocusReason);
+    m_focus->giveBack();
     if (auto* phone = qobject_cast<Window*>(parentWidget())) {
         phone->removeOverlay(this);
         return;

@@ -8,6 +8,7 @@
 #include <functional>
 
 class Button;
+class OverlayFocus;
 
 // Base of the overlays that ask the user to choose with buttons (AlertView, ActionSheet):
 // it covers the whole window and takes every touch, numbers its buttons, answers a tap
@@ -104,7 +105,7 @@ private:
 
     QList<Button*> m_buttons;
     QList<std::function<void()>> m_actions; // one a button, empty for plain buttons
-    QPointer<QWidget> m_previousFocus; // gets the keyboard back when the overlay goes
+    OverlayFocus* m_focus = nullptr; // the keys while shown, and who gets them after
     QPointer<QObject> m_owner;
     Handler m_handler;
     bool m_hasOwner = false;

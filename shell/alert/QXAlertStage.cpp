@@ -7,6 +7,7 @@
 #include "platform/kit/ChoiceOverlay.h"
 #include "platform/kit/Fonts.h"
 #include "platform/kit/Label.h"
+#include "platform/kit/OverlayFocus.h"
 #include "platform/kit/Screen.h"
 #include "platform/kit/ScreenDriverWatch.h"
 #include "platform/kit/Timer.h"
@@ -15,7 +16,6 @@
 #include "shell/alert/QXAlertImageView.h"
 #include "shell/alert/QXAlertViewEntity.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <cmath>
 
@@ -55,6 +55,7 @@ Label* makeLabel(QWidget* parent, int pixelSize)
 QXAlertStage::QXAlertStage(QWidget* window, const QXAlertViewEntity& entry)
     : QWidget(nullptr)
     , m_window(window)
+    , m_focus(new OverlayFocus(this))
     , m_loading(entry.isLoading())
 {
     // Touches anywhere on the stage stop here; keys go to it instead of a field below.
@@ -182,8 +183,7 @@ void QXAlertStage::animateIn()
         QWidget::show();
         raise();
     }
-    m_previousFocus = QApplication::focusWidget();
-    setFocus(Qt::OtherFocusReason);
+    m_focus->take();
 
     // Start: backdrop clear, the image or panel just above the screen, the text just
     // below it.
@@ -220,10 +220,7 @@ void QXAlertStage::removeFromWindow()
     ChoiceOverlay::setAwaitsAnswer(this, false);
     if (m_loadingTimer)
         m_loadingTimer->stop();
-    // Hiding a focused widget would pass the focus on to whatever comes next.
-    clearFocus();
-    if (m_previousFocus && m_previousFocus != this && m_previousFocus->isVisible())
-        m_previousFocus->setFocus(Qt::OtherFocusReason);
+    m_focus->giveBack();
     if (auto* window = qobject_cast<Window*>(parentWidget())) {
         window->removeOverlay(this);
         return;

@@ -6,6 +6,7 @@
 
 class Button;
 class Label;
+class OverlayFocus;
 class QXAlertImageView;
 class QXAlertViewEntity;
 class Timer;
@@ -24,6 +25,9 @@ class Timer;
 //   +------------------------------------+
 // Coming in, the image or panel drops from just above the screen and the text rises
 // from just below it, 0.2 s; leaving is the reverse.
+//
+// While up, the stage takes the keys; when it goes they go to the field the screen
+// named meanwhile (a form's refusal names its field), else back where they were.
 class QXAlertStage final : public QWidget
 {
     Q_OBJECT
@@ -83,7 +87,7 @@ private:
     void updateLoadingAnimation();
 
     QPointer<QWidget> m_window;
-    QPointer<QWidget> m_previousFocus; // gets the keyboard back when the stage goes
+    OverlayFocus* m_focus = nullptr; // the keys while up, and who gets them after
     QWidget* m_blackBG = nullptr;
     QXAlertImageView* m_alertView = nullptr;
     Label* m_loadingLabel = nullptr;

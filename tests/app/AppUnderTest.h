@@ -102,12 +102,8 @@ protected:
         UserDefaults& defaults = UserDefaults::standard();
         defaults.setValue(
             QString(QXRootViewController::kFirstStartUpKey), AppContext::context().clientVersion());
-        if (start == Start::Member) {
-            defaults.setValue(QStringLiteral("type"), 1);
-            defaults.setValue(QStringLiteral("accessId"), QStringLiteral("demo@duv.local"));
-            defaults.setValue(QStringLiteral("accessToken"), QStringLiteral("secret1"));
-            defaults.setValue(QStringLiteral("1001tourMenuButton"), true);
-        }
+        if (start == Start::Member)
+            saveMemberSignIn();
         m_delegate = std::make_unique<AppDelegate>();
         ASSERT_TRUE(m_delegate->applicationDidFinishLaunching());
         const QString first
@@ -123,6 +119,16 @@ protected:
             ASSERT_FALSE(AppAccount::account().isAnonymous());
         }
         settle();
+    }
+
+    // The demo member's saved sign-in, with the feed's coach mark seen.
+    static void saveMemberSignIn()
+    {
+        UserDefaults& defaults = UserDefaults::standard();
+        defaults.setValue(QStringLiteral("type"), 1);
+        defaults.setValue(QStringLiteral("accessId"), QStringLiteral("demo@duv.local"));
+        defaults.setValue(QStringLiteral("accessToken"), QStringLiteral("secret1"));
+        defaults.setValue(QStringLiteral("1001tourMenuButton"), true);
     }
 
     // Every screen closed and the window gone, as duv leaves.

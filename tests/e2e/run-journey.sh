@@ -2,7 +2,7 @@
 # Runs one journey: a `duv --drive` script against a fresh demo server, from a clean
 # data folder, offscreen. Fails with the driver's message.
 #
-#   run-journey.sh --app DUV --server SERVER [--start guest|member|microblog|fresh]
+#   run-journey.sh --app DUV --server SERVER [--start guest|member|member-first|microblog|fresh]
 #                  (--script FILE | --routes) [--shots DIR] [--keep DIR] [--no-location]
 #                  [--server-down] [--account EMAIL:PASSWORD] [--check FILE] [--open URL]
 #                  [--then FILE] [--then-account EMAIL:PASSWORD] [--speech]
@@ -16,7 +16,9 @@
 # `--start member` begins with the demo member's saved start, `--start guest` with a
 # guest's; `--start microblog` with the saved start of a member who signed in with the
 # demo's Sina account; all have seen the help pages of this client version. `--start
-# fresh` is a truly first start (the help pages show, then the guest's wall). `--open URL`
+# fresh` is a truly first start (the help pages show, then the guest's wall); `--start
+# member-first` is the member's saved start before the help pages of this client version
+# were seen (they show, then the main screen). `--open URL`
 # hands the app a route to open once its first screen is up. `--then FILE` starts the app
 # a second time on the same data folder and runs FILE (a second start). The app stands in
 # central Beijing unless --no-location (then it has no position at all).
@@ -222,6 +224,8 @@ case "$start" in
     jq -cn --arg v "$version" '{FIRST_START_UP: $v}' >"$work/data/defaults.json" ;;
   member)
     saved_member "$account" >"$work/data/defaults.json" ;;
+  member-first)
+    saved_member "$account" | jq -c 'del(.FIRST_START_UP)' >"$work/data/defaults.json" ;;
   microblog)
     # A member who signed in with the demo's Sina account: authorize as a user would
     # (the page's "授权" link, the code for a token), then save that sign-in.
@@ -236,7 +240,7 @@ case "$start" in
     jq -cn --arg token "$token" --arg v "$version" \
       '{type: 2, accessId: "1863500017", accessToken: $token, FIRST_START_UP: $v}' \
       >"$work/data/defaults.json" ;;
-  *) echo "run-journey: --start guest, member, microblog or fresh" >&2; exit 2 ;;
+  *) echo "run-journey: --start guest, member, member-first, microblog or fresh" >&2; exit 2 ;;
 esac
 
 # A conversation already in the member's message store, written by the store's own code.

@@ -11,6 +11,7 @@
 #include "support/OverlayTestSupport.h"
 #include "tools/fakeserver/FakeServer.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QTest>
@@ -457,6 +458,62 @@ TEST_F(QXAlertViewManagerTest, TheFieldBelowGetsTheKeyboardBackAtTheEnd)
     settle();
     EXPECT_TRUE(field->hasFocus());
 }
+
+// Where the keys go around a one-button alert: which field had them before it, which
+// one the app names while it is up, and which one takes the typing once it is closed.
+struct AlertFocusCase
+{
+    const char* name;
+    int before; // index of the focused field, -1: none
+    int namedWhileUp; // -1: the app moves nothing
+    int after; // the field that takes the typing once the alert is closed
+};
+
+void PrintTo(const AlertFocusCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class QXAlertFocusTest : public QXAlertViewManagerTest,
+                         public ::testing::WithParamInterface<AlertFocusCase>
+{
+};
+
+TEST_P(QXAlertFocusTest, TheFieldNamedWhileTheAlertIsUpTakesTheTypingAfterIt)
+{
+    const AlertFocusCase& c = GetParam();
+    QLineEdit* fields[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        fields[i] = new QLineEdit(m_window.rootScreen());
+        fields[i]->setGeometry(10, 10 + 40 * i, 200, 30);
+        fields[i]->show();
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    if (c.before >= 0)
+        fields[c.before]->setFocus();
+    manager()->showAlertView(QStringLiteral("请输入昵称"));
+    if (c.namedWhileUp >= 0)
+        fields[c.namedWhileUp]->setFocus();
+    settle();
+    // Keys typed while the alert is up reach no field under it.
+    if (QWidget* focused = QApplication::focusWidget())
+        QTest::keyClicks(focused, QStringLiteral("x"));
+    for (QLineEdit* field : fields)
+        EXPECT_EQ(field->text().toStdString(), "") << "typed under the alert";
+
+    ASSERT_TRUE(answer(QStringLiteral("确定")).ok);
+    settle();
+    ASSERT_TRUE(m_driver->type(QStringLiteral("lulu")).ok) << "nothing takes the typing";
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(fields[i]->text().toStdString(), i == c.after ? "lulu" : "") << "field " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, QXAlertFocusTest,
+    ::testing::Values(AlertFocusCase { "NothingMovesIt", 0, -1, 0 },
+        AlertFocusCase { "TheAppNamesAnotherField", 1, 0, 0 },
+        AlertFocusCase { "TheAppNamesTheFieldThatHadIt", 1, 1, 1 },
+        AlertFocusCase { "NoFieldBefore", -1, 1, 1 }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 

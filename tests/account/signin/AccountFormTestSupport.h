@@ -145,6 +145,17 @@ protected:
         settle();
     }
 
+    /// Closes the alert on top with "确定", then types `text` as a member who goes on
+    /// typing: into whatever has the focus once the alert is gone.
+    void closeAlertAndType(const QString& text)
+    {
+        ASSERT_TRUE(runLine(QStringLiteral("alert 确定")).ok);
+        settle();
+        const DriverResult typed = m_driver->type(text);
+        ASSERT_TRUE(typed.ok) << qPrintable(typed.message);
+        settle();
+    }
+
     /// Presses the return key in the focused field.
     static void pressReturn()
     {

@@ -91,7 +91,11 @@ TEST_P(ForgetPasswordCheckTest, ChecksBeforeSending)
     }
     EXPECT_EQ(topAlert(), QStringLiteral("注意!|") + QString::fromUtf8(c.message));
     EXPECT_EQ(m_server.requestCount(), 0);
-    EXPECT_TRUE(screen->resetField()->hasFocus());
+    // Closed, and typed on: the keys reach the field.
+    const QString before = screen->resetField()->text();
+    closeAlertAndType(QStringLiteral("8"));
+    EXPECT_EQ(
+        screen->resetField()->text().toStdString(), (before + QStringLiteral("8")).toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, ForgetPasswordCheckTest,

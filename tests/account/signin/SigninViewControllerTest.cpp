@@ -75,8 +75,14 @@ TEST_P(SigninCheckTest, RefusesEmptyInputBeforeSending)
     tap(QStringLiteral("登录"));
     EXPECT_EQ(topAlert(), QStringLiteral("注意!|") + QString::fromUtf8(c.message));
     EXPECT_EQ(m_server.requestCount(), 0);
-    QLineEdit* focused = c.focusesUsername ? screen->usernameField() : screen->passwordField();
-    EXPECT_TRUE(focused->hasFocus());
+    // Closed, and typed on: the keys reach the field the message named.
+    QLineEdit* named = c.focusesUsername ? screen->usernameField() : screen->passwordField();
+    QLineEdit* other = c.focusesUsername ? screen->passwordField() : screen->usernameField();
+    const QString namedBefore = named->text();
+    const QString otherBefore = other->text();
+    closeAlertAndType(QStringLiteral("lulu"));
+    EXPECT_EQ(named->text().toStdString(), (namedBefore + QStringLiteral("lulu")).toStdString());
+    EXPECT_EQ(other->text().toStdString(), otherBefore.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, SigninCheckTest,

@@ -129,11 +129,21 @@ TEST_P(SignupCheckTest, ChecksInOrderBeforeSending)
     }
     EXPECT_EQ(topAlert(), QStringLiteral("注意!|") + QString::fromUtf8(c.message));
     EXPECT_EQ(m_server.requestCount(), 0);
-    QLineEdit* focused = QString::fromUtf8(c.focus) == u"邮箱" ? screen->emailField()
-        : QString::fromUtf8(c.focus) == u"昵称"                ? screen->nicknameField()
-                                                               : screen->passwordField();
-    EXPECT_TRUE(focused->hasFocus()) << c.focus;
     EXPECT_EQ(screen->nicknameField()->text(), QString::fromUtf8(c.nickname));
+
+    // The member closes the alert and types on: the keys reach the field it named.
+    QLineEdit* const fields[]
+        = { screen->emailField(), screen->nicknameField(), screen->passwordField() };
+    QStringList before;
+    for (QLineEdit* field : fields)
+        before << field->text();
+    closeAlertAndType(QStringLiteral("lulu"));
+    for (QLineEdit* field : fields) {
+        const bool named = field->placeholderText() == QString::fromUtf8(c.focus);
+        const QString expected = before.takeFirst() + (named ? QStringLiteral("lulu") : QString());
+        EXPECT_EQ(field->text().toStdString(), expected.toStdString())
+            << qPrintable(field->placeholderText());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, SignupCheckTest,
@@ -164,6 +174,26 @@ INSTANTIATE_TEST_SUITE_P(Checks, SignupCheckTest,
         SignupViewControllerCheckCase { "TwentyOneCharacters", "new@duv.local", "小新",
             "abcdefghijklmnopqrstu", "请输入4-20位密码", "密码" }),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SignupViewControllerTest, ANicknameTypedAfterTheRefusalIsSentAsTheNickname)
+{
+    m_server.route("POST", QStringLiteral("accounts.cn.json"),
+        FakeServerReply::json(R"({"sessionToken": "S-3", "user": {"id": 78}})"));
+    ASSERT_NE(openSignup(), nullptr);
+    fill(QStringLiteral("lulu@duv.local"), QString(), QStringLiteral("passw"));
+    tapDone();
+    ASSERT_EQ(topAlert(), QStringLiteral("注意!|请输入昵称"));
+    closeAlertAndType(QStringLiteral("lulu"));
+    tapDone();
+    waitForAnswer();
+    ASSERT_EQ(m_server.requestCount(), 1);
+    const QJsonObject account = m_server.lastRequest().jsonBody().value(u"account").toObject();
+    EXPECT_EQ(account.value(u"nickname").toString().toStdString(), "lulu");
+    EXPECT_EQ(
+        QByteArray::fromBase64(account.value(u"password").toString().toLatin1()).toStdString(),
+        "passw")
+        << "the password is the one chosen";
+}
 
 TEST_F(SignupViewControllerTest, CreatesTheAccountAndLandsTheNewMemberOnTheMenu)
 {

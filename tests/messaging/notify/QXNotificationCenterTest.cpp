@@ -1,5 +1,6 @@
 #include "messaging/notify/QXNotificationCenterHook.h"
 #include "platform/kit/Label.h"
+#include "platform/kit/ModalPresenter.h"
 #include "shell/tabs/QXTabBar.h"
 #include "shell/tabs/QXTabBarController.h"
 #include "shell/widgets/QXBadgeView.h"
@@ -346,5 +347,63 @@ TEST_F(NotificationCenterTest, ScreensOfTheListNeverCarryTheBar)
     AppAccount::account().setType(QXAccountTypeAnonymous);
     EXPECT_FALSE(center()->canShowNotificationBar(&plain));
 }
+
+namespace {
+
+// A notice comes while full-screen pages (the help pages) cover the window: the panel
+// waits for them to go and drops over the screen the member then sees. The side-menu
+// container is either built ahead and not shown yet (a member's first start) or shown
+// under the pages (the settings' help).
+struct CoveredCase
+{
+    const char* name;
+    bool mainShown;
+};
+
+void PrintTo(const CoveredCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NotificationCenterCoveredTest : public NotificationCenterTest,
+                                      public ::testing::WithParamInterface<CoveredCase>
+{
+};
+
+TEST_P(NotificationCenterCoveredTest, ThePanelDropsOnceThePagesAreGone)
+{
+    const CoveredCase& c = GetParam();
+    Navigator* navigator = AppMap::map()->navigator();
+    if (c.mainShown)
+        ASSERT_NE(openMain(), nullptr);
+    else
+        navigator->warmUp(QString(MenuViewController::kRoute));
+    ModalPresenter* presenter = ModalPresenter::forWindow(window.get());
+    presenter->present(
+        std::make_unique<StandInScreen>(QStringLiteral("帮助")), { .animated = false });
+    settle();
+    center()->didReceiveEvent(QXServerEventFriendRequest, 8008);
+    EXPECT_EQ(iconBadge(), 1);
+    EXPECT_FALSE(bar()->isShownNotificationDetail()) << "dropped under the pages";
+
+    ASSERT_TRUE(presenter->dismissTop({ .animated = false }));
+    settle();
+    if (!c.mainShown)
+        ASSERT_NE(openMain(), nullptr);
+    ASSERT_NE(top(), nullptr);
+    EXPECT_TRUE(bar()->isShownNotificationBar());
+    EXPECT_EQ(bar()->currentViewController(), top());
+    EXPECT_TRUE(bar()->isShownNotificationDetail()) << "the panel never dropped";
+    EXPECT_TRUE(bar()->notificationDetailView()->isVisible());
+    EXPECT_EQ(
+        bar()->secondLineLabel()->label()->text(), QStringLiteral("1个好友邀请/0条未读聊天信息"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Covered, NotificationCenterCoveredTest,
+    ::testing::Values(CoveredCase { "MainBuiltAheadOfTheFirstStart", false },
+        CoveredCase { "MainUnderTheSettingsHelp", true }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
 
 #include "QXNotificationCenterTest.moc"

@@ -230,4 +230,27 @@ TEST_F(AlertViewTest, KeyboardGoesToTheAlertAndBackToTheFieldAfterwards)
     EXPECT_TRUE(field->hasFocus());
 }
 
+TEST_F(AlertViewTest, AFieldTheAppNamesWhileTheAlertIsUpTakesTheKeysAfterIt)
+{
+    auto* typedIn = new QLineEdit(m_window.rootScreen());
+    auto* named = new QLineEdit(m_window.rootScreen());
+    typedIn->setGeometry(10, 10, 200, 30);
+    named->setGeometry(10, 50, 200, 30);
+    typedIn->show();
+    named->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    typedIn->setFocus();
+
+    auto* alert = new AlertView(QString(), QStringLiteral("请输入昵称"), QStringLiteral("好"));
+    alert->show();
+    named->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+    EXPECT_EQ(named->text().toStdString(), "") << "typing does not reach the field under the alert";
+    ASSERT_TRUE(m_driver->tap(QStringLiteral("好")).ok);
+    settle();
+    ASSERT_TRUE(m_driver->type(QStringLiteral("lulu")).ok);
+    EXPECT_EQ(named->text().toStdString(), "lulu");
+    EXPECT_EQ(typedIn->text().toStdString(), "");
+}
+
 } // namespace
