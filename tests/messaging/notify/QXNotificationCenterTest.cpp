@@ -388,8 +388,9 @@ TEST_P(NotificationCenterCoveredTest, ThePanelDropsOnceThePagesAreGone)
 
     ASSERT_TRUE(presenter->dismissTop({ .animated = false }));
     settle();
-    if (!c.mainShown)
+    if (!c.mainShown) {
         ASSERT_NE(openMain(), nullptr);
+    }
     ASSERT_NE(top(), nullptr);
     EXPECT_TRUE(bar()->isShownNotificationBar());
     EXPECT_EQ(bar()->currentViewController(), top());
