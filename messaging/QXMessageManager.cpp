@@ -517,15 +517,11 @@ void QXMessageManager::handleChatMessage(const XmppMessage& message, qint64 peer
                 listener->didReceiveChatStateUpdate(state, peerId);
         }
     }
-    if (fresh)
-        tellReceived(*fresh);
-}
-
-void QXMessageManager::tellReceived(const QXMessageEntity& message)
-{
-    for (QXMessageManagerDelegate* listener : liveListeners()) {
-        if (isListed(listener))
-            listener->didReceiveMessage(message);
+    if (fresh) {
+        for (QXMessageManagerDelegate* listener : liveListeners()) {
+            if (isListed(listener))
+                listener->didReceiveMessage(*fresh);
+        }
     }
 }
 

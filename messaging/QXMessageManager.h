@@ -104,7 +104,7 @@ public:
     // Received messages the store has not taken yet, oldest first.
     [[nodiscard]] std::vector<QXMessageEntity> unsavedMessages() const;
     // Offers the kept messages to the store again (the retry timer does this too);
-    // true when none is left. The listeners hear of each one stored, as of an arrival.
+    // true when none is left. The listeners hear of each one stored (didStoreKeptMessage).
     bool storeUnsavedMessages();
     // Marks the messages read in the store; a kept one the store has not taken yet is
     // stored read once it takes it. Answers how many stored ones changed.
@@ -152,7 +152,6 @@ private:
     [[nodiscard]] QDateTime receivedDate(const XmppMessage& message) const;
     [[nodiscard]] Unsaved* unsavedCopyOf(const QXMessageEntity& entity);
     void keepUnsaved(Unsaved unsaved);
-    void tellReceived(const QXMessageEntity& message);
     void sendSubscription(const QString& type, qint64 userId);
     [[nodiscard]] XmppMessage messageTemplate(const QString& type, qint64 userId) const;
     [[nodiscard]] std::vector<QXMessageManagerDelegate*> liveListeners() const;
