@@ -404,13 +404,11 @@ void XmppStream::onStanza(const XmlElement& stanza)
         return;
     }
     if (m_phase == Phase::Ready) {
-        m_reporting = m_sm.received();
+        (void)m_sm.received();
         const QPointer<XmppStream> guard(this);
         onReadyStanza(stanza);
-        if (guard) {
+        if (guard)
             m_sm.reported();
-            m_reporting = 0;
-        }
     }
 }
 
@@ -938,7 +936,8 @@ bool XmppStream::sendPresence(const XmppPresence& presence)
 
 quint64 XmppStream::holdCurrentStanza()
 {
-    return m_reporting == 0 ? 0 : m_sm.hold(m_reporting);
+    const quint64 reporting = m_sm.reporting();
+    return reporting == 0 ? 0 : m_sm.hold(reporting);
 }
 
 void XmppStream::releaseStanza(quint64 mark)

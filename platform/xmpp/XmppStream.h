@@ -203,7 +203,6 @@ private:
     XmppStreamManagement m_sm;
     Jid m_smJid; // whose messages m_sm keeps
     Jid m_resumeJid; // the address the resumable session was bound to
-    quint64 m_reporting = 0; // the mark of the received stanza being reported
     XmppLiveness m_liveness;
     QString m_bindId;
     QString m_sessionId;

@@ -79,6 +79,8 @@ public:
     quint64 received();
     // The report of the stanza last received is over: handled, unless it is held.
     void reported();
+    // The mark of the stanza whose report runs; 0 outside a report.
+    [[nodiscard]] quint64 reporting() const { return m_reporting; }
     // The stanza of `mark` is not handled yet: neither it nor any after it is acknowledged
     // until release(). Answers the mark held, or 0 when nothing is held (not counting,
     // or a mark from before the server's count started).
