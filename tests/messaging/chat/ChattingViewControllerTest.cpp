@@ -60,6 +60,35 @@ protected:
         return screen;
     }
 
+    // The peer's profile is answered (not found) only once the gate `profile` points to
+    // opens: every load of the chat waits for it meanwhile.
+    void holdPeerProfile(QPointer<FakeServerGate>& profile)
+    {
+        server.route("GET", QStringLiteral("users.cn.json"), [&profile](const FakeServerRequest&) {
+            FakeServerReply reply = FakeServerReply::json(QByteArrayLiteral(R"({"user":[]})"));
+            reply.heldBy = profile;
+            return reply;
+        });
+    }
+
+    // The chat pushed while its first load waits for the peer's profile.
+    ChattingViewController* openWaitingForProfile()
+    {
+        stack = new NavigationStack(std::make_unique<Screen>());
+        window->setRootScreen(stack);
+        window->makeKeyAndVisible();
+        auto* screen = new ChattingViewController(kPeer, recordingChat());
+        stack->push(std::unique_ptr<Screen>(screen), false);
+        EXPECT_TRUE(waitForProfileAsked(1));
+        return screen;
+    }
+
+    [[nodiscard]] bool waitForProfileAsked(qsizetype times)
+    {
+        return QTest::qWaitFor(
+            [&] { return requestsTo(QStringLiteral("users.cn.json")).size() == times; }, 5000);
+    }
+
     [[nodiscard]] QString alert() const
     {
         const auto top = QXAlertViewManager::sharedAlertViewManager()->topEntry();
@@ -564,23 +593,13 @@ TEST_F(ChattingViewControllerTest, AMessageTheStoreCouldNotTakeWhileTheChatLoads
 {
     // The chat waits for the peer's profile while the store takes nothing.
     QPointer<FakeServerGate> profile;
-    server.route("GET", QStringLiteral("users.cn.json"), [&](const FakeServerRequest&) {
-        FakeServerReply reply = FakeServerReply::json(QByteArrayLiteral(R"({"user":[]})"));
-        reply.heldBy = profile;
-        return reply;
-    });
+    holdPeerProfile(profile);
     const QDateTime noon(QDate::currentDate().addDays(-1), QTime(12, 0));
     store(message(QStringLiteral("m1"), true, noon, QStringLiteral("在吗")));
     store(message(QStringLiteral("m2"), false, noon.addSecs(60), QStringLiteral("在")));
     FakeServerGate gate;
     profile = &gate;
-    stack = new NavigationStack(std::make_unique<Screen>());
-    window->setRootScreen(stack);
-    window->makeKeyAndVisible();
-    auto* screen = new ChattingViewController(kPeer, recordingChat());
-    stack->push(std::unique_ptr<Screen>(screen), false);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return requestsTo(QStringLiteral("users.cn.json")).size() == 1; }, 5000));
+    ChattingViewController* screen = openWaitingForProfile();
 
     breakStore();
     receive(QStringLiteral("7@chat.test/phone"), QStringLiteral("k1"), QStringLiteral("存不下"));
@@ -637,30 +656,17 @@ TEST_F(ChattingViewControllerTest, WhatArrivesWhileTheChatWaitsForThePeersProfil
     // The peer's profile is slow to come, and not found: every load of the chat waits
     // for the answer. Ten unread messages wait for the member.
     QPointer<FakeServerGate> profile;
-    server.route("GET", QStringLiteral("users.cn.json"), [&](const FakeServerRequest&) {
-        FakeServerReply reply = FakeServerReply::json(QByteArrayLiteral(R"({"user":[]})"));
-        reply.heldBy = profile;
-        return reply;
-    });
+    holdPeerProfile(profile);
     const QDateTime noon(QDate::currentDate().addDays(-1), QTime(12, 0));
     for (int i = 1; i <= 10; ++i) {
         store(message(QStringLiteral("u%1").arg(i), false, noon.addSecs(30 * i),
             QStringLiteral("第%1条").arg(i), false));
     }
-    const auto waitForProfile = [&](qsizetype asked) {
-        return QTest::qWaitFor(
-            [&] { return requestsTo(QStringLiteral("users.cn.json")).size() == asked; }, 5000);
-    };
 
     // Opened; while it waits, one more comes.
     FakeServerGate first;
     profile = &first;
-    stack = new NavigationStack(std::make_unique<Screen>());
-    window->setRootScreen(stack);
-    window->makeKeyAndVisible();
-    auto* screen = new ChattingViewController(kPeer, recordingChat());
-    stack->push(std::unique_ptr<Screen>(screen), false);
-    ASSERT_TRUE(waitForProfile(1));
+    ChattingViewController* screen = openWaitingForProfile();
     receive(QStringLiteral("7@chat.test/phone"), QStringLiteral("u11"), QStringLiteral("第11条"));
     first.open();
     waitIdle(screen);
@@ -676,7 +682,7 @@ TEST_F(ChattingViewControllerTest, WhatArrivesWhileTheChatWaitsForThePeersProfil
     profile = &again;
     stack->push(std::make_unique<Screen>(), false);
     stack->pop(false);
-    ASSERT_TRUE(waitForProfile(2));
+    ASSERT_TRUE(waitForProfileAsked(2));
     receive(QStringLiteral("7@chat.test/phone"), QStringLiteral("u12"), QStringLiteral("第12条"));
     again.open();
     waitIdle(screen);
